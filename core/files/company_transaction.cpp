@@ -926,8 +926,8 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
     if (outside) {
       // Its folder is held from now to the end of the change, resolved once, here: from the
       // company folder held when it lies below it (no link followed), else from the root,
-      // following a link only where it is the running user's own or root's (as the system's
-      // protected links are). Everything of the file is read, written and removed in it.
+      // following a link only where nobody else could have put it there (the one rule for
+      // links). Everything of the file is read, written and removed in it.
       const String native = ToNativePath(path);
       auto held = std::make_shared<HeldFolder>();
       const String parent = native.empty() ? String() : ParentPath(native);
@@ -935,7 +935,7 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
       String resolved;
       HeldFolder::Reach reach = HeldFolder::Reach::kRefused;
       if (!parent.empty()) {
-        reach = below.empty() ? held->OpenFollowingOwnLinks(parent, &resolved) : held->OpenBelow(Own(), below, parent);
+        reach = below.empty() ? held->OpenFollowingSafeLinks(parent, &resolved) : held->OpenBelow(Own(), below, parent);
       }
       if (reach == HeldFolder::Reach::kMissing) {
         RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + path);
@@ -977,7 +977,7 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
         if (stale.exists && !stale.owned) {
           RaiseError(kErrPathFileAccess,
                      ErrorText(kErrPathFileAccess) + ": " + entry.backup +
-                         (stale.regular ? " belongs to the user " + UserName(stale.user) : String(" is not a file")) +
+                         (stale.regular ? " belongs to " + TheUser(stale.user) : String(" is not a file")) +
                          ", so it is left as it is and " + path + " is not written");
         }
         if (stale.exists) entry.held->Remove(copyName, entry.backup);
@@ -1342,20 +1342,40 @@ bool ToldOnce(const HeldEntry& journal) {
 
 // Removes the stray files of ours in the folder held: only the running user's own (another
 // user's stay). A copy the recovery did not put back (`kept`) stays: it may be all that is
-// left of a file.
-void RemoveStrayFiles(const String& folder, const HeldFolder& held, const std::vector<String>& kept = {}) {
+// left of a file. So does a copy of the user's own that the journal just finished did not
+// name (`named`: the copies of the files it names, or left as the change left them) and that
+// holds other than its file (its journal removed by hand, say): it may be all that is left of
+// the file as it was before a change; such copies are returned, to be told. A copy that holds
+// what its file holds (a change ended before its journal named it) loses nothing and goes.
+std::vector<String> RemoveStrayFiles(const String& folder, const HeldFolder& held, const std::vector<String>& kept,
+                                     const std::vector<String>& named) {
+  std::vector<String> unnamedCopies;
+  const auto among = [](const std::vector<String>& paths, const String& name) {
+    return std::any_of(paths.begin(), paths.end(),
+                       [&](const String& path) { return NamesEqualNoCase(BaseName(path), name); });
+  };
   for (const String& name : held.Names()) {
-    if (!IsStrayName(name) || !held.Look(name).regular) continue;
-    const bool keep = std::any_of(kept.begin(), kept.end(), [&](const String& path) {
-      return NamesEqualNoCase(BaseName(path), name);
-    });
-    if (keep) continue;
+    if (!IsStrayName(name)) continue;
+    const HeldEntry entry = held.Look(name);
+    if (!entry.regular) continue;
+    if (among(kept, name)) continue;
+    if (IsCopyName(name) && entry.owned && !among(named, name)) {
+      const String file = name.substr(0, UCase(name).rfind(UCase(kTransactionBackupSuffix)));
+      const auto copy = held.ReadRegular(name, kCompanyCopyMaxBytes);
+      const auto now = held.ReadRegular(file, kCompanyCopyMaxBytes);
+      if (!copy || !now || *copy != *now) {
+        unnamedCopies.push_back(JoinPath(folder, name));
+        continue;
+      }
+    }
     if (held.RemoveOwned(name)) {
       Trace(" Stray file removed: " + JoinPath(folder, name));
     } else {
       Trace(" Stray file not removed: " + JoinPath(folder, name));
     }
   }
+  std::sort(unnamedCopies.begin(), unnamedCopies.end());
+  return unnamedCopies;
 }
 
 }  // namespace
@@ -1366,8 +1386,14 @@ FileResult RecoverCompanyFolder(const String& folder) {
     if (folder.empty() || !FolderExists(folder) || FolderLock::HeldHere(folder)) return result;
     bool anything = false;
     // Whatever lies at the journal's name (a folder there too is told), and stray files.
-    for (const FolderEntry& e : ListFolder(folder, EntryKind::kAny)) {
-      anything = anything || NamesEqualNoCase(e.name, kTransactionJournalName) || (!e.isFolder && IsStrayName(e.name));
+    try {
+      for (const FolderEntry& e : ListFolder(folder, EntryKind::kAny)) {
+        anything = anything || NamesEqualNoCase(e.name, kTransactionJournalName) || (!e.isFolder && IsStrayName(e.name));
+      }
+    } catch (const BasicError&) {
+      // A folder the user may write and pass through but not list (02730): only the journal's
+      // own name can be looked at, and no stray file can be found to be removed.
+      anything = PathExists(JoinPath(folder, kTransactionJournalName));
     }
     if (!anything) return result;
     auto lock = FolderLock::TryAcquire(folder);
@@ -1382,6 +1408,7 @@ FileResult RecoverCompanyFolder(const String& folder) {
     const String journalPath = standing.path.empty() ? JoinPath(folder, kTransactionJournalName) : standing.path;
     result.file = journalPath;
     std::vector<String> distrustedCopies;
+    std::vector<String> namedCopies;
     if (standing.kind != StandingJournal::Kind::kNone) {
       switch (standing.kind) {
         case StandingJournal::Kind::kLookOnly:
@@ -1410,6 +1437,10 @@ FileResult RecoverCompanyFolder(const String& folder) {
         return result;
       }
       distrustedCopies = distrusted;
+      for (const JournalFile& f : journal.files) {
+        if (!f.outside) namedCopies.push_back(f.path + kTransactionBackupSuffix);
+      }
+      for (const String& f : journal.kept) namedCopies.push_back(f + kTransactionBackupSuffix);
       if (!left.empty() || !kept.empty() || !distrusted.empty()) {
         auto list = [](const std::vector<String>& paths) {
           String files;
@@ -1436,7 +1467,17 @@ FileResult RecoverCompanyFolder(const String& folder) {
         RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + journalPath);
       }
     }
-    if (opened) RemoveStrayFiles(folder, held, distrustedCopies);
+    const std::vector<String> unnamed = RemoveStrayFiles(folder, held, distrustedCopies, namedCopies);
+    if (!unnamed.empty()) {
+      String copies;
+      for (const String& f : unnamed) copies += (copies.empty() ? "" : ", ") + f;
+      files_detail::Tell(result,
+                         "The company folder " + folder + " holds copies of its files that no journal of a change names: " +
+                             copies + ". They were left as they are: each may be all that is left of its file as it "
+                             "was before a change that was interrupted. Put one back over its file, or remove it, by "
+                             "hand.",
+                         "Company Files");
+    }
   } catch (const std::exception& e) {
     files_detail::Fail(result,
                        "An interrupted change of the company in " + folder +

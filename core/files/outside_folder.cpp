@@ -12,7 +12,7 @@ String OutsideFolderRefusal(const String& companyFolder, const String& path) {
   if (!FolderBelowCompany(companyFolder, parent).empty()) return String();
   HeldFolder held;
   String resolved;
-  return held.OpenFollowingOwnLinks(parent, &resolved) == HeldFolder::Reach::kRefused ? held.Refusal() : String();
+  return held.OpenFollowingSafeLinks(parent, &resolved) == HeldFolder::Reach::kRefused ? held.Refusal() : String();
 }
 
 }  // namespace tw

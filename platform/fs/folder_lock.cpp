@@ -25,41 +25,36 @@ std::map<std::string, Held>& HeldFolders() {
   return held;
 }
 
-std::string KeyOf(const String& folder) {
-  fs_detail::Resolved r = fs_detail::Resolve(folder);
-  if (r.mappable && !r.exists) {
-    // Not found may be not passed: a folder on the way the user may not pass through hides
-    // what lies below it. Named with that reason, not as missing.
-    HeldFolder probe;
-    if (probe.OpenWithoutLinks(fs_detail::FromNative(r.native.string())) == HeldFolder::Reach::kRefused &&
-        probe.Denied()) {
-      throw BasicError(75, ErrorText(75) + ": " + folder + ": " + probe.Refusal());
-    }
-  }
-  if (!r.mappable || !r.exists) fs_detail::Raise(76, folder);
+// The folder as the disk has it, reached from the root following a link only where the one
+// rule for links lets it (HeldFolder::OpenFollowingSafeLinks), held open in `held`; its path
+// without any link is the key. Raises 76 when it does not exist, 75 naming the link refused
+// or the folder on the way that may not be passed (not found may be not passed: a folder the
+// user may not pass through hides what lies below it).
+std::string KeyOf(const String& folder, HeldFolder& held) {
+  const fs_detail::Resolved r = fs_detail::Resolve(folder);
+  if (!r.mappable) fs_detail::Raise(76, folder);
   std::error_code ec;
-  auto canonical = fs_detail::stdfs::weakly_canonical(r.native, ec);
-  return (ec ? r.native : canonical).string();
+  const auto absolute = fs_detail::stdfs::absolute(r.native, ec);
+  String resolved;
+  switch (held.OpenFollowingSafeLinks(fs_detail::FromNative((ec ? r.native : absolute).string()), &resolved)) {
+    case HeldFolder::Reach::kOpened: break;
+    case HeldFolder::Reach::kMissing: fs_detail::Raise(76, folder);
+    case HeldFolder::Reach::kRefused: throw BasicError(75, ErrorText(75) + ": " + folder + ": " + held.Refusal());
+  }
+  return fs_detail::ToUtf8(resolved);
 }
 
 }  // namespace
 
 std::unique_ptr<FolderLock> FolderLock::TryAcquire(const String& folder) {
-  const std::string key = KeyOf(folder);
+  // The folder locked is the one reached here, which a change holds and writes in
+  // (Descriptor).
+  HeldFolder held;
+  const std::string key = KeyOf(folder, held);
   auto found = HeldFolders().find(key);
   if (found != HeldFolders().end()) {
     ++found->second.users;
     return std::unique_ptr<FolderLock>(new FolderLock(key));
-  }
-  // The folder as the disk has it, reached from the root without following a link: the
-  // folder locked is the one a change holds and writes in (Descriptor).
-  HeldFolder held;
-  switch (held.OpenWithoutLinks(fs_detail::FromNative(key))) {
-    case HeldFolder::Reach::kOpened: break;
-    case HeldFolder::Reach::kMissing: fs_detail::Raise(76, folder);
-    case HeldFolder::Reach::kRefused:
-      // Named with the reason: a folder on the way that may not be passed is no link.
-      throw BasicError(75, ErrorText(75) + ": " + folder + ": " + held.Refusal());
   }
   int fd = ::fcntl(held.Descriptor(), F_DUPFD_CLOEXEC, 0);
   if (fd < 0) fs_detail::Raise(fs_detail::ErrorFromErrno(errno), folder);
@@ -84,7 +79,8 @@ int FolderLock::Descriptor() const {
 
 bool FolderLock::HeldHere(const String& folder) {
   try {
-    return HeldFolders().count(KeyOf(folder)) > 0;
+    HeldFolder held;
+    return HeldFolders().count(KeyOf(folder, held)) > 0;
   } catch (const std::exception&) {
     return false;
   }

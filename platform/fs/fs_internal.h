@@ -1,5 +1,7 @@
 // Shared by the file layer's sources only: name encoding, path resolution, errors.
 #pragma once
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +24,24 @@ std::string ToUtf8(const String& cp1252);
 String FromNative(const std::string& bytes);
 // Case folding of one CP1252 byte (to upper case).
 unsigned char FoldByte(unsigned char c);
+
+// The one rule for a name looked up without regard to case, in every lookup (a folder or
+// file of a path, a name in a folder held): its exact spelling when the folder has it, else,
+// of the entries equal to it without regard to case, the first in byte order, whatever order
+// the folder lists them in (so that every lookup of a folder holding "BHIST.DAT" and
+// "Bhist.dat" takes the same one). The exact spelling is looked for first; then the folder's
+// names are offered one by one, in one pass, and the one taken is Found ("" when none).
+class NoCaseChoice {
+ public:
+  explicit NoCaseChoice(const String& wanted) : wanted_(wanted) {}
+  // True when `onDisk` is the name taken so far.
+  bool Offer(const String& onDisk);
+  const String& Found() const { return found_; }
+
+ private:
+  const String& wanted_;
+  String found_;
+};
 
 struct Resolved {
   bool mappable = false;      // a root could be found (drive mapped, etc.)
@@ -67,6 +87,18 @@ void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, cons
 // path as the program named it, or "") is reached while a FilesThroughHeldFolder of its
 // folder lives; nullptr otherwise.
 const HeldFolder* HeldFolderOf(const stdfs::path& file, const String& given);
+// The one rule for following a link to a folder, wherever a folder is reached (the company
+// folder, a folder below it, a folder kept elsewhere): a link is followed only where nobody
+// else could have put it there. It must be the running user's or root's, and lie in a folder
+// of the running user's or root's that no other user may write, or that is sticky (where
+// nobody may rename or remove another's entry). `link` and `folder` are what lstat gives of
+// the link and stat of the folder it lies in.
+bool FollowableLink(const struct stat& link, const struct stat& folder);
+// Why the link `link` (shown as `at`), which FollowableLink refuses, is not followed.
+String UnfollowedLink(const String& at, const struct stat& link);
+// "" when the entry at `link` (a path of this machine) is no link or may be followed by
+// FollowableLink; else why it is not followed, naming it as `shown`.
+String LinkRefusal(const stdfs::path& link, const String& shown);
 // False while the tests have turned flushing to disk off (SetFlushToDisk).
 bool& FlushToDisk();
 

@@ -59,12 +59,39 @@ bool TrustedStat(const struct stat& st, const struct stat& folder) {
   return (st.st_mode & S_IWGRP) == 0 || groupMayReplace;
 }
 
+// A user whose links and folders a link may be followed in: the running user or root.
+bool LinkMaker(uid_t user) { return user == RunningUser() || user == 0; }
+
 // A name of an entry of the folder itself: no separator, not "." or "..".
 bool IsEntryName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
 }  // namespace
+
+namespace fs_detail {
+
+bool FollowableLink(const struct stat& link, const struct stat& folder) {
+  if (!S_ISLNK(link.st_mode) || !S_ISDIR(folder.st_mode)) return false;
+  if (!LinkMaker(link.st_uid) || !LinkMaker(folder.st_uid)) return false;
+  return (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (folder.st_mode & S_ISVTX) != 0;
+}
+
+String UnfollowedLink(const String& at, const struct stat& link) {
+  if (!LinkMaker(link.st_uid)) return at + " is a link of " + TheUser(link.st_uid) + ", so it is not followed";
+  return at + " is a link in a folder another user may change, so it is not followed";
+}
+
+String LinkRefusal(const stdfs::path& link, const String& shown) {
+  struct stat st {};
+  struct stat folder {};
+  if (::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return String();
+  const stdfs::path parent = link.parent_path().empty() ? stdfs::path(".") : link.parent_path();
+  if (::stat(parent.c_str(), &folder) == 0 && FollowableLink(st, folder)) return String();
+  return UnfollowedLink(shown, st);
+}
+
+}  // namespace fs_detail
 
 uid_t RunningUser() { return ::geteuid(); }
 
@@ -113,8 +140,8 @@ namespace {
 
 // Which links a walk down to a folder follows.
 enum class Links {
-  kNone,  // none: a link on the way refuses the walk
-  kOwn,   // a link of the running user or of root (as the system's protected links are)
+  kNone,        // none: a link on the way refuses the walk
+  kPlacedSafe,  // a link nobody else could have put there (FollowableLink)
 };
 
 // What a walk down to a folder reached.
@@ -169,7 +196,7 @@ Walk WalkDown(int start, const std::string& base, const std::string& relative, L
     return w;
   };
   const auto denied = [](const std::string& folder) {
-    return "the user " + UserName(RunningUser()) + " may not pass through or open the folder " + FromNative(folder) +
+    return TheUser(RunningUser()) + " may not pass through or open the folder " + FromNative(folder) +
            " (permission denied)";
   };
   std::vector<std::string> todo = PathParts(relative);
@@ -197,12 +224,14 @@ Walk WalkDown(int start, const std::string& base, const std::string& relative, L
         const int entry = ::openat(fds.back(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat st {};
         if (entry >= 0 && ::fstat(entry, &st) == 0 && S_ISLNK(st.st_mode)) {
-          const bool trusted = st.st_uid == RunningUser() || st.st_uid == 0;
-          if (links == Links::kNone || !trusted) {
+          if (links == Links::kNone) {
             ::close(entry);
-            return refuse(FromNative(at) + " is a link" +
-                          (links == Links::kNone ? String() : " of the user " + UserName(st.st_uid)) +
-                          ", so it is not followed");
+            return refuse(FromNative(at) + " is a link, so it is not followed");
+          }
+          struct stat folder {};
+          if (::fstat(fds.back(), &folder) != 0 || !FollowableLink(st, folder)) {
+            ::close(entry);
+            return refuse(UnfollowedLink(FromNative(at), st));
           }
           char target[PATH_MAX];
           const ssize_t got = ::readlinkat(entry, "", target, sizeof target);
@@ -292,11 +321,11 @@ HeldFolder::Reach HeldFolder::OpenWithoutLinks(const String& folder) {
   return Take(w.reach, w.fd, w.why, w.denied);
 }
 
-HeldFolder::Reach HeldFolder::OpenFollowingOwnLinks(const String& folder, String* resolved) {
+HeldFolder::Reach HeldFolder::OpenFollowingSafeLinks(const String& folder, String* resolved) {
   Close();
   shown_ = folder;
   if (resolved != nullptr) resolved->clear();
-  const Walk w = WalkFromRoot(folder, Links::kOwn);
+  const Walk w = WalkFromRoot(folder, Links::kPlacedSafe);
   if (resolved != nullptr && w.reach == Reach::kOpened) *resolved = FromNative(w.resolved);
   return Take(w.reach, w.fd, w.why, w.denied);
 }
@@ -397,19 +426,12 @@ void HeldFolder::ForEachName(Each each) const {
 String HeldFolder::FindNoCase(const String& name) const {
   if (fd_ < 0 || name.empty()) return String();
   if (Look(name).exists) return name;
-  const auto fold = [](const String& text) {
-    String folded = text;
-    for (char& c : folded) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
-    return folded;
-  };
-  const String wanted = fold(name);
-  String found;
-  ForEachName([&](const String& onDisk) {
-    if (fold(onDisk) != wanted) return true;
-    found = onDisk;
-    return false;
+  NoCaseChoice choice(name);
+  ForEachName([&choice](const String& onDisk) {
+    choice.Offer(onDisk);
+    return true;
   });
-  return found;
+  return choice.Found();
 }
 
 std::vector<String> HeldFolder::Names() const {
@@ -553,7 +575,7 @@ void HeldFolder::SetWritable(const String& name, bool writable, const String& sh
   if (::fstat(fd, &st) != 0) fail(ErrorFromErrno(errno), String());
   if (!S_ISREG(st.st_mode)) fail(kErrPathFileAccess, " is not a regular file, so its permissions are not changed");
   if (st.st_uid != RunningUser()) {
-    fail(70, " belongs to the user " + UserName(st.st_uid) + ", so its permissions are not changed");
+    fail(70, " belongs to " + TheUser(st.st_uid) + ", so its permissions are not changed");
   }
   const mode_t mode = writable ? (st.st_mode & 07777) | S_IWUSR : st.st_mode & 07777 & ~(S_IWUSR | S_IWGRP | S_IWOTH);
   // Changed through the descriptor of the entry looked at (the kernel's name of it), so that

@@ -64,11 +64,11 @@ class HeldFolder {
   // reaches the folder as its owner does; the folder itself is opened for reading.
   Reach OpenWithoutLinks(const String& folder);
   // Opens the absolute folder `folder` from the root, one folder at a time, following a link
-  // on the way only when it belongs to the running user or to root (as the system's
-  // protected links are followed): kRefused naming a link of another user. `*resolved` gets
-  // the path of the folder opened, without any link on it. Folders on the way need only be
+  // on the way only where nobody else could have put it there (the one rule for links,
+  // FollowableLink in fs_internal.h): kRefused naming any other link. `*resolved` gets the
+  // path of the folder opened, without any link on it. Folders on the way need only be
   // passable (as for OpenWithoutLinks).
-  Reach OpenFollowingOwnLinks(const String& folder, String* resolved);
+  Reach OpenFollowingSafeLinks(const String& folder, String* resolved);
   // Opens `folder` as given (links followed): for a folder the user names at this moment.
   Reach OpenAsGiven(const String& folder);
   // Opens the folder `below` (a relative path, "/" or "\" separators, no "..") of the folder
@@ -94,7 +94,8 @@ class HeldFolder {
   // What lies at `name` (never raises).
   HeldEntry Look(const String& name) const;
   // The name of the entry of the folder held that is `name` without regard to case (as the
-  // folder spells it), "" when there is none.
+  // folder spells it), by the one rule every lookup takes (NoCaseChoice in fs_internal.h),
+  // "" when there is none.
   String FindNoCase(const String& name) const;
   // The names of the entries of the folder held, as the folder spells them (never raises).
   std::vector<String> Names() const;
@@ -159,10 +160,11 @@ class HeldFolder {
   bool denied_ = false;
 };
 
-// The folders of `folder` below `companyFolder` as the disk has them now, links inside the
-// company folder followed ("kept/in" for "sub\in" where sub is a link to kept): the way to
-// reach it from the company folder held one folder at a time without following a link. ""
-// when it does not lie below the company folder (or is the folder itself, or is missing).
+// The folders of `folder` below `companyFolder` as the disk has them now, both reached as
+// OpenFollowingSafeLinks reaches them ("kept/in" for "sub\in" where sub is such a link to
+// kept): the way to reach it from the company folder held one folder at a time without
+// following a link. "" when it does not lie below the company folder (or is the folder
+// itself, is missing, or either is reached only through a link that rule refuses).
 String FolderBelowCompany(const String& companyFolder, const String& folder);
 
 // While one lives, the file layer reaches the files of `folder` (opened as `held`) only

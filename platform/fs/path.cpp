@@ -136,28 +136,30 @@ bool Exists(const stdfs::path& p) {
   return stdfs::exists(p, ec);
 }
 
-// The on-disk name of `component` inside the folder `dir`: the exact spelling when it
-// exists, otherwise the first (in byte order) entry equal to it without regard to case.
-// Empty when there is none.
+// The on-disk name of `component` inside the folder `dir`, as NoCaseChoice takes it. Empty
+// when there is none.
 std::string LookupComponent(const stdfs::path& dir, const String& component) {
   std::string exact = ToUtf8(component);
   if (Exists(dir / exact)) return exact;
   std::error_code ec;
   stdfs::directory_iterator it(dir, ec);
   if (ec) return {};
-  std::string best;
-  bool found = false;
-  String wanted = Fold(component);
+  NoCaseChoice choice(component);
+  std::string found;
   for (const auto& entry : it) {
     std::string name = entry.path().filename().string();
-    if (Fold(FromNative(name)) != wanted) continue;
-    if (!found || name < best) best = name;
-    found = true;
+    if (choice.Offer(FromNative(name))) found = std::move(name);
   }
-  return found ? best : std::string();
+  return found;
 }
 
 }  // namespace
+
+bool NoCaseChoice::Offer(const String& onDisk) {
+  if (!NamesEqualNoCase(onDisk, wanted_) || (!found_.empty() && !(onDisk < found_))) return false;
+  found_ = onDisk;
+  return true;
+}
 
 unsigned char FoldByte(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
@@ -628,6 +630,11 @@ void RefuseFolderLinksOutOf(const String& companyFolder, const String& path, boo
       if (!stdfs::exists(folder, ec)) return;  // nothing further down exists to be reached
       continue;
     }
+    const String refused = LinkRefusal(folder, shown);
+    if (!refused.empty()) {
+      throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path +
+                                               (forWrite ? " is not written: " : " is not read: ") + refused);
+    }
     const stdfs::path real = stdfs::weakly_canonical(folder, ec);
     const stdfs::path rel = ec ? stdfs::path("..") : real.lexically_relative(inside);
     if (rel.empty() || *rel.begin() == "..") {
@@ -639,14 +646,23 @@ void RefuseFolderLinksOutOf(const String& companyFolder, const String& path, boo
 }
 
 String FolderBelowCompany(const String& companyFolder, const String& folder) {
-  const Resolved company = Resolve(companyFolder.empty() ? String(".") : companyFolder);
-  const Resolved below = Resolve(folder);
-  if (!company.exists || !below.exists) return String();
-  std::error_code ec;
-  const stdfs::path top = stdfs::canonical(company.native, ec);
-  if (ec) return String();
-  const stdfs::path real = stdfs::canonical(below.native, ec);
-  if (ec) return String();
+  // Both as the one rule for links reaches them (without any link on their paths).
+  const auto reached = [](const String& path) {
+    const Resolved r = Resolve(path.empty() ? String(".") : path);
+    if (!r.exists) return stdfs::path();
+    std::error_code ec;
+    const stdfs::path absolute = stdfs::absolute(r.native, ec);
+    HeldFolder held;
+    String resolved;
+    if (ec || held.OpenFollowingSafeLinks(FromNative(absolute.string()), &resolved) != HeldFolder::Reach::kOpened) {
+      return stdfs::path();
+    }
+    return stdfs::path(ToUtf8(resolved));
+  };
+  const stdfs::path top = reached(companyFolder);
+  if (top.empty()) return String();
+  const stdfs::path real = reached(folder);
+  if (real.empty()) return String();
   const stdfs::path rel = real.lexically_relative(top);
   if (rel.empty() || rel == "." || *rel.begin() == "..") return String();
   return FromNative(rel.string());

@@ -109,7 +109,8 @@ String ResolveExistingPath(const String& path);
 // its own folder gives that file. For code that puts a file in place by its own rename.
 String WritablePath(const String& path);
 // The same rule for the folders of a path that lie inside a company folder (a stored path
-// with folders, "sub\x.prn"): each is followed only when it stays inside companyFolder. A
+// with folders, "sub\x.prn"): each is followed only when it stays inside companyFolder and
+// the one rule for links lets it be followed ("<path> is not read: <why>", FollowableLink). A
 // folder of `path` below companyFolder that is a link out of it raises 75 naming `path`
 // ("<path> lies in <folder>, a link to a folder outside its company folder, so it is not
 // read" / "so nothing is written to it"). A path that does not lie below companyFolder (an
@@ -121,7 +122,8 @@ bool IsLinkFreeFile(const String& path);
 // What tells one folder from every other on this machine while it exists ("<device>:<inode>",
 // a moved folder keeps it); "" when it does not exist.
 String FolderIdentity(const String& folder);
-// Finds `name` inside `folder` without regard to case; returns the name as spelled on
+// Finds `name` inside `folder` without regard to case, by the one rule every lookup takes
+// (its exact spelling, else the first in byte order); returns the name as spelled on
 // disk, or "" when the folder holds no such entry (or the folder does not exist).
 String FindEntryNoCase(const String& folder, const String& name);
 

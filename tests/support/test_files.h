@@ -66,7 +66,9 @@ inline std::map<String, std::string> FolderSnapshot(const std::filesystem::path&
 }
 inline void RestoreFolder(const std::filesystem::path& folder, const std::map<String, std::string>& files) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
-  for (const auto& [name, bytes] : files) AtomicWriteFile((folder / name).string(), bytes);
+  // Byte for byte at their very names: two spellings of a name ("BHIST.DAT", "Bhist.dat")
+  // stay two files.
+  for (const auto& [name, bytes] : files) WriteTextFile(folder / name, bytes);
 }
 
 // The company files' messages go to `messages` as "title: message", their beeps are

@@ -203,6 +203,25 @@ class OfficeFolderTest : public test_support::CompanyFolderTest {
   std::map<String, std::string> sample_;
 };
 
+// A company folder the members may write and pass through but not list (02730) holds no
+// interrupted change: a member opens it.
+TEST_F(OfficeFolderTest, AFolderTheMembersMayWriteButNotListOpens) {
+  ASSERT_EQ(::chmod(folder_.c_str(), 02730), 0);
+  const int made = InChild(
+      [this] {
+        ResetSharedState();
+        g.DiskDriveDefault = Folder();
+        g.HoldGetCoinfoWhereFrom = "test";
+        const FileResult read = ReadCompanySetup();
+        if (!read.ok) {
+          std::fprintf(stderr, "%s\n", read.message.c_str());
+          ::_exit(3);
+        }
+      },
+      0, true);
+  EXPECT_GE(made, 0) << "the member could not open the company";
+}
+
 // The member's own close killed at any step: the next opening puts the company back whole or
 // finishes the close, leaves nothing of the change, and names none of the files the colleague
 // saved last (the close never wrote those it had not reached).

@@ -164,6 +164,27 @@ TEST_P(TransactionKillTest, InputsFileIsNotSavedWithoutItsSetup) {
 INSTANTIATE_TEST_SUITE_P(SampleCompanies, TransactionKillTest,
                          ::testing::Values("HarborHardware", "LakesideStores", "PrairieEquipment"));
 
+// A folder holding its history under two spellings, neither the one the program names it
+// by ("BHIST.DAT" and "Bhist.dat", no "bhist.dat"): the close protects the very file it
+// writes, whatever order the folder lists them in, so a close killed at any step is put back
+// whole or finished.
+class TwoSpellingsKillTest : public TransactionKillTest {};
+
+TEST_P(TwoSpellingsKillTest, CloseKilledAtAnyStepInAFolderWithTwoSpellingsOfTheHistory) {
+  CopySampleCompany();
+  std::filesystem::rename(folder_ / "bhist.dat", folder_ / "BHIST.DAT");
+  std::filesystem::copy_file(folder_ / "BHIST.DAT", folder_ / "Bhist.dat");
+  const auto summary = test_support::ExpectChangeSurvivesKills(
+      folder_, [this] { Load(); }, [] {
+        ClosePeriod();
+        EXPECT_EQ(g.ErrorFlag, 0);
+      });
+  EXPECT_GT(summary.endedBefore, 0);
+  EXPECT_GT(summary.endedAfter, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneCompany, TwoSpellingsKillTest, ::testing::Values("HarborHardware"));
+
 // A new company's first save, killed at any step: the folder holds the complete setup file
 // or none, and a company another program set up meanwhile is not overwritten.
 class CompanyCreationKillTest : public test_support::CompanyFolderTest {

@@ -147,7 +147,8 @@ TEST_F(CompanyTransactionTest, RollsBackUnlessCommitted) {
 }
 
 // What a killed process left: a journal not marked committed is undone, a committed one
-// finished; stray copies and temporaries of ours go, other files stay.
+// finished; its copies and stray temporaries of ours go, other files stay, and so does a copy
+// no journal names (it may be all that is left of its file).
 TEST_F(CompanyTransactionTest, RecoveryUndoesOrFinishesAndRemovesStrays) {
   for (const bool committed : {false, true}) {
     SCOPED_TRACE(committed ? "committed" : "not committed");
@@ -165,10 +166,34 @@ TEST_F(CompanyTransactionTest, RecoveryUndoesOrFinishesAndRemovesStrays) {
     const FileResult r = RecoverCompanyFolder(g.DiskDriveDefault);
     EXPECT_TRUE(r.ok) << r.message;
     std::map<String, std::string> expected = {{"coinfow.dat", committed ? "new setup" : "old setup"},
-                                              {"act12_10.prn", "not ours"}};
+                                              {"act12_10.prn", "not ours"},
+                                              {"layerhistory.dat.twbak2", "an old copy"}};
     if (committed) expected["bhist1.dat"] = "created";
     EXPECT_EQ(Files(), expected);
   }
+}
+
+// A journal removed by hand: the copies beside it that hold other than their files are kept,
+// and the opening names them; a copy that holds what its file holds (a change killed before
+// its journal named it) loses nothing and goes.
+TEST_F(CompanyTransactionTest, CopiesNoJournalNamesAreKeptAndNamed) {
+  WriteBytes("coinfow.dat", "new setup");
+  WriteBytes("coinfow.dat.twbak", "old setup");
+  WriteBytes("bhist.dat.twbak", "old history of a file now gone");
+  WriteBytes("layerhistory.dat", "layers");
+  WriteBytes("layerhistory.dat.twbak", "layers");
+  messages_.clear();
+  const FileResult r = RecoverCompanyFolder(g.DiskDriveDefault);
+  EXPECT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(Files(), (std::map<String, std::string>{{"coinfow.dat", "new setup"},
+                                                    {"coinfow.dat.twbak", "old setup"},
+                                                    {"bhist.dat.twbak", "old history of a file now gone"},
+                                                    {"layerhistory.dat", "layers"}}));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("no journal of a change names: " + Path("bhist.dat.twbak") + ", " + Path("coinfow.dat.twbak") +
+                              ". They were left as they are"),
+            std::string::npos)
+      << messages_[0];
 }
 
 // The company's own save of an inputs file kept in another folder, killed just before its
@@ -1077,21 +1102,41 @@ TEST_F(CompanyTransactionTest, AKilledSaveIsUndoneWhateverTheUsersFileCreationMa
 // into the home folder; a link of root's, as /home to /var/home, is followed the same way) is
 // saved where it lies: Screen 3's Save File writes it there, and the journal of a save
 // killed before its commit point names that folder without the link, so the company's next
-// opening undoes it. A link of another user on the way is refused, naming it: nothing is
-// written, and nothing is read through it either.
-TEST_F(CompanyTransactionTest, AnInputsFileBehindTheUsersOwnLinkIsSavedAndAnotherUsersLinkIsRefused) {
+// opening undoes it. A link somebody else could have put there is refused, naming it, and
+// nothing is written: another user's, or the user's own in a folder a group may write and
+// that is not sticky (a member could rename another of the user's links, to a private
+// folder, over it between the read and the save); nothing is read through it either.
+TEST_F(CompanyTransactionTest, AnInputsFileBehindALinkNobodyElseCouldHavePutIsSavedAndAnyOtherIsRefused) {
   const auto share = outside_ / "share";
-  const auto link = outside_ / "linked";
-  const String inputs = (link / "inputs.prn").string();
-  const String real = (std::filesystem::canonical(outside_) / "share" / "inputs.prn").string();
   const std::map<String, std::string> old = {{"inputs.prn", "old inputs"}};
-  for (const bool own : {true, false}) {
-    if (!own && ::geteuid() != 0) continue;  // only root can make another user's link
-    SCOPED_TRACE(own ? "the user's own link" : "another user's link");
+  struct Case {
+    const char* what;
+    const char* link;       // below outside_
+    mode_t folderMode;      // of the link's folder (0: as made)
+    bool othersLink;        // the link given to another user (only root can)
+    const char* refusal;    // "" when saved
+  };
+  const Case cases[] = {
+      {"the user's own link", "linked", 0, false, ""},
+      {"the user's own link in a sticky shared folder", "sticky/lnk", 03777, false, ""},
+      {"another user's link", "linked", 0, true, " is a link of the user "},
+      {"the user's own link in a folder a group may write", "office/lnk", 02775, false,
+       " is a link in a folder another user may change, so it is not followed"},
+  };
+  for (const Case& c : cases) {
+    if (c.othersLink && ::geteuid() != 0) continue;
+    SCOPED_TRACE(c.what);
+    const auto link = outside_ / c.link;
+    const String inputs = (link / "inputs.prn").string();
     std::filesystem::remove_all(outside_);
     std::filesystem::create_directories(share);
+    std::filesystem::create_directories(link.parent_path());
+    if (c.folderMode != 0) {
+      ASSERT_EQ(::chmod(link.parent_path().c_str(), c.folderMode), 0);
+    }
+    const String real = (std::filesystem::canonical(share) / "inputs.prn").string();
     std::filesystem::create_directory_symlink(share, link);
-    if (!own) {
+    if (c.othersLink) {
       ASSERT_EQ(::lchown(link.c_str(), kOtherUser, kOtherUser), 0);
     }
     WriteOutside("share/inputs.prn", "old inputs");
@@ -1100,23 +1145,19 @@ TEST_F(CompanyTransactionTest, AnInputsFileBehindTheUsersOwnLinkIsSavedAndAnothe
     g.CurrentInputsFile = inputs;
     messages_.clear();
     const FileResult saved = WriteLifoInputsFile();
-    if (!own) {
+    if (*c.refusal != '\0') {
       EXPECT_FALSE(saved.ok);
       ASSERT_EQ(messages_.size(), 1u);
-      EXPECT_NE(messages_[0].find(link.string() + " is a link of the user " + UserName(kOtherUser) +
-                                  ", so it is not followed"),
-                std::string::npos)
-          << messages_[0];
+      const String named = (std::filesystem::canonical(link.parent_path()) / link.filename()).string() + c.refusal;
+      EXPECT_NE(messages_[0].find(named), std::string::npos) << messages_[0];
       EXPECT_EQ(test_support::FolderSnapshot(share), old);
       EXPECT_FALSE(std::filesystem::exists(folder_ / kTransactionJournalName));
       // Screen 3 reads nothing through the link its save refuses, and says so.
       messages_.clear();
       EXPECT_FALSE(ReadLifoInputsFile().ok);
       ASSERT_EQ(messages_.size(), 1u);
-      EXPECT_NE(messages_[0].find("could not be read: " + link.string() + " is a link of the user " +
-                                  UserName(kOtherUser) + ", so it is not followed"),
-                std::string::npos)
-          << messages_[0];
+      EXPECT_NE(messages_[0].find("could not be read: "), std::string::npos) << messages_[0];
+      EXPECT_NE(messages_[0].find(named), std::string::npos) << messages_[0];
       continue;
     }
     ASSERT_TRUE(saved.ok) << saved.message;
@@ -1140,10 +1181,6 @@ TEST_F(CompanyTransactionTest, AnInputsFileBehindTheUsersOwnLinkIsSavedAndAnothe
   }
 }
 
-// A change that fails puts an inputs file of another folder back only as the recovery of a
-// killed one would: from its own copy, over the user's own file, and only when the file holds
-// what the change wrote. A file another program wrote meanwhile, or one now another user's,
-// is left as it is; the journal stays and the company's next opening names it, once.
 TEST_F(CompanyTransactionTest, AFailedChangePutsAnInputsFileElsewhereBackOnlyWhenItHoldsWhatTheChangeWrote) {
   const String inputs = OutsidePath("inputs.prn");
   struct Case {
@@ -1243,7 +1280,7 @@ TEST_F(CompanyTransactionTest, NothingBesideAnInputsFileElsewhereIsRemovedOrChan
     } else {
       ASSERT_EQ(messages_.size(), 1u);
       if (c.theirCopy) {
-        EXPECT_NE(messages_[0].find(inputs + ".twbak belongs to the user " + UserName(kOtherUser)), std::string::npos)
+        EXPECT_NE(messages_[0].find(inputs + ".twbak belongs to " + TheUser(kOtherUser)), std::string::npos)
             << messages_[0];
       }
       EXPECT_EQ(Outside(), before);

@@ -4,6 +4,7 @@
 #include "platform/fs/held_folder.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,43 +58,73 @@ TEST(HeldFolderTest, AFolderIsReachedWithoutAnyLinkOnTheWay) {
   EXPECT_EQ(refused.Refusal(), dir / "real/inner/x.prn" + " is not a folder");
 }
 
-// Resolved once from the root, a link on the way is followed only when it is the running
-// user's own or root's (as the system's protected links are): the folder is held where it
-// lies, and its path without any link is given. Another user's link is refused, named.
-TEST(HeldFolderTest, OnlyTheUsersOwnOrRootsLinksAreFollowed) {
+// An id no account of this machine has.
+uid_t IdWithoutAccount() {
+  uid_t id = 4242;
+  while (::getpwuid(id) != nullptr) ++id;
+  return id;
+}
+
+// Resolved once from the root, a link on the way is followed only where nobody else could
+// have put it there: the running user's own or root's, in a folder of theirs that no other
+// user may write, or that is sticky. The folder is held where it lies, and its path without
+// any link is given. Any other link is refused, named: the user's own link in a folder a
+// group may write could be another of the user's links renamed over it by a member.
+TEST(HeldFolderTest, ALinkIsFollowedOnlyWhereNobodyElseCouldHavePutIt) {
   testing::TempDir dir;
   dir.Write("share/in/x.prn", "x");
   fs::create_directory_symlink(dir / "share", dir / "own");           // absolute
   fs::create_directories(dir / "sub");
   fs::create_directory_symlink("../share/in", dir / "sub/relative");  // relative, going up
   fs::create_directory_symlink(dir / "loop", dir / "loop");
+  for (const char* shared : {"office", "sticky"}) {
+    fs::create_directories(dir / shared);
+    fs::create_directory_symlink(dir / "share", dir / shared + "/lnk");
+  }
+  ASSERT_EQ(::chmod((dir / "office").c_str(), 02775), 0);
+  ASSERT_EQ(::chmod((dir / "sticky").c_str(), 03777), 0);
   const bool root = ::geteuid() == 0;
   if (root) {
     fs::create_directory_symlink(dir / "share", dir / "theirs");
     ASSERT_EQ(::lchown((dir / "theirs").c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+    fs::create_directory_symlink(dir / "share", dir / "nameless");
+    ASSERT_EQ(::lchown((dir / "nameless").c_str(), IdWithoutAccount(), IdWithoutAccount()), 0);
+    fs::create_directories(dir / "colleague");
+    fs::create_directory_symlink(dir / "share", dir / "colleague/lnk");
+    ASSERT_EQ(::chown((dir / "colleague").c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
   }
   const std::string real = fs::canonical(dir / "share/in").string();
+  const std::string top = fs::canonical(dir.path()).string();
   struct Case {
     std::string folder;
     HeldFolder::Reach reach;
     std::string resolvedOrRefusal;
+    bool rootOnly = false;  // only root can give a link or a folder away
   };
   const Case cases[] = {
       {dir / "share/in", HeldFolder::Reach::kOpened, real},
       {dir / "own/in", HeldFolder::Reach::kOpened, real},
       {dir / "sub/relative", HeldFolder::Reach::kOpened, real},
+      {dir / "sticky/lnk/in", HeldFolder::Reach::kOpened, real},
       {dir / "own/missing", HeldFolder::Reach::kMissing, ""},
-      {dir / "loop/in", HeldFolder::Reach::kRefused, fs::canonical(dir.path()).string() + "/loop is a link that cannot be followed"},
+      {dir / "loop/in", HeldFolder::Reach::kRefused, top + "/loop is a link that cannot be followed"},
+      {dir / "office/lnk/in", HeldFolder::Reach::kRefused,
+       top + "/office/lnk is a link in a folder another user may change, so it is not followed"},
       {dir / "theirs/in", HeldFolder::Reach::kRefused,
-       fs::canonical(dir.path()).string() + "/theirs is a link of the user " + UserName(testsupport::kOtherUser) +
-           ", so it is not followed"},
+       top + "/theirs is a link of " + TheUser(testsupport::kOtherUser) + ", so it is not followed", true},
+      // A user without an account is named by their id, once.
+      {dir / "nameless/in", HeldFolder::Reach::kRefused,
+       top + "/nameless is a link of the user with id " + std::to_string(IdWithoutAccount()) + ", so it is not followed",
+       true},
+      {dir / "colleague/lnk/in", HeldFolder::Reach::kRefused,
+       top + "/colleague/lnk is a link in a folder another user may change, so it is not followed", true},
   };
   for (const Case& c : cases) {
-    if (!root && c.folder == dir / "theirs/in") continue;  // only root can give a link away
+    if (c.rootOnly && !root) continue;
     SCOPED_TRACE(c.folder);
     HeldFolder held;
     String resolved = "before";
-    EXPECT_EQ(held.OpenFollowingOwnLinks(c.folder, &resolved), c.reach);
+    EXPECT_EQ(held.OpenFollowingSafeLinks(c.folder, &resolved), c.reach);
     if (c.reach == HeldFolder::Reach::kOpened) {
       EXPECT_EQ(resolved, c.resolvedOrRefusal);
       EXPECT_EQ(held.Identity(), FolderIdentity(real));
@@ -120,11 +151,11 @@ TEST(HeldFolderTest, AFolderThatMayOnlyBePassedIsPassed) {
     if (held.OpenWithoutLinks(dir / "passable/company") != HeldFolder::Reach::kOpened) throw BasicError(75);
     if (held.FindNoCase("X.PRN") != "x.prn") throw BasicError(53);
     String resolved;
-    if (held.OpenFollowingOwnLinks(dir / "passable/company", &resolved) != HeldFolder::Reach::kOpened) {
+    if (held.OpenFollowingSafeLinks(dir / "passable/company", &resolved) != HeldFolder::Reach::kOpened) {
       throw BasicError(75);
     }
     if (held.OpenWithoutLinks(dir / "closed/company") != HeldFolder::Reach::kRefused || !held.Denied() ||
-        held.Refusal() != "the user " + UserName(testsupport::kOtherUser) + " may not pass through or open the folder " +
+        held.Refusal() != TheUser(testsupport::kOtherUser) + " may not pass through or open the folder " +
                               dir / "closed" + " (permission denied)") {
       throw BasicError(75, held.Refusal());
     }
