@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/state/layer_pricing.h"
-#include "core/state/stored_index.h"
+#include "core/helpers/stored_index.h"
 #include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"

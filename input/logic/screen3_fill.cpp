@@ -4,7 +4,7 @@
 
 #include "core/engine/current_period.h"
 #include "core/state/layer_pricing.h"
-#include "core/state/stored_index.h"
+#include "core/helpers/stored_index.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "core/state/stored_index.h"
+#include "core/helpers/stored_index.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/state/layer_pricing.h"
-#include "core/state/stored_index.h"
+#include "core/helpers/stored_index.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"

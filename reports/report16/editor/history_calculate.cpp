@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/state/layer_pricing.h"
-#include "core/state/stored_index.h"
+#include "core/helpers/stored_index.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/inputs_fields.h"
 #include "core/helpers/number_helpers.h"

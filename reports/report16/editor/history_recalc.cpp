@@ -5,7 +5,7 @@
 #include "core/helpers/report_totals.h"
 #include "core/engine/current_period.h"
 #include "core/state/layer_pricing.h"
-#include "core/state/stored_index.h"
+#include "core/helpers/stored_index.h"
 #include "core/engine/pool_layers.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"

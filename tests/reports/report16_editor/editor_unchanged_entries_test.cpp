@@ -17,7 +17,7 @@
 #include "core/files/layer_history.h"
 #include "core/files/layer_history_record.h"
 #include "core/helpers/number_helpers.h"
-#include "core/state/stored_index.h"
+#include "core/helpers/stored_index.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/scripted_dialogs.h"

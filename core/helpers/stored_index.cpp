@@ -1,4 +1,4 @@
-#include "core/state/stored_index.h"
+#include "core/helpers/stored_index.h"
 
 #include "core/helpers/number_helpers.h"
 #include "platform/basic/convert.h"
