@@ -40,18 +40,22 @@ class TransactionKillTest : public test_support::CompanyFolderTest,
     ASSERT_TRUE(ReadCompanySetup().ok);
     g.QuietMode = 1;
   }
+  // A close killed at every step of its change: kills before the commit point undo the
+  // close, those after it finish it.
+  void ExpectCloseSurvivesKills() {
+    const auto summary = test_support::ExpectChangeSurvivesKills(
+        folder_, [this] { Load(); }, [] {
+          ClosePeriod();
+          EXPECT_EQ(g.ErrorFlag, 0);
+        });
+    EXPECT_GT(summary.endedBefore, 0);
+    EXPECT_GT(summary.endedAfter, 0);
+  }
 };
 
 TEST_P(TransactionKillTest, CloseKilledAtAnyStep) {
   CopySampleCompany();
-  const auto summary = test_support::ExpectChangeSurvivesKills(
-      folder_, [this] { Load(); }, [] {
-        ClosePeriod();
-        EXPECT_EQ(g.ErrorFlag, 0);
-      });
-  // Kills before the commit point undo the close, those after it finish it.
-  EXPECT_GT(summary.endedBefore, 0);
-  EXPECT_GT(summary.endedAfter, 0);
+  ExpectCloseSurvivesKills();
 }
 
 TEST_P(TransactionKillTest, UncloseKilledAtAnyStep) {
@@ -174,13 +178,7 @@ TEST_P(TwoSpellingsKillTest, CloseKilledAtAnyStepInAFolderWithTwoSpellingsOfTheH
   CopySampleCompany();
   std::filesystem::rename(folder_ / "bhist.dat", folder_ / "BHIST.DAT");
   std::filesystem::copy_file(folder_ / "BHIST.DAT", folder_ / "Bhist.dat");
-  const auto summary = test_support::ExpectChangeSurvivesKills(
-      folder_, [this] { Load(); }, [] {
-        ClosePeriod();
-        EXPECT_EQ(g.ErrorFlag, 0);
-      });
-  EXPECT_GT(summary.endedBefore, 0);
-  EXPECT_GT(summary.endedAfter, 0);
+  ExpectCloseSurvivesKills();
 }
 
 INSTANTIATE_TEST_SUITE_P(OneCompany, TwoSpellingsKillTest, ::testing::Values("HarborHardware"));
