@@ -222,12 +222,6 @@ class CompanyTransaction {
     String ownName;
   };
   friend void AtomicWriteCompanyFile(const String& path, const std::string& bytes);
-
-// Writes `bytes` as the new content of `path`, a file the company in `folder` names: a file
-// of another folder as part of a change of the company (the one open for that folder, or
-// one made for this write), so that a kill leaves nothing beside it that the company's next
-// opening does not finish; a file of the folder itself as AtomicWriteCompanyFile does.
-void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes);
   friend void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes);
   // The company folder, held since the lock was taken.
   const HeldFolder& Own() const;
