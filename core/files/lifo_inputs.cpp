@@ -346,10 +346,13 @@ String InputsReplaceQuestion(const String& path) {
             ": replacing it writes the " + underWay + " inputs over that archive.";
   } else {
     // Another file of the company: often the one an earlier period was closed from, under a
-    // name used again (an IPIC data workbook kept from year to year).
+    // name used again (an IPIC data workbook kept from year to year). The current file is
+    // named as the period under way's only when it is that period's, not a closed period's
+    // archive the company still names.
     const String current = Trim(g.CurrentInputsFile);
     text += String(kParagraph) + "It is not the inputs file of the period under way, " + underWay +
-            (current.empty() ? String() : " (that is " + BaseName(current) + ")") +
+            (NextPeriodInputsFileSaved() ? " (that is " + BaseName(current) + ")"
+                                         : String(", for which no inputs file is saved yet")) +
             ": it may hold the inputs an earlier period was closed from. Replacing it writes the " + underWay +
             " inputs over it.";
   }

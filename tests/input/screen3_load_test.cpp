@@ -183,6 +183,10 @@ TEST_F(Screen3LoadTest, ThePromptsProposeTheNextPeriodsOwnFileAndReplacingAFileA
        false},
       {archive, vbNo, "the closed period 12/31/2009", false},
       {archive, vbYes, "the closed period 12/31/2009", true},
+      // The archive current: the question does not name it as the period under way's file.
+      {Folder() + "other.prn", vbNo,
+       "It is not the inputs file of the period under way, 12/31/2010, for which no inputs file is saved yet:",
+       false},
   };
   for (const Save& k : saves) {
     SCOPED_TRACE(k.chosen);
