@@ -128,6 +128,27 @@ void ReopenSampleCopy(const fs::path& folder) {
   g.HoldGetCoinfoWhereFrom = "sample run";
 }
 
+// The company's files put back as a run saved them (`saved`, a snapshot of `folder`), the
+// company opened again and its period closed from Screen 3 on the current inputs file, as a
+// user closes it there; `loaded` looks at the inputs once Screen 3 shows them.
+void CloseFromScreen3(const fs::path& folder, const std::map<String, std::string>& saved,
+                      const std::function<void()>& loaded = {}) {
+  test_support::RestoreFolder(folder, saved);
+  ReopenSampleCopy(folder);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  const Integer next = g.PeriodsClosed + 1;
+  FileDialog dialog;
+  WorkbookGrid grid;
+  Screen3Session session;
+  g.DataModified = 1;  // the current inputs file, without the dialog
+  ASSERT_EQ(PrepareScreen3Inputs(dialog, session.history), Screen3LoadStatus::kLoaded);
+  ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+  g.DataModified = 0;
+  if (loaded) loaded();
+  EXPECT_EQ(CloseYearCommand(dialog), CloseYearResult::kClosed);
+  ASSERT_EQ(g.PeriodsClosed, next);
+}
+
 // A copy of the sample company `folder` under `root`/data, the bundled BLS files in the
 // program's BLS folder, and the company open (its settings only, not yet read).
 void OpenSampleCopy(const fs::path& root, const char* folder) {
@@ -1698,19 +1719,10 @@ TEST_P(SampleAutomaticPoolsClose, Report23SShowsWhatEitherCloseBooksOfEveryPoolW
   expectBookedAsShown("main menu's Close");
 
   // Screen 3's Close, from the files the run saved.
-  test_support::RestoreFolder(folder, saved);
-  ReopenSampleCopy(folder);
-  ASSERT_TRUE(ReadCompanySetup().ok);
   answers.titles.clear();
-  FileDialog dialog;
-  WorkbookGrid grid;
-  Screen3Session session;
-  g.DataModified = 1;  // the current inputs file, without the dialog
-  ASSERT_EQ(PrepareScreen3Inputs(dialog, session.history), Screen3LoadStatus::kLoaded);
-  ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
-  g.DataModified = 0;
-  for (const Integer p : leftOut) EXPECT_EQ(g.InputFifo(p), 0) << p;
-  EXPECT_EQ(CloseYearCommand(dialog), CloseYearResult::kClosed);
+  ASSERT_NO_FATAL_FAILURE(CloseFromScreen3(folder, saved, [&] {
+    for (const Integer p : leftOut) EXPECT_EQ(g.InputFifo(p), 0) << p;
+  }));
   ASSERT_EQ(g.PeriodsClosed, next);
   expectBookedAsShown("Screen 3's Close");
 }
@@ -1800,20 +1812,9 @@ TEST_P(SamplePoolWithoutLineRun, Report23SShowsTheLiquidationTheCloseBooks) {
   EXPECT_EQ(byMenu.inventory.at(4), 0);
 
   // Screen 3's Close of the same files books the same, asking about no pool without a line.
-  test_support::RestoreFolder(folder, saved);
-  ReopenSampleCopy(folder);
-  ASSERT_TRUE(ReadCompanySetup().ok);
-  const Integer next = g.PeriodsClosed + 1;
   answers.titles.clear();
-  FileDialog dialog;
-  WorkbookGrid grid;
-  Screen3Session session;
-  g.DataModified = 1;  // the current inputs file, without the dialog
-  ASSERT_EQ(PrepareScreen3Inputs(dialog, session.history), Screen3LoadStatus::kLoaded);
-  ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
-  g.DataModified = 0;
-  EXPECT_EQ(CloseYearCommand(dialog), CloseYearResult::kClosed);
-  ASSERT_EQ(g.PeriodsClosed, next);
+  ASSERT_NO_FATAL_FAILURE(CloseFromScreen3(folder, saved));
+  const Integer next = g.PeriodsClosed;
   for (const String& title : answers.titles) EXPECT_NE(title, "POOLS MISSING FROM LIFO INPUTS FILE");
   const Booked byScreen3 = BookedByTheClose(next);
   EXPECT_EQ(Format(byScreen3.expense, "#,##0"), Format(byMenu.expense, "#,##0"));
