@@ -1,0 +1,126 @@
+// Screen 3 worked by keyboard and mouse as a user works it, on a copy of LakesideStores: a
+// click on pool 2's row, the arrow keys to its LIFO cost complement, a typed complement and
+// Enter, then the Close Year button. Set TW_SHOTS_DIR to a folder for the screenshots and run
+// it under xvfb-run with QT_QPA_PLATFORM=xcb; the questions asked are written beside them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/screen_registry.h"
+#include "core/state/shared_state.h"
+#include "core/files/layer_history.h"
+#include "input/frmScreen3.h"
+#include "input/logic/screen3_layout.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/ui/qt_dialogs.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "tests/support/sample_company_look.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
+
+namespace tw {
+namespace {
+
+// Every question answered with its first button and noted; a Save dialog answered with the
+// file it proposes in the company's folder.
+class NotingDialogs : public DialogService {
+ public:
+  std::vector<String> asked;
+
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    asked.push_back(title + ": " + prompt);
+    return MsgBoxAnswers(buttons).front();
+  }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest& r) override {
+    asked.push_back("file dialog: " + r.title);
+    if (r.kind != FileDialogKind::Save) return FileDialogResult::Cancelled();
+    return FileDialogResult::Chosen(g.DiskDriveDefault + r.fileName);
+  }
+};
+
+// Clicks the cell of `row` in column 1, then walks right with the arrow key to `column`.
+void GoTo(GridView& view, Long row, Long column) {
+  view.Sync();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.CellRect(row, 1).center());
+  Long r = 0, c = 0;
+  for (int step = 0; step < 60; ++step) {
+    view.Book().ReadActiveCell(r, c);
+    if (c >= column) break;
+    QTest::keyClick(&view, Qt::Key_Right);
+  }
+  view.Book().ReadActiveCell(r, c);
+  ASSERT_EQ(r, row);
+  ASSERT_EQ(c, column);
+}
+
+TEST(Screen3KeyboardLook, TypedCostComplementsAndTheClose) {
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  if (shots == nullptr) GTEST_SKIP() << "set TW_SHOTS_DIR=<folder> for the screenshots";
+  test_support::SampleCompanyLook look(shots, "LakesideStores", DateSerial(2018, 6, 1));
+  ASSERT_TRUE(look.CompanyRead());
+  RegisterProgramScreens();
+  frmMAIN* main = Forms::Show<frmMAIN>();
+  ASSERT_NE(main, nullptr);
+  {
+    ScriptedDialogs open;
+    open.ExpectOpenFile("LOAD LIFO DATA FILE", g.DiskDriveDefault + "inputs1_31_2017.prn");
+    main->Command11_Click();
+  }
+  frmScreen3* screen = Forms::Find<frmScreen3>();
+  ASSERT_NE(screen, nullptr);
+  GridView& view = *screen->Grid();
+  const Screen3Layout layout = screen->Session().layout;
+  const Long row = layout.PoolRow(4);
+  const Long complement = layout.c0 + 1;
+  std::ofstream questions(std::string(shots) + "/screen3-keyboard-questions.txt");
+
+  // A negative complement is refused when typed; the cell keeps what it held.
+  const String before = view.Book().TextRC(row, complement);
+  const Double expenseBefore = view.Book().NumberRC(row, layout.c);
+  {
+    QtDialogService real;
+    std::vector<std::string> asked;
+    const test_support::ScopedDialogsAndFolder onScreen(&real);
+    GoTo(view, row, complement);
+    test_support::AnswerNextQuestion(shots, asked, "screen3-typed-negative-complement.png", QMessageBox::Ok);
+    QTest::keyClicks(&view, "-0.3");
+    QTest::keyClick(&view, Qt::Key_Return);
+    QApplication::processEvents();
+    for (const std::string& q : asked) questions << q << "\n\n";
+    EXPECT_EQ(asked.size(), 1u);
+  }
+  EXPECT_EQ(view.Book().TextRC(row, complement), before);
+
+  // A complement of 0 is none given: the layer is priced at .5, and the close books what
+  // the screen shows.
+  GoTo(view, row, complement);
+  QTest::keyClicks(&view, "0");
+  QTest::keyClick(&view, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(look.Shot("screen3-typed-zero-complement.png"));
+  const Double shown = view.Book().NumberRC(row, layout.c);
+  EXPECT_NE(shown, expenseBefore);
+  EXPECT_DOUBLE_EQ(view.Book().NumberRC(row, complement), 0.5);
+
+  const Integer closedBefore = g.PeriodsClosed;
+  NotingDialogs answers;
+  {
+    const test_support::ScopedDialogsAndFolder scripted(&answers);
+    QTest::mouseClick(screen->Button(3), Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  for (const String& q : answers.asked) questions << q << "\n\n";
+  g.CurrentPool = 4;
+  ASSERT_TRUE(GetLapse().ok);
+  ASSERT_EQ(g.PeriodsClosed, closedBefore + 1);
+  EXPECT_NEAR(g.LifoExpense(g.PeriodsClosed), shown, 0.005);
+}
+
+}  // namespace
+}  // namespace tw
