@@ -21,6 +21,7 @@
 
 #include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/forms.h"
 #include "reports/report16/frmRpt16.h"
@@ -258,6 +259,21 @@ TEST_F(LakesideHistoryEditorLook, AClearedInflatorIndexKeepsTheStoredOne) {
   EXPECT_EQ(book.TextRC(row, MapCol(ColLayerChange)), "21,146");
   EXPECT_EQ(book.TextRC(row, MapCol(ColLayerChangeAtCost)), "12,772");
   EXPECT_TRUE(Shot("history-editor-inflator-cleared-calculated.png"));
+}
+
+// Pool 3's current-year inflator index of the decrement 1/31/2015 typed 1.03 and calculated:
+// the sheet keeps 1.030000 where the stored 1.023200 stood, and Save New Data is offered.
+TEST_F(LakesideHistoryEditorLook, ATypedInflatorIndexIsKept) {
+  WorkbookGrid& book = report->Book();
+  book.UserSelectSheet(3);
+  const Long row = RowOfPeriod(book, "1/31/2015");
+  ASSERT_GT(row, 0);
+  ASSERT_EQ(Trim(book.TextRC(row, MapCol(ColCurYrInflatorIndex))), "1.023200");
+  ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurYrInflatorIndex), "1.03"));
+  report->Calculate->trigger();
+  EXPECT_EQ(Trim(book.TextRC(row, MapCol(ColCurYrInflatorIndex))), "1.030000");
+  EXPECT_TRUE(report->SaveNewData->isEnabled());
+  EXPECT_TRUE(Shot("history-editor-inflator-typed-calculated.png"));
 }
 
 }  // namespace
