@@ -428,14 +428,14 @@ void WriteNotes() {
     t(2, 1) = "SUMMARY OF IPIC LIFO DEFLATOR INDEX CALCULATIONS BY POOL SUMMARY REPORT 23S";
     ti(2, 1) = "SUMMARY OF IPIC LIFO INFLATOR INDEX CALCULATIONS BY POOL  SUMMARY REPORT 23S-I";
   }
-  // The temporary month's mark on a line of its own under the deflator note (the inflator's
-  // sheet has none, and its notes close up over that line at the end): run on after the note
-  // it would reach past the report's last column and widen it, shrinking the printed page.
-  Integer markRow = 0;
+  // The temporary month's mark on a line of its own under the inflation-rates note, on the
+  // inflator's sheet as on the deflator's (the run is a pro forma one for both): run on after
+  // the note it would reach past the report's last column and widen it, shrinking the
+  // printed page.
   if (temporaryMonth) {
     ++r;
     t(r, 1) = " <<<<<<<<<<<Temporary Index month used for pro forma calculation >>>>>>>>>>>";
-    markRow = r;
+    if (run.dual) ti(r, 1) = t(r, 1);
   }
   if (g.RunFlags(12) != 0) {
     ++r;
@@ -530,12 +530,6 @@ void WriteNotes() {
     r = std::max(r, q) + 1;
     t(r, 1) = LeftOutPoolsNote(run.leftOutPools);
     if (run.dual) ti(r, 1) = t(r, 1);
-  }
-  if (run.dual && markRow > 0) {
-    for (long row = markRow; row < ti.UBound(1); ++row) {
-      for (long c = 0; c <= ti.UBound(2); ++c) ti(row, c) = ti.Get(row + 1, c);
-    }
-    for (long c = 0; c <= ti.UBound(2); ++c) ti(ti.UBound(1), c).clear();
   }
 }
 
