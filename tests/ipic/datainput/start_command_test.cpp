@@ -433,6 +433,11 @@ TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
        "Row 9: **0121, POOL \"2\", $1,000.00: not a category code"},
       {{"SB1", "2", "1,000 *"}, "Row 9: SB1, POOL \"2\", $1,000.00: not a category code",
        "Row 9: SB1, POOL \"2\", $1,000.00: not a category code"},
+      // A note that begins as a CPI code would, and a CPI code, on this PPI sheet.
+      {{"see note", "2", "1,000"}, "Row 9: see note, POOL \"2\", $1,000.00: not a category code",
+       "Row 9: see note, POOL \"2\", $1,000.00: not a category code"},
+      {{"SAF11", "2", "1,000"}, "Row 9: SAF11, POOL \"2\", $1,000.00: not a category code",
+       "Row 9: SAF11, POOL \"2\", $1,000.00: not a category code"},
       {{"GRAND TOTAL", "2", "see below"}, "Row 9: GRAND TOTAL, POOL \"2\", \"see below\": not a category code",
        "Row 9: GRAND TOTAL, POOL \"2\", \"see below\": not a category code"},
       {{"0122", "", "-250"}, "Row 9: 0122, POOL blank, $-250.00: no pool number", ""},
