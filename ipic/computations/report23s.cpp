@@ -684,6 +684,14 @@ void HandOverPoolInputs(Integer p) {
     else
       g.InputLayerPricingIndex(p) = j == 0 ? 0 : ParseNumber(Format(AtFactor(j), "0.########"));
   }
+  // A pool without dollars has nothing to value: without an index of the run it hands over
+  // the index its inputs are taken at (1), as a pool the close liquidates does, never a 0
+  // that reads as a missing index until the inputs file is read back.
+  if (g.InputFifo(p) == 0) {
+    if (g.InputCurrentIndex(p) == 0) g.InputCurrentIndex(p) = CurrentIndexAsGiven(0, 0);
+    if (RunsInflatorIndex(g.LayerPricingMethod) && g.InputLayerPricingIndex(p) == 0)
+      g.InputLayerPricingIndex(p) = LayerPricingIndexAsGiven(0);
+  }
 }
 
 bool LifoInputsToSave() {
@@ -697,9 +705,8 @@ namespace {
 
 // Why the index a pool hands over cannot be taken ("" when it can): one the LIFO inputs take
 // entered for the period (JudgeInputsField) as it stands (never a negative one, which a stored
-// index would mean as the index + 2), so above 0 for a pool with dollars. A pool without
-// dollars hands over the 0 of its missing index, which liquidates it; the index means nothing
-// there.
+// index would mean as the index + 2), so above 0 for a pool with dollars. For a pool without
+// dollars the index means nothing (the pool is liquidated): a 0 is let through.
 String HandedOverIndexProblem(InputsField field, Double index, bool withDollars) {
   if (index == 0 && !withDollars) return String();
   if (index >= 0 && JudgeInputsField(field, InputsRoad::kEntered, index).Taken()) return String();

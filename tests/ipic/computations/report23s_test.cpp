@@ -196,6 +196,31 @@ TEST_F(Report23STest, ZeroIndexPoolIsLeftOutOfTheAllPoolsIndexAndNamedInTheNotes
                         "Nothing of this run is saved, and its LIFO figures are not booked.");
 }
 
+// A company pool without layer history that the sheet gives no line (FIFO 0, no index of
+// the run): Report 23S shows it with no dollars and no index, and it hands over the index its
+// inputs are taken at when read back (1, the inflator's too), not a 0 that reads as a
+// missing index; a pool with dollars but no index still hands over nothing.
+TEST_F(Report23STest, PoolWithNothingToValueHandsOverTheIndexItIsTakenAt) {
+  Pools(2);
+  g.LayerPricingMethod = 5;
+  g.SheetHasPoolColumn = 1;
+  g.PoolInRun(2) = 0;
+  g.PoolFifoTotal(2) = 0;
+  g.PoolIpicIndex(2, 2) = 0;
+  g.InputCurrentIndex(2) = 0;
+  g.InputLayerPricingIndex(2) = 0;
+  BuildReport23S();
+  EXPECT_EQ(T()(9, 1), "2");
+  EXPECT_EQ(T()(9, 3), "0");
+  EXPECT_EQ(T()(9, 4), "");
+  EXPECT_EQ(T()(9, 5), "");
+  EXPECT_EQ(g.InputFifo(2), 0);
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(2), CurrentIndexAsGiven(0, 0));
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(2), 1);
+  EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(2), LayerPricingIndexAsGiven(0));
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1);
+}
+
 TEST_F(Report23STest, Layouts1And2BandAndPoolRows) {
   for (Integer layout : {1, 2}) {
     SCOPED_TRACE(layout);
