@@ -23,8 +23,6 @@
 namespace tw {
 namespace {
 
-constexpr const char* kIpicSettingsNotSavedTitle = "IPIC SETTINGS NOT SAVED";
-
 QLabel* MakeLabel(QWidget* parent, const char* name, const String& text) {
   auto* label = new QLabel(ToQString(text), parent);
   label->setObjectName(QString::fromLatin1(name));

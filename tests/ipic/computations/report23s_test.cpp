@@ -463,7 +463,9 @@ TEST_F(Report23STest, TemporaryMonthMarkStandsOnALineOfItsOwn) {
       EXPECT_EQ(sheet(11, 1).find("Temporary"), String::npos) << sheet(11, 1);
       EXPECT_EQ(sheet(11, 1).rfind("Inflation rates are ", 0), 0u) << sheet(11, 1);
       EXPECT_EQ(sheet(12, 1), temporary ? mark : String("IPIC data file used for calculations:C:\\DATA\\IPIC.XLS"));
-      if (temporary) EXPECT_EQ(sheet(13, 1), "This is not this company's index month(Appropriate month).");
+      if (temporary) {
+        EXPECT_EQ(sheet(13, 1), "This is not this company's index month(Appropriate month).");
+      }
       EXPECT_EQ(sheet(after + (temporary ? 2 : 1), 1), "IPIC data file used for calculations:C:\\DATA\\IPIC.XLS");
       Integer marks = 0;
       for (long r = 1; r <= sheet.UBound(1); ++r) marks += sheet(r, 1).find("Temporary") != String::npos ? 1 : 0;

@@ -375,7 +375,8 @@ TEST_F(StartTest, CodeCleanUpAndPoolCheck) {
     String expectCode;  // InputSheet(r, 1) after the scan ("" emptied)
   };
   // The lines emptied (no code, or a POOL cell of no pool) hold a presence mark, no
-  // dollars: they take no part (a line with dollars there stops the Start, below).
+  // dollars: they take no part (a line with dollars there stops the Start, below). So do
+  // the CPI codes on this PPI sheet (its first code is 0121): with dollars they would stop it.
   const std::vector<Row> rows = {
       {"'0121", "3", "0121"}, {"*0121", "3", "0121"}, {"**0121", "3", ""}, {"sa123", "3", "SA123"},
       {"GRAND TOTAL", "3", ""}, {"SAF", "3", "SAF"},   {"SA011", "3", "SA011"},  {"SUM", "3", ""},
@@ -384,7 +385,8 @@ TEST_F(StartTest, CodeCleanUpAndPoolCheck) {
   };
   std::vector<std::vector<std::string>> data;
   for (const Row& r : rows) {
-    data.push_back({r.code, r.pool, r.expectCode.empty() ? "*" : "1,000"});
+    const bool ppiCode = !r.expectCode.empty() && r.expectCode[0] >= '0' && r.expectCode[0] <= '9';
+    data.push_back({r.code, r.pool, ppiCode ? "1,000" : "*"});
   }
   g.PoolCount = 100;
   Sheet("12/31/2023", data, {{"BLS", "POOL", "FIFO"}});
