@@ -199,7 +199,7 @@ TEST_F(Report23STest, ZeroIndexPoolIsLeftOutOfTheAllPoolsIndexAndNamedInTheNotes
 // A company pool without layer history that the sheet gives no line (FIFO 0, no index of
 // the run): Report 23S shows it with no dollars and no index, and it hands over the index its
 // inputs are taken at when read back (1, the inflator's too), not a 0 that reads as a
-// missing index; a pool with dollars but no index still hands over nothing.
+// missing index.
 TEST_F(Report23STest, PoolWithNothingToValueHandsOverTheIndexItIsTakenAt) {
   Pools(2);
   g.LayerPricingMethod = 5;
