@@ -206,8 +206,9 @@ bool BlsdsiFileFound() {
 }
 
 CloseYearResult CloseYearCommand(FileDialog& dialog, bool unsavedEntries, const std::vector<Integer>& withoutLine) {
+  // The close asks its own question (the one every road to a close asks), after the save:
+  // the screen asks none before it.
   const String title = CloseYearTitle();
-  if (MsgBox("Are you sure you want to " + title + "?", vbYesNo, title) != vbYes) return CloseYearResult::kDeclined;
   if (!withoutLine.empty()) {
     // The close books what the screen shows: the figures shown for pools the file has no
     // line for are saved first, once the user has agreed.
@@ -241,7 +242,11 @@ CloseYearResult CloseYearCommand(FileDialog& dialog, bool unsavedEntries, const 
     told = recorder.told;
   }
   if (g.PeriodsClosed > before) return CloseYearResult::kClosed;
-  if (!declined && !told) {
+  if (declined) {
+    LogTrace(" Close Year: the " + next + " period end was not closed; the close was declined");
+    return CloseYearResult::kDeclined;
+  }
+  if (!told) {
     MsgBox("The " + next + " period end was not closed.", vbOKOnly + vbExclamation, title);
   }
   LogTrace(" Close Year: the " + next + " period end was not closed");

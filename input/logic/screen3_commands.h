@@ -69,14 +69,15 @@ bool ChooseDifferentInputsFile(FileDialog& dialog);
 bool BlsdsiFileFound();
 
 enum class CloseYearResult {
-  kDeclined,      // No to "Are you sure ..."
+  kDeclined,      // No to the close's question (or to a question before it): the screen stays
   kSaveCancelled, // the save dialog was cancelled: nothing closed, the screen stays
   kSaveFailed,    // the inputs could not be saved: nothing closed, the screen stays
   kClosed,        // the period was closed
-  kNotClosed,     // the close did not happen (the user declined it, or was told why)
+  kNotClosed,     // the close did not happen (the user was told why)
 };
 
-// "Close Year": confirm, save when needed, close the period. The close reads the inputs
+// "Close Year": save when needed, close the period; the one confirmation is the close's own
+// ("CLOSE PERIOD END", No the default), as on every other road to a close. The close reads the inputs
 // file, so it closes on what the screen shows: the save step runs first when the screen holds
 // entries not yet saved (`unsavedEntries`, or DataModified), when the current inputs file
 // does not exist yet (a new period's file, nothing typed), and always when a blsdsi file

@@ -428,14 +428,14 @@ void WriteNotes() {
     t(2, 1) = "SUMMARY OF IPIC LIFO DEFLATOR INDEX CALCULATIONS BY POOL SUMMARY REPORT 23S";
     ti(2, 1) = "SUMMARY OF IPIC LIFO INFLATOR INDEX CALCULATIONS BY POOL  SUMMARY REPORT 23S-I";
   }
-  // The temporary month's mark on a line of its own under the deflator note (the inflator's
-  // sheet has none, and its notes close up over that line at the end): run on after the note
-  // it would reach past the report's last column and widen it, shrinking the printed page.
-  Integer markRow = 0;
+  // The temporary month's mark on a line of its own under the inflation-rates note, on the
+  // inflator's sheet as on the deflator's (the run is a pro forma one for both): run on after
+  // the note it would reach past the report's last column and widen it, shrinking the
+  // printed page.
   if (temporaryMonth) {
     ++r;
     t(r, 1) = " <<<<<<<<<<<Temporary Index month used for pro forma calculation >>>>>>>>>>>";
-    markRow = r;
+    if (run.dual) ti(r, 1) = t(r, 1);
   }
   if (g.RunFlags(12) != 0) {
     ++r;
@@ -530,12 +530,6 @@ void WriteNotes() {
     r = std::max(r, q) + 1;
     t(r, 1) = LeftOutPoolsNote(run.leftOutPools);
     if (run.dual) ti(r, 1) = t(r, 1);
-  }
-  if (run.dual && markRow > 0) {
-    for (long row = markRow; row < ti.UBound(1); ++row) {
-      for (long c = 0; c <= ti.UBound(2); ++c) ti(row, c) = ti.Get(row + 1, c);
-    }
-    for (long c = 0; c <= ti.UBound(2); ++c) ti(ti.UBound(1), c).clear();
   }
 }
 
@@ -690,6 +684,14 @@ void HandOverPoolInputs(Integer p) {
     else
       g.InputLayerPricingIndex(p) = j == 0 ? 0 : ParseNumber(Format(AtFactor(j), "0.########"));
   }
+  // A pool without dollars has nothing to value: without an index of the run it hands over
+  // the index its inputs are taken at (1), as a pool the close liquidates does, never a 0
+  // that reads as a missing index until the inputs file is read back.
+  if (g.InputFifo(p) == 0) {
+    if (g.InputCurrentIndex(p) == 0) g.InputCurrentIndex(p) = CurrentIndexAsGiven(0, 0);
+    if (RunsInflatorIndex(g.LayerPricingMethod) && g.InputLayerPricingIndex(p) == 0)
+      g.InputLayerPricingIndex(p) = LayerPricingIndexAsGiven(0);
+  }
 }
 
 bool LifoInputsToSave() {
@@ -703,9 +705,8 @@ namespace {
 
 // Why the index a pool hands over cannot be taken ("" when it can): one the LIFO inputs take
 // entered for the period (JudgeInputsField) as it stands (never a negative one, which a stored
-// index would mean as the index + 2), so above 0 for a pool with dollars. A pool without
-// dollars hands over the 0 of its missing index, which liquidates it; the index means nothing
-// there.
+// index would mean as the index + 2), so above 0 for a pool with dollars. For a pool without
+// dollars the index means nothing (the pool is liquidated): a 0 is let through.
 String HandedOverIndexProblem(InputsField field, Double index, bool withDollars) {
   if (index == 0 && !withDollars) return String();
   if (index >= 0 && JudgeInputsField(field, InputsRoad::kEntered, index).Taken()) return String();

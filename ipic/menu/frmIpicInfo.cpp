@@ -4,12 +4,14 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/menu/frmBLS.h"
 #include "ipic/menu/frmIpicMenu.h"
 #include "ipic/menu/logic/ipic_menu.h"
 #include "platform/ui/events.h"
+#include "platform/ui/look_only_notice.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
@@ -95,6 +97,8 @@ frmIpicInfo::frmIpicInfo() {
 
 void frmIpicInfo::BuildControls() {
   auto* outer = new QVBoxLayout(this);
+  LookOnlyNotice = MakeLookOnlyNotice(this);
+  outer->addWidget(LookOnlyNotice);
   auto* buttons = new QHBoxLayout();
   Command1 = new QPushButton(QStringLiteral("Exit and Save Settings"), this);
   Command2 = new QPushButton(QStringLiteral("Exit and Don't Save Settings"), this);
@@ -340,7 +344,9 @@ IpicSettingsForm frmIpicInfo::ReadForm() const {
 void frmIpicInfo::Form_Load() {
   SetMainWindowCaption(IpicSettingsMainCaption());
   SetCaption("");
+  ShowLookOnlyNotice(LookOnlyNotice, OpenCompanyReadOnlyNotice());
   ShowForm(LoadIpicSettingsForm());
+  loaded_ = ReadForm();
 }
 
 namespace {
@@ -367,7 +373,21 @@ void frmIpicInfo::Leave() {
   ShowMenuBeneath();
 }
 
+bool frmIpicInfo::MayWriteSettings(const char* title) {
+  switch (SaveWhileReadOnly(!(ReadForm() == loaded_), title)) {
+    case ReadOnlySave::Allowed:
+      return true;
+    case ReadOnlySave::Unneeded:
+      Leave();
+      return false;
+    case ReadOnlySave::Refused:
+      return false;
+  }
+  return false;
+}
+
 void frmIpicInfo::Command1_Click() {
+  if (!MayWriteSettings(kIpicSettingsNotSavedTitle)) return;
   // A refused factor or a failed write has been told; the choices stay on screen.
   if (!SaveIpicSettingsForm(ReadForm())) return;
   // The IPIC menu's cost-complements button follows the setting; a menu that is not open
@@ -383,6 +403,7 @@ void frmIpicInfo::Command1_Click() {
 void frmIpicInfo::Command2_Click() { Leave(); }
 
 void frmIpicInfo::Command3_Click() {
+  if (!MayWriteSettings(kIpicSettingsNotSavedTitle)) return;
   if (!UseIpicSettingsForNextCalculation(ReadForm())) return;
   Leave();
 }

@@ -58,6 +58,7 @@ class frmIpicInfo : public Form {
   QCheckBox *Check11 = nullptr, *Check10 = nullptr;
   QListWidget *List2 = nullptr, *List1 = nullptr, *List3 = nullptr;
   QAction* HelpFile = nullptr;
+  QLabel* LookOnlyNotice = nullptr;  // shown while the company can only be looked at
 
  private:
   void BuildControls();
@@ -66,7 +67,12 @@ class frmIpicInfo : public Form {
   // Leaves the screen: unloads it and shows the IPIC menu when it is open (else the main
   // menu beneath).
   void Leave();
+  // An exit that writes the settings file, asked for: true when it may write. While the
+  // company can only be looked at, the screen is left without a word when nothing was
+  // changed, and the change is refused under `title` (the screen stays) when something was.
+  bool MayWriteSettings(const char* title);
 
+  IpicSettingsForm loaded_;  // the form as the load showed it
   QGridLayout* grid_ = nullptr;
   int row_ = 0;
   bool leaving_ = false;

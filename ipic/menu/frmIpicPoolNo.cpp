@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/files/look_only.h"
+#include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_ui.h"
@@ -59,6 +61,8 @@ frmIpicPoolNo::frmIpicPoolNo() {
   GridEvents& events = F1Book1->Book().Events();
   events.sheet_changed = [this] { RunEventHandler([this] { F1Book1_SheetChanged(); }); };
   events.edited = [this] { RunEventHandler([this] { F1Book1_SheetChanged(); }); };
+  F1Book1->SetEntryCheck([](Long, Long, const String&) { return !RefusedAsReadOnly(kEntryRefusedTitle); });
+  F1Book1->SetPasteCheck([](const std::vector<GridEntry>&) { return !RefusedAsReadOnly(kEntryRefusedTitle); });
 }
 
 WorkbookGrid& frmIpicPoolNo::Book() { return F1Book1->Book(); }
@@ -66,6 +70,7 @@ WorkbookGrid& frmIpicPoolNo::Book() { return F1Book1->Book(); }
 void frmIpicPoolNo::Form_Load() {
   SetMainWindowCaption(kPoolNumberMainCaption);
   SetCaption("");
+  ShowReadOnlyNotice(this);
   const PoolNumberLoad load = BuildPoolNumberWorkbook(Book());
   loadEnd_ = load.end;
   SetMainWindowCaption(load.mainCaption);
@@ -95,8 +100,11 @@ void frmIpicPoolNo::Form_Unload(Integer& cancel) {
 }
 
 void frmIpicPoolNo::Command1_Click() {
+  // While the company can only be looked at, nothing changed leaves without a word.
+  const ReadOnlySave readOnly = SaveWhileReadOnly(Book().Modified(), kNotSavedPoolNumbersTitle);
+  if (readOnly == ReadOnlySave::Refused) return;
   // A refused cell or a failed write has been reported; the screen stays with the entries.
-  if (!SavePoolNumbers(Book(), loadEnd_, true)) return;
+  if (readOnly == ReadOnlySave::Allowed && !SavePoolNumbers(Book(), loadEnd_, true)) return;
   CloseToIpicMenu();
 }
 
@@ -125,10 +133,12 @@ void frmIpicPoolNo::PrintSel_Click() {
 void frmIpicPoolNo::PageSetup_Click() { RunPageSetupDialog(Book(), this); }
 
 void frmIpicPoolNo::Cut_Click() {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   BeepOnRefusal([this] { Book().CutToClipboard(); });
 }
 void frmIpicPoolNo::Copy_Click() { Book().CopyToClipboard(); }
 void frmIpicPoolNo::Paste_Click() {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
   BeepOnRefusal([this] { Book().PasteFromClipboard(); });
 }
 

@@ -245,10 +245,11 @@ void frmIpicRpts::Command3_Click() {
 
 void frmIpicRpts::Command5_Click() {
   Forms::Unload<frmIpicMenu>();
+  // Screen 3 opens on the current inputs file without its file dialog. The run has saved
+  // the handed-over inputs into that file, so Screen 3 holds nothing unsaved until the user
+  // types: its Close and its Exit and Save ask for no save of what the file already holds.
   g.DataModified = 1;
-  // Screen 3's load takes the inputs file as read; the handed-over inputs count as changed
-  // and not yet saved there.
-  if (ShowScreen3() != nullptr) g.DataModified = 1;
+  ShowScreen3();
 }
 
 // ---- Menus --------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // A company that can only be looked at (a file that is no journal at the journal's name, or,
 // run as root, another user's interrupted change) on every screen that can change it:
 // Company Setup, Report 16's Edit Data Mode, Screen 3, the UNICAP rates, the pool cost
-// complements, the IPIC menu and the IPIC data input with its Start. Each screen carries the
+// complements, the IPIC menu, the IPIC method settings, the IPIC pool numbers and the IPIC
+// data input with its Start. Each screen carries the
 // main menu's notice; each change asked for is refused with the reason as the only box, before
 // any question or calculation; and each is left without a word and without a write when
 // nothing was changed.
@@ -31,7 +32,10 @@
 #include "input/frmUCC.h"
 #include "input/input_screens.h"
 #include "ipic/datainput/frmIpicData.h"
+#include "ipic/menu/frmIpicInfo.h"
 #include "ipic/menu/frmIpicMenu.h"
+#include "ipic/menu/frmIpicPoolNo.h"
+#include "ipic/menu/logic/pool_numbers.h"
 #include "platform/basic/dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
@@ -243,6 +247,37 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
        [] { return static_cast<QWidget*>(ShowIpicMenu()); },
        {},
        [](QWidget*) { Forms::Find<frmIpicMenu>()->Command6_Click(); }},
+      {"IPIC method settings", "",
+       [] { return static_cast<QWidget*>(ShowIpicMethodSettings()); },
+       {{"IPIC SETTINGS NOT SAVED",
+         [](QWidget* s) {
+           auto* settings = static_cast<frmIpicInfo*>(s);
+           settings->Check1->setChecked(!settings->Check1->isChecked());
+           settings->Command1_Click();
+           EXPECT_EQ(Forms::Find<frmIpicInfo>(), settings);
+         }},
+        {"IPIC SETTINGS NOT SAVED",
+         [](QWidget* s) {
+           // Use for the next calculation writes the settings file too.
+           auto* settings = static_cast<frmIpicInfo*>(s);
+           settings->Command3_Click();
+           EXPECT_EQ(Forms::Find<frmIpicInfo>(), settings);
+           settings->Check1->setChecked(!settings->Check1->isChecked());  // as loaded again
+         }}},
+       // Exit and Save with nothing changed.
+       [](QWidget* s) { static_cast<frmIpicInfo*>(s)->Command1_Click(); }},
+      {"IPIC pool numbers", "",
+       [] { return static_cast<QWidget*>(ShowIpicPoolNumbers()); },
+       {{kEntryRefusedTitle,
+         [](QWidget* s) {
+           auto* pools = static_cast<frmIpicPoolNo*>(s);
+           pools->Book().PlaceActiveCell(1, 2);
+           Type(pools->Grid(), "2");
+         }},
+        {kEntryRefusedTitle, [](QWidget* s) { static_cast<frmIpicPoolNo*>(s)->Paste_Click(); }},
+        {kNotSavedPoolNumbersTitle, [](QWidget* s) { static_cast<frmIpicPoolNo*>(s)->Save_File_Click(); }}},
+       // Save with nothing changed.
+       [](QWidget* s) { static_cast<frmIpicPoolNo*>(s)->Command1_Click(); }},
       {"IPIC data input", "IPICDataInput2017.xlsx",
        [] {
          EXPECT_TRUE(GetIpicInfo().ok);

@@ -104,7 +104,6 @@ class NewCompanyRoadTest : public app_test::ProgramScreensTest {
     ASSERT_TRUE(inputs.UserEdit(7, 6, "1.05"));
     ASSERT_TRUE(inputs.UserEdit(9, 4, "48000"));
     ASSERT_TRUE(inputs.UserEdit(9, 6, "1.02"));
-    dialogs.ExpectMsgBox("Close 12/31/2024 period end", TextMatch::Any(), vbYes);
     dialogs.ExpectSaveFile("SAVE LIFO CURRENT DATA FILE", LifoInputsFileNameForLabel(Folder() + "/", "12/31/2024"));
     dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
     screen3->Command3_Click();

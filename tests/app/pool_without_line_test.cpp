@@ -121,7 +121,6 @@ TEST_F(PoolWithoutLineTest, ScreenThreesCloseBooksWhatItShows) {
   const Integer P = g.PeriodsClosed;
   {
     ScriptedDialogs dialogs;  // anything else fails the test
-    dialogs.ExpectMsgBox("Close 12/31/2016 period end", TextMatch::Any(), vbYes);
     dialogs.ExpectMsgBox(kPoolsMissingTitle, TextMatch::Contains("has no line for this pool, which the screen shows"),
                          vbYes);
     dialogs.ExpectSaveFile(kSaveInputsTitle, folder + kInputs);

@@ -556,7 +556,6 @@ TEST_F(frmScreen3Test, EachIndexIsShownSavedLoadedAndClosedAlike) {
     EXPECT_NEAR(reloaded[i].expense, shown[i].expense, 1e-6);
   }
 
-  dialogs_.ExpectMsgBox("Close 12/31/2010 period end", TextMatch::Any(), vbYes);
   dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
   // The pools without FIFO whose index the file keeps are closed at 1, which the close says.
   dialogs_.ExpectMsgBox(kIndexNotTakenTitle, TextMatch::Contains("\r\nPool 6 - Pool 6: index 1.030000\r\n"), vbYes);
@@ -924,9 +923,8 @@ TEST_F(frmScreen3Test, CloseYearClosesAndReturnsToTheMainMenu) {
   MakeCompany();
   frmScreen3* s = Open();
   ASSERT_NE(s, nullptr);
-  dialogs_.ExpectMsgBox("Close 12/31/2009 period end", "Are you sure you want to Close 12/31/2009 period end?",
-                        vbYes);
-  dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+  // One question, the close's own.
+  dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes, vbYesNo + vbDefaultButton2);
   s->Command3_Click();
   EXPECT_EQ(g.PeriodsClosed, 2);
   EXPECT_FALSE(Forms::IsLoaded<frmScreen3>());
@@ -947,7 +945,6 @@ TEST_F(frmScreen3Test, CloseFromAScreenNeverSavedSavesFirstAndClosesOnItsFigures
   ASSERT_FALSE(Exists("inputs12_31_2009.prn"));
   const Screen3Layout L = s->Session().layout;
   const double inventory[] = {s->Book().NumberRC(7, L.c + 1), s->Book().NumberRC(9, L.c + 1)};
-  dialogs_.ExpectMsgBox("Close 12/31/2009 period end", TextMatch::Any(), vbYes);
   dialogs_.ExpectSaveFile("SAVE LIFO CURRENT DATA FILE", periodFile);
   dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
   s->Command3_Click();

@@ -59,8 +59,6 @@ TEST_F(SampleDataTest, EachCompanyOpensOnScreen3AndClosesItsYear) {
     EXPECT_GT(grid.NumberRC(L.T, L.c + 1), 0);
     EXPECT_TRUE(messages_.empty()) << messages_.front();
 
-    const String next = g.PeriodName(closed + 1);
-    dialogs.ExpectMsgBox("Close " + next + " period end", TextMatch::Any(), vbYes);
     dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
     EXPECT_EQ(CloseYearCommand(dialog), CloseYearResult::kClosed);
     EXPECT_EQ(g.PeriodsClosed, closed + 1);

@@ -120,18 +120,20 @@ TEST_F(Screen3CommandsTest, SaveFileAsUpdatesTheTitleCell) {
   EXPECT_TRUE(Exists("other.prn"));
 }
 
+// One question, the close's own (No the default): No keeps the screen and the period open.
 TEST_F(Screen3CommandsTest, CloseYearAsksClosesAndLeavesTheSaveToTheEdits) {
   Load(2);
-  const String title = "Close 12/31/2009 period end";
-  dialogs_.ExpectMsgBox(title, "Are you sure you want to Close 12/31/2009 period end?", vbNo, vbYesNo);
+  dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("Do you want to close this period end?"), vbNo,
+                        vbYesNo + vbDefaultButton2);
   EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kDeclined);
   EXPECT_EQ(g.PeriodsClosed, 1);
+  EXPECT_EQ(dialogs_.Shown().size(), 1u);
 
   // No edits, no blsdsi file: no save dialog.
-  dialogs_.ExpectMsgBox(title, TextMatch::Any(), vbYes);
   dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
   EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kClosed);
   EXPECT_EQ(g.PeriodsClosed, 2);
+  EXPECT_EQ(dialogs_.Shown().size(), 2u);
 }
 
 // A new period's own inputs file, never saved, nothing typed: Close saves what the screen
@@ -151,14 +153,11 @@ TEST_F(Screen3CommandsTest, CloseYearFromAnUnsavedNewPeriodFileClosesOnTheScreen
   const Screen3Layout& L = session_.layout;
   const double inventory[] = {grid_.NumberRC(7, L.c + 1), grid_.NumberRC(9, L.c + 1)};
   const double expense[] = {grid_.NumberRC(7, L.c), grid_.NumberRC(9, L.c)};
-  const String title = "Close 12/31/2009 period end";
 
-  dialogs_.ExpectMsgBox(title, TextMatch::Any(), vbYes);
   dialogs_.ExpectSaveFileCancel(kSaveInputsTitle);
   EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kSaveCancelled);
   EXPECT_EQ(g.PeriodsClosed, 1);
 
-  dialogs_.ExpectMsgBox(title, TextMatch::Any(), vbYes);
   dialogs_.ExpectSaveFile(kSaveInputsTitle, Folder() + periodFile);
   dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
   EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kClosed);
@@ -177,8 +176,6 @@ TEST_F(Screen3CommandsTest, CloseYearFromAnUnsavedNewPeriodFileClosesOnTheScreen
 TEST_F(Screen3CommandsTest, ABlsdsiFileForcesTheSaveAndCancelKeepsThePeriodOpen) {
   Load(2);
   WriteBytes("blsdsi.xlp", "x");
-  const String title = "Close 12/31/2009 period end";
-  dialogs_.ExpectMsgBox(title, TextMatch::Any(), vbYes);
   dialogs_.ExpectSaveFileCancel(kSaveInputsTitle);
   EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kSaveCancelled);
   EXPECT_EQ(g.PeriodsClosed, 1);
@@ -207,17 +204,15 @@ TEST_F(Screen3CommandsTest, ACloseThatFailsIsReportedAndTheYearStaysOpen) {
   SetPeriodCloseStepHook([](Integer pool, const String& step) {
     if (pool == 2 && step == "writing the layer history") RaiseError(kErrPathFileAccess);
   });
-  dialogs_.ExpectMsgBox("Close 12/31/2009 period end", TextMatch::Any(), vbYes);
   dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
   dialogs_.ExpectMsgBox("PERIOD CLOSE FAILED", TextMatch::Contains("was not closed"), vbOK);
   EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kNotClosed);
   SetPeriodCloseStepHook(nullptr);
   EXPECT_EQ(g.PeriodsClosed, 1);
 
-  // Declined inside the close: nothing more is said.
-  dialogs_.ExpectMsgBox("Close 12/31/2009 period end", TextMatch::Any(), vbYes);
+  // Declined: nothing more is said, and the screen stays.
   dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbNo);
-  EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kNotClosed);
+  EXPECT_EQ(CloseYearCommand(dialog_), CloseYearResult::kDeclined);
 }
 
 TEST_F(Screen3CommandsTest, GlobalCopyGoesDownFromTheEditedPoolOnly) {

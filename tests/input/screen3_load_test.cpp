@@ -340,7 +340,6 @@ TEST_F(Screen3LoadTest, ClosingAPoolWithoutALineBooksWhatTheScreenShows) {
     EXPECT_EQ(PoolsWithoutLineShown(session), std::vector<Integer>{2});
     EXPECT_TRUE(Screen3HoldsUnsavedInputs(session));
 
-    const String title = "Close 12/31/2010 period end";
     if (road == Road::kSaveThenMainMenuClose) {
       ASSERT_TRUE(SaveInputsFileIfChanged(session));
       EXPECT_FALSE(Screen3HoldsUnsavedInputs(session));
@@ -349,7 +348,6 @@ TEST_F(Screen3LoadTest, ClosingAPoolWithoutALineBooksWhatTheScreenShows) {
       dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
       ClosePeriod();
     } else {
-      dialogs_.ExpectMsgBox(title, TextMatch::Any(), vbYes);
       dialogs_.ExpectMsgBox(kPoolsMissingTitle,
                             "The LIFO inputs file mine.prn has no line for this pool, which the screen shows at the "
                             "last period's (12/31/2009) figures and counts in its totals:\r\nPool 2 - Two: FIFO "

@@ -470,7 +470,7 @@ String DroppedRowsMessage(const std::vector<DroppedPpiRow>& rows) {
 
 SheetLineFault SheetLineFaultOf(const SheetLine& line, bool hasPoolColumn, bool automaticPools, Integer companyPools) {
   const bool amount = line.first.HoldsDollars() || line.second.HoldsDollars();
-  if (!HasCategoryCodeForm(line.code)) {
+  if (!IsCodeOfSheetKind(line.code, line.sheetKind)) {
     // A line without a category code is a total or a note (the projected sheet's pool totals
     // have neither code nor POOL number, a GRAND TOTAL no POOL number), unless it names a
     // pool or its code cell holds what only a code would ("S1215", "0"): then it is a
@@ -578,12 +578,14 @@ namespace {
 
 // Row r of the sheet, scanned into g.InputSheet: noted in c.faultyLines when it holds
 // dollars no pool would take.
-void NoteFaultySheetLine(const WorkbookGrid& grid, StartContext& c, Long r, bool automaticPools) {
+void NoteFaultySheetLine(const WorkbookGrid& grid, StartContext& c, Long r, bool automaticPools,
+                         CategoryCodeForm sheetKind) {
   const Long h = g.SheetHasPoolColumn;
   // The dollar cells as the sheet shows them, which is what the run books.
   const auto cellOf = [&](Long col) { return ReadDollarCell(g.InputSheet(r, col)); };
   SheetLine line;
   line.code = g.InputSheet(r, 1);
+  line.sheetKind = sheetKind;
   if (h == 1) {
     line.poolNumberCell = grid.CellTypeRC(r, 2) == GridCellType::kNumber;
     line.poolCell = line.poolNumberCell ? grid.EntryRC(r, 2) : g.InputSheet(r, 2);
@@ -607,6 +609,11 @@ bool StartRowScan(DataInputScreen& screen, StartContext& c) {
   const Long lastCol = c.sheetColumnCount;
   // The 5% test places every line when it forms the pools (a company without pools too).
   const bool automaticPools = g.AutoPoolNumbers() != 0 || g.PoolCount == 0;
+  // The sheet's kind, as the run takes it: the form of the first code from row 5 on.
+  CategoryCodeForm sheetKind = CategoryCodeForm::None;
+  const auto noteKind = [&](Long r) {
+    if (sheetKind == CategoryCodeForm::None && r >= 5) sheetKind = CategoryCodeFormOf(Trim(g.InputSheet(r, 1)));
+  };
   for (Long r = 1; r <= lastRow; ++r) {
     if (r >= 9) {
       const String head = UCase(grid.TextRC(r, 1));
@@ -619,7 +626,10 @@ bool StartRowScan(DataInputScreen& screen, StartContext& c) {
       const bool dollars = col == g.SheetHasPoolColumn + 2 || (col == g.SheetHasPoolColumn + 3 && g.SecondDollarColumn != 0);
       g.InputSheet(r, col) = dollars ? grid.TextRC(r, col) : Trim(grid.TextRC(r, col));
     }
-    if (r < 8) continue;
+    if (r < 8) {
+      noteKind(r);
+      continue;
+    }
     String& code = g.InputSheet(r, 1);
     if (!code.empty() && !HasDigitFirst(code) && code[0] != 'S' && code[0] != 's') code = UCase(Trim(" " + code.substr(1)));
     const std::size_t droppedBefore = c.droppedRows.size();
@@ -627,7 +637,8 @@ bool StartRowScan(DataInputScreen& screen, StartContext& c) {
     if (!g.InputSheet(r, 1).empty()) g.InputSheet(r, 1) = UCase(g.InputSheet(r, 1));
     // Every line with dollars lands in a pool or is told (a row whose PPI code the list
     // lacks has been told already).
-    if (c.droppedRows.size() == droppedBefore) NoteFaultySheetLine(grid, c, r, automaticPools);
+    noteKind(r);
+    if (c.droppedRows.size() == droppedBefore) NoteFaultySheetLine(grid, c, r, automaticPools, sheetKind);
     if (g.InputSheet(r, 1).empty()) EmptyRow(r, lastCol);
     if (g.SheetHasPoolColumn == 1 && InvalidPoolRow(r, automaticPools)) {
       for (long col = 1; col <= (g.SecondDollarColumn != 0 ? 4 : 3); ++col) g.InputSheet(r, col).clear();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ipic/datainput/logic/category_codes.h"
+#include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/data_sheet_cells.h"
 #include "platform/basic/types.h"
 
@@ -53,6 +54,9 @@ enum class SheetLineFault {
 // POOL cell is read; `companyPools`: the company's pool count.
 struct SheetLine {
   String code;
+  // The form of the sheet's first code (None while no code came before): a code of the
+  // other form is no category code of this sheet.
+  CategoryCodeForm sheetKind = CategoryCodeForm::None;
   String poolCell;
   bool poolNumberCell = false;
   Double poolNumber = 0;

@@ -294,10 +294,21 @@ CategoryCodeForm CategoryCodeFormOf(const String& code) {
   if (code[0] >= '0' && code[0] <= '9')
     return code.find_first_of("123456789") != String::npos ? CategoryCodeForm::Ppi : CategoryCodeForm::None;
   const String head = UCase(Left(code, 2));
-  return head == "SA" || head == "SE" || head == "SS" ? CategoryCodeForm::Cpi : CategoryCodeForm::None;
+  if (head != "SA" && head != "SE" && head != "SS") return CategoryCodeForm::None;
+  // Letters and digits, and the marks a code cell may carry ("SAF11^").
+  const bool codeCharacters = std::all_of(code.begin(), code.end(), [](char ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '^' ||
+           ch == '@' || ch == '#';
+  });
+  return codeCharacters ? CategoryCodeForm::Cpi : CategoryCodeForm::None;
 }
 
 bool HasCategoryCodeForm(const String& code) { return CategoryCodeFormOf(code) != CategoryCodeForm::None; }
+
+bool IsCodeOfSheetKind(const String& code, CategoryCodeForm sheetKind) {
+  const CategoryCodeForm form = CategoryCodeFormOf(code);
+  return form != CategoryCodeForm::None && (sheetKind == CategoryCodeForm::None || form == sheetKind);
+}
 
 String BlsIndexFile::EarliestPeriod() const { return labels_.empty() ? String() : labels_.front().text; }
 String BlsIndexFile::LatestPeriod() const { return labels_.empty() ? String() : labels_.back().text; }

@@ -168,11 +168,16 @@ class IndexCorruptReporter {
 
 // The form of a category code, as a data sheet's code cell holds it (trimmed): a PPI code
 // begins with a digit and holds one other than 0 ("0121"; "0" and "0000" are no code), a
-// CPI code begins with "SA", "SE" or "SS" (any case). Other texts ("S1215", a GRAND TOTAL,
-// a note) are no category codes.
+// CPI code begins with "SA", "SE" or "SS" (any case) and holds letters and digits only,
+// with the marks "^", "@" and "#" a code cell may carry ("SAF11", "SEFV01", "SAF11^"). Other texts ("S1215", a GRAND TOTAL, a note such as "see note") are
+// no category codes.
 enum class CategoryCodeForm { None, Ppi, Cpi };
 CategoryCodeForm CategoryCodeFormOf(const String& code);
 bool HasCategoryCodeForm(const String& code);
+// A code of the sheet's kind: a category code of the form `sheetKind`, the form of the
+// sheet's first code (a CPI code on a PPI sheet is none); any category code while the kind is
+// not known yet (None).
+bool IsCodeOfSheetKind(const String& code, CategoryCodeForm sheetKind);
 
 struct CpiCategoryRow {
   Integer row = 0;         // columns 1-4

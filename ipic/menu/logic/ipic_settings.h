@@ -110,6 +110,8 @@ struct IpicSettingsForm {
   bool check7 = false;
   bool check11 = false;           // hidden: Spread 8
   bool check10 = false;           // hidden: 5% test
+
+  bool operator==(const IpicSettingsForm&) const = default;
 };
 
 // Form_Load: reads the company's settings file afresh (GetIpicInfo; a damaged file has been

@@ -5,6 +5,7 @@
 #include "controls/brdialog/file_dialog.h"
 #include "core/files/bls_folders.h"
 #include "core/files/ipic_info.h"
+#include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/menu/logic/ipic_settings.h"
@@ -391,6 +392,7 @@ bool ConfirmPoolNumbersChangedOnSave(WorkbookGrid& grid) {
 }  // namespace
 
 bool SavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd, bool derive) {
+  if (RefusedAsReadOnly(kNotSavedTitle)) return false;  // before anything is read back or asked
   if (loadEnd == PoolNumberLoadEnd::Failed) {
     MsgBox("The pool numbers were not saved: the screen could not show every pool number, so its sheets cannot be "
            "read back. Leave the screen and open it again.",

@@ -100,7 +100,8 @@ std::vector<PoolNumberChange> PoolNumbersChangedOnSave(WorkbookGrid& grid);
 inline constexpr const char* kPoolNumbersChangedTitle = "POOL NUMBERS CHANGED ON SAVE";
 
 // The save button (`derive` true: read back, derive, write) and Save File (`derive` false:
-// read back, write). A number of a pool the company does not have is refused, naming it, and
+// read back, write). While the company can only be looked at the save is refused with the
+// reason before anything is read back or asked. A number of a pool the company does not have is refused, naming it, and
 // nothing is saved. `loadEnd` is how the screen's load ended: after an early end nothing
 // is read back; after a failed load nothing is stored and a message says so. When the file
 // would store other numbers than the sheets show, the message POOL NUMBERS CHANGED ON SAVE

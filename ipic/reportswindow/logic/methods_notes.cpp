@@ -127,12 +127,6 @@ void IpicReportsLoad::WriteIpicMethodsNotes() {
       g.RegsMethodWarning() = 2;
     }
   }
-  for (Long i = row; i >= 10; --i) {
-    if (InStr(UCase(grid_.TextRC(i, 1)), "THERE WERE MISSING INDEXES") > 0 && grid_.MaxCol() <= 10) {
-      SelectRange(grid_, i, i, 1, 1);
-      grid_.SetSelectionFontSize(8);
-    }
-  }
 }
 
 }  // namespace tw

@@ -139,6 +139,11 @@ void IpicReportsLoad::PutSummaryCell(Long row, Long col, const String& text) {
 
 void IpicReportsLoad::SummaryNoteSizes(Long row, bool inflator) {
   const String text = UCase(grid_.TextRC(row, 1));
+  // The temporary index month's mark stands out in bold on either sheet.
+  if (InStr(text, "TEMPORARY INDEX MONTH") > 0) {
+    SelectRange(grid_, row, row, 1, 1);
+    grid_.SetSelectionFontBold(true);
+  }
   auto size = [&](double points) {
     SelectRange(grid_, row, row, 1, 1);
     grid_.SetSelectionFontSize(points);
@@ -171,10 +176,6 @@ void IpicReportsLoad::FillReport23SSheet() {
   lifoTotalsOffRows_ = false;
   fifoTotalOffRows_ = false;
   for (long i = 1; i <= rows; ++i) {
-    if (InStr(table(i, 1), "Temporary Index month") > 0) {
-      SelectRange(grid_, i, i, 1, 1);
-      grid_.SetSelectionFontBold(true);
-    }
     for (long j = 1; j <= cols; ++j) {
       if (!table(i, j).empty()) PutSummaryCell(i, j, table(i, j));
     }

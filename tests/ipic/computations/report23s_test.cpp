@@ -196,6 +196,31 @@ TEST_F(Report23STest, ZeroIndexPoolIsLeftOutOfTheAllPoolsIndexAndNamedInTheNotes
                         "Nothing of this run is saved, and its LIFO figures are not booked.");
 }
 
+// A company pool without layer history that the sheet gives no line (FIFO 0, no index of
+// the run): Report 23S shows it with no dollars and no index, and it hands over the index its
+// inputs are taken at when read back (1, the inflator's too), not a 0 that reads as a
+// missing index.
+TEST_F(Report23STest, PoolWithNothingToValueHandsOverTheIndexItIsTakenAt) {
+  Pools(2);
+  g.LayerPricingMethod = 5;
+  g.SheetHasPoolColumn = 1;
+  g.PoolInRun(2) = 0;
+  g.PoolFifoTotal(2) = 0;
+  g.PoolIpicIndex(2, 2) = 0;
+  g.InputCurrentIndex(2) = 0;
+  g.InputLayerPricingIndex(2) = 0;
+  BuildReport23S();
+  EXPECT_EQ(T()(9, 1), "2");
+  EXPECT_EQ(T()(9, 3), "0");
+  EXPECT_EQ(T()(9, 4), "");
+  EXPECT_EQ(T()(9, 5), "");
+  EXPECT_EQ(g.InputFifo(2), 0);
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(2), CurrentIndexAsGiven(0, 0));
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(2), 1);
+  EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(2), LayerPricingIndexAsGiven(0));
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1);
+}
+
 TEST_F(Report23STest, Layouts1And2BandAndPoolRows) {
   for (Integer layout : {1, 2}) {
     SCOPED_TRACE(layout);
@@ -408,9 +433,9 @@ TEST_F(Report23STest, DualTwinTakesTheCellsItLacksAndBothGetTheirTitles) {
 }
 
 // A run on a month other than the company's: the temporary month's mark stands on a line of
-// its own under the deflator note (run on after the note it would reach past the report's
-// last column), the inflator sheet without it and without an empty line in its place; the
-// notes after it follow on both sheets.
+// its own under the inflation-rates note (run on after the note it would reach past the
+// report's last column), on the inflator sheet as on the deflator sheet, and the notes after
+// it follow on both sheets in the same rows.
 TEST_F(Report23STest, TemporaryMonthMarkStandsOnALineOfItsOwn) {
   const String mark = " <<<<<<<<<<<Temporary Index month used for pro forma calculation >>>>>>>>>>>";
   for (const bool temporary : {false, true}) {
@@ -431,19 +456,21 @@ TEST_F(Report23STest, TemporaryMonthMarkStandsOnALineOfItsOwn) {
     g.LastIpicDataFile() = "C:\\DATA\\IPIC.XLS";
     BuildReport23S();
     const IpicReportTable& ti = g.Report23SITable;
-    const Integer after = temporary ? 12 : 11;  // the deflator note's line, or the mark's
-    EXPECT_EQ(T()(11, 1).find("Temporary"), String::npos) << T()(11, 1);
-    EXPECT_EQ(T()(11, 1).rfind("Inflation rates are ", 0), 0u) << T()(11, 1);
-    EXPECT_EQ(T()(12, 1), temporary ? mark : String("IPIC data file used for calculations:C:\\DATA\\IPIC.XLS"));
-    if (temporary) {
-      // The inflator sheet's notes follow its own note without an empty line.
-      EXPECT_EQ(T()(13, 1), "This is not this company's index month(Appropriate month).");
-      EXPECT_EQ(ti(12, 1), T()(13, 1));
-      EXPECT_EQ(ti(13, 1), T()(14, 1));
-      EXPECT_EQ(ti(14, 1), "");
+    const Integer after = temporary ? 12 : 11;  // the inflation-rates note's line, or the mark's
+    for (const IpicReportTable* table : {&T(), &ti}) {
+      SCOPED_TRACE(table == &ti ? "23S-I" : "23S");
+      const IpicReportTable& sheet = *table;
+      EXPECT_EQ(sheet(11, 1).find("Temporary"), String::npos) << sheet(11, 1);
+      EXPECT_EQ(sheet(11, 1).rfind("Inflation rates are ", 0), 0u) << sheet(11, 1);
+      EXPECT_EQ(sheet(12, 1), temporary ? mark : String("IPIC data file used for calculations:C:\\DATA\\IPIC.XLS"));
+      if (temporary) {
+        EXPECT_EQ(sheet(13, 1), "This is not this company's index month(Appropriate month).");
+      }
+      EXPECT_EQ(sheet(after + (temporary ? 2 : 1), 1), "IPIC data file used for calculations:C:\\DATA\\IPIC.XLS");
+      Integer marks = 0;
+      for (long r = 1; r <= sheet.UBound(1); ++r) marks += sheet(r, 1).find("Temporary") != String::npos ? 1 : 0;
+      EXPECT_EQ(marks, temporary ? 1 : 0);
     }
-    EXPECT_EQ(T()(after + (temporary ? 2 : 1), 1), "IPIC data file used for calculations:C:\\DATA\\IPIC.XLS");
-    for (long r = 1; r <= ti.UBound(1); ++r) EXPECT_EQ(ti(r, 1).find("Temporary"), String::npos) << r;
   }
 }
 

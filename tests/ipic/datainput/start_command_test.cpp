@@ -375,7 +375,8 @@ TEST_F(StartTest, CodeCleanUpAndPoolCheck) {
     String expectCode;  // InputSheet(r, 1) after the scan ("" emptied)
   };
   // The lines emptied (no code, or a POOL cell of no pool) hold a presence mark, no
-  // dollars: they take no part (a line with dollars there stops the Start, below).
+  // dollars: they take no part (a line with dollars there stops the Start, below). So do
+  // the CPI codes on this PPI sheet (its first code is 0121): with dollars they would stop it.
   const std::vector<Row> rows = {
       {"'0121", "3", "0121"}, {"*0121", "3", "0121"}, {"**0121", "3", ""}, {"sa123", "3", "SA123"},
       {"GRAND TOTAL", "3", ""}, {"SAF", "3", "SAF"},   {"SA011", "3", "SA011"},  {"SUM", "3", ""},
@@ -384,7 +385,8 @@ TEST_F(StartTest, CodeCleanUpAndPoolCheck) {
   };
   std::vector<std::vector<std::string>> data;
   for (const Row& r : rows) {
-    data.push_back({r.code, r.pool, r.expectCode.empty() ? "*" : "1,000"});
+    const bool ppiCode = !r.expectCode.empty() && r.expectCode[0] >= '0' && r.expectCode[0] <= '9';
+    data.push_back({r.code, r.pool, ppiCode ? "1,000" : "*"});
   }
   g.PoolCount = 100;
   Sheet("12/31/2023", data, {{"BLS", "POOL", "FIFO"}});
@@ -433,6 +435,11 @@ TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
        "Row 9: **0121, POOL \"2\", $1,000.00: not a category code"},
       {{"SB1", "2", "1,000 *"}, "Row 9: SB1, POOL \"2\", $1,000.00: not a category code",
        "Row 9: SB1, POOL \"2\", $1,000.00: not a category code"},
+      // A note that begins as a CPI code would, and a CPI code, on this PPI sheet.
+      {{"see note", "2", "1,000"}, "Row 9: see note, POOL \"2\", $1,000.00: not a category code",
+       "Row 9: see note, POOL \"2\", $1,000.00: not a category code"},
+      {{"SAF11", "2", "1,000"}, "Row 9: SAF11, POOL \"2\", $1,000.00: not a category code",
+       "Row 9: SAF11, POOL \"2\", $1,000.00: not a category code"},
       {{"GRAND TOTAL", "2", "see below"}, "Row 9: GRAND TOTAL, POOL \"2\", \"see below\": not a category code",
        "Row 9: GRAND TOTAL, POOL \"2\", \"see below\": not a category code"},
       {{"0122", "", "-250"}, "Row 9: 0122, POOL blank, $-250.00: no pool number", ""},

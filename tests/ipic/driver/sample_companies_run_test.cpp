@@ -1256,6 +1256,9 @@ TEST_P(SampleSheetLineRun, EachCellOfALineIsReadAlikeByTheStartAndTheRun) {
       {1, "0", 47600, "Row 22: 0, POOL \"5\", $47,600.00: not a category code"},
       {1, "0000", 47600, "Row 22: 0000, POOL \"5\", $47,600.00: not a category code"},
       {1, "Note 5", 47600, "Row 22: Note 5, POOL \"5\", $47,600.00: not a category code"},
+      // A note that begins as a CPI code would, and a CPI code, on a PPI sheet.
+      {1, "see note", 47600, "Row 22: see note, POOL \"5\", $47,600.00: not a category code"},
+      {1, "SAF11", 47600, "Row 22: SAF11, POOL \"5\", $47,600.00: not a category code"},
       {1, "", 47600, "Row 22: (no code), POOL \"5\", $47,600.00: no category code"},
       {1, "S1215", 47600, "Row 22: S1215, POOL \"5\", $47,600.00: not a category code", true},
       {1, "0000", 47600, "Row 22: 0000, POOL \"5\", $47,600.00: not a category code", true},

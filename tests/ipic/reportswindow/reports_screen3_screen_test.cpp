@@ -1,5 +1,6 @@
 // "Go to Screen 3" from the IPIC reports window: Screen 3 opens with the inputs the run
-// handed over from the block the window shows, counted as changed for the close's save.
+// handed over from the block the window shows, which the run has saved: nothing is asked to
+// be saved again, and Screen 3's Close asks the close's one question.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -28,24 +29,30 @@ class ReportsScreen3Test : public test_support::CompanyFolderTest {
   }
 };
 
-TEST_F(ReportsScreen3Test, Screen3ShowsTheHandedOverIndexesAsChanged) {
-  ScriptedDialogs dialogs;
-  rwtest::WriteTwoPoolCompany(Folder());
+// The run's window open, its inputs handed over from the block and saved, as a run leaves
+// them; Screen 3 opened through "Go to Screen 3".
+frmScreen3* GoToScreen3FromARun(const String& folder) {
+  rwtest::WriteTwoPoolCompany(folder);
   rwtest::TwoPoolSummary();
   g.Multiply80PercentCumulative() = 1;
   // The run hands the block's column 10 over and saves the inputs before the window opens.
   HandOverIndexBlockOf(g.Report23STable, false);
-  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  EXPECT_TRUE(WriteLifoInputsFile().ok);
   RegisterIpicReportsScreens();
-  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicReportsOfRun));
+  if (!OpenMenuTarget(MenuTarget::IpicReportsOfRun)) return nullptr;
   frmIpicRpts* window = Forms::Find<frmIpicRpts>();
-  ASSERT_NE(window, nullptr);
+  if (window == nullptr) return nullptr;
   g.InputCurrentIndex(1) = 0;  // Screen 3 reads the inputs file anew
   window->Command5_Click();
   QApplication::processEvents();
-  frmScreen3* screen3 = Forms::Find<frmScreen3>();
+  return Forms::Find<frmScreen3>();
+}
+
+TEST_F(ReportsScreen3Test, Screen3ShowsTheHandedOverIndexesAsSaved) {
+  ScriptedDialogs dialogs;
+  frmScreen3* screen3 = GoToScreen3FromARun(Folder());
   ASSERT_NE(screen3, nullptr);
-  EXPECT_EQ(g.DataModified, 1);
+  EXPECT_EQ(g.DataModified, 0);
   EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1.040909);
   EXPECT_NE(Forms::Find<frmIpicRpts>(), nullptr);  // the reports window stays beneath
   // The file the screen read holds the handed-over inputs: with nothing typed "Exit and
@@ -55,6 +62,30 @@ TEST_F(ReportsScreen3Test, Screen3ShowsTheHandedOverIndexesAsChanged) {
   EXPECT_EQ(Forms::Find<frmScreen3>(), nullptr);
   EXPECT_TRUE(dialogs.Shown().empty());
   dialogs.Verify();
+}
+
+// Close on Screen 3 with nothing typed after "Go to Screen 3": no save dialog (the file holds
+// what the screen shows) and one question, the close's own with No the default. No keeps
+// the period open and Screen 3 on screen; Yes closes the period.
+TEST_F(ReportsScreen3Test, CloseAfterGoToScreen3AsksTheClosesQuestionOnly) {
+  for (const int answer : {vbNo, vbYes}) {
+    SCOPED_TRACE(answer == vbYes ? "Yes" : "No");
+    ScriptedDialogs dialogs;
+    frmScreen3* screen3 = GoToScreen3FromARun(Folder());
+    ASSERT_NE(screen3, nullptr);
+    const Integer closed = g.PeriodsClosed;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END",
+                         "If Yes is selected, the 12/31/2004 period will be closed using the \r\n" +
+                             g.CurrentInputsFile + " LIFO inputs file.\r\n\r\nDo you want to close this period end?",
+                         answer, vbYesNo + vbDefaultButton2);
+    screen3->Command3_Click();
+    QApplication::processEvents();
+    dialogs.Verify();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(g.PeriodsClosed, answer == vbYes ? closed + 1 : closed);
+    EXPECT_EQ(Forms::Find<frmScreen3>() != nullptr, answer == vbNo);
+    Forms::UnloadAll();
+  }
 }
 
 }  // namespace

@@ -740,6 +740,33 @@ TEST_F(ReportsWindowTest, DeclinedRunsNotePrintsAtTheSizeOfTheOtherNotes) {
   ResetPrinterChoice();
 }
 
+// The note on missing indexes among Report 23S's notes prints at the type size of the notes
+// beside it and of the pool names, within the printed area.
+TEST_F(ReportsWindowTest, MissingIndexNotePrintsAtTheSizeOfTheOtherNotes) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler tools are not installed";
+  PrintIntoPdfFolder();
+  g.SkipPrintDialog = 1.0f;
+  MakeRun(false);
+  rwtest::PutRows(g.Report23STable, 12,
+                  {{"Inflation rates are DEC 2004 PPI Prelim indexes divided by DEC 2003 Prelim indexes as shown on Report 24"},
+                   {"IPIC data file used for calculations:C:\\DATA\\TESTHW\\IPIC2004.XLS"},
+                   {"There were missing indexes for one or more category. See Reports 23 & 24 for details"}});
+  frmIpicRpts* window = OpenRunWindow();
+  ASSERT_NE(window, nullptr);
+  const std::string printed = PrintReport23SAlone(window);
+  ASSERT_TRUE(std::filesystem::exists(printed));
+  ExpectWithinPrintedArea(printed, window->F1Book1());
+  std::map<std::string, double> height;  // first word's box height, by word
+  for (const test_support::PrintedWord& w : test_support::PdfWords(printed)) height.emplace(w.text, w.yMax - w.yMin);
+  const double poolName = height["PAINT"];
+  ASSERT_GT(poolName, 0);
+  for (const char* word : {"Inflation", "file", "missing", "details"}) {
+    ASSERT_EQ(height.count(word), 1u) << word;
+    EXPECT_NEAR(height[word], poolName, 0.01) << word;
+  }
+  ResetPrinterChoice();
+}
+
 // The reports state what the run computed and what the close books: keys typed into any
 // sheet, a cut and a paste change no figure, and a copy still takes the sheet's text.
 TEST_F(ReportsWindowTest, TheSheetsAreLookOnly) {
