@@ -283,13 +283,54 @@ TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEachCostComplement)
     const Shown shown = Screen3Shows();
     const std::optional<Double> booked = ClosedExpense();
     ASSERT_TRUE(booked.has_value()) << (boxes.prompts.empty() ? String() : boxes.prompts.back());
-    if (c.method == DualIndex) {
-      EXPECT_NEAR(shown.expense, *booked, 0.005);
-    }
+    EXPECT_NEAR(shown.expense, *booked, 0.005);
     // The new layer at the complement Screen 3 shows: 0.5 for none given.
     const Double priced = c.complement == "0" ? 0.5 : 0.61;
     EXPECT_DOUBLE_EQ(shown.complement, priced);
     EXPECT_NEAR(g.LayerChangeAtCost(g.PeriodsClosed) / g.LayerChange(g.PeriodsClosed), priced, 1e-6);
+  }
+}
+
+// LakesideStores switched to custom layer prices (method 4) with its inputs file as shipped:
+// no custom tier figures price a layer, so each new layer is priced at the prior cumulative
+// index times the layer pricing index the inputs file carries for the pool. Screen 3 shows
+// for every pool what the close then books; before, Screen 3 priced the layers of method 4
+// without the file's layer pricing index (at the prior cumulative index alone, or at the
+// index the pool calculated before it left behind) and showed another expense.
+TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEveryPoolUnderCustomLayerPrices) {
+  KeptBoxes boxes;
+  const test_support::ScopedDialogsAndFolder restore(&boxes);
+  OpenWithPool2Line(kPool2Line, DualCustom);
+  const FileResult read = ReadLifoInputsFile();
+  ASSERT_TRUE(read.ok) << read.message;
+  struct PoolShown {
+    Integer pool;
+    Double expense;
+    Double layerPricingIndex;  // as the inputs file gives it
+  };
+  std::vector<PoolShown> shown;
+  {
+    WorkbookGrid grid;
+    Screen3Session session;
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    for (Long k = 1; k <= session.layout.n(); ++k) {
+      const Integer pool = session.layout.pools[static_cast<size_t>(k - 1)];
+      shown.push_back({pool, grid.NumberRC(session.layout.PoolRow(k), session.layout.c), g.InputLayerPricingIndex(pool)});
+    }
+  }
+  ASSERT_EQ(shown.size(), 4U);
+  const Integer before = g.PeriodsClosed;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, before + 1) << (boxes.prompts.empty() ? String() : boxes.prompts.back());
+  for (const PoolShown& s : shown) {
+    g.CurrentPool = s.pool;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_NEAR(s.expense, g.LifoExpense(g.PeriodsClosed), 0.005) << "pool " << s.pool;
+    // The layer is priced at the file's layer pricing index over the prior cumulative index.
+    const Integer n = g.PeriodsClosed;
+    if (g.ChangeAtBase(n) > 0) {
+      EXPECT_NEAR(g.InflatorIndex(n), g.CumulativeIndex(n - 1) * s.layerPricingIndex, 1e-5) << "pool " << s.pool;
+    }
   }
 }
 
