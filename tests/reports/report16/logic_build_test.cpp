@@ -5,6 +5,7 @@
 #include "core/files/layer_history_record.h"
 #include "core/helpers/report_totals.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "tests/support/history_company.h"
@@ -134,6 +135,25 @@ TEST_F(BuildTest, ALiquidationByTheIndexMinusTwoShowsTheIndexItCarries) {
   EXPECT_NEAR(book.NumberRC(10, ColCumDeflatorIndex), 1.155, 1e-6);
   EXPECT_NEAR(book.NumberRC(10, ColCurYrDeflatorIndex), 1.05, 1e-6);
   EXPECT_NEAR(book.NumberRC(10, MapCol(ColLifoInventory)), 1100, 0.005);
+}
+
+// An index below 1 shows its leading zero (0.990000 beside 1.000000), as the reports of the
+// year show it: no cell of the sheet starts with its decimal point.
+TEST_F(BuildTest, AnIndexBelowOneShowsItsLeadingZero) {
+  CompanyShape shape = Company(3, 0);
+  shape.pools = {PoolHistory{"FALLING", 1, {1000, 1100, 1200}, {1.0, 0.99, 0.98}}};
+  Write(shape);
+  ASSERT_TRUE(Build().completed);
+  book.SetSheet(1);
+  bool below = false;
+  for (Long r = 1; r <= book.MaxRow(); ++r) {
+    for (Long c = 1; c <= book.MaxCol(); ++c) {
+      const String text = Trim(book.TextRC(r, c));
+      EXPECT_FALSE(text.rfind(".", 0) == 0 || text.rfind("-.", 0) == 0) << r << "," << c << " " << text;
+      if (text == "0.990000") below = true;
+    }
+  }
+  EXPECT_TRUE(below);
 }
 
 TEST_F(BuildTest, OnePoolHidesPrintAll) {

@@ -7,6 +7,7 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/logic/picture_round.h"
@@ -180,6 +181,25 @@ TEST_F(Report17Test, LayerBlocksRemainPeriodByPeriod) {
   EXPECT_EQ(book.TextRC(l.reserveRow, 1), "LIFO RESERVE");
   EXPECT_EQ(l.reserveRow, 24);
   EXPECT_EQ(l.expenseRow, 25);  // 2PC + 17
+}
+
+// An index or ratio below 1 shows its leading zero (0.990000 beside 1.000000), as the
+// reports of the year show it: no cell of the sheet starts with its decimal point.
+TEST_F(Report17Test, AnIndexBelowOneShowsItsLeadingZero) {
+  CompanyShape shape = Company(3, 0);
+  shape.pools.push_back(PoolHistory{"FALLING", 1, {1000, 1100, 1200}, {1.0, 0.99, 0.98}});
+  Write(shape);
+  ASSERT_TRUE(Build().completed);
+  book.SetSheet(1);
+  bool below = false;
+  for (Long r = 1; r <= book.MaxRow(); ++r) {
+    for (Long c = 1; c <= book.MaxCol(); ++c) {
+      const String text = Trim(book.TextRC(r, c));
+      EXPECT_FALSE(text.rfind(".", 0) == 0 || text.rfind("-.", 0) == 0) << r << "," << c << " " << text;
+      if (text == "0.990000") below = true;
+    }
+  }
+  EXPECT_TRUE(below);
 }
 
 // A block's total in each period is the exact sum of its layers' unrounded values (the
