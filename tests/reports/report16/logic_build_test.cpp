@@ -5,10 +5,10 @@
 #include "core/files/layer_history_record.h"
 #include "core/helpers/report_totals.h"
 #include "platform/basic/scripted_dialogs.h"
-#include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "tests/support/history_company.h"
+#include "tests/support/sheet_texts.h"
 #include "tests/support/test_company.h"
 #include "core/engine/period_close.h"
 #include "core/state/shared_state.h"
@@ -145,15 +145,8 @@ TEST_F(BuildTest, AnIndexBelowOneShowsItsLeadingZero) {
   Write(shape);
   ASSERT_TRUE(Build().completed);
   book.SetSheet(1);
-  bool below = false;
-  for (Long r = 1; r <= book.MaxRow(); ++r) {
-    for (Long c = 1; c <= book.MaxCol(); ++c) {
-      const String text = Trim(book.TextRC(r, c));
-      EXPECT_FALSE(text.rfind(".", 0) == 0 || text.rfind("-.", 0) == 0) << r << "," << c << " " << text;
-      if (text == "0.990000") below = true;
-    }
-  }
-  EXPECT_TRUE(below);
+  EXPECT_EQ(test_support::CellsWithoutLeadingZero(book), std::vector<std::string>{});
+  EXPECT_TRUE(test_support::SheetShows(book, "0.990000"));
 }
 
 TEST_F(BuildTest, OnePoolHidesPrintAll) {

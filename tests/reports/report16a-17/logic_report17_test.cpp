@@ -7,7 +7,6 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
-#include "platform/basic/strings.h"
 #include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/logic/picture_round.h"
@@ -15,6 +14,7 @@
 #include "reports/report16a-17/logic/report17_build.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
+#include "tests/support/sheet_texts.h"
 
 namespace tw {
 namespace {
@@ -191,15 +191,8 @@ TEST_F(Report17Test, AnIndexBelowOneShowsItsLeadingZero) {
   Write(shape);
   ASSERT_TRUE(Build().completed);
   book.SetSheet(1);
-  bool below = false;
-  for (Long r = 1; r <= book.MaxRow(); ++r) {
-    for (Long c = 1; c <= book.MaxCol(); ++c) {
-      const String text = Trim(book.TextRC(r, c));
-      EXPECT_FALSE(text.rfind(".", 0) == 0 || text.rfind("-.", 0) == 0) << r << "," << c << " " << text;
-      if (text == "0.990000") below = true;
-    }
-  }
-  EXPECT_TRUE(below);
+  EXPECT_EQ(test_support::CellsWithoutLeadingZero(book), std::vector<std::string>{});
+  EXPECT_TRUE(test_support::SheetShows(book, "0.990000"));
 }
 
 // A block's total in each period is the exact sum of its layers' unrounded values (the
