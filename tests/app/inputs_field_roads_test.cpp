@@ -25,6 +25,7 @@
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
+#include "reports/report18/logic/report18_build.h"
 #include "shell/batch/batch_run.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/open_company_copy.h"
@@ -106,6 +107,21 @@ class InputsFieldRoadsTest : public ::testing::Test {
     EXPECT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
     const Long row = session.layout.PoolRow(2);
     return {grid.NumberRC(row, session.layout.c), grid.NumberRC(row, session.layout.c0 + 1)};
+  }
+
+  // Report 18's LIFO expense of pool 2 on its sheet of the period under way.
+  static Double Report18Projects() {
+    WorkbookGrid book;
+    const Report18BuildResult r = BuildReport18Workbook(book);
+    EXPECT_TRUE(r.completed && r.projected) << r.failure;
+    book.SetSheet(1);
+    for (Long c = 1; c <= book.MaxCol(); ++c) {
+      if (Trim(book.TextRC(7, c)) != "EXPENSE") continue;
+      for (Long row = 8; row < r.rows[0].totalsRow; ++row)
+        if (book.NumberRC(row, 1) == 2) return book.NumberRC(row, c);
+    }
+    ADD_FAILURE() << "no LIFO expense of pool 2 on Report 18";
+    return 0;
   }
 
   // The close of the period under way; the LIFO expense it booked for pool 2, none when it
@@ -281,9 +297,11 @@ TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEachCostComplement)
     }
     ASSERT_TRUE(read.ok) << read.message;
     const Shown shown = Screen3Shows();
+    const Double projected = Report18Projects();
     const std::optional<Double> booked = ClosedExpense();
     ASSERT_TRUE(booked.has_value()) << (boxes.prompts.empty() ? String() : boxes.prompts.back());
     EXPECT_NEAR(shown.expense, *booked, 0.005);
+    EXPECT_NEAR(projected, *booked, 0.0005);
     // The new layer at the complement Screen 3 shows: 0.5 for none given.
     const Double priced = c.complement == "0" ? 0.5 : 0.61;
     EXPECT_DOUBLE_EQ(shown.complement, priced);
