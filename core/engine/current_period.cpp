@@ -454,7 +454,7 @@ Double LifoCostComplementOfPool(Integer p) {
 
 void SetCurrentInputsOfPool(Integer p) {
   g.CurrentFifo = g.InputFifo(p);
-  g.CurrentIndexInput = g.InputCurrentIndex(p);
+  g.CurrentIndexInput = CurrentIndexAsGiven(g.InputCurrentIndex(p), g.InputFifo(p));
   g.CurrentLifoCostComplement = LifoCostComplementOfPool(p);
   g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
   if (g.LayerPricingMethod == DualIndex || g.LayerPricingMethod == DualCustom) {

@@ -79,10 +79,14 @@ void ClearCurrentPeriodResults();
 
 // The current-period inputs of `tw::g` (CurrentFifo, CurrentIndexInput, the layer pricing
 // index of the methods that take one, both cost complements) from pool p's inputs of the
-// period (InputFifo ... InputFifoCostComplement) as they stand, but the LIFO cost complement
-// as it prices the pool (LifoCostComplementAsGiven: 0.5 for none given), and no inventory at
-// base supplied. The period close computes each pool's new period from these; a screen or
-// report that shows what the close will book computes from the same.
+// period (InputFifo ... InputFifoCostComplement) as they stand, but the current index as
+// every road reads it (CurrentIndexAsGiven: 1 for none given or for a pool without FIFO), the
+// LIFO cost complement as it prices the pool (LifoCostComplementAsGiven: 0.5 for none
+// given), and no inventory at base supplied. The layer pricing index goes in under custom
+// layer prices too, where it prices a layer no custom tier figures price, though Screen 3
+// has no column for it then. The period close computes each pool's new period from these;
+// Screen 3 and the reports that show the period under way (18, 18a, 18c, 19) compute from
+// the same.
 void SetCurrentInputsOfPool(Integer p);
 // Pool p's LIFO cost complement of the period as SetCurrentInputsOfPool takes it, which the
 // close also stores with the period: in the retail method as it prices the pool, in the cost

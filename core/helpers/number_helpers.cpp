@@ -197,6 +197,10 @@ bool PeriodLiquidatesPool(Double lifoInventory, Double inventoryAtBase) {
   return NothingLeftAtBase(inventoryAtBase) && !(lifoInventory > 0);
 }
 
+bool PeriodShowsNoIndex(Integer period, Integer basePeriod, Double lifoInventory, Double inventoryAtBase) {
+  return period > basePeriod && PeriodLiquidatesPool(lifoInventory, inventoryAtBase);
+}
+
 bool PeriodLiquidatedKeepingFifo(Double fifo, Double inventoryAtBase, Integer roundToThousands) {
   return NothingLeftAtBase(inventoryAtBase) && !FifoLiquidatesPool(fifo, roundToThousands);
 }

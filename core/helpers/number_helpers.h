@@ -135,6 +135,11 @@ struct FifoWeightedIndex {
 // not liquidated.
 bool PeriodLiquidatesPool(Double lifoInventory, Double inventoryAtBase);
 
+// Whether a pool's row of a period on the reports of the year (18, 18a, 18c) has no index of
+// its own: a period after the pool's base period that liquidated it (PeriodLiquidatesPool).
+// The close keeps the index before it, so the row's index cells say n/a rather than show it.
+bool PeriodShowsNoIndex(Integer period, Integer basePeriod, Double lifoInventory, Double inventoryAtBase);
+
 // Whether a closed period (or the period under way as the engine leaves it) was liquidated
 // by the liquidating index -2 while it kept its FIFO: nothing is left at base though the
 // FIFO (`fifo`) would not liquidate the pool by itself (FifoLiquidatesPool with the

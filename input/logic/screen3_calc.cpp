@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kProvisionLabel = "  Provision breakdown==>";
 constexpr const char* kErosionNote = "E-Layer erosion occurs for this pool.";
-constexpr const char* kIndexFormat = "#.000000";
 
 bool HasPercent(const String& text) { return text.find('%') != String::npos; }
 
@@ -54,7 +53,7 @@ double NormaliseIndexCell(WorkbookGrid& grid, Long row, Long col, bool currentIn
     if (HasPercent(text)) {
       if (currentIndex) {
         grid.SetSelection(row, col, row, col);
-        grid.SetNumberFormat(kIndexFormat);
+        grid.SetNumberFormat(kScreen3IndexFormat);
       }
       const double adjusted = IndexOfEntry(ParseNumber(text), true);
       grid.SetNumberRC(row, col, adjusted > 0 ? adjusted : atOrBelowZero);
@@ -81,13 +80,10 @@ void MarkPoolNotComputed(WorkbookGrid& grid, Long r, Long flagCol, Integer p, co
 }
 
 EngineOutcome ComputePoolProvision(WorkbookGrid& grid, PoolHistoryCache& history, Integer p, Long r, Long c,
-                                   bool isNew, bool retail, bool dualIndex) {
-  g.CurrentFifo = g.InputFifo(p);
-  g.CurrentIndexInput = CurrentIndexAsGiven(g.InputCurrentIndex(p), g.InputFifo(p));
-  if (dualIndex) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
-  g.CurrentLifoCostComplement = LifoCostComplementOfPool(p);
-  g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
-  g.CurrentInventoryAtBase = 0;
+                                   bool isNew, bool retail) {
+  // The pool's inputs as the close takes them, the layer pricing index of custom layer
+  // prices (which has no column here) included.
+  SetCurrentInputsOfPool(p);
   EngineOutcome outcome;
   if (!isNew) {
     outcome = ComputeCurrentPeriodCached(history, p);
@@ -545,7 +541,7 @@ CalcSums CalcPoolRows(WorkbookGrid& grid, Screen3Session& session) {
       if (!isNew) static_cast<void>(session.history.Load(p));
       ReadPoolInputs(grid, L, p, r, editedCol);
       const EngineOutcome computed =
-          ComputePoolProvision(grid, session.history, p, r, L.c, isNew, L.retail, L.dualIndex);
+          ComputePoolProvision(grid, session.history, p, r, L.c, isNew, L.retail);
       if (FlagErosion(grid, r, L.c, p, isNew)) sums.erosion = true;
       if (!computed) MarkPoolNotComputed(grid, r, L.c + 2, p, computed.reason, &session.notComputed);
       WriteProvisionRow(grid, session, p, r, isNew);

@@ -143,7 +143,7 @@ void ApplyLastYearColumns(WorkbookGrid& grid, const Screen3Session& session);
 // no expense at cost), left in the engine's results and written to columns c and c + 1
 // of row r. The outcome says whether the engine gave the pool a result.
 EngineOutcome ComputePoolProvision(WorkbookGrid& grid, PoolHistoryCache& history, Integer p, Long r, Long c,
-                                   bool isNew, bool retail, bool dualIndex);
+                                   bool isNew, bool retail);
 
 // The components of pool `pool`'s expense from the engine's inputs and results of the
 // shared state and the pool's history at PeriodsClosed (as the history cache left it).

@@ -82,12 +82,7 @@ void FillScreen3FromInputs(WorkbookGrid& grid, const IndexesAsWritten& asWritten
         grid.SetNumberRC(r, cc + 4, g.CostFifoInventory.Get(pc));
       }
 
-      g.CurrentFifo = g.InputFifo(p);
-      g.CurrentIndexInput = g.InputCurrentIndex(p);
-      if (layerIndex) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);
-      g.CurrentLifoCostComplement = g.InputLifoCostComplement(p);
-      g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
-      g.CurrentInventoryAtBase = 0;
+      SetCurrentInputsOfPool(p);  // as the close takes them
       const EngineOutcome computed = ComputeCurrentPeriod();
 
       grid.SetNumberRC(r, e, g.CurrentLifoExpense);

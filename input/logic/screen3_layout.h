@@ -25,6 +25,9 @@ inline constexpr Long kScreen3FirstPoolRow = 7;
 // its layer pricing index.
 inline constexpr Long kScreen3CurrentIndexCol = 6;
 inline constexpr Long kScreen3LayerPricingIndexCol = 8;
+// The number format of the index and cost complement cells: six decimals with a leading
+// zero below 1 (0.990985 beside 1.000000), as the reports of the year show an index.
+inline constexpr const char* kScreen3IndexFormat = "0.000000";
 
 struct Screen3Layout {
   bool retail = false;     // RetailOrCost is the retail method

@@ -13,6 +13,7 @@
 #include "core/log/problem_log.h"
 #include "core/startup/sysinfo.h"
 #include "input/logic/screen3_fill.h"
+#include "input/logic/screen3_layout.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr const char* kLoadTitle = "LOAD LIFO DATA FILE";
 constexpr const char* kBase = "   Base";
 constexpr const char* kDollarFormat = "#,##0";
-constexpr const char* kIndexFormat = "#.000000";
 constexpr GridColor kShadeBack = 0xFFFF80;
 // The questions of the load set their paragraphs apart by a blank line.
 constexpr const char* kParagraph = "\r\n\r\n";
@@ -204,10 +204,10 @@ void LayOutScreen3Sheet(WorkbookGrid& grid, const Screen3Layout& L) {
   // Number formats of the pool, provision and totals rows.
   const Long T = L.T;
   FormatBlock(grid, 7, 3, T, 4, kDollarFormat);
-  FormatBlock(grid, 7, 5, T, 6, kIndexFormat);
-  if (L.dualIndex) FormatBlock(grid, 7, 7, T, 8, kIndexFormat);
+  FormatBlock(grid, 7, 5, T, 6, kScreen3IndexFormat);
+  if (L.dualIndex) FormatBlock(grid, 7, 7, T, 8, kScreen3IndexFormat);
   if (L.retail) {
-    FormatBlock(grid, 7, c0, T, c0 + 3, kIndexFormat);
+    FormatBlock(grid, 7, c0, T, c0 + 3, kScreen3IndexFormat);
     FormatBlock(grid, 7, c0 + 4, T, c0 + 4, kDollarFormat);
   }
   FormatBlock(grid, 7, c, T, c + 1, kDollarFormat);
@@ -350,7 +350,7 @@ PoolRowsFilled FillPoolRows(WorkbookGrid& grid, Screen3Session& session) {
 
     const LastYearFigures ly = LastYearOf(p, isNew, pc);
     WritePoolInputs(grid, L, p, r, isNew, ly, pc, session.indexAsWritten);
-    const EngineOutcome computed = ComputePoolProvision(grid, session.history, p, r, c, isNew, L.retail, L.dualIndex);
+    const EngineOutcome computed = ComputePoolProvision(grid, session.history, p, r, c, isNew, L.retail);
     grid.SetTextRC(r, c + 2, ErosionFlagText(PoolLayersErode(p, isNew, ly.fifo)));
     if (!computed) MarkPoolNotComputed(grid, r, c + 2, p, computed.reason, &session.notComputed);
     filled.sums = AddPoolToSums(filled.sums, L, isNew, ly, pc);

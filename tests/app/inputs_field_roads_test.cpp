@@ -25,6 +25,7 @@
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
+#include "reports/report18/logic/report18_build.h"
 #include "shell/batch/batch_run.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/open_company_copy.h"
@@ -106,6 +107,21 @@ class InputsFieldRoadsTest : public ::testing::Test {
     EXPECT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
     const Long row = session.layout.PoolRow(2);
     return {grid.NumberRC(row, session.layout.c), grid.NumberRC(row, session.layout.c0 + 1)};
+  }
+
+  // Report 18's LIFO expense of pool 2 on its sheet of the period under way.
+  static Double Report18Projects() {
+    WorkbookGrid book;
+    const Report18BuildResult r = BuildReport18Workbook(book);
+    EXPECT_TRUE(r.completed && r.projected) << r.failure;
+    book.SetSheet(1);
+    for (Long c = 1; c <= book.MaxCol(); ++c) {
+      if (Trim(book.TextRC(7, c)) != "EXPENSE") continue;
+      for (Long row = 8; row < r.rows[0].totalsRow; ++row)
+        if (book.NumberRC(row, 1) == 2) return book.NumberRC(row, c);
+    }
+    ADD_FAILURE() << "no LIFO expense of pool 2 on Report 18";
+    return 0;
   }
 
   // The close of the period under way; the LIFO expense it booked for pool 2, none when it
@@ -281,15 +297,58 @@ TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEachCostComplement)
     }
     ASSERT_TRUE(read.ok) << read.message;
     const Shown shown = Screen3Shows();
+    const Double projected = Report18Projects();
     const std::optional<Double> booked = ClosedExpense();
     ASSERT_TRUE(booked.has_value()) << (boxes.prompts.empty() ? String() : boxes.prompts.back());
-    if (c.method == DualIndex) {
-      EXPECT_NEAR(shown.expense, *booked, 0.005);
-    }
+    EXPECT_NEAR(shown.expense, *booked, 0.005);
+    EXPECT_NEAR(projected, *booked, 0.0005);
     // The new layer at the complement Screen 3 shows: 0.5 for none given.
     const Double priced = c.complement == "0" ? 0.5 : 0.61;
     EXPECT_DOUBLE_EQ(shown.complement, priced);
     EXPECT_NEAR(g.LayerChangeAtCost(g.PeriodsClosed) / g.LayerChange(g.PeriodsClosed), priced, 1e-6);
+  }
+}
+
+// LakesideStores switched to custom layer prices (method 4) with its inputs file as shipped:
+// no custom tier figures price a layer, so each new layer is priced at the prior cumulative
+// index times the layer pricing index the inputs file carries for the pool. Screen 3 shows
+// for every pool what the close then books; before, Screen 3 priced the layers of method 4
+// without the file's layer pricing index (at the prior cumulative index alone, or at the
+// index the pool calculated before it left behind) and showed another expense.
+TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEveryPoolUnderCustomLayerPrices) {
+  KeptBoxes boxes;
+  const test_support::ScopedDialogsAndFolder restore(&boxes);
+  OpenWithPool2Line(kPool2Line, DualCustom);
+  const FileResult read = ReadLifoInputsFile();
+  ASSERT_TRUE(read.ok) << read.message;
+  struct PoolShown {
+    Integer pool;
+    Double expense;
+    Double layerPricingIndex;  // as the inputs file gives it
+  };
+  std::vector<PoolShown> shown;
+  {
+    WorkbookGrid grid;
+    Screen3Session session;
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    for (Long k = 1; k <= session.layout.n(); ++k) {
+      const Integer pool = session.layout.pools[static_cast<size_t>(k - 1)];
+      shown.push_back({pool, grid.NumberRC(session.layout.PoolRow(k), session.layout.c), g.InputLayerPricingIndex(pool)});
+    }
+  }
+  ASSERT_EQ(shown.size(), 4U);
+  const Integer before = g.PeriodsClosed;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, before + 1) << (boxes.prompts.empty() ? String() : boxes.prompts.back());
+  for (const PoolShown& s : shown) {
+    g.CurrentPool = s.pool;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_NEAR(s.expense, g.LifoExpense(g.PeriodsClosed), 0.005) << "pool " << s.pool;
+    // The layer is priced at the file's layer pricing index over the prior cumulative index.
+    const Integer n = g.PeriodsClosed;
+    if (g.ChangeAtBase(n) > 0) {
+      EXPECT_NEAR(g.InflatorIndex(n), g.CumulativeIndex(n - 1) * s.layerPricingIndex, 1e-5) << "pool " << s.pool;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,7 +87,7 @@ TEST_F(frmScreen3Test, PrintedReport3ShowsEveryNameAndHeadingWhole) {
     c.method = l.method;
     for (size_t k = 0; k < names.size(); ++k) c.pools.push_back({names[k], 1, 1000.0 * static_cast<double>(k + 1), 0.6, 0.8});
     Create(c);
-    WriteInputs("current.prn", {{1, {1100, 1.05, 1.01, 0.6, 0.8}}, {2, {2100, 1.02, 1.01, 0.5, 0.7}},
+    WriteInputs("current.prn", {{1, {1100, 1.05, 1.01, 0.6, 0.8}}, {2, {2100, 0.98, 1.01, 0.5, 0.7}},
                                 {3, {2900, 1.03, 1.01, 0.55, 0.75}}});
     g.DataModified = 0;
     frmScreen3* s = Open();
@@ -98,6 +99,9 @@ TEST_F(frmScreen3Test, PrintedReport3ShowsEveryNameAndHeadingWhole) {
     if (const auto text = test_support::CheckedPageText(journal.Since(0).at(0))) {
       for (const String& name : names) EXPECT_NE(text->find(name), std::string::npos) << name;
       EXPECT_NE(text->find("EXPENSE"), std::string::npos);
+      // An index below 1 is printed with its leading zero, as beside 1.000000.
+      EXPECT_NE(text->find("0.980000"), std::string::npos);
+      EXPECT_FALSE(std::regex_search(*text, std::regex("(^|[^0-9])\\.[0-9]{6}"))) << *text;
     }
     g.ReportFilePrefix.clear();
     Forms::UnloadAll();

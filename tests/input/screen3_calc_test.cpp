@@ -233,10 +233,12 @@ TEST_F(Screen3CalcTest, IndexEntriesAreNormalised) {
     const char* typed;
     double expected;
     const char* format;
+    const char* shown;  // an index below 1 with its leading zero, as beside 1.000000
   };
   const Case cases[] = {
-      {6, "-0.05", 1.95, "#.000000"}, {6, "5%", 1.05, "#.000000"}, {6, "-3%", 0.97, "#.000000"},
-      {8, "-0.05", 1.95, nullptr},    {8, "5%", 1.05, nullptr},     {8, "-3%", 0.97, nullptr},
+      {6, "-0.05", 1.95, "0.000000", "1.950000"}, {6, "5%", 1.05, "0.000000", "1.050000"},
+      {6, "-3%", 0.97, "0.000000", "0.970000"},   {8, "-0.05", 1.95, nullptr, "1.95"},
+      {8, "5%", 1.05, nullptr, "1.05"},           {8, "-3%", 0.97, nullptr, "0.97"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.typed) + " in column " + std::to_string(k.col));
@@ -251,6 +253,7 @@ TEST_F(Screen3CalcTest, IndexEntriesAreNormalised) {
     EXPECT_EQ(grid_.CellTypeRC(7, k.col), GridCellType::kNumber);
     grid_.SetSelection(7, k.col, 7, k.col);
     EXPECT_EQ(grid_.NumberFormat(), k.format ? String(k.format) : String("0.00"));
+    EXPECT_EQ(grid_.TextRC(7, k.col), k.shown);
     EXPECT_NEAR(k.col == 6 ? g.InputCurrentIndex(1) : g.InputLayerPricingIndex(1), k.expected, 1e-12);
   }
 }

@@ -92,7 +92,8 @@ String Report16ColumnFormat(Report16Column k);
 inline constexpr Long kPeriodColumnWidth = 2800;
 inline constexpr Long kIndexColumnWidth = 2400;
 inline constexpr Long kAmountColumnWidth = 3100;
-inline constexpr const char* kIndexColumnFormat = "#.000000";
+// An index or ratio: six decimals with a leading zero below 1 (0.990985 beside 1.000000).
+inline constexpr const char* kIndexColumnFormat = "0.000000";
 inline constexpr const char* kAmountColumnFormat = "#,###,###,##0";
 
 }  // namespace tw

@@ -18,6 +18,7 @@
 #include "reports/report16/logic/period_limit.h"
 #include "reports/report16/logic/picture_round.h"
 #include "reports/report16/logic/report16_build.h"
+#include "reports/report16/logic/report16_columns.h"
 #include "reports/report16a-17/logic/build_common.h"
 #include "reports/report16a-17/logic/layer_matrix.h"
 
@@ -35,7 +36,6 @@ void Step(Integer pool, const char* name) {
 }
 
 constexpr const char* kAmountFormat = "#,###,###,##0";
-constexpr const char* kRatioFormat = "#.000000";
 constexpr Long kAmountWidth = 3100;
 constexpr Long kLabelWidth = 4800;
 constexpr Long kLabelWidthUnicap = 7200;
@@ -413,7 +413,7 @@ void FormatSheet(WorkbookGrid& book, Long s, Integer p, bool combined, Integer p
   for (Integer c = 2; c <= pc + 1; ++c) FormatGridColumn(book, s, c, String(), kAmountFormat, kAmountWidth);
   FormatGridRow(book, s, 4, String(), "0");
   for (Long r : {Long{6}, Long{7}, l.rowCumInflator, l.rowLifoCc, l.rowFifoCc, l.rowUnicapRatio}) {
-    if (r > 0) FormatGridRow(book, s, r, String(), kRatioFormat);
+    if (r > 0) FormatGridRow(book, s, r, String(), kIndexColumnFormat);
   }
 
   book.SetTextRC(1, 1, g.CompanyName);

@@ -381,14 +381,7 @@ PoolPeriods Report18Builder::ProjectedHistory(Integer pool, Integer i, bool newP
   // the period liquidates keeps no index of another).
   if (!newPool) ClearHistoryPeriod(i);
   const bool retail = variant_.retail;
-  g.CurrentFifo = g.InputFifo.Get(pool);
-  g.CurrentIndexInput = g.InputCurrentIndex.Get(pool);
-  if (IsDualIndexPricing(g.LayerPricingMethod)) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(pool);
-  if (retail) {
-    g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(pool);
-    g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(pool);
-  }
-  g.CurrentInventoryAtBase = 0;
+  SetCurrentInputsOfPool(pool);  // as the close takes them
   if (!newPool) {
     // Period i computed from the history as loaded above, then the layers through it.
     const EngineRun projection{pool, closed_, i};
@@ -398,7 +391,7 @@ PoolPeriods Report18Builder::ProjectedHistory(Integer pool, Integer i, bool newP
     g.LayerChange(i) = g.CurrentLayerChange;
     g.LayerChangeAtCost(i) = g.CurrentLayerChangeAtCost;
     g.CostFifoInventory(i) = g.CurrentCostFifoInventory;
-    g.LifoCostComplement(i) = static_cast<Single>(g.InputLifoCostComplement.Get(pool));
+    g.LifoCostComplement(i) = static_cast<Single>(LifoCostComplementOfPool(pool));
     place_.Enter(pool, "recomputing the layers");
     engine_detail::ComputePoolLayersOrThrow(projection);
   } else {
@@ -553,8 +546,7 @@ void Report18Builder::WritePoolRow(Long r, Integer pool, Integer i, const PoolPe
   book_.SetEntryRC(r, 3, Format(cost, kAmountPicture));
   // A pool the period liquidates has no index of its own in it (the close keeps the index
   // before it): its index cells say so, as on Report 18a.
-  const bool liquidated =
-      !newPool && i > base && PeriodLiquidatesPool(lifo, P::At(h.inventoryAtBase, i));
+  const bool liquidated = !newPool && PeriodShowsNoIndex(i, base, lifo, P::At(h.inventoryAtBase, i));
   if (liquidated) {
     for (Long c : {Long{4}, Long{5}, Long{6}}) book_.SetTextRC(r, c, kNotApplicable);
   } else {

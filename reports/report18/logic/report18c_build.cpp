@@ -14,6 +14,7 @@
 #include "core/files/lifo_inputs.h"
 #include "core/helpers/consolidated_units.h"
 #include "core/helpers/erosion_mark.h"
+#include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -357,20 +358,27 @@ void Report18cBuilder::Company(int entry) {
     line.Number(R18PoolNumber, v.pool);
     line.Text(R18PoolName, Trim(v.name));
     line.Number(R18CurrentYearCost, Round3(v.cost));
-    line.Entry(R18CurYrDeflatorIndex, F6(v.curIndex));
-    line.Entry(R18CumDeflatorIndex, F6(v.cumIndex));
-    if (v.changeAtBase > 0) {
-      line.Entry(R18CumInflatorIndex, F6(v.inflator));
-    } else if (!PeriodErodesLayers(v.changeAtBase, v.inventoryAtBase)) {
-      // Liquidated before the period and unchanged by it: no layer, nothing eroded.
-      line.Text(R18CumInflatorIndex, kNotApplicable);
+    // A pool the period liquidates has no index of its own in it: its index cells say so, as
+    // on Reports 18 and 18a.
+    const bool liquidated = PeriodShowsNoIndex(P, v.base, v.lifo, v.inventoryAtBase);
+    if (liquidated) {
+      for (Report18Column c : {R18CurYrDeflatorIndex, R18CumDeflatorIndex, R18CumInflatorIndex}) line.Text(c, kNotApplicable);
     } else {
-      if (v.inflator > 0) {
-        line.Marked(R18CumInflatorIndex, Round6(v.inflator), kErodedIndexPicture);
-      } else {
+      line.Entry(R18CurYrDeflatorIndex, F6(v.curIndex));
+      line.Entry(R18CumDeflatorIndex, F6(v.cumIndex));
+      if (v.changeAtBase > 0) {
+        line.Entry(R18CumInflatorIndex, F6(v.inflator));
+      } else if (!PeriodErodesLayers(v.changeAtBase, v.inventoryAtBase)) {
+        // Liquidated before the period and unchanged by it: no layer, nothing eroded.
         line.Text(R18CumInflatorIndex, kNotApplicable);
+      } else {
+        if (v.inflator > 0) {
+          line.Marked(R18CumInflatorIndex, Round6(v.inflator), kErodedIndexPicture);
+        } else {
+          line.Text(R18CumInflatorIndex, kNotApplicable);
+        }
+        if (g.LayerPricingMethod == DualCustom) line.Text(R18CumInflatorIndex, kNotApplicable);
       }
-      if (g.LayerPricingMethod == DualCustom) line.Text(R18CumInflatorIndex, kNotApplicable);
     }
     line.Number(R18LifoInventory, Round3(v.lifo));
     line.Number(R18LifoReserve, Round3(v.reserve));
@@ -386,7 +394,9 @@ void Report18cBuilder::Company(int entry) {
     }
     if (unicap_ && g.UnicapMode > 0) line.Number(R18UnicapCostsApplied, Round3(v.applied));
     if (g.UnicapMode > 0) line.Number(R18UnicapRate, v.rate);
-    if (v.inflator > 0 && P == v.base) {
+    if (liquidated) {
+      line.Text(R18CurYrInflatorIndex, kNotApplicable);
+    } else if (v.inflator > 0 && P == v.base) {
       line.Entry(R18CurYrInflatorIndex, CStr(v.inflator));
     } else if (v.inflator > 0 && v.cumPrev > 0) {
       line.Entry(R18CurYrInflatorIndex, CStr(static_cast<Single>(v.inflator / v.cumPrev)));
@@ -434,21 +444,14 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
     if (unclosed) {
       place_.Enter(p, "projecting the unclosed period");
       ClearHistoryPeriod(P);  // the period starts empty, as the close starts it
-      g.CurrentFifo = g.InputFifo.Get(p);
-      g.CurrentIndexInput = g.InputCurrentIndex.Get(p);
-      if (IsDualIndexPricing(g.LayerPricingMethod)) g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(p);
-      if (g.RetailOrCost == RetailMethod) {
-        g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(p);
-        g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(p);
-      }
-      g.CurrentInventoryAtBase = 0;
+      SetCurrentInputsOfPool(p);  // as the close takes them
       engine_detail::ComputeCurrentPeriodOrThrow(EngineRun{p, g.PeriodsClosed, P});
       g.CurrentYearCost(P) = g.CurrentFifo;
       g.InventoryAtBase(P) = g.CurrentInventoryAtBase;
       g.LayerChange(P) = g.CurrentLayerChange;
       g.LayerChangeAtCost(P) = g.CurrentLayerChangeAtCost;
       g.CostFifoInventory(P) = g.CurrentCostFifoInventory;
-      g.LifoCostComplement(P) = static_cast<Single>(g.InputLifoCostComplement.Get(p));
+      g.LifoCostComplement(P) = static_cast<Single>(LifoCostComplementOfPool(p));
     }
     if ((unicap_ && g.UnicapMode > 0) || unclosed) {
       // Unclosed: the layers through the projected period P; closed: through the last closed period.

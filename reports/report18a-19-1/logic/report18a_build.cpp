@@ -128,9 +128,8 @@ String R(Long n) { return " " + CStr(n); }
 // Whether the column's pool was liquidated in period P (not its first period): nothing is
 // left of it at base, nor of its LIFO inventory.
 bool PoolLiquidatedIn(const PoolColumn& pc, Integer P) {
-  return !pc.newPool && P > g.PoolBasePeriod(pc.pool) &&
-         PeriodLiquidatesPool(PoolHistoryCopy::At(pc.history.lifoInventory, P),
-                              PoolHistoryCopy::At(pc.history.inventoryAtBase, P));
+  return !pc.newPool && PeriodShowsNoIndex(P, g.PoolBasePeriod(pc.pool), PoolHistoryCopy::At(pc.history.lifoInventory, P),
+                                            PoolHistoryCopy::At(pc.history.inventoryAtBase, P));
 }
 
 class Report18aBuilder {
@@ -441,14 +440,7 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
     if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
     const H before = H::FromSharedState(P);
     remaining = before.remainingAtBase;
-    g.CurrentFifo = g.InputFifo.Get(pool);
-    g.CurrentIndexInput = g.InputCurrentIndex.Get(pool);
-    g.CurrentLayerPricingIndex = g.InputLayerPricingIndex.Get(pool);
-    if (rows_.retail) {
-      g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(pool);
-      g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(pool);
-    }
-    g.CurrentInventoryAtBase = 0;
+    SetCurrentInputsOfPool(pool);  // as the close takes them
     engine_detail::ComputeCurrentPeriodOrThrow(EngineRun{pool, closed_, P});
     Projection j;
     j.fifo = g.CurrentFifo;
@@ -475,7 +467,7 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
     H::Put(h.layerChange, P, j.layerChange);
     H::Put(h.layerChangeAtCost, P, j.layerChangeAtCost);
     H::Put(h.costFifo, P, j.costFifo);
-    H::Put(h.lifoCostComplement, P, static_cast<Single>(g.InputLifoCostComplement.Get(pool)));
+    H::Put(h.lifoCostComplement, P, static_cast<Single>(LifoCostComplementOfPool(pool)));
     H::Put(h.changeAtBase, P, j.inventoryAtBase - H::At(h.inventoryAtBase, P - 1));
     H::Put(h.lifoInventory, P, j.lifoInventory);
     H::Put(h.reserve, P, j.costFifo - j.lifoInventory);

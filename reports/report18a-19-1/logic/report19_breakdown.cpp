@@ -222,13 +222,7 @@ ProjectedPeriod ProjectPoolPeriod(Integer pool) {
   auto setInputs = [pool] {
     g.CurrentPool = pool;
     g.PoolIndex = pool;
-    g.CurrentFifo = g.InputFifo.Get(pool);
-    g.CurrentIndexInput = g.InputCurrentIndex.Get(pool);
-    g.CurrentLifoCostComplement = g.InputLifoCostComplement.Get(pool);
-    g.CurrentFifoCostComplement = g.InputFifoCostComplement.Get(pool);
-    g.CurrentLayerPricingIndex =
-        IsDualIndexPricing(g.LayerPricingMethod) ? g.InputLayerPricingIndex.Get(pool) : g.InputCurrentIndex.Get(pool);
-    g.CurrentInventoryAtBase = 0;
+    SetCurrentInputsOfPool(pool);  // as the close takes them
   };
   setInputs();
   j.inputFifo = g.InputFifo.Get(pool);

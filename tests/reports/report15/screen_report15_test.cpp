@@ -821,8 +821,8 @@ TEST_F(Report15ScreenTest, ANewPoolsLayerColumnsAreCompleteBeforeTheCalculations
   report->Calculate->trigger();
   dialogs.shown = nullptr;
   // Layers at base 1,000, 200 and 0; the DEC2023 index 1.155.
-  const std::vector<String> expected = {"1,155", ".155000", "155", "1,155",  // DEC2021
-                                        "231",   ".055000", "11",  "1,386",  // DEC2022 (1.1 its price)
+  const std::vector<String> expected = {"1,155", "0.155000", "155", "1,155",  // DEC2021
+                                        "231",   "0.055000", "11",  "1,386",  // DEC2022 (1.1 its price)
                                         "0",     "",        "",    "",       // DEC2023 (no layer)
                                         "1,386", "",        "166", ""};      // totals
   EXPECT_EQ(behindTheMessage, expected);

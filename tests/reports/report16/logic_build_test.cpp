@@ -8,6 +8,7 @@
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "tests/support/history_company.h"
+#include "tests/support/sheet_texts.h"
 #include "tests/support/test_company.h"
 #include "core/engine/period_close.h"
 #include "core/state/shared_state.h"
@@ -134,6 +135,18 @@ TEST_F(BuildTest, ALiquidationByTheIndexMinusTwoShowsTheIndexItCarries) {
   EXPECT_NEAR(book.NumberRC(10, ColCumDeflatorIndex), 1.155, 1e-6);
   EXPECT_NEAR(book.NumberRC(10, ColCurYrDeflatorIndex), 1.05, 1e-6);
   EXPECT_NEAR(book.NumberRC(10, MapCol(ColLifoInventory)), 1100, 0.005);
+}
+
+// An index below 1 shows its leading zero (0.990000 beside 1.000000), as the reports of the
+// year show it: no cell of the sheet starts with its decimal point.
+TEST_F(BuildTest, AnIndexBelowOneShowsItsLeadingZero) {
+  CompanyShape shape = Company(3, 0);
+  shape.pools = {PoolHistory{"FALLING", 1, {1000, 1100, 1200}, {1.0, 0.99, 0.98}}};
+  Write(shape);
+  ASSERT_TRUE(Build().completed);
+  book.SetSheet(1);
+  EXPECT_EQ(test_support::CellsWithoutLeadingZero(book), std::vector<std::string>{});
+  EXPECT_TRUE(test_support::SheetShows(book, "0.990000"));
 }
 
 TEST_F(BuildTest, OnePoolHidesPrintAll) {

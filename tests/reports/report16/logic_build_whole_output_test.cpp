@@ -152,24 +152,24 @@ TEST(BuildWholeOutput, EachPathGivesTheRecordedWorkbookAndState) {
       {"cost, a later base, an empty and a waiting pool",
        Shape(5, {GrowingPool("ONE", 1, 5, 1000), GrowingPool("TWO", 2, 4, 2000), PoolHistory{},
                  PoolHistory{"WAITS", 3, {}, {}}}),
-       nothing, "", 9965546095768388488ull},
-      {"retail dual index in thousands", thousands, nothing, "", 15635863734285581872ull},
+       nothing, "", 18367178034675208333ull},
+      {"retail dual index in thousands", thousands, nothing, "", 5050024833367061584ull},
       {"UNICAP, recomputed with the inventory without UNICAP", unicap,
        [](PoolHistoryBuildConfig&) {
          g.WithUnicap = "T";
          for (int p = 1; p <= 2; ++p)
            for (int k = 1; k <= 4; ++k) g.PoolUnicapRate(p, k) = 0.1;
        },
-       "", 3194500838249021453ull},
+       "", 12234652908461064021ull},
       {"an earlier period", Shape(5, {GrowingPool("ONE", 1, 5, 1000), GrowingPool("TWO", 1, 5, 3000)}),
-       [](PoolHistoryBuildConfig&) { g.SelectedPeriod = 3; }, "", 90675133051359784ull},
+       [](PoolHistoryBuildConfig&) { g.SelectedPeriod = 3; }, "", 17465124931531849916ull},
       {"the export view with the data path", Shape(2, {GrowingPool("ONE", 1, 2, 1000), GrowingPool("TWO", 1, 2, 2000)}),
        [](PoolHistoryBuildConfig&) {
          g.SavingAsExcel = 1;
          g.PrintDataPath = 1;
          g.LegalSizePaper = 1;
        },
-       "", 11345439119740854457ull},
+       "", 6017714790450072117ull},
       {"no reportable pool", Shape(1, {PoolHistory{"LATER", 2, {}, {}}}), nothing, "", 4843391812386457171ull},
       {"a bare configuration: no combined sheet, no heading or finishing steps",
        Shape(3, {GrowingPool("ONE", 1, 3, 1000), GrowingPool("TWO", 1, 3, 2000)}),
@@ -184,9 +184,9 @@ TEST(BuildWholeOutput, EachPathGivesTheRecordedWorkbookAndState) {
          c.finishSheet = nullptr;
          g.PrintDataPath = 1;
        },
-       "", 15538708320433675260ull},
+       "", 17647747685009336723ull},
       {"a failure on pool 2's fill", Shape(3, {GrowingPool("ONE", 1, 3, 1000), GrowingPool("TWO", 1, 3, 2000)}),
-       nothing, "filling the sheet", 11023437147606301231ull},
+       nothing, "filling the sheet", 2784605117328549230ull},
   };
   int index = 0;
   for (const Case& c : cases) {

@@ -105,7 +105,7 @@ TEST(Report16Columns, WidthsAndFormatsReachTheGrid) {
   EXPECT_EQ(Report16ColumnWidth(ColPeriod), 2800);
   for (int k : {3, 4, 7, 8, 10, 12, 16}) {
     EXPECT_EQ(book.ColWidth(k), 2400) << k;
-    EXPECT_EQ(Report16ColumnFormat(static_cast<Report16Column>(k)), "#.000000");
+    EXPECT_EQ(Report16ColumnFormat(static_cast<Report16Column>(k)), "0.000000");
   }
   for (int k : {2, 5, 6, 9, 11, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23}) {
     EXPECT_EQ(book.ColWidth(k), 3100) << k;

@@ -267,11 +267,11 @@ TEST_F(ExportTest, EveryLayoutWritesItsPinnedWorkbook) {
       {"cost", false, false, SingleIndex, true, "62923bc2a39cf6d1"},
       {"cost UNICAP", false, true, SingleIndex, true, "b9aa0c49a1622238"},
       {"retail", true, false, SingleIndex, true, "5da6d0f40d00a280"},
-      {"retail UNICAP", true, true, SingleIndex, true, "8eabc3e31f4ceddb"},
-      {"cost method 5", false, false, DualIndex, true, "7909e98b00703a38"},
-      {"cost UNICAP method 5", false, true, DualIndex, true, "66d7a2d3a36224bf"},
-      {"retail method 5", true, false, DualIndex, true, "875fbf03ac60b39b"},
-      {"retail UNICAP method 5", true, true, DualIndex, true, "0fd55b4256f877a3"},
+      {"retail UNICAP", true, true, SingleIndex, true, "6389f03525dacfa3"},
+      {"cost method 5", false, false, DualIndex, true, "76f9e5942eee7d7c"},
+      {"cost UNICAP method 5", false, true, DualIndex, true, "d145876675ec6bc0"},
+      {"retail method 5", true, false, DualIndex, true, "6bd706c2d9163ca9"},
+      {"retail UNICAP method 5", true, true, DualIndex, true, "89d4085334c03e70"},
       {"no reportable pool", false, false, SingleIndex, false, "8f996e0b1cf3f1e2"},
   };
   const ScopedFixedClock clock(DateSerial(2024, 12, 31));

@@ -65,7 +65,7 @@ TEST_F(EditorLiquidationKindsTest, ANegativeFifoKeepsItsIndexAndOneTypedIsAskedA
     ASSERT_TRUE(grid.UserEdit(k2012, MapCol(ColCurrentYearCost), grid.TextRC(k2012, MapCol(ColCurrentYearCost))));
     editor->Edited();
     editor->Calculate_Click();
-    EXPECT_EQ(grid.TextRC(k2010, MapCol(ColCurYrDeflatorIndex)), ".989337");
+    EXPECT_EQ(grid.TextRC(k2010, MapCol(ColCurYrDeflatorIndex)), "0.989337");
     EXPECT_EQ(grid.TextRC(k2010, MapCol(ColCumDeflatorIndex)), cumulative);
     EXPECT_EQ(grid.NumberRC(k2010, MapCol(ColLifoInventory)), 0);
     EXPECT_EQ(grid.NumberRC(k2010, MapCol(ColInventoryAtBase)), 0);

@@ -372,7 +372,7 @@ TEST_F(UnchangedEntriesTest, ATypedCostComplementOfZeroIsTakenAsAHalfAndSaid) {
       editor->Calculate_Click();
     }
     ASSERT_TRUE(editor->UnsavedHistory());
-    EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColLifoCostComp))), ".500000");
+    EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColLifoCostComp))), "0.500000");
   }
 }
 

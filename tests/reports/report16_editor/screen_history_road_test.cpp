@@ -265,7 +265,7 @@ TEST_F(HistoryRoadTest, AFailedCombinedRefreshLeavesTheScreensStateAsItWas) {
   EXPECT_DOUBLE_EQ(g.LifoInventory(1), 1000);  // pool 1's history is the one loaded
 }
 
-// Indexes keep the one display the report gives them (".950000") through Calculate.
+// Indexes keep the one display the report gives them ("0.950000") through Calculate.
 TEST_F(HistoryRoadTest, IndexesKeepOneDisplayThroughCalculate) {
   NewCompany();
   ScriptedDialogs dialogs;
@@ -276,7 +276,7 @@ TEST_F(HistoryRoadTest, IndexesKeepOneDisplayThroughCalculate) {
                             {"8", "3", "1.1"},  {"9", "2", "1200"}, {"9", "3", "0.95"}};
   for (const auto& cell : typed) ASSERT_TRUE(book.UserEdit(std::stol(cell[0]), std::stol(cell[1]), cell[2]));
   const String before = book.DisplayText(book.Sheet(), 9, 3);
-  EXPECT_EQ(before, ".950000");
+  EXPECT_EQ(before, "0.950000");
   report->Calculate->trigger();
   ASSERT_TRUE(report->SaveNewData->isEnabled());
   EXPECT_EQ(book.DisplayText(book.Sheet(), 9, 3), before);

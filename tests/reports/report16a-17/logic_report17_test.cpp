@@ -14,6 +14,7 @@
 #include "reports/report16a-17/logic/report17_build.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
+#include "tests/support/sheet_texts.h"
 
 namespace tw {
 namespace {
@@ -180,6 +181,18 @@ TEST_F(Report17Test, LayerBlocksRemainPeriodByPeriod) {
   EXPECT_EQ(book.TextRC(l.reserveRow, 1), "LIFO RESERVE");
   EXPECT_EQ(l.reserveRow, 24);
   EXPECT_EQ(l.expenseRow, 25);  // 2PC + 17
+}
+
+// An index or ratio below 1 shows its leading zero (0.990000 beside 1.000000), as the
+// reports of the year show it: no cell of the sheet starts with its decimal point.
+TEST_F(Report17Test, AnIndexBelowOneShowsItsLeadingZero) {
+  CompanyShape shape = Company(3, 0);
+  shape.pools.push_back(PoolHistory{"FALLING", 1, {1000, 1100, 1200}, {1.0, 0.99, 0.98}});
+  Write(shape);
+  ASSERT_TRUE(Build().completed);
+  book.SetSheet(1);
+  EXPECT_EQ(test_support::CellsWithoutLeadingZero(book), std::vector<std::string>{});
+  EXPECT_TRUE(test_support::SheetShows(book, "0.990000"));
 }
 
 // A block's total in each period is the exact sum of its layers' unrounded values (the

@@ -21,6 +21,7 @@
 #include "reports/report18/logic/consolidation_list.h"
 #include "reports/report18/logic/consolidation_selection.h"
 #include "reports/report18/logic/report18_build.h"
+#include "reports/report18/logic/report18_columns.h"
 #include "reports/report18/logic/report18c_build.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
@@ -335,6 +336,40 @@ TEST_F(Report18cBuildTest, APoolWithAFifoOfZeroShowsItsFifoCostComplementAsNotAp
   ASSERT_GT(ownColumn, 0);
   ASSERT_GT(ownRow, 0);
   EXPECT_EQ(Trim(book.TextRC(ownRow, ownColumn)), "N/A");
+}
+
+// A pool liquidated in period 2 and left as it was in period 3 has no index of its own in
+// either period: its index cells say N/A, without the erosion mark or the stored index, as
+// the company's own Report 18 shows them.
+TEST_F(Report18cBuildTest, APoolLiquidatedShowsNoIndexAsReport18Does) {
+  CompanyShape shape;
+  shape.pools = {PoolHistory{"ALPHA", 1, {1000, 1200, 1100}, {1.0, 1.05, 1.10}},
+                 PoolHistory{"GONE", 1, {1000, 0, 0}, {1.0, 1.05, 1.10}}};
+  const String folder = Company("LIQUIDATED", shape);
+  for (const Integer period : {Integer{2}, Integer{3}}) {
+    SCOPED_TRACE(period);
+    Select({folder}, {period});
+    const Report18cBuildResult r = Build();
+    ASSERT_TRUE(r.completed) << r.failure;
+    book.SetSheet(1);
+    const Long gone = RowOf(Report18cRowKind::kPool, r, 1);
+    ASSERT_EQ(Trim(book.TextRC(gone, R18PoolName)), "GONE");
+    std::vector<String> consolidated;
+    for (const Long c : {Long{R18CurYrDeflatorIndex}, Long{R18CumDeflatorIndex}, Long{R18CumInflatorIndex}}) {
+      consolidated.push_back(book.TextRC(gone, c));
+      EXPECT_EQ(Trim(consolidated.back()), "N/A") << "column " << c;
+    }
+
+    g.DiskDriveDefault = folder;
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    WorkbookGrid own;
+    ASSERT_TRUE(BuildReport18Workbook(own).completed);
+    own.SetSheet(static_cast<Long>(g.PeriodsClosed - period + 1));  // the newest period first
+    std::vector<String> ownCells;
+    for (const Long c : {Long{R18CurYrDeflatorIndex}, Long{R18CumDeflatorIndex}, Long{R18CumInflatorIndex}})
+      ownCells.push_back(own.TextRC(9, c));
+    EXPECT_EQ(consolidated, ownCells);
+  }
 }
 
 TEST_F(Report18cBuildTest, RetailDualIndexAndUnicapVariantsShapeTheColumns) {
