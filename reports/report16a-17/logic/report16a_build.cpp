@@ -18,6 +18,7 @@
 #include "reports/report16/logic/period_limit.h"
 #include "reports/report16/logic/picture_round.h"
 #include "reports/report16/logic/report16_build.h"
+#include "reports/report16/logic/report16_columns.h"
 #include "reports/report16a-17/logic/build_common.h"
 #include "reports/report16a-17/logic/layer_matrix.h"
 
@@ -329,7 +330,7 @@ void WritePriceRow(SheetBuild& sb, const PriceRow& pr) {
   if (pr.title) {
     book.SetTextRC(label - 1, 1, pr.title);
     sb.rows.At(label - 1) = {RowInfo::kPrice, 0, pr.measure};
-    FormatGridRow(book, sb.sheet, label - 1, String(), "#.000000");
+    FormatGridRow(book, sb.sheet, label - 1, String(), kIndexColumnFormat);
     for (Integer c = sb.pc + 1; c >= 2; --c) {
       book.SetNumberRC(label - 1, c, PriceOf(pr.measure, sb.retail, sb.pool, static_cast<Integer>(c - 1)));
     }
