@@ -355,7 +355,8 @@ std::optional<double> StoredInput(const GridHistoryEditSheet& sheet, const Histo
       return stored;
     }
     case ColLifoCostComp:
-      if (g.LifoCostComplement(p) > 0) return static_cast<double>(g.LifoCostComplement(p));
+      // As the inputs of the period state it, which a close of the period takes again.
+      if (g.LifoCostComplement(p) > 0) return CostComplementAsStated(g.LifoCostComplement(p));
       return std::nullopt;
     case ColFifoCostComp:
       if (g.CurrentYearCost(p) != 0) return g.CostFifoInventory(p) / g.CurrentYearCost(p);

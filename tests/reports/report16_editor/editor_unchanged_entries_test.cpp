@@ -286,7 +286,8 @@ TEST_F(UnchangedEntriesTest, ADecrementKeepsItsStoredCostComplement) {
     TypeCalculateAndSave(grid, 2, "1/31/2012", ColCurrentYearCost, "1750000");
   }
   EXPECT_NEAR(complement(), 0.602, 1e-6);
-  EXPECT_EQ(Stored(2, 3, [](Integer p) { return g.LifoInventory(p); }), lifoBefore);
+  // To the last bits the subtraction of the layer taken back leaves (one unit in the last place).
+  EXPECT_NEAR(Stored(2, 3, [](Integer p) { return g.LifoInventory(p); }), lifoBefore, 1e-6);
   EXPECT_NE(Stored(2, 3, [](Integer p) { return g.LifoExpense(p); }), expenseBefore);
 }
 
@@ -294,35 +295,47 @@ TEST_F(UnchangedEntriesTest, ADecrementKeepsItsStoredCostComplement) {
 // current-year one and the index above it, the current-year one from the row's cost and
 // inventory at base) prices the period as its close did: saved, bhist.dat is byte for byte
 // what it was, as unclosing and closing the period again leave it; and Calculate says which
-// index it took for the cleared cell. HarborHardware's 12/31/2015 in pools 1 and 2.
+// index it took for the cleared cell. So does the row's cost retyped as shown, the rows
+// above it kept as stored. Every pool of HarborHardware (cost, method 1) on 12/31/2015 and
+// of LakesideStores (retail, method 5) on 1/31/2015, the period before the last: an
+// increment in HarborHardware's pools 3 to 5 and LakesideStores' pools 1 and 2, a decrement
+// in the others.
 TEST_F(UnchangedEntriesTest, AnIndexClearedThatItsRowGivesBackLeavesTheHistoryByteForByte) {
-  struct Case {
-    Long sheet;
-    Report16Column column;
+  struct Sample {
+    const char* name;
+    const char* period;
+    Long pools;
   };
-  const Case cases[] = {{1, ColCumDeflatorIndex}, {1, ColCurYrDeflatorIndex}, {2, ColCumDeflatorIndex},
-                        {2, ColCurYrDeflatorIndex}};
-  const String period = "12/31/2015";
-  for (const Case& c : cases) {
-    SCOPED_TRACE("pool " + std::to_string(c.sheet) + " column " + std::to_string(c.column));
-    SampleCompany("HarborHardware");
-    const std::string stored = HistoryBytes();
-    WorkbookGrid grid;
-    auto editor = Open(grid, c.sheet);
-    const Long row = RowOf(grid, period);
-    ASSERT_FALSE(Trim(grid.TextRC(row, MapCol(c.column))).empty());
-    const String shown = grid.TextRC(row, MapCol(c.column));
-    Type(grid, *editor, row, MapCol(c.column), "");
-    {
-      ScriptedDialogs dialogs;
-      dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
-                           TextMatch::Contains(period + ", " + HistoryColumnHeading(c.column) + ": cleared"), vbOK);
-      editor->Calculate_Click();
+  for (const Sample& sample : {Sample{"HarborHardware", "12/31/2015", 5}, Sample{"LakesideStores", "1/31/2015", 4}}) {
+    for (Long sheet = 1; sheet <= sample.pools; ++sheet) {
+      for (Report16Column column : {ColCumDeflatorIndex, ColCurYrDeflatorIndex, ColCurrentYearCost}) {
+        SCOPED_TRACE(std::string(sample.name) + " pool " + std::to_string(sheet) + " column " +
+                     std::to_string(column));
+        SampleCompany(sample.name);
+        const std::string stored = HistoryBytes();
+        WorkbookGrid grid;
+        auto editor = Open(grid, sheet);
+        const Long row = RowOf(grid, sample.period);
+        const String shown = grid.TextRC(row, MapCol(column));
+        ASSERT_FALSE(Trim(shown).empty());
+        const bool cleared = column != ColCurrentYearCost;
+        Type(grid, *editor, row, MapCol(column), cleared ? String() : shown);
+        {
+          ScriptedDialogs dialogs;
+          if (cleared) {
+            dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+                                 TextMatch::Contains(String(sample.period) + ", " + HistoryColumnHeading(column) +
+                                                     ": cleared"),
+                                 vbOK);
+          }
+          editor->Calculate_Click();
+        }
+        ASSERT_TRUE(editor->UnsavedHistory());
+        EXPECT_EQ(grid.TextRC(row, MapCol(column)), shown);
+        Save(*editor);
+        EXPECT_TRUE(HistoryBytes() == stored) << RecordsThatDiffer(stored, HistoryBytes());
+      }
     }
-    ASSERT_TRUE(editor->UnsavedHistory());
-    EXPECT_EQ(grid.TextRC(row, MapCol(c.column)), shown);
-    Save(*editor);
-    EXPECT_TRUE(HistoryBytes() == stored) << RecordsThatDiffer(stored, HistoryBytes());
   }
 }
 
