@@ -16,6 +16,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/layer_history_record.h"
+#include "core/files/lifo_inputs.h"
 #include "core/helpers/number_helpers.h"
 #include "core/helpers/stored_index.h"
 #include "core/state/shared_state.h"
@@ -67,11 +68,11 @@ class UnchangedEntriesTest : public EditorCompanyFolders {
     EditorCompanyFolders::TearDown();
   }
 
-  // A copy of a sample company in "typed", read.
-  void SampleCompany(const char* name) {
-    std::filesystem::remove_all(root_ / "typed");
-    std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / name, root_ / "typed");
-    ReadCompanyAgain(Folder("typed"));
+  // A copy of a sample company in `folder` ("typed" or "closed"), read.
+  void SampleCompany(const char* name, const char* folder = "typed") {
+    std::filesystem::remove_all(root_ / folder);
+    std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / name, root_ / folder);
+    ReadCompanyAgain(Folder(folder));
   }
 
   // A company of one pool closed period by period in "typed": an increment, a decrement,
@@ -97,6 +98,39 @@ class UnchangedEntriesTest : public EditorCompanyFolders {
       ASSERT_EQ(g.ErrorFlag, 0) << "close of period " << i + 2;
     }
     ReadCompanyAgain(Folder("typed"));
+  }
+
+  // LakesideStores in `folder` with a fifth pool, at retail, based in period `base`: the
+  // periods from `base` on unclosed, the pool added (as Pool Maintenance adds it) and the
+  // periods closed again with its inputs `added` (one a period) beside the others'.
+  void LakesideStoresWithNewPool(const char* folder, Integer base, const std::vector<PeriodInput>& added) {
+    SampleCompany("LakesideStores", folder);
+    const Integer last = g.PeriodsClosed;
+    ASSERT_EQ(static_cast<size_t>(last - base + 1), added.size());
+    while (g.PeriodsClosed >= base) {
+      g.QuietMode = 1;
+      UnclosePeriod();
+      ASSERT_EQ(g.ErrorFlag, 0);
+    }
+    g.PoolCount = 5;
+    g.PoolName(5) = "NEW RETAIL";
+    g.PoolBasePeriod(5) = base;
+    for (const PeriodInput& in : added) {
+      g.ResizePoolInputArrays(g.PoolCount);
+      ASSERT_TRUE(ReadLifoInputsFile().ok);
+      g.InputFifo(5) = in.fifo;
+      g.InputCurrentIndex(5) = in.index;
+      g.InputLayerPricingIndex(5) = in.pricingIndex;
+      g.InputLifoCostComplement(5) = in.lifoCc;
+      g.InputFifoCostComplement(5) = in.fifoCc;
+      ASSERT_TRUE(WriteLifoInputsFile().ok);
+      ASSERT_TRUE(WriteCompanySetup().ok);
+      g.QuietMode = 1;
+      ClosePeriod();
+      ASSERT_EQ(g.ErrorFlag, 0);
+    }
+    ASSERT_EQ(g.PeriodsClosed, last);
+    ReadCompanyAgain(Folder(folder));
   }
 
   // Report 16 built from the company's files, an editor over it, on pool sheet `sheet`.
@@ -386,6 +420,51 @@ TEST_F(UnchangedEntriesTest, ATypedCostComplementOfZeroIsTakenAsAHalfAndSaid) {
     }
     ASSERT_TRUE(editor->UnsavedHistory());
     EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColLifoCostComp))), ".500000");
+  }
+}
+
+// LakesideStores with a new retail pool (5) whose history begins at 1/31/2015 or at
+// 1/31/2016, closed at the layer pricing index 1.02 on 1/31/2016; 1.01 typed there as its
+// current-year inflator index: Calculate and Save store what a close at 1.01 stores, byte
+// for byte. In its first priced period the sheet shows 1.010000; on its base row the close
+// prices the layer at the pool's own cumulative index whatever the index, so the row shows
+// 1.000000 and Calculate says the 1.01 typed was taken so.
+TEST_F(UnchangedEntriesTest, ATypedInflatorIndexOfANewPoolIsStoredAsACloseAtItStoresIt) {
+  struct Case {
+    Integer base;
+    const char* shown;  // after Calculate
+    const char* says;   // Calculate's word on the typed index, "" for none
+  };
+  const Case cases[] = {{5, "1.010000", ""},
+                        {6, "1.000000",
+                         "1/31/2016, CUR. YR. INFLATOR INDEX: typed 1.01, taken as 1.000000 (the base period's layer is "
+                         "priced at its own cumulative index"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("base period " + std::to_string(c.base));
+    const auto inputs = [&](double pricing) {
+      std::vector<PeriodInput> added;
+      if (c.base == 5) added.push_back({900000, 1.0, 1.0, 0.6, 0.62});
+      added.push_back({1000000, 1.05, pricing, 0.6, 0.62});
+      return added;
+    };
+    LakesideStoresWithNewPool("closed", c.base, inputs(1.01));
+    const std::string closed = HistoryBytes();
+    LakesideStoresWithNewPool("typed", c.base, inputs(1.02));
+    // Closed at 1.02, a priced period's history is not the one closed at 1.01.
+    if (c.base == 5) ASSERT_FALSE(HistoryBytes() == closed);
+    WorkbookGrid grid;
+    auto editor = Open(grid, 5);
+    const Long row = RowOf(grid, "1/31/2016");
+    Type(grid, *editor, row, MapCol(ColCurYrInflatorIndex), "1.01");
+    {
+      ScriptedDialogs dialogs;
+      if (*c.says != '\0') dialogs.ExpectMsgBox(kTypedIndexesTakenTitle, TextMatch::Contains(c.says), vbOK);
+      editor->Calculate_Click();
+    }
+    ASSERT_TRUE(editor->UnsavedHistory());
+    EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColCurYrInflatorIndex))), c.shown);
+    Save(*editor);
+    EXPECT_TRUE(HistoryBytes() == closed) << RecordsThatDiffer(closed, HistoryBytes());
   }
 }
 
