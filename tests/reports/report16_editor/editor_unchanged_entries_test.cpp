@@ -451,7 +451,9 @@ TEST_F(UnchangedEntriesTest, ATypedInflatorIndexOfANewPoolIsStoredAsACloseAtItSt
     const std::string closed = HistoryBytes();
     LakesideStoresWithNewPool("typed", c.base, inputs(1.02));
     // Closed at 1.02, a priced period's history is not the one closed at 1.01.
-    if (c.base == 5) ASSERT_FALSE(HistoryBytes() == closed);
+    if (c.base == 5) {
+      ASSERT_FALSE(HistoryBytes() == closed);
+    }
     WorkbookGrid grid;
     auto editor = Open(grid, 5);
     const Long row = RowOf(grid, "1/31/2016");
@@ -465,6 +467,47 @@ TEST_F(UnchangedEntriesTest, ATypedInflatorIndexOfANewPoolIsStoredAsACloseAtItSt
     EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColCurYrInflatorIndex))), c.shown);
     Save(*editor);
     EXPECT_TRUE(HistoryBytes() == closed) << RecordsThatDiffer(closed, HistoryBytes());
+  }
+}
+
+// A cumulative deflator index cleared where the cost is changed too is worked out as the
+// refusal of an index of 0 tells the user: from the row's current-year index and the
+// cumulative index above it, or, with the current-year index cleared too, from the row's
+// cost and inventory at base; and Calculate says so for each cleared index. LakesideStores
+// pool 2, 1/31/2016 (current-year index 1.059, inventory at base 1,708,513), its cost
+// 2,000,000.
+TEST_F(UnchangedEntriesTest, ACumulativeIndexClearedWithTheCostChangedIsWorkedOutAsTheRefusalOfZeroTells) {
+  struct Case {
+    std::vector<Report16Column> cleared;
+    const char* cumulative;  // shown after Calculate
+    Report16Column said;     // the cleared index Calculate's word names, and what it took it from
+    String from;
+  };
+  const Case cases[] = {
+      {{ColCumDeflatorIndex}, "1.147372", ColCumDeflatorIndex,
+       "the row's " + HistoryColumnHeading(ColCurYrDeflatorIndex) + " and the cumulative index above it as 1.147372"},
+      {{ColCumDeflatorIndex, ColCurYrDeflatorIndex}, "1.170609", ColCurYrDeflatorIndex,
+       "the row's cost and inventory at base"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cumulative);
+    SampleCompany("LakesideStores");
+    WorkbookGrid grid;
+    auto editor = Open(grid, 2);
+    const Long row = RowOf(grid, "1/31/2016");
+    ASSERT_EQ(Trim(grid.TextRC(row, MapCol(ColCurYrDeflatorIndex))), "1.059000");
+    Type(grid, *editor, row, MapCol(ColCurrentYearCost), "2000000");
+    for (Report16Column column : c.cleared) Type(grid, *editor, row, MapCol(column), "");
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+                           TextMatch::Contains("1/31/2016, " + HistoryColumnHeading(c.said) + ": cleared, worked out from " +
+                                               c.from),
+                           vbOK);
+      editor->Calculate_Click();
+    }
+    ASSERT_TRUE(editor->UnsavedHistory());
+    EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColCumDeflatorIndex))), c.cumulative);
   }
 }
 
