@@ -140,6 +140,17 @@ class UnchangedEntriesTest : public EditorCompanyFolders {
     return editor;
   }
 
+  // Open on pool sheet `sheet`, with the row of period `period`.
+  struct OpenedAt {
+    std::unique_ptr<Report16Editor> editor;
+    Long row = 0;
+  };
+  static OpenedAt OpenAt(WorkbookGrid& grid, Long sheet, const String& period) {
+    OpenedAt opened{Open(grid, sheet)};
+    opened.row = RowOf(grid, period);
+    return opened;
+  }
+
   static void Type(WorkbookGrid& grid, Report16Editor& editor, Long row, Long col, const String& text) {
     ASSERT_TRUE(grid.UserEdit(row, col, text)) << "row " << row << " column " << col;
     editor.Edited();
@@ -168,8 +179,7 @@ class UnchangedEntriesTest : public EditorCompanyFolders {
   // as CalculateAndSave does. Returns what the cell showed before the entry.
   static String TypeCalculateAndSave(WorkbookGrid& grid, Long sheet, const String& period, Report16Column c,
                                      const String& typed, bool askedToLiquidate = false) {
-    auto editor = Open(grid, sheet);
-    const Long row = RowOf(grid, period);
+    auto [editor, row] = OpenAt(grid, sheet, period);
     const String shown = grid.TextRC(row, MapCol(c));
     Type(grid, *editor, row, MapCol(c), typed);
     CalculateAndSave(*editor, askedToLiquidate);
@@ -348,8 +358,7 @@ TEST_F(UnchangedEntriesTest, AnIndexClearedThatItsRowGivesBackLeavesTheHistoryBy
         SampleCompany(sample.name);
         const std::string stored = HistoryBytes();
         WorkbookGrid grid;
-        auto editor = Open(grid, sheet);
-        const Long row = RowOf(grid, sample.period);
+        auto [editor, row] = OpenAt(grid, sheet, sample.period);
         const String shown = grid.TextRC(row, MapCol(column));
         ASSERT_FALSE(Trim(shown).empty());
         const bool cleared = column != ColCurrentYearCost;
@@ -380,8 +389,7 @@ TEST_F(UnchangedEntriesTest, ATypedInflatorIndexIsKeptAndStored) {
   SampleCompany("LakesideStores");
   {
     WorkbookGrid grid;
-    auto editor = Open(grid, 3);
-    const Long row = RowOf(grid, "1/31/2015");
+    auto [editor, row] = OpenAt(grid, 3, "1/31/2015");
     ASSERT_EQ(Trim(grid.TextRC(row, MapCol(ColCurYrInflatorIndex))), "1.023200");
     Type(grid, *editor, row, MapCol(ColCurYrInflatorIndex), "1.03");
     editor->Calculate_Click();
@@ -407,8 +415,7 @@ TEST_F(UnchangedEntriesTest, ATypedCostComplementOfZeroIsTakenAsAHalfAndSaid) {
     SCOPED_TRACE(period);
     SampleCompany("LakesideStores");
     WorkbookGrid grid;
-    auto editor = Open(grid, 2);
-    const Long row = RowOf(grid, period);
+    auto [editor, row] = OpenAt(grid, 2, period);
     Type(grid, *editor, row, MapCol(ColLifoCostComp), "0");
     {
       ScriptedDialogs dialogs;
@@ -455,8 +462,7 @@ TEST_F(UnchangedEntriesTest, ATypedInflatorIndexOfANewPoolIsStoredAsACloseAtItSt
       ASSERT_FALSE(HistoryBytes() == closed);
     }
     WorkbookGrid grid;
-    auto editor = Open(grid, 5);
-    const Long row = RowOf(grid, "1/31/2016");
+    auto [editor, row] = OpenAt(grid, 5, "1/31/2016");
     Type(grid, *editor, row, MapCol(ColCurYrInflatorIndex), "1.01");
     {
       ScriptedDialogs dialogs;
@@ -493,8 +499,7 @@ TEST_F(UnchangedEntriesTest, ACumulativeIndexClearedWithTheCostChangedIsWorkedOu
     SCOPED_TRACE(c.cumulative);
     SampleCompany("LakesideStores");
     WorkbookGrid grid;
-    auto editor = Open(grid, 2);
-    const Long row = RowOf(grid, "1/31/2016");
+    auto [editor, row] = OpenAt(grid, 2, "1/31/2016");
     ASSERT_EQ(Trim(grid.TextRC(row, MapCol(ColCurYrDeflatorIndex))), "1.059000");
     Type(grid, *editor, row, MapCol(ColCurrentYearCost), "2000000");
     for (Report16Column column : c.cleared) Type(grid, *editor, row, MapCol(column), "");
