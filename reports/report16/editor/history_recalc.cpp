@@ -97,8 +97,8 @@ void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r
   g.CurrentLayerPricingIndex = 0;
   const LayerPricingRule pricing = LayerPricingOf(run.method);
   if (!pricing.customPrices) {
-    if (s.Number(r, ColCumInflatorIndex) > 0 && !InflatorAsTheMethodPrices(s, r, pricing)) {
-      if (s.Number(r - 1, ColCumDeflatorIndex) > 0)
+    if (s.Number(r, ColCumInflatorIndex) > 0) {
+      if (s.Number(r - 1, ColCumDeflatorIndex) > 0 && !InflatorAsTheMethodPrices(s, r, pricing))
         g.CurrentLayerPricingIndex = s.Number(r, ColCumInflatorIndex) / s.Number(r - 1, ColCumDeflatorIndex);
     } else if (std::nearbyint(s.Number(r, ColChangeAtBase)) != 0 && s.Number(r, ColLayerChange) > 0) {
       s.SetNumber(r, ColCumInflatorIndex, s.Number(r, ColLayerChange) / s.Number(r, ColChangeAtBase));
