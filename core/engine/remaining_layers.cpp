@@ -53,8 +53,10 @@ void ValueRemainingLayers(const LayerSpan& span) {
     const Double layer = g.LayerChange(k);
     const Double layerAtCost = g.LayerChangeAtCost(k);
     if (remaining > 0 && layer > 0 && layerAtCost > 0) {
-      if (k == t && !overrideRun) {
-        g.RemainingLayerAtCost(k) = layerAtCost;  // the latest layer is whole
+      if (k == t && (!overrideRun || t == g.PeriodsClosed)) {
+        // The latest layer is whole: so the close stores it, and so a recomputation of the
+        // last closed period values it.
+        g.RemainingLayerAtCost(k) = layerAtCost;
       } else if (g.LayerPricingMethod == DualCustom) {
         const Double u = unitCost[static_cast<size_t>(k - b)];
         if (u != 0) {

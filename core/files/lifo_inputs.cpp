@@ -360,9 +360,6 @@ String InputsReplaceQuestion(const String& path) {
 }
 
 namespace {
-// A Single taken through its decimal text (seven significant digits), so 1.05 stays 1.05.
-Double ThroughText(Single v) { return Val(CStr(v)); }
-
 // An index of the history as the inputs file states indexes, to six decimals: the 1 a
 // period was closed with is stored as a quotient of two Singles (0.9999997) and comes back
 // as 1, so that closing the period again from these inputs gives its history again.
@@ -403,7 +400,7 @@ void SeedPoolInputsFromHistory(Integer p, long pc) {
     g.InputLayerPricingIndex(p) = 1;
   }
   if (g.RetailOrCost == RetailMethod) {
-    g.InputLifoCostComplement(p) = ThroughText(g.LifoCostComplement(pc));
+    g.InputLifoCostComplement(p) = CostComplementAsStated(g.LifoCostComplement(pc));
     // A negative FIFO keeps its cost FIFO (negative too) through the ratio of the two.
     if (g.CurrentYearCost(pc) != 0) g.InputFifoCostComplement(p) = g.CostFifoInventory(pc) / g.CurrentYearCost(pc);
   }

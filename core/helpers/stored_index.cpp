@@ -7,6 +7,8 @@ namespace tw {
 
 Double IndexAsStated(Single stored) { return Val(FormatDecimals(Val(CStr(stored)), 6)); }
 
+Double CostComplementAsStated(Single stored) { return Val(CStr(stored)); }
+
 Double StoredLayerPricingIndex(Single inflatorIndex, Single priorCumulativeIndex) {
   if (!(inflatorIndex > 0) || !(priorCumulativeIndex > 0)) return 0;
   return IndexAsStated(DivideSingle(inflatorIndex, priorCumulativeIndex));

@@ -18,4 +18,9 @@ Double StoredLayerPricingIndex(Single inflatorIndex, Single priorCumulativeIndex
 // so that closing the period again at it gives its history again.
 Double IndexAsStated(Single stored);
 
+// A stored LIFO cost complement as an inputs line states it: its decimal text (seven
+// significant digits), so the 0.586 a period was closed with comes back as 0.586, not as the
+// 0.58600003 of the Single, and closing the period again at it gives its history again.
+Double CostComplementAsStated(Single stored);
+
 }  // namespace tw

@@ -289,6 +289,26 @@ std::vector<String> ClearedDeflatorIndexLines(const GridHistoryEditSheet& sheet,
   return lines;
 }
 
+// The layer pricing index typed on the base row (the sheet calculated) that the row does not
+// keep, one line each: a close prices the base period's layer at its own cumulative index,
+// and a layer pricing index prices only the layers of the periods after it.
+std::vector<String> BaseRowLayerIndexLines(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                           const std::vector<TypedIndexCell>& cells) {
+  std::vector<String> lines;
+  if (!IsHistoryInputColumn(ColCurYrInflatorIndex, run.method, run.retail)) return lines;
+  for (const TypedIndexCell& cell : cells) {
+    if (cell.row != kFirstPeriodRow || cell.column != ColCurYrInflatorIndex) continue;
+    const NumberEntry n = ReadNumberEntry(cell.entry, true);
+    const String taken = Format(sheet.Number(cell.row, cell.column), "0.000000");
+    if (Format(IndexOfEntry(n.value, n.percent), "0.000000") == taken) continue;
+    lines.push_back(Trim(sheet.Text(cell.row, ColPeriod)) + ", " + HistoryColumnHeading(cell.column) + ": typed " +
+                    cell.entry + ", taken as " + taken +
+                    " (the base period's layer is priced at its own cumulative index; a layer pricing index prices "
+                    "the layers of the periods after it)");
+  }
+  return lines;
+}
+
 // The LIFO cost complements typed as 0 since the sheet's texts were taken (retail), in rows
 // with a cost: each stands for no complement, and Calculate takes what a close takes then
 // (kStandInCostComplement, the one stand-in of the inputs' rules).
@@ -355,7 +375,8 @@ std::optional<double> StoredInput(const GridHistoryEditSheet& sheet, const Histo
       return stored;
     }
     case ColLifoCostComp:
-      if (g.LifoCostComplement(p) > 0) return static_cast<double>(g.LifoCostComplement(p));
+      // As the inputs of the period state it, which a close of the period takes again.
+      if (g.LifoCostComplement(p) > 0) return CostComplementAsStated(g.LifoCostComplement(p));
       return std::nullopt;
     case ColFifoCostComp:
       if (g.CurrentYearCost(p) != 0) return g.CostFifoInventory(p) / g.CurrentYearCost(p);
@@ -771,6 +792,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     step = "writing the results into the sheet";
     WriteBackHistory(sheet, run);
     for (const String& line : ClearedDeflatorIndexLines(sheet, clearedDeflators)) result.indexReadings.push_back(line);
+    for (const String& line : BaseRowLayerIndexLines(sheet, run, typedIndexes)) result.indexReadings.push_back(line);
     result.replacedFigures = ReplacedFigures(sheet, typed);
     step = "formatting the sheet";
     result.balanceMessage = FormatCalculatedSheet(grid, map, rules);

@@ -75,6 +75,15 @@ void ChainAsAClose(Integer p) {
   g.CurrentInventoryAtBase = 0;
 }
 
+// A cumulative inflator index that is the one the layer pricing method gives the row
+// itself: under the own cumulative index, the row's cumulative deflator index. The engine
+// prices such a row as a close does; taken as a layer pricing index over the cumulative
+// index above (as the sheet shows it), it would price the layer in other last bits.
+bool InflatorAsTheMethodPrices(const HistoryEditSheet& s, Long r, const LayerPricingRule& pricing) {
+  return pricing.inflator == InflatorBasis::OwnCumulative &&
+         s.Number(r, ColCumInflatorIndex) == s.Number(r, ColCumDeflatorIndex);
+}
+
 // Step 4: a row after the base row that lacks a key amount is computed by the engine.
 void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r, Integer p) {
   g.CurrentFifo = s.Number(r, ColCurrentYearCost);
@@ -89,7 +98,7 @@ void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r
   const LayerPricingRule pricing = LayerPricingOf(run.method);
   if (!pricing.customPrices) {
     if (s.Number(r, ColCumInflatorIndex) > 0) {
-      if (s.Number(r - 1, ColCumDeflatorIndex) > 0)
+      if (s.Number(r - 1, ColCumDeflatorIndex) > 0 && !InflatorAsTheMethodPrices(s, r, pricing))
         g.CurrentLayerPricingIndex = s.Number(r, ColCumInflatorIndex) / s.Number(r - 1, ColCumDeflatorIndex);
     } else if (std::nearbyint(s.Number(r, ColChangeAtBase)) != 0 && s.Number(r, ColLayerChange) > 0) {
       s.SetNumber(r, ColCumInflatorIndex, s.Number(r, ColLayerChange) / s.Number(r, ColChangeAtBase));

@@ -16,6 +16,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/layer_history_record.h"
+#include "core/files/lifo_inputs.h"
 #include "core/helpers/number_helpers.h"
 #include "core/helpers/stored_index.h"
 #include "core/state/shared_state.h"
@@ -67,11 +68,11 @@ class UnchangedEntriesTest : public EditorCompanyFolders {
     EditorCompanyFolders::TearDown();
   }
 
-  // A copy of a sample company in "typed", read.
-  void SampleCompany(const char* name) {
-    std::filesystem::remove_all(root_ / "typed");
-    std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / name, root_ / "typed");
-    ReadCompanyAgain(Folder("typed"));
+  // A copy of a sample company in `folder` ("typed" or "closed"), read.
+  void SampleCompany(const char* name, const char* folder = "typed") {
+    std::filesystem::remove_all(root_ / folder);
+    std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / name, root_ / folder);
+    ReadCompanyAgain(Folder(folder));
   }
 
   // A company of one pool closed period by period in "typed": an increment, a decrement,
@@ -99,11 +100,55 @@ class UnchangedEntriesTest : public EditorCompanyFolders {
     ReadCompanyAgain(Folder("typed"));
   }
 
+  // LakesideStores in `folder` with a fifth pool, at retail, based in period `base`: the
+  // periods from `base` on unclosed, the pool added (as Pool Maintenance adds it) and the
+  // periods closed again with its inputs `added` (one a period) beside the others'.
+  void LakesideStoresWithNewPool(const char* folder, Integer base, const std::vector<PeriodInput>& added) {
+    SampleCompany("LakesideStores", folder);
+    const Integer last = g.PeriodsClosed;
+    ASSERT_EQ(static_cast<size_t>(last - base + 1), added.size());
+    while (g.PeriodsClosed >= base) {
+      g.QuietMode = 1;
+      UnclosePeriod();
+      ASSERT_EQ(g.ErrorFlag, 0);
+    }
+    g.PoolCount = 5;
+    g.PoolName(5) = "NEW RETAIL";
+    g.PoolBasePeriod(5) = base;
+    for (const PeriodInput& in : added) {
+      g.ResizePoolInputArrays(g.PoolCount);
+      ASSERT_TRUE(ReadLifoInputsFile().ok);
+      g.InputFifo(5) = in.fifo;
+      g.InputCurrentIndex(5) = in.index;
+      g.InputLayerPricingIndex(5) = in.pricingIndex;
+      g.InputLifoCostComplement(5) = in.lifoCc;
+      g.InputFifoCostComplement(5) = in.fifoCc;
+      ASSERT_TRUE(WriteLifoInputsFile().ok);
+      ASSERT_TRUE(WriteCompanySetup().ok);
+      g.QuietMode = 1;
+      ClosePeriod();
+      ASSERT_EQ(g.ErrorFlag, 0);
+    }
+    ASSERT_EQ(g.PeriodsClosed, last);
+    ReadCompanyAgain(Folder(folder));
+  }
+
   // Report 16 built from the company's files, an editor over it, on pool sheet `sheet`.
   static std::unique_ptr<Report16Editor> Open(WorkbookGrid& grid, Long sheet) {
     auto editor = OpenEditor(grid);
     grid.SetSheet(sheet);
     return editor;
+  }
+
+  // Open on pool sheet `sheet`, with the row of period `period`.
+  struct OpenedAt {
+    std::unique_ptr<Report16Editor> editor;
+    Long row = 0;
+  };
+  static OpenedAt OpenAt(WorkbookGrid& grid, Long sheet, const String& period) {
+    OpenedAt opened{Open(grid, sheet)};
+    opened.row = RowOf(grid, period);
+    return opened;
   }
 
   static void Type(WorkbookGrid& grid, Report16Editor& editor, Long row, Long col, const String& text) {
@@ -134,8 +179,7 @@ class UnchangedEntriesTest : public EditorCompanyFolders {
   // as CalculateAndSave does. Returns what the cell showed before the entry.
   static String TypeCalculateAndSave(WorkbookGrid& grid, Long sheet, const String& period, Report16Column c,
                                      const String& typed, bool askedToLiquidate = false) {
-    auto editor = Open(grid, sheet);
-    const Long row = RowOf(grid, period);
+    auto [editor, row] = OpenAt(grid, sheet, period);
     const String shown = grid.TextRC(row, MapCol(c));
     Type(grid, *editor, row, MapCol(c), typed);
     CalculateAndSave(*editor, askedToLiquidate);
@@ -286,7 +330,8 @@ TEST_F(UnchangedEntriesTest, ADecrementKeepsItsStoredCostComplement) {
     TypeCalculateAndSave(grid, 2, "1/31/2012", ColCurrentYearCost, "1750000");
   }
   EXPECT_NEAR(complement(), 0.602, 1e-6);
-  EXPECT_EQ(Stored(2, 3, [](Integer p) { return g.LifoInventory(p); }), lifoBefore);
+  // To the last bits the subtraction of the layer taken back leaves (one unit in the last place).
+  EXPECT_NEAR(Stored(2, 3, [](Integer p) { return g.LifoInventory(p); }), lifoBefore, 1e-6);
   EXPECT_NE(Stored(2, 3, [](Integer p) { return g.LifoExpense(p); }), expenseBefore);
 }
 
@@ -294,35 +339,46 @@ TEST_F(UnchangedEntriesTest, ADecrementKeepsItsStoredCostComplement) {
 // current-year one and the index above it, the current-year one from the row's cost and
 // inventory at base) prices the period as its close did: saved, bhist.dat is byte for byte
 // what it was, as unclosing and closing the period again leave it; and Calculate says which
-// index it took for the cleared cell. HarborHardware's 12/31/2015 in pools 1 and 2.
+// index it took for the cleared cell. So does the row's cost retyped as shown, the rows
+// above it kept as stored. Every pool of HarborHardware (cost, method 1) on 12/31/2015 and
+// of LakesideStores (retail, method 5) on 1/31/2015, the period before the last: an
+// increment in HarborHardware's pools 3 to 5 and LakesideStores' pools 1 and 2, a decrement
+// in the others.
 TEST_F(UnchangedEntriesTest, AnIndexClearedThatItsRowGivesBackLeavesTheHistoryByteForByte) {
-  struct Case {
-    Long sheet;
-    Report16Column column;
+  struct Sample {
+    const char* name;
+    const char* period;
+    Long pools;
   };
-  const Case cases[] = {{1, ColCumDeflatorIndex}, {1, ColCurYrDeflatorIndex}, {2, ColCumDeflatorIndex},
-                        {2, ColCurYrDeflatorIndex}};
-  const String period = "12/31/2015";
-  for (const Case& c : cases) {
-    SCOPED_TRACE("pool " + std::to_string(c.sheet) + " column " + std::to_string(c.column));
-    SampleCompany("HarborHardware");
-    const std::string stored = HistoryBytes();
-    WorkbookGrid grid;
-    auto editor = Open(grid, c.sheet);
-    const Long row = RowOf(grid, period);
-    ASSERT_FALSE(Trim(grid.TextRC(row, MapCol(c.column))).empty());
-    const String shown = grid.TextRC(row, MapCol(c.column));
-    Type(grid, *editor, row, MapCol(c.column), "");
-    {
-      ScriptedDialogs dialogs;
-      dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
-                           TextMatch::Contains(period + ", " + HistoryColumnHeading(c.column) + ": cleared"), vbOK);
-      editor->Calculate_Click();
+  for (const Sample& sample : {Sample{"HarborHardware", "12/31/2015", 5}, Sample{"LakesideStores", "1/31/2015", 4}}) {
+    for (Long sheet = 1; sheet <= sample.pools; ++sheet) {
+      for (Report16Column column : {ColCumDeflatorIndex, ColCurYrDeflatorIndex, ColCurrentYearCost}) {
+        SCOPED_TRACE(std::string(sample.name) + " pool " + std::to_string(sheet) + " column " +
+                     std::to_string(column));
+        SampleCompany(sample.name);
+        const std::string stored = HistoryBytes();
+        WorkbookGrid grid;
+        auto [editor, row] = OpenAt(grid, sheet, sample.period);
+        const String shown = grid.TextRC(row, MapCol(column));
+        ASSERT_FALSE(Trim(shown).empty());
+        const bool cleared = column != ColCurrentYearCost;
+        Type(grid, *editor, row, MapCol(column), cleared ? String() : shown);
+        {
+          ScriptedDialogs dialogs;
+          if (cleared) {
+            dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+                                 TextMatch::Contains(String(sample.period) + ", " + HistoryColumnHeading(column) +
+                                                     ": cleared"),
+                                 vbOK);
+          }
+          editor->Calculate_Click();
+        }
+        ASSERT_TRUE(editor->UnsavedHistory());
+        EXPECT_EQ(grid.TextRC(row, MapCol(column)), shown);
+        Save(*editor);
+        EXPECT_TRUE(HistoryBytes() == stored) << RecordsThatDiffer(stored, HistoryBytes());
+      }
     }
-    ASSERT_TRUE(editor->UnsavedHistory());
-    EXPECT_EQ(grid.TextRC(row, MapCol(c.column)), shown);
-    Save(*editor);
-    EXPECT_TRUE(HistoryBytes() == stored) << RecordsThatDiffer(stored, HistoryBytes());
   }
 }
 
@@ -333,8 +389,7 @@ TEST_F(UnchangedEntriesTest, ATypedInflatorIndexIsKeptAndStored) {
   SampleCompany("LakesideStores");
   {
     WorkbookGrid grid;
-    auto editor = Open(grid, 3);
-    const Long row = RowOf(grid, "1/31/2015");
+    auto [editor, row] = OpenAt(grid, 3, "1/31/2015");
     ASSERT_EQ(Trim(grid.TextRC(row, MapCol(ColCurYrInflatorIndex))), "1.023200");
     Type(grid, *editor, row, MapCol(ColCurYrInflatorIndex), "1.03");
     editor->Calculate_Click();
@@ -360,8 +415,7 @@ TEST_F(UnchangedEntriesTest, ATypedCostComplementOfZeroIsTakenAsAHalfAndSaid) {
     SCOPED_TRACE(period);
     SampleCompany("LakesideStores");
     WorkbookGrid grid;
-    auto editor = Open(grid, 2);
-    const Long row = RowOf(grid, period);
+    auto [editor, row] = OpenAt(grid, 2, period);
     Type(grid, *editor, row, MapCol(ColLifoCostComp), "0");
     {
       ScriptedDialogs dialogs;
@@ -373,6 +427,92 @@ TEST_F(UnchangedEntriesTest, ATypedCostComplementOfZeroIsTakenAsAHalfAndSaid) {
     }
     ASSERT_TRUE(editor->UnsavedHistory());
     EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColLifoCostComp))), "0.500000");
+  }
+}
+
+// LakesideStores with a new retail pool (5) whose history begins at 1/31/2015 or at
+// 1/31/2016, closed at the layer pricing index 1.02 on 1/31/2016; 1.01 typed there as its
+// current-year inflator index: Calculate and Save store what a close at 1.01 stores, byte
+// for byte. In its first priced period the sheet shows 1.010000; on its base row the close
+// prices the layer at the pool's own cumulative index whatever the index, so the row shows
+// 1.000000 and Calculate says the 1.01 typed was taken so.
+TEST_F(UnchangedEntriesTest, ATypedInflatorIndexOfANewPoolIsStoredAsACloseAtItStoresIt) {
+  struct Case {
+    Integer base;
+    const char* shown;  // after Calculate
+    const char* says;   // Calculate's word on the typed index, "" for none
+  };
+  const Case cases[] = {{5, "1.010000", ""},
+                        {6, "1.000000",
+                         "1/31/2016, CUR. YR. INFLATOR INDEX: typed 1.01, taken as 1.000000 (the base period's layer is "
+                         "priced at its own cumulative index"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("base period " + std::to_string(c.base));
+    const auto inputs = [&](double pricing) {
+      std::vector<PeriodInput> added;
+      if (c.base == 5) added.push_back({900000, 1.0, 1.0, 0.6, 0.62});
+      added.push_back({1000000, 1.05, pricing, 0.6, 0.62});
+      return added;
+    };
+    LakesideStoresWithNewPool("closed", c.base, inputs(1.01));
+    const std::string closed = HistoryBytes();
+    LakesideStoresWithNewPool("typed", c.base, inputs(1.02));
+    // Closed at 1.02, a priced period's history is not the one closed at 1.01.
+    if (c.base == 5) {
+      ASSERT_FALSE(HistoryBytes() == closed);
+    }
+    WorkbookGrid grid;
+    auto [editor, row] = OpenAt(grid, 5, "1/31/2016");
+    Type(grid, *editor, row, MapCol(ColCurYrInflatorIndex), "1.01");
+    {
+      ScriptedDialogs dialogs;
+      if (*c.says != '\0') dialogs.ExpectMsgBox(kTypedIndexesTakenTitle, TextMatch::Contains(c.says), vbOK);
+      editor->Calculate_Click();
+    }
+    ASSERT_TRUE(editor->UnsavedHistory());
+    EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColCurYrInflatorIndex))), c.shown);
+    Save(*editor);
+    EXPECT_TRUE(HistoryBytes() == closed) << RecordsThatDiffer(closed, HistoryBytes());
+  }
+}
+
+// A cumulative deflator index cleared where the cost is changed too is worked out as the
+// refusal of an index of 0 tells the user: from the row's current-year index and the
+// cumulative index above it, or, with the current-year index cleared too, from the row's
+// cost and inventory at base; and Calculate says so for each cleared index. LakesideStores
+// pool 2, 1/31/2016 (current-year index 1.059, inventory at base 1,708,513), its cost
+// 2,000,000.
+TEST_F(UnchangedEntriesTest, ACumulativeIndexClearedWithTheCostChangedIsWorkedOutAsTheRefusalOfZeroTells) {
+  struct Case {
+    std::vector<Report16Column> cleared;
+    const char* cumulative;  // shown after Calculate
+    Report16Column said;     // the cleared index Calculate's word names, and what it took it from
+    String from;
+  };
+  const Case cases[] = {
+      {{ColCumDeflatorIndex}, "1.147372", ColCumDeflatorIndex,
+       "the row's " + HistoryColumnHeading(ColCurYrDeflatorIndex) + " and the cumulative index above it as 1.147372"},
+      {{ColCumDeflatorIndex, ColCurYrDeflatorIndex}, "1.170609", ColCurYrDeflatorIndex,
+       "the row's cost and inventory at base"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cumulative);
+    SampleCompany("LakesideStores");
+    WorkbookGrid grid;
+    auto [editor, row] = OpenAt(grid, 2, "1/31/2016");
+    ASSERT_EQ(Trim(grid.TextRC(row, MapCol(ColCurYrDeflatorIndex))), "1.059000");
+    Type(grid, *editor, row, MapCol(ColCurrentYearCost), "2000000");
+    for (Report16Column column : c.cleared) Type(grid, *editor, row, MapCol(column), "");
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+                           TextMatch::Contains("1/31/2016, " + HistoryColumnHeading(c.said) + ": cleared, worked out from " +
+                                               c.from),
+                           vbOK);
+      editor->Calculate_Click();
+    }
+    ASSERT_TRUE(editor->UnsavedHistory());
+    EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColCumDeflatorIndex))), c.cumulative);
   }
 }
 
