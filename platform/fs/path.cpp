@@ -668,23 +668,6 @@ String FolderBelowCompany(const String& companyFolder, const String& folder) {
   return FromNative(rel.string());
 }
 
-bool IsLinkFreeFile(const String& path) {
-  const Resolved r = Resolve(path);
-  if (!r.mappable || !r.exists) return false;
-  struct stat st {};
-  if (::lstat(r.native.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
-  // Every folder on the way is the folder itself, not a link to one.
-  std::error_code ec;
-  const stdfs::path absolute = stdfs::absolute(r.native, ec);
-  if (ec) return false;
-  stdfs::path folder;
-  for (const stdfs::path& part : absolute.parent_path()) {
-    folder /= part;
-    if (stdfs::is_symlink(folder, ec) || ec) return false;
-  }
-  return true;
-}
-
 String FolderIdentity(const String& folder) {
   const Resolved r = Resolve(folder.empty() ? String(".") : folder);
   struct stat st {};

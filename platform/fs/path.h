@@ -116,9 +116,6 @@ String WritablePath(const String& path);
 // read" / "so nothing is written to it"). A path that does not lie below companyFolder (an
 // absolute one elsewhere, "..\x.prn") is left alone.
 void RefuseFolderLinksOutOf(const String& companyFolder, const String& path, bool forWrite);
-// A file reached without a link of any kind: a regular file with one name only (no second
-// hard link), and neither it nor a folder of its path a symbolic link. False when missing.
-bool IsLinkFreeFile(const String& path);
 // What tells one folder from every other on this machine while it exists ("<device>:<inode>",
 // a moved folder keeps it); "" when it does not exist.
 String FolderIdentity(const String& folder);
