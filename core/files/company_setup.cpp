@@ -899,7 +899,7 @@ FileResult ReadCompanySetupOrFail() {
   result.file = g.WhereFile;
   bool exists = false;
   try {
-    exists = FileExists(g.WhereFile);
+    exists = FileMayExist(g.WhereFile);
   } catch (const std::exception&) {
     exists = false;
   }

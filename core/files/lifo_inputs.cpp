@@ -889,7 +889,7 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
   }
   bool exists = false;
   try {
-    exists = !path.empty() && FileExists(path);
+    exists = !path.empty() && FileMayExist(path);
   } catch (const std::exception&) {
     exists = false;
   }

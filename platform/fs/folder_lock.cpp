@@ -38,7 +38,7 @@ std::string KeyOf(const String& folder, HeldFolder& held) {
   String resolved;
   switch (held.OpenFollowingSafeLinks(fs_detail::FromNative((ec ? r.native : absolute).string()), &resolved)) {
     case HeldFolder::Reach::kOpened: break;
-    case HeldFolder::Reach::kMissing: fs_detail::Raise(76, folder);
+    case HeldFolder::Reach::kMissing: fs_detail::RaiseNotFound(r, 76, folder);
     case HeldFolder::Reach::kRefused: throw BasicError(75, ErrorText(75) + ": " + folder + ": " + held.Refusal());
   }
   return fs_detail::ToUtf8(resolved);

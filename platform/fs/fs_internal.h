@@ -31,16 +31,23 @@ unsigned char FoldByte(unsigned char c);
 // the folder lists them in (so that every lookup of a folder holding "BHIST.DAT" and
 // "Bhist.dat" takes the same one). The exact spelling is looked for first; then the folder's
 // names are offered one by one, in one pass, and the one taken is Found ("" when none).
+// A folder that cannot be listed (one the user may pass through but not read, 0711) is no
+// proof that the name is missing: CannotList records why it could not be looked for there,
+// naming the folder (shown as `folder`; `err` the errno of the listing), and Unlisted gives
+// that reason ("" when the folder was listed).
 class NoCaseChoice {
  public:
   explicit NoCaseChoice(const String& wanted) : wanted_(wanted) {}
   // True when `onDisk` is the name taken so far.
   bool Offer(const String& onDisk);
   const String& Found() const { return found_; }
+  void CannotList(const String& folder, int err);
+  const String& Unlisted() const { return unlisted_; }
 
  private:
   const String& wanted_;
   String found_;
+  String unlisted_;
 };
 
 struct Resolved {
@@ -49,10 +56,17 @@ struct Resolved {
   bool parentExists = false;  // every component but the last exists and is a folder
   stdfs::path native;         // the path on disk (existing spelling, then as given)
   String display;             // the same in CP1252 with "/" separators
+  // Why a name of the path could not be looked for (NoCaseChoice::Unlisted): a folder on the
+  // way could not be listed. The path is then not known to be missing. "" otherwise.
+  String unlisted;
 };
 Resolved Resolve(const String& path);
 
 [[noreturn]] void Raise(int number, const String& path);
+// Raises for `path`, resolved as `r`, not found: `number` (53, 76) when it is missing, but
+// 75 with the reason when a folder on the way could not be listed (Resolved::unlisted), so
+// that nothing is said missing that could not be looked for.
+[[noreturn]] void RaiseNotFound(const Resolved& r, int number, const String& path);
 int ErrorFromErrno(int err);
 
 // Resolves an existing file for reading: 52 empty path, 76 folder missing or unmappable,

@@ -407,30 +407,37 @@ HeldEntry HeldFolder::Look(const String& name) const {
 }
 
 template <typename Each>
-void HeldFolder::ForEachName(Each each) const {
-  if (fd_ < 0) return;
+int HeldFolder::ForEachName(Each each) const {
+  if (fd_ < 0) return EBADF;
   const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) return errno;
   DIR* dir = ::fdopendir(fd);
   if (dir == nullptr) {
+    const int err = errno;
     ::close(fd);
-    return;
+    return err;
   }
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
     if (name != "." && name != ".." && !each(FromNative(name))) break;
   }
   ::closedir(dir);
+  return 0;
 }
 
 String HeldFolder::FindNoCase(const String& name) const {
   if (fd_ < 0 || name.empty()) return String();
   if (Look(name).exists) return name;
   NoCaseChoice choice(name);
-  ForEachName([&choice](const String& onDisk) {
+  const int err = ForEachName([&choice](const String& onDisk) {
     choice.Offer(onDisk);
     return true;
   });
+  if (err != 0) {
+    choice.CannotList(shown_, err);
+    throw BasicError(kErrPathFileAccess,
+                     ErrorText(kErrPathFileAccess) + ": " + PathOf(name) + ": " + choice.Unlisted());
+  }
   return choice.Found();
 }
 

@@ -95,7 +95,8 @@ class HeldFolder {
   HeldEntry Look(const String& name) const;
   // The name of the entry of the folder held that is `name` without regard to case (as the
   // folder spells it), by the one rule every lookup takes (NoCaseChoice in fs_internal.h),
-  // "" when there is none.
+  // "" when there is none. Raises 75 when `name` is not there as spelt and the folder cannot
+  // be listed (NoCaseChoice::Unlisted): it is then not known to be missing.
   String FindNoCase(const String& name) const;
   // The names of the entries of the folder held, as the folder spells them (never raises).
   std::vector<String> Names() const;
@@ -144,9 +145,9 @@ class HeldFolder {
 
  private:
   // Calls `each` with the name of every entry of the folder held, as the folder spells it,
-  // until it returns false (never raises).
+  // until it returns false (never raises). The errno of a listing that failed, else 0.
   template <typename Each>
-  void ForEachName(Each each) const;
+  int ForEachName(Each each) const;
   // `startOnly`: the first `maxBytes` bytes of a file of any size, else the file whole when
   // it is at most `maxBytes`.
   std::optional<std::string> ReadIf(const String& name, std::size_t maxBytes,

@@ -137,14 +137,19 @@ bool Exists(const stdfs::path& p) {
 }
 
 // The on-disk name of `component` inside the folder `dir`, as NoCaseChoice takes it. Empty
-// when there is none.
-std::string LookupComponent(const stdfs::path& dir, const String& component) {
+// when there is none; then, when the folder could not be listed, `unlisted` (when given) says
+// why (NoCaseChoice::Unlisted).
+std::string LookupComponent(const stdfs::path& dir, const String& component, String* unlisted = nullptr) {
   std::string exact = ToUtf8(component);
   if (Exists(dir / exact)) return exact;
+  NoCaseChoice choice(component);
   std::error_code ec;
   stdfs::directory_iterator it(dir, ec);
-  if (ec) return {};
-  NoCaseChoice choice(component);
+  if (ec) {
+    choice.CannotList(FromNative(dir.string()), ec.value());
+    if (unlisted != nullptr) *unlisted = choice.Unlisted();
+    return {};
+  }
   std::string found;
   for (const auto& entry : it) {
     std::string name = entry.path().filename().string();
@@ -159,6 +164,12 @@ bool NoCaseChoice::Offer(const String& onDisk) {
   if (!NamesEqualNoCase(onDisk, wanted_) || (!found_.empty() && !(onDisk < found_))) return false;
   found_ = onDisk;
   return true;
+}
+
+void NoCaseChoice::CannotList(const String& folder, int err) {
+  unlisted_ = "the folder " + folder + " cannot be listed by " + TheUser(RunningUser()) + " (" +
+              (err == EACCES ? String("permission denied") : ErrorText(ErrorFromErrno(err))) + "), so " + wanted_ +
+              ", not there as spelt, cannot be looked for in another case";
 }
 
 unsigned char FoldByte(unsigned char c) {
@@ -305,7 +316,7 @@ Resolved Resolve(const String& path) {
         }
       }
     }
-    if (parentFound && onDisk.empty()) onDisk = LookupComponent(cur, part);
+    if (parentFound && onDisk.empty()) onDisk = LookupComponent(cur, part, &r.unlisted);
     if (onDisk.empty()) {
       found = false;
       cur /= ToUtf8(part);
@@ -326,6 +337,13 @@ Resolved Resolve(const String& path) {
 
 [[noreturn]] void Raise(int number, const String& path) {
   throw BasicError(number, ErrorText(number) + ": " + path);
+}
+
+[[noreturn]] void RaiseNotFound(const Resolved& r, int number, const String& path) {
+  if (!r.unlisted.empty()) {
+    throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path + ": " + r.unlisted);
+  }
+  Raise(number, path);
 }
 
 int ErrorFromErrno(int err) {
@@ -362,7 +380,7 @@ stdfs::path ExistingFileForRead(const String& path) {
   if (path.empty()) Raise(52, path);
   Resolved r = Resolve(path);
   if (!r.mappable) Raise(76, path);
-  if (!r.exists) Raise(r.parentExists ? 53 : 76, path);
+  if (!r.exists) RaiseNotFound(r, r.parentExists ? 53 : 76, path);
   if (IsDirectory(r.native)) RaiseRefused(path, "is a folder, not a file", FileUse::kRead);
   return FileInItsFolder(r.native, path, FileUse::kRead);
 }
@@ -410,7 +428,7 @@ stdfs::path FileForWrite(const String& path) {
   if (path.empty()) Raise(52, path);
   Resolved r = Resolve(path);
   if (!r.mappable) Raise(76, path);
-  if (!r.exists && !r.parentExists) Raise(76, path);
+  if (!r.exists && !r.parentExists) RaiseNotFound(r, 76, path);
   if (r.native.filename().empty()) Raise(52, path);
   return r.exists ? FileInItsFolder(r.native, path, FileUse::kWrite) : r.native;
 }
@@ -562,7 +580,9 @@ String ResolveStoredPath(const String& stored, const String& companyFolder) {
   Resolved fallback;
   if (!companyFolder.empty() && !base.empty()) fallback = Resolve(JoinPath(companyFolder, base));
   if (fallback.mappable && fallback.exists) return fallback.display;
-  if (mapped.mappable && mapped.parentExists) return mapped.display;
+  // A path that could not be looked for (a folder on its way cannot be listed) stays the one
+  // stored, so that its read names why, rather than a missing file of the company folder.
+  if (mapped.mappable && (mapped.parentExists || !mapped.unlisted.empty())) return mapped.display;
   if (fallback.mappable) return fallback.display;
   return mapped.mappable ? mapped.display : String();
 }
@@ -595,6 +615,8 @@ String StoredPathInFolder(const String& path, const String& companyFolder) {
 bool IsAbsoluteStoredPath(const String& stored) {
   return IsDriveLetterPath(stored) || (!stored.empty() && (stored[0] == '/' || stored[0] == '\\'));
 }
+
+String LookupRefusal(const String& path) { return path.empty() ? String() : Resolve(path).unlisted; }
 
 String ResolveExistingPath(const String& path) {
   Resolved r = Resolve(path);
@@ -668,23 +690,6 @@ String FolderBelowCompany(const String& companyFolder, const String& folder) {
   return FromNative(rel.string());
 }
 
-bool IsLinkFreeFile(const String& path) {
-  const Resolved r = Resolve(path);
-  if (!r.mappable || !r.exists) return false;
-  struct stat st {};
-  if (::lstat(r.native.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
-  // Every folder on the way is the folder itself, not a link to one.
-  std::error_code ec;
-  const stdfs::path absolute = stdfs::absolute(r.native, ec);
-  if (ec) return false;
-  stdfs::path folder;
-  for (const stdfs::path& part : absolute.parent_path()) {
-    folder /= part;
-    if (stdfs::is_symlink(folder, ec) || ec) return false;
-  }
-  return true;
-}
-
 String FolderIdentity(const String& folder) {
   const Resolved r = Resolve(folder.empty() ? String(".") : folder);
   struct stat st {};
@@ -719,6 +724,8 @@ bool FolderExists(const String& path) {
 
 bool PathExists(const String& path) { return Resolve(path).exists; }
 
+bool FileMayExist(const String& path) { return FileExists(path) || !LookupRefusal(path).empty(); }
+
 namespace {
 bool KindMatches(const stdfs::directory_entry& entry, EntryKind kind) {
   if (kind == EntryKind::kAny) return true;
@@ -735,7 +742,8 @@ bool LessNoCase(const String& a, const String& b) {
 
 std::vector<FolderEntry> ListFolder(const String& folder, EntryKind kind) {
   Resolved r = Resolve(folder.empty() ? String(".") : folder);
-  if (!r.exists || !IsDirectory(r.native)) Raise(76, folder);
+  if (!r.exists) RaiseNotFound(r, 76, folder);
+  if (!IsDirectory(r.native)) Raise(76, folder);
   std::vector<FolderEntry> out;
   std::error_code ec;
   stdfs::directory_iterator it(r.native, ec);
@@ -820,7 +828,7 @@ void RemoveFile(const String& path) {
   if (path.empty()) Raise(52, path);
   Resolved r = Resolve(path);
   if (!r.mappable) Raise(76, path);
-  if (!r.exists) Raise(r.parentExists ? 53 : 76, path);
+  if (!r.exists) RaiseNotFound(r, r.parentExists ? 53 : 76, path);
   if (IsDirectory(r.native)) {
     throw BasicError(kErrPathFileAccess,
                      ErrorText(kErrPathFileAccess) + ": " + path + " is a folder, not a file, so it is not removed");
@@ -840,9 +848,10 @@ void RenameFile(const String& from, const String& to) {
   if (to.empty()) Raise(52, to);
   Resolved src = Resolve(from);
   if (!src.mappable) Raise(76, from);
-  if (!src.exists) Raise(src.parentExists ? 53 : 76, from);
+  if (!src.exists) RaiseNotFound(src, src.parentExists ? 53 : 76, from);
   Resolved dst = Resolve(to);
-  if (!dst.mappable || (!dst.exists && !dst.parentExists)) Raise(76, to);
+  if (!dst.mappable) Raise(76, to);
+  if (!dst.exists && !dst.parentExists) RaiseNotFound(dst, 76, to);
   stdfs::path target = dst.native;
   if (dst.exists) {
     std::error_code ec;
@@ -868,7 +877,7 @@ void MakeFolder(const String& path) {
 
 bool IsReadOnly(const String& path) {
   Resolved r = Resolve(path);
-  if (!r.exists) Raise(r.mappable && r.parentExists ? 53 : 76, path);
+  if (!r.exists) RaiseNotFound(r, r.mappable && r.parentExists ? 53 : 76, path);
   struct stat st {};
   if (::stat(r.native.c_str(), &st) != 0) Raise(ErrorFromErrno(errno), path);
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
@@ -879,7 +888,7 @@ bool IsReadOnly(const String& path) {
 // out of the folder or anything but a regular file raises (70, 75) and changes nothing.
 void SetReadOnly(const String& path, bool readOnly) {
   Resolved r = Resolve(path);
-  if (!r.exists) Raise(r.mappable && r.parentExists ? 53 : 76, path);
+  if (!r.exists) RaiseNotFound(r, r.mappable && r.parentExists ? 53 : 76, path);
   // A link is followed only to a file of its own folder, as for a read or a write; what lies
   // at the name is then changed only when it is the running user's own regular file, never
   // what a link put there meanwhile leads to; in a folder held, through the folder held.
@@ -903,7 +912,8 @@ String CurrentDirectory() {
 
 void SetCurrentDirectory(const String& path) {
   Resolved r = Resolve(path);
-  if (!r.exists || !IsDirectory(r.native)) Raise(76, path);
+  if (!r.exists) RaiseNotFound(r, 76, path);
+  if (!IsDirectory(r.native)) Raise(76, path);
   std::error_code ec;
   stdfs::current_path(r.native, ec);
   if (ec) Raise(ErrorFromErrno(ec.value()) == 53 ? 76 : ErrorFromErrno(ec.value()), path);

@@ -77,8 +77,8 @@ bool IsBareStoredName(const String& stored);
 // with a folder, taken from companyFolder ("..\x.prn" lies beside it). A path with a folder
 // (an absolute one as it stands): the mapped path when it exists; otherwise the same base
 // name in companyFolder when that exists; otherwise the mapped path when its folder exists
-// (where a new file would go); otherwise the base name in companyFolder. "" only when
-// nothing can be formed.
+// (where a new file would go) or it could not be looked for (LookupRefusal); otherwise the
+// base name in companyFolder. "" only when nothing can be formed.
 String ResolveStoredPath(const String& stored, const String& companyFolder);
 // A company file named by a stored name, for a read (`forWrite` false) or a write: where
 // ResolveStoredPath puts it, refused (raises 75 naming it) when a folder on its way below
@@ -103,6 +103,14 @@ String StoredPathInFolder(const String& path, const String& companyFolder);
 bool IsAbsoluteStoredPath(const String& stored);
 // The on-disk path of an existing file or folder, or "" when it does not exist.
 String ResolveExistingPath(const String& path);
+// Why `path` could not be looked for ("" when it could): a folder on its way cannot be listed
+// (0711) and a name of the path is not there as spelt, so it may be there in another case.
+// FileExists says false then, but a read raises this reason (75) naming the folder, as does a
+// write into a folder of such a name (a new file is still made, as spelt, where it may be).
+String LookupRefusal(const String& path);
+// FileExists, or `path` could not be looked for (LookupRefusal): what a reader reads rather
+// than take the file for missing, so that the read says why it could not.
+bool FileMayExist(const String& path);
 // Where a file that is to be (re)written lies on disk, checked as every writer of the
 // program checks it (76 folder missing; 75 a folder, a read-only file, anything that is not
 // a regular file, or a link out of its own folder, naming the file); a link to a file of
@@ -116,9 +124,6 @@ String WritablePath(const String& path);
 // read" / "so nothing is written to it"). A path that does not lie below companyFolder (an
 // absolute one elsewhere, "..\x.prn") is left alone.
 void RefuseFolderLinksOutOf(const String& companyFolder, const String& path, bool forWrite);
-// A file reached without a link of any kind: a regular file with one name only (no second
-// hard link), and neither it nor a folder of its path a symbolic link. False when missing.
-bool IsLinkFreeFile(const String& path);
 // What tells one folder from every other on this machine while it exists ("<device>:<inode>",
 // a moved folder keeps it); "" when it does not exist.
 String FolderIdentity(const String& folder);

@@ -20,6 +20,7 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
 #include "platform/fs/folder_lock.h"
+#include "platform/fs/held_folder.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/textfile.h"
 #include "tests/support/company_folder_test.h"
@@ -126,6 +127,34 @@ TEST_F(ColleagueFolderTest, AColleagueBehindAFolderTheyMayOnlyPassClosesAndSaves
     EXPECT_FALSE(name == kTransactionJournalName || name.ends_with(".twbak") || name.find(".tw-") != String::npos)
         << name;
   }
+}
+
+// Through a folder the colleague may pass but not list (0711), the company and an inputs file
+// kept beside it open as they are spelt; spelt in another case they cannot be looked for
+// there, and the opening and the read say so, naming the folder, rather than taking them for
+// missing (which would offer to set up a company, or leave the inputs empty).
+TEST_F(ColleagueFolderTest, ACompanySpeltInAnotherCaseBehindAFolderTheyMayOnlyPassIsNotTakenForMissing) {
+  stdfs::create_directories(folder_ / "Kept");
+  stdfs::copy_file(company_ / "inputs1_31_2017.prn", folder_ / "Kept" / "kept.prn");
+  ASSERT_EQ(::chmod(folder_.c_str(), 0711), 0);
+  const std::string unlisted =
+      "the folder " + folder_.string() + " cannot be listed by " + TheUser(kOtherUser) + " (permission denied)";
+  AsOtherUser([&] {
+    Load();
+    g.CurrentInputsFile = (folder_ / "Kept" / "kept.prn").string();
+    const FileResult spelt = ReadLifoInputsFile();
+    Require(spelt.ok && !spelt.missing, "the inputs file as spelt was not read: " + spelt.message);
+    g.CurrentInputsFile = (folder_ / "KEPT" / "kept.prn").string();
+    const FileResult inputs = ReadLifoInputsFile();
+    Require(!inputs.ok && !inputs.missing && inputs.message.find(unlisted) != String::npos,
+            "the inputs file in another case: " + inputs.message);
+    ResetSharedState();
+    g.DiskDriveDefault = (folder_ / "LAKESIDE").string() + "/";
+    g.HoldGetCoinfoWhereFrom = "test";
+    const FileResult opened = ReadCompanySetup();
+    Require(!opened.ok && !opened.missing && opened.message.find(unlisted) != String::npos,
+            "the company in another case: " + opened.message);
+  });
 }
 
 // Where the company's lock cannot be taken (a folder on the way the colleague may not pass, a

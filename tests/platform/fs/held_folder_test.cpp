@@ -136,15 +136,21 @@ TEST(HeldFolderTest, ALinkIsFollowedOnlyWhereNobodyElseCouldHavePutIt) {
   }
 }
 
+// "passable/company/x.prn" in `dir`, which another user may pass through but not list, nor
+// "passable" (0711, as folders above shared trees often are).
+void WritePassableFolders(const testing::TempDir& dir) {
+  dir.Write("passable/company/x.prn", "x");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
+  ASSERT_EQ(::chmod((dir / "passable").c_str(), 0711), 0);
+}
+
 // Another user reaches a folder through folders they may pass through but not list (0711)
 // as its owner does; a folder they may not pass (0700) is named as such, not as a link.
 TEST(HeldFolderTest, AFolderThatMayOnlyBePassedIsPassed) {
   if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
   testing::TempDir dir;
-  dir.Write("passable/company/x.prn", "x");
+  WritePassableFolders(dir);
   dir.Write("closed/company/x.prn", "x");
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
-  ASSERT_EQ(::chmod((dir / "passable").c_str(), 0711), 0);
   ASSERT_EQ(::chmod((dir / "closed").c_str(), 0700), 0);
   testsupport::AsOtherUser([&] {
     HeldFolder held;
@@ -159,6 +165,56 @@ TEST(HeldFolderTest, AFolderThatMayOnlyBePassedIsPassed) {
                               dir / "closed" + " (permission denied)") {
       throw BasicError(75, held.Refusal());
     }
+  });
+}
+
+// Behind a folder the user may pass through but not list (0711) a name is found as it is
+// spelt; one spelt in another case cannot be looked for there, and is never said missing:
+// every lookup, of a path and in a folder held, names the folder that could not be listed.
+TEST(HeldFolderTest, ANameBehindAFolderThatCannotBeListedIsNeverSaidMissing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
+  testing::TempDir dir;
+  WritePassableFolders(dir);
+  dir.Write("own/x.prn", "x");
+  ASSERT_EQ(::chown((dir / "own").c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+  const auto unlisted = [](const std::string& folder) {
+    return "the folder " + folder + " cannot be listed by " + TheUser(testsupport::kOtherUser) + " (permission denied)";
+  };
+  testsupport::AsOtherUser([&] {
+    const auto require = [](bool holds, const std::string& what) {
+      if (!holds) throw BasicError(75, what);
+    };
+    const auto raised = [](const std::function<void()>& act) {
+      try {
+        act();
+      } catch (const BasicError& e) {
+        return std::to_string(e.Number()) + " " + e.what();
+      }
+      return std::string("nothing");
+    };
+    for (const std::string& found : {dir / "passable/company/x.prn", dir / "passable/company/X.PRN"}) {
+      require(FileExists(found) && LookupRefusal(found).empty() && ReadFileBytes(found) == "x", found);
+    }
+    // Another case of a name in the folder that cannot be listed, and a name it may not hold
+    // at all: neither is known to be missing.
+    for (const std::string& unknown : {dir / "passable/COMPANY/x.prn", dir / "passable/gone/x.prn"}) {
+      require(!FileExists(unknown) && LookupRefusal(unknown).find(unlisted(dir / "passable")) == 0, unknown);
+      const std::string read = raised([&] { (void)ReadFileBytes(unknown); });
+      require(read.rfind("75 ", 0) == 0 && read.find(unknown + ": " + unlisted(dir / "passable")) != std::string::npos,
+              read);
+      const std::string listed = raised([&] { (void)ListFolder(ParentPath(unknown), EntryKind::kAny); });
+      require(listed.find(unlisted(dir / "passable")) != std::string::npos, listed);
+    }
+    // A folder held that can no longer be listed: the name as spelt is found, another
+    // spelling is not said missing.
+    HeldFolder held;
+    require(held.OpenWithoutLinks(dir / "own") == HeldFolder::Reach::kOpened, "not opened");
+    require(::chmod((dir / "own").c_str(), 0311) == 0, "not made unlistable");
+    const std::string exact = held.FindNoCase("x.prn");
+    const std::string other = raised([&] { (void)held.FindNoCase("X.PRN"); });
+    require(::chmod((dir / "own").c_str(), 0755) == 0, "not made listable again");
+    require(exact == "x.prn", exact);
+    require(other.find(unlisted(dir / "own")) != std::string::npos, other);
   });
 }
 

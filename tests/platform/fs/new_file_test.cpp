@@ -101,31 +101,12 @@ TEST(NewFileTest, AFolderRenamedMeanwhileKeepsItsNewFileAndALeftOneGoes) {
   }
 }
 
-TEST(NewFileTest, AFileReachedWithoutLinksIsToldFromALinkOfAnyKind) {
+TEST(NewFileTest, AFileReachedThroughALinkedFolderIsTheSameFile) {
   testing::TempDir dir;
   const fs::path root(dir.path());
   dir.Write("shared/plain.prn", "x");
   dir.Write("shared/twice.prn", "x");
-  fs::create_hard_link(root / "shared/twice.prn", root / "shared/twice2.prn");
-  fs::create_symlink(root / "shared/plain.prn", root / "shared/link.prn");
   fs::create_directory_symlink(root / "shared", root / "sub");
-  struct Case {
-    const char* name;
-    fs::path path;
-    bool linkFree;
-  };
-  const Case cases[] = {
-      {"a plain file", root / "shared/plain.prn", true},
-      {"the same in other case", root / "SHARED/PLAIN.PRN", true},
-      {"a file with a second hard link", root / "shared/twice.prn", false},
-      {"a symbolic link to a file", root / "shared/link.prn", false},
-      {"a file reached through a linked folder", root / "sub/plain.prn", false},
-      {"a missing file", root / "shared/none.prn", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(IsLinkFreeFile(c.path.string()), c.linkFree);
-  }
   EXPECT_TRUE(SamePath((root / "sub/plain.prn").string(), (root / "shared/plain.prn").string()));
   EXPECT_TRUE(SamePath((root / "SHARED").string() + "\\", (root / "shared").string()));
   EXPECT_FALSE(SamePath((root / "shared/twice.prn").string(), (root / "shared/plain.prn").string()));
