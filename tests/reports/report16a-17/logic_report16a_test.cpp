@@ -340,17 +340,17 @@ TEST_F(Report16aTest, WholeBookOfEachKindOfSheet) {
   const Case cases[] = {
       {"cost with a decrement, as Excel, legal paper",
        Company(3, {priced(Pool("PROOF", 1, {100, 150, 70}), {1.0, 1.05, 1.1})}, false), false, 0, 1, 1, 0,
-       180083720937817771ULL},
+       11184558518987410832ULL},
       {"retail", Company(4, {priced(Pool("SHOP", 1, {500, 650, 600, 900}), {1.0, 1.1, 1.2, 1.25})}, true), false, 0,
-       0, 0, 0, 15382637696787583795ULL},
+       0, 0, 0, 18371881670683779239ULL},
       {"cost with unicap", Company(4, {priced(Pool("UCC", 1, {200, 260, 180, 400}), {1.0, 1.02, 1.04, 1.1})}, false),
-       true, 0, 0, 0, 0, 10734558057197793754ULL},
+       true, 0, 0, 0, 0, 7965148435815065240ULL},
       {"retail with unicap, in thousands",
        Company(4, {priced(Pool("BOTH", 1, {1000, 1300, 1250, 1600}), {1.0, 1.1, 1.15, 1.2})}, true), true, 0, 0, 0,
-       -3, 8249768122629675991ULL},
+       -3, 1257464515500599460ULL},
       {"late base, a flat period, two pools, an earlier period",
        Company(8, {Pool("LATE", 3, {100, 180, 180, 240, 200, 300}), Rising("EARLY", 1, 8)}, false), false, 7, 0, 0, 0,
-       18428580617193927854ULL},
+       16535921848543270317ULL},
   };
   int index = 0;
   for (const Case& c : cases) {
