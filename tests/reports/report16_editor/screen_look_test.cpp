@@ -193,7 +193,7 @@ TEST_F(HistoryEditorLook, AfterTheExportAndAfterLeavingTheSheet) {
 }
 
 // HarborHardware's pool 4, 2015's current-year index cleared and calculated: the row shows
-// the index its cost and inventory at base give (1.027) and keeps its figures.
+// the index its cost and inventory at base give (1.027), says so and keeps its figures.
 TEST_F(HistoryEditorLook, AClearedIndexIsWorkedOutFromTheRow) {
   ASSERT_NO_FATAL_FAILURE(ChoosePoolSheet("4"));
   WorkbookGrid& book = report->Book();
@@ -201,8 +201,14 @@ TEST_F(HistoryEditorLook, AClearedIndexIsWorkedOutFromTheRow) {
   ASSERT_GT(row, 0);
   ASSERT_TRUE(book.UserEdit(row, MapCol(ColCurYrDeflatorIndex), ""));
   EXPECT_TRUE(Shot("history-editor-index-cleared.png"));
-  ScriptedDialogs none;
+  QuestionsOnTheScreen();
+  AnswerNext("history-editor-index-cleared-message.png", QMessageBox::Ok);
   report->Calculate->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("12/31/2015, CUR. YR. DEFLATOR INDEX: cleared, worked out from the row's cost and "
+                          "inventory at base as 1.027000"),
+            std::string::npos)
+      << asked[0];
   EXPECT_EQ(book.TextRC(row, MapCol(ColCurYrDeflatorIndex)), "1.027000");
   EXPECT_EQ(book.TextRC(row, MapCol(ColLifoReserve)), "62,074");
   EXPECT_TRUE(Shot("history-editor-index-cleared-calculated.png"));
