@@ -48,36 +48,13 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/other_user.h"
+#include "tests/support/recording_dialogs.h"
 #include "tests/support/sample_company_look.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every box shown, answered with its first button (Yes to a question, as a user going on
-// would); an Open dialog chooses `file`.
-class RecordingDialogs : public DialogService {
- public:
-  RecordingDialogs() { previous_ = SetDialogService(this); }
-  ~RecordingDialogs() override { SetDialogService(previous_); }
-  std::vector<std::string> boxes;  // "<title>: <text>"
-  String file;
-
- protected:
-  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
-    boxes.push_back(title + ": " + prompt);
-    return MsgBoxAnswers(buttons).front();
-  }
-  String DoInputBox(const String&, const String&, const String&) override { return String(); }
-  FileDialogResult DoFileDialog(const FileDialogRequest& request) override {
-    boxes.push_back("file dialog: " + request.title);
-    return file.empty() ? FileDialogResult::Cancelled() : FileDialogResult::Chosen(file);
-  }
-
- private:
-  DialogService* previous_ = nullptr;
-};
 
 std::string Bytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -303,7 +280,7 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
 
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingDialogs dialogs;
+    test_support::RecordingDialogs dialogs;
     if (*c.chosen != '\0') dialogs.file = folder + c.chosen;
     QWidget* screen = c.open();
     ASSERT_NE(screen, nullptr) << ::testing::PrintToString(dialogs.boxes);

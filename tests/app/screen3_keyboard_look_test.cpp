@@ -19,30 +19,12 @@
 #include "platform/grid/view/grid_view.h"
 #include "platform/ui/qt_dialogs.h"
 #include "shell/mainmenu/frmMAIN.h"
+#include "tests/support/recording_dialogs.h"
 #include "tests/support/sample_company_look.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
 namespace {
-
-// Every question answered with its first button and noted; a Save dialog answered with the
-// file it proposes in the company's folder.
-class NotingDialogs : public DialogService {
- public:
-  std::vector<String> asked;
-
- protected:
-  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
-    asked.push_back(title + ": " + prompt);
-    return MsgBoxAnswers(buttons).front();
-  }
-  String DoInputBox(const String&, const String&, const String&) override { return String(); }
-  FileDialogResult DoFileDialog(const FileDialogRequest& r) override {
-    asked.push_back("file dialog: " + r.title);
-    if (r.kind != FileDialogKind::Save) return FileDialogResult::Cancelled();
-    return FileDialogResult::Chosen(g.DiskDriveDefault + r.fileName);
-  }
-};
 
 // Clicks the cell of `row` in column 1, then walks right with the arrow key to `column`.
 void GoTo(GridView& view, Long row, Long column) {
@@ -109,13 +91,13 @@ TEST(Screen3KeyboardLook, TypedCostComplementsAndTheClose) {
   EXPECT_DOUBLE_EQ(view.Book().NumberRC(row, complement), 0.5);
 
   const Integer closedBefore = g.PeriodsClosed;
-  NotingDialogs answers;
   {
-    const test_support::ScopedDialogsAndFolder scripted(&answers);
+    test_support::RecordingDialogs answers;  // Yes to each question; the save keeps the file's name
+    answers.file = g.DiskDriveDefault + "inputs1_31_2017.prn";
     QTest::mouseClick(screen->Button(3), Qt::LeftButton);
     QApplication::processEvents();
+    for (const std::string& q : answers.boxes) questions << q << "\n\n";
   }
-  for (const String& q : answers.asked) questions << q << "\n\n";
   g.CurrentPool = 4;
   ASSERT_TRUE(GetLapse().ok);
   ASSERT_EQ(g.PeriodsClosed, closedBefore + 1);
