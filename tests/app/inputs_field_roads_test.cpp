@@ -26,6 +26,7 @@
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report18/logic/report18_build.h"
+#include "reports/report18a-19-1/logic/report18a_build.h"
 #include "shell/batch/batch_run.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/open_company_copy.h"
@@ -348,6 +349,104 @@ TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEveryPoolUnderCusto
     const Integer n = g.PeriodsClosed;
     if (g.ChangeAtBase(n) > 0) {
       EXPECT_NEAR(g.InflatorIndex(n), g.CumulativeIndex(n - 1) * s.layerPricingIndex, 1e-5) << "pool " << s.pool;
+    }
+  }
+}
+
+// A pool added for the period under way: Reports 18 and 18a show for it the base period the
+// close then stores (its LIFO inventory and expense, cost FIFO and LIFO cost complement),
+// complements of 0 standing in at 0.5 as the close takes them. Before, both reports worked the
+// row out themselves: Report 18 took the FIFO cost complement as typed, Report 18a both.
+TEST_F(InputsFieldRoadsTest, ReportsShowANewPoolsBasePeriodAsTheCloseStoresIt) {
+  struct Case {
+    const char* name;
+    bool retail;
+    double lifoCc, fifoCc;
+  };
+  const Case cases[] = {
+      {"retail, both given", true, 0.6, 0.7},
+      {"retail, none given", true, 0, 0},
+      {"cost", false, 0, 0},
+  };
+  constexpr Integer kNew = 5;
+  const String name = "NEW POOL";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeptBoxes boxes;
+    const test_support::ScopedDialogsAndFolder restore(&boxes);
+    OpenWithPool2Line(kPool2Line);
+    ASSERT_TRUE(ReadLifoInputsFile().ok);
+    g.RetailOrCost = c.retail ? RetailMethod : CostMethod;
+    g.PoolCount = kNew;
+    g.PoolName(kNew) = name;
+    g.PoolBasePeriod(kNew) = static_cast<Integer>(g.PeriodsClosed + 1);
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    for (BArray<Double>* a : {&g.InputFifo, &g.InputCurrentIndex, &g.InputLayerPricingIndex,
+                              &g.InputLifoCostComplement, &g.InputFifoCostComplement})
+      if (a->UBound() < kNew) a->ReDimPreserve(kNew);
+    g.InputFifo(kNew) = 500000;
+    g.InputCurrentIndex(kNew) = 1;
+    g.InputLayerPricingIndex(kNew) = 1;
+    g.InputLifoCostComplement(kNew) = c.lifoCc;
+    g.InputFifoCostComplement(kNew) = c.fifoCc;
+    ASSERT_TRUE(WriteLifoInputsFile().ok);
+
+    struct Row {
+      Double lifo = 0, expense = 0, costFifo = 0, lifoCc = 0;
+    };
+    Row r18;
+    {
+      WorkbookGrid book;
+      const Report18BuildResult r = BuildReport18Workbook(book);
+      ASSERT_TRUE(r.completed && r.projected) << r.failure;
+      book.SetSheet(1);
+      Long row = 0;
+      for (Long k = 8; k < r.rows[0].totalsRow; ++k)
+        if (book.NumberRC(k, 1) == kNew) row = k;
+      ASSERT_NE(row, 0);
+      // A column by its heading's three lines (the first one any).
+      const auto at = [&](const char* a, const char* b, const char* c3) {
+        for (Long k = 1; k <= book.MaxCol(); ++k)
+          if ((!a || Trim(book.TextRC(5, k)) == a) && Trim(book.TextRC(6, k)) == b && Trim(book.TextRC(7, k)) == c3)
+            return book.NumberRC(row, k);
+        ADD_FAILURE() << "no column " << b << " " << c3 << " on Report 18";
+        return Double{0};
+      };
+      r18 = {at("", "LIFO", "INVENTORY"), at(nullptr, "LIFO", "EXPENSE")};
+      if (c.retail) r18.costFifo = at("COST", "FIFO", "INVENTORY"), r18.lifoCc = at("LIFO", "COST", "COMP.");
+    }
+    Row r18a;
+    {
+      WorkbookGrid book;
+      const Report18aBuildResult r = BuildReport18aWorkbook(book);
+      ASSERT_TRUE(r.completed && r.projected) << r.failure;
+      book.SetSheet(1);
+      Long col = 0;
+      for (Long k = 1; k <= book.MaxCol(); ++k)
+        if (Trim(book.TextRC(6, k)) == name) col = k;
+      ASSERT_NE(col, 0);
+      // The line items of a retail sheet, and of a cost one.
+      if (c.retail) {
+        r18a = {book.NumberRC(19, col), book.NumberRC(23, col), book.NumberRC(20, col), book.NumberRC(16, col)};
+      } else {
+        r18a = {book.NumberRC(17, col), book.NumberRC(20, col), 0, 0};
+      }
+    }
+
+    const Integer before = g.PeriodsClosed;
+    ClosePeriod();
+    ASSERT_EQ(g.PeriodsClosed, before + 1) << (boxes.prompts.empty() ? String() : boxes.prompts.back());
+    g.CurrentPool = kNew;
+    ASSERT_TRUE(GetLapse().ok);
+    const Integer n = g.PeriodsClosed;
+    const Row booked{g.LifoInventory(n), g.LifoExpense(n), g.CostFifoInventory(n), g.LifoCostComplement(n)};
+    for (const Row* shown : {&r18, &r18a}) {
+      SCOPED_TRACE(shown == &r18 ? "Report 18" : "Report 18a");
+      EXPECT_NEAR(shown->lifo, booked.lifo, 0.5);
+      EXPECT_NEAR(shown->expense, booked.expense, 0.5);
+      if (!c.retail) continue;  // no cost FIFO or complement on a cost company's reports
+      EXPECT_NEAR(shown->costFifo, booked.costFifo, 0.5);
+      EXPECT_NEAR(shown->lifoCc, booked.lifoCc, 1e-6);
     }
   }
 }

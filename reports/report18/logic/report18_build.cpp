@@ -400,15 +400,13 @@ PoolPeriods Report18Builder::ProjectedHistory(Integer pool, Integer i, bool newP
     g.CurrentYearIndex(i) = 1;
     g.CumulativeIndex(i) = 1;
     g.InflatorIndex(i) = 1;
-    if (retail) {
-      g.LifoInventory(i) = g.CurrentFifo * g.CurrentLifoCostComplement;
-      g.LifoExpense(i) = g.CurrentFifo * g.CurrentFifoCostComplement - g.LifoInventory(i);
-      g.CostFifoInventory(i) = g.CurrentFifo * g.CurrentFifoCostComplement;
-      g.LifoCostComplement(i) = static_cast<Single>(g.CurrentLifoCostComplement);
-    } else {
-      g.LifoInventory(i) = g.CurrentFifo;
-      g.LifoExpense(i) = 0;
-    }
+    // The base period as the close will store it.
+    const NewPoolBaseValues base =
+        NewPoolBasePeriod(g.CurrentFifo, g.CurrentLifoCostComplement, g.CurrentFifoCostComplement, retail);
+    g.LifoInventory(i) = base.lifoInventory;
+    g.LifoExpense(i) = base.lifoExpense;
+    g.CostFifoInventory(i) = base.costFifoInventory;
+    g.LifoCostComplement(i) = static_cast<Single>(base.lifoCostComplement);
     g.LifoReserve(i) = g.LifoExpense(i);
     if (variant_.unicap) g.UnicapLayer(i) = UnicapRate(pool, i) * g.LifoInventory(i);
   }

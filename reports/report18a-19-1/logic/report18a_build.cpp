@@ -410,9 +410,11 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
   if (pc.newPool) {
     // A pool new in the projected period starts from nothing: no other pool's history.
     pc.history = H::Empty(P);
-    const Double fifo = g.InputFifo.Get(pool);
-    const Double lcc = g.InputLifoCostComplement.Get(pool);
-    const Double fcc = g.InputFifoCostComplement.Get(pool);
+    SetCurrentInputsOfPool(pool);  // as the close takes them
+    const Double fifo = g.CurrentFifo;
+    // The base period as the close will store it.
+    const NewPoolBaseValues base =
+        NewPoolBasePeriod(fifo, g.CurrentLifoCostComplement, g.CurrentFifoCostComplement, rows_.retail);
     H& h = pc.history;
     H::Put(h.cost, P, fifo);
     H::Put(h.currentIndex, P, 1.0f);
@@ -420,17 +422,11 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
     H::Put(h.inflatorIndex, P, 1.0f);
     H::Put(h.inventoryAtBase, P, fifo);
     H::Put(h.changeAtBase, P, fifo);
-    if (rows_.retail) {
-      H::Put(h.lifoInventory, P, fifo * lcc);
-      H::Put(h.expense, P, fifo * fcc - fifo * lcc);
-      H::Put(h.costFifo, P, fifo * fcc);
-      H::Put(h.lifoCostComplement, P, static_cast<Single>(lcc));
-      H::Put(h.layerChange, P, fifo);
-    } else {
-      H::Put(h.lifoInventory, P, fifo);
-      H::Put(h.expense, P, 0.0);
-      H::Put(h.costFifo, P, fifo);
-    }
+    H::Put(h.lifoInventory, P, base.lifoInventory);
+    H::Put(h.expense, P, base.lifoExpense);
+    H::Put(h.costFifo, P, base.costFifoInventory);
+    H::Put(h.lifoCostComplement, P, static_cast<Single>(base.lifoCostComplement));
+    if (rows_.retail) H::Put(h.layerChange, P, fifo);
     H::Put(h.layerChangeAtCost, P, H::At(h.lifoInventory, P));
     H::Put(h.reserve, P, H::At(h.expense, P));
   } else if (Projected(P)) {
