@@ -125,6 +125,15 @@ class InputsFieldRoadsTest : public ::testing::Test {
     return 0;
   }
 
+  // The first sheet of a report `build` makes in `book`, which projects the period under way.
+  template <class Build>
+  static auto ProjectedSheet(WorkbookGrid& book, Build build) {
+    const auto r = build(book);
+    EXPECT_TRUE(r.completed && r.projected) << r.failure;
+    book.SetSheet(1);
+    return r;
+  }
+
   // The close of the period under way; the LIFO expense it booked for pool 2, none when it
   // did not close.
   static std::optional<Double> ClosedExpense() {
@@ -397,9 +406,8 @@ TEST_F(InputsFieldRoadsTest, ReportsShowANewPoolsBasePeriodAsTheCloseStoresIt) {
     Row r18;
     {
       WorkbookGrid book;
-      const Report18BuildResult r = BuildReport18Workbook(book);
-      ASSERT_TRUE(r.completed && r.projected) << r.failure;
-      book.SetSheet(1);
+      const Report18BuildResult r = ProjectedSheet(book, [](WorkbookGrid& b) { return BuildReport18Workbook(b); });
+      ASSERT_FALSE(r.rows.empty());
       Long row = 0;
       for (Long k = 8; k < r.rows[0].totalsRow; ++k)
         if (book.NumberRC(k, 1) == kNew) row = k;
@@ -418,9 +426,7 @@ TEST_F(InputsFieldRoadsTest, ReportsShowANewPoolsBasePeriodAsTheCloseStoresIt) {
     Row r18a;
     {
       WorkbookGrid book;
-      const Report18aBuildResult r = BuildReport18aWorkbook(book);
-      ASSERT_TRUE(r.completed && r.projected) << r.failure;
-      book.SetSheet(1);
+      ProjectedSheet(book, [](WorkbookGrid& b) { return BuildReport18aWorkbook(b); });
       Long col = 0;
       for (Long k = 1; k <= book.MaxCol(); ++k)
         if (Trim(book.TextRC(6, k)) == name) col = k;
