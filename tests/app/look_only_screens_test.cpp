@@ -47,6 +47,7 @@
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/test_files.h"
 #include "tests/support/other_user.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/sample_company_look.h"
@@ -56,17 +57,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The bytes of every file of the company folder but the journal's name.
 std::map<std::string, std::string> FolderBytes(const String& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (name != kTransactionJournalName && entry.is_regular_file()) files[name] = Bytes(entry.path());
+    if (name != kTransactionJournalName && entry.is_regular_file()) {
+      files[name] = test_support::RawFileBytes(entry.path());
+    }
   }
   return files;
 }

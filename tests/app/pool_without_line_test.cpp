@@ -23,17 +23,13 @@
 #include "platform/grid/workbook_grid.h"
 #include "printed_totals.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/test_files.h"
 #include "tests/support/open_company_copy.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class PoolWithoutLineTest : public ::testing::Test {
  protected:
@@ -130,7 +126,7 @@ TEST_F(PoolWithoutLineTest, ScreenThreesCloseBooksWhatItShows) {
     dialogs.Verify();
   }
   // The saved inputs hold pool 3's line; bhist.dat, Reports 18 and 19 hold the figure shown.
-  EXPECT_NE(Bytes(company / kInputs).find("\r\n3 "), std::string::npos);
+  EXPECT_NE(test_support::RawFileBytes(company / kInputs).find("\r\n3 "), std::string::npos);
   EXPECT_NEAR(StoredExpenseOfPool3(P + 1), pool3Expense, 0.005);
   EXPECT_EQ(Report18Expense(P + 1), shown);
   EXPECT_EQ(Report19Expense(P + 1), shown);
@@ -148,7 +144,7 @@ TEST_F(PoolWithoutLineTest, TheMainMenusCloseSaysWhatItBooksAndAgreesOnceScreenT
       ASSERT_TRUE(SaveInputsFileIfChanged(*session));
     }
     const Double projected = Report18Expense(g.PeriodsClosed + 1);
-    const std::string history = Bytes(company / "bhist.dat");
+    const std::string history = test_support::RawFileBytes(company / "bhist.dat");
     Open();
     const Integer P = g.PeriodsClosed;
     {
@@ -170,7 +166,7 @@ TEST_F(PoolWithoutLineTest, TheMainMenusCloseSaysWhatItBooksAndAgreesOnceScreenT
     }
     if (road == Road::kNo) {
       EXPECT_EQ(g.PeriodsClosed, P);
-      EXPECT_EQ(Bytes(company / "bhist.dat"), history);
+      EXPECT_EQ(test_support::RawFileBytes(company / "bhist.dat"), history);
       continue;
     }
     ASSERT_EQ(g.PeriodsClosed, P + 1);

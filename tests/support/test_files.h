@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -49,6 +50,13 @@ inline void WriteTextFile(const std::filesystem::path& path, const std::string& 
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
   out << bytes;
+}
+
+// A file's bytes read as they lie on disk, by none of the program's own rules (no case
+// lookup, no link or owner check); "" when it cannot be opened.
+inline std::string RawFileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Every file of a folder with its bytes (a link as "link to " and what it names, never read
