@@ -79,6 +79,17 @@ TEST(Screen3KeyboardLook, TypedCostComplementsAndTheClose) {
   }
   EXPECT_EQ(view.Book().TextRC(row, complement), before);
 
+  // Text typed and then Esc: the edit is dropped without a word, and Tab walks on.
+  GoTo(view, row, complement);
+  QTest::keyClicks(&view, "Abc%");
+  QTest::keyClick(&view, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(view.Book().TextRC(row, complement), before);
+  QTest::keyClick(&view, Qt::Key_Tab);
+  Long r = 0, c = 0;
+  view.Book().ReadActiveCell(r, c);
+  EXPECT_GT(c, complement);
+
   // A complement of 0 is none given: the layer is priced at .5, and the close books what
   // the screen shows.
   GoTo(view, row, complement);
