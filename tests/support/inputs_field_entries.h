@@ -1,0 +1,20 @@
+// The entries every road that takes a field of a pool's inputs is walked over: the same
+// texts typed in a cell, pasted in a block, written in the LIFO inputs file, put in a batch
+// workbook's row or typed in a history editor's cell. A road's test takes each through the
+// road as a user does and expects the figure, or the refusal, of the field's one rule.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tw::test_support {
+
+inline const std::vector<std::string>& InputsFieldEntries() {
+  static const std::vector<std::string> entries = {
+      "",      "0",    ".0",      "-0.3",      ".5",    "1",      "1.5",    "2,000,000", "abc", "2%",
+      "(3%)", "$-0.03", "$-2",     "1,02",      "\t1.02\t", "0.0000001", "11",
+  };
+  return entries;
+}
+
+}  // namespace tw::test_support
