@@ -148,11 +148,13 @@ void frmScreen3::BuildOtherMenus() {
 // The grid's edit and recalculation events, and the fill the LIFO inputs reader asks for.
 void frmScreen3::WireGridAndFillHook() {
   GridEvents& events = F1Book1->Book().Events();
-  F1Book1->SetEntryCheck([this](Long row, Long col, const String& entry) {
+  // The cell keeps the number the field's rule read from the entry.
+  F1Book1->SetEntryCheck([this](Long row, Long col, const String& entry) -> GridView::EntryVerdict {
     if (RefusedAsReadOnly(kEntryRefusedTitle)) return false;
-    const String problem = Screen3EntryProblem(session_.layout, row, col, entry);
-    if (problem.empty()) return true;
-    MsgBox(problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
+    const Screen3EntryReading reading = ReadScreen3Entry(session_.layout, row, col, entry);
+    if (reading.number) return GridView::EntryVerdict::TakenAs(*reading.number);
+    if (reading.problem.empty()) return true;
+    MsgBox(reading.problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
     return false;
   });
   F1Book1->SetPasteCheck([this](const std::vector<GridEntry>& entries) {

@@ -71,7 +71,7 @@ void PriceCustomLayerAtEnteredIndex(CurrentPeriodValues& v, Integer pool, Intege
   v.layerChange = v.inflatorIndex * v.changeAtBase;
 }
 
-void CustomLayerPrices(CurrentPeriodValues& v, Integer pool, Integer p, Integer n, Integer b, Integer lastClosed,
+void CustomLayerPrices(CurrentPeriodValues& v, Integer pool, Integer p, Integer n, Integer lastClosed,
                        bool overrideRun) {
   const CustomTierFigures f = ReadCustomTiers(n, pool);
   const Double (&amount)[3] = f.tierAmount;
@@ -98,22 +98,29 @@ void CustomLayerPrices(CurrentPeriodValues& v, Integer pool, Integer p, Integer 
     PriceCustomLayerAtEnteredIndex(v, pool, p, n, lastClosed, overrideRun);
   }
 
-  // LIFO cost complement of the period (the cost method keeps its complements of 1.0).
+}
+
+// The LIFO cost complement of period n under custom layer prices (the cost method keeps its
+// complements of 1.0): the one the custom tier figures give (their layer at cost over their
+// net amount, which becomes the pool's input, or the complement given with them); else the
+// one given when above 0; else the latest one above 0 the pool's history stores from period
+// p back to its base period b; else, for a pool with a FIFO inventory, the stand-in 0.5.
+// Settled before the layer is priced, so that a new layer and a decrement alike leave the
+// one complement the close stores with the period and Screen 3 and the reports show.
+void SettleCustomLifoCostComplement(CurrentPeriodValues& v, Integer pool, Integer p, Integer n, Integer b) {
   if (!RetailMethodInUse()) return;
-  const Double d = (amount[0] + amount[1] + amount[2]) - (f.amountLess - f.amountPlus);
+  const CustomTierFigures f = ReadCustomTiers(n, pool);
+  const Double d = (f.tierAmount[0] + f.tierAmount[1] + f.tierAmount[2]) - (f.amountLess - f.amountPlus);
   if (d > 0) {
     v.lifoCostComplement = ParseNumber(FormatDecimals(f.layerAtCost / d, 4));
     if (g.InputLifoCostComplement.InBounds(pool)) g.InputLifoCostComplement(pool) = v.lifoCostComplement;
   } else if (f.lifoCostComplement > 0) {
     v.lifoCostComplement = f.lifoCostComplement;
-  } else if (v.lifoCostComplement <= 0) {
-    for (Integer k = p; k >= b; --k) {
-      if (g.LifoCostComplement(k) > 0) {
-        v.lifoCostComplement = g.LifoCostComplement(k);
-        break;
-      }
-    }
+  } else if (!(v.lifoCostComplement > 0)) {
+    v.lifoCostComplement = LatestStoredLifoCostComplement(
+        p, b, [](Integer k) { return static_cast<Double>(g.LifoCostComplement(k)); });
   }
+  v.lifoCostComplement = LifoCostComplementAsGiven(v.lifoCostComplement, v.fifo);
 }
 
 std::function<void(Integer)>& CurrentPeriodHook() {
@@ -360,6 +367,7 @@ void Compute(const EngineRun& run, CurrentPeriodValues& v) {
     v = Liquidate(v, c);
     return;
   }
+  if (c.pricing.customPrices) SettleCustomLifoCostComplement(v, pool, c.p, c.n, c.b);
   const std::vector<Double> priced = PricedRemainingLayers(c);
   v = PriceIndexes(v, c);
   v = FindInventoryAtBase(v, c);
@@ -367,7 +375,7 @@ void Compute(const EngineRun& run, CurrentPeriodValues& v) {
   // Change at base and the priced layer of an increment.
   v.changeAtBase = v.inventoryAtBase - g.InventoryAtBase(c.p);
   if (v.changeAtBase >= 0 && !c.pricing.customPrices) v.layerChange = v.inflatorIndex * v.changeAtBase;
-  if (c.pricing.customPrices) CustomLayerPrices(v, pool, c.p, c.n, c.b, c.lastClosed, overrideRun);
+  if (c.pricing.customPrices) CustomLayerPrices(v, pool, c.p, c.n, c.lastClosed, overrideRun);
 
   v = v.changeAtBase >= 0 ? PriceIncrement(v, c) : PriceDecrement(v, c, priced);
   v = CloseTheBalances(v, c);
@@ -448,14 +456,19 @@ void ClearCurrentPeriodResults() {
 }
 
 Double LifoCostComplementOfPool(Integer p) {
-  const Double given = g.InputLifoCostComplement(p);
-  return RetailMethodInUse() ? LifoCostComplementAsGiven(given, g.InputFifo(p)) : given;
+  if (!RetailMethodInUse()) return g.InputLifoCostComplement(p);
+  return LifoCostComplementAsGiven(g.CurrentLifoCostComplement, g.InputFifo(p));
 }
 
 void SetCurrentInputsOfPool(Integer p) {
   g.CurrentFifo = g.InputFifo(p);
   g.CurrentIndexInput = CurrentIndexAsGiven(g.InputCurrentIndex(p), g.InputFifo(p));
-  g.CurrentLifoCostComplement = LifoCostComplementOfPool(p);
+  // Under custom layer prices the engine looks back through the pool's history for a
+  // complement none was given for (SettleCustomLifoCostComplement).
+  const Double complement = g.InputLifoCostComplement(p);
+  const bool engineLooksBack = LayerPricingOf(g.LayerPricingMethod).customPrices;
+  g.CurrentLifoCostComplement =
+      RetailMethodInUse() && !engineLooksBack ? LifoCostComplementAsGiven(complement, g.InputFifo(p)) : complement;
   g.CurrentFifoCostComplement = g.InputFifoCostComplement(p);
   if (g.LayerPricingMethod == DualIndex || g.LayerPricingMethod == DualCustom) {
     g.CurrentLayerPricingIndex = g.InputLayerPricingIndex(p);

@@ -82,15 +82,18 @@ void ClearCurrentPeriodResults();
 // period (InputFifo ... InputFifoCostComplement) as they stand, but the current index as
 // every road reads it (CurrentIndexAsGiven: 1 for none given or for a pool without FIFO), the
 // LIFO cost complement as it prices the pool (LifoCostComplementAsGiven: 0.5 for none
-// given), and no inventory at base supplied. The layer pricing index goes in under custom
-// layer prices too, where it prices a layer no custom tier figures price, though Screen 3
-// has no column for it then. The period close computes each pool's new period from these;
-// Screen 3 and the reports that show the period under way (18, 18a, 18c, 19) compute from
-// the same.
+// given; under custom layer prices none given goes in as given, and the engine takes the
+// latest one the pool's history stores, LatestStoredLifoCostComplement, before the 0.5), and
+// no inventory at base supplied. The layer pricing index goes in under custom layer prices
+// too, where it prices a layer no custom tier figures price, though Screen 3 has no column
+// for it then. The period close computes each pool's new period from these; Screen 3 and the
+// reports that show the period under way (18, 18a, 18c, 19) compute from the same.
 void SetCurrentInputsOfPool(Integer p);
-// Pool p's LIFO cost complement of the period as SetCurrentInputsOfPool takes it, which the
-// close also stores with the period: in the retail method as it prices the pool, in the cost
-// method as it stands.
+// Pool p's LIFO cost complement of the period under way as the engine, having computed the
+// period from SetCurrentInputsOfPool(p), priced the pool at (the custom layer prices' look-back
+// included), which the close stores with the period and Screen 3 and the reports show: in the
+// retail method as it prices the pool (0.5 for none given, a pool the period liquidates too),
+// in the cost method as it stands.
 Double LifoCostComplementOfPool(Integer p);
 
 // A new pool's base period from its inputs: the whole FIFO one layer, in the retail method

@@ -112,6 +112,14 @@ Double LifoCostComplementAsGiven(Double complement, Double fifo) {
   return !(complement > 0) && fifo > 0 ? kStandInCostComplement : complement;
 }
 
+Double LatestStoredLifoCostComplement(Integer last, Integer base, const std::function<Double(Integer)>& stored) {
+  for (Integer k = last; k >= base; --k) {
+    const Double complement = stored(k);
+    if (complement > 0) return complement;
+  }
+  return 0;
+}
+
 Double FifoCostComplementAsGiven(Double complement, Double fifo) {
   return complement == 0 && fifo > 0 ? kStandInCostComplement : complement;
 }

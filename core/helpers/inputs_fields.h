@@ -6,6 +6,8 @@
 // run's hand-over; the engine and Screen 3 price by the stand-ins below.
 #pragma once
 
+#include <functional>
+
 #include "core/helpers/number_helpers.h"
 #include "platform/basic/types.h"
 
@@ -54,6 +56,13 @@ inline constexpr Double kLargestCostComplement = 1.5;
 // calculation, the engine and the close (a new pool's base layer and a new layer alike).
 inline constexpr Double kStandInCostComplement = 0.5;
 Double LifoCostComplementAsGiven(Double complement, Double fifo);
+// The LIFO cost complement a retail pool under custom layer prices (layer pricing method 4)
+// takes for a period given none, when no custom tier figures give one: the latest one above
+// 0 that its history stores, from period `last` back to its base period `base` (`stored`
+// gives a period's); 0 when none is above 0 (the stand-in above then prices a new layer).
+// The one look-back of the engine, Screen 3, the close, the reports of the period under way
+// and the history editors.
+Double LatestStoredLifoCostComplement(Integer last, Integer base, const std::function<Double(Integer)>& stored);
 // The same for the FIFO cost complement of a new layer or a new pool's base period.
 Double FifoCostComplementAsGiven(Double complement, Double fifo);
 

@@ -26,8 +26,6 @@ namespace {
 constexpr const char* kProvisionLabel = "  Provision breakdown==>";
 constexpr const char* kErosionNote = "E-Layer erosion occurs for this pool.";
 
-bool HasPercent(const String& text) { return text.find('%') != String::npos; }
-
 // Pool number of a row: the number of column 1 rounded to the nearest whole number
 // (halves to the even number).
 Integer PoolOfRow(const WorkbookGrid& grid, Long row) {
@@ -36,29 +34,19 @@ Integer PoolOfRow(const WorkbookGrid& grid, Long row) {
   return CInt(v);
 }
 
-// An index cell as it is shown and saved: a typed percentage ("5%", "-3%") becomes 1 plus
-// that percentage, a negative number the number + 2 (-0.03 is 1.97). A current index that
-// comes to 0 or below so is the liquidating index (-2), kept as it stands; a layer pricing
-// index there is 1, as the engine prices with it. An index of 0 or none (a cleared cell) is
-// no index given and shows as 1. The index so adjusted is 1, the liquidating index or above
-// 0, so a later pass finds nothing more to adjust: an entry is adjusted once, as it was
-// typed. The cell keeps its index whatever the pool's FIFO: the current index of a pool
-// without FIFO counts as 1 for the calculation only (CurrentIndexAsGiven, as the inputs
-// file reader reads it), so a FIFO typed back finds the index that was typed. Returns the
-// cell's number afterwards.
+// An index cell as it is shown and saved. The cell holds the number the field's rule read
+// from the entry typed or pasted (ReadScreen3Entry: a percentage already 1 plus it), or the
+// one the inputs file gave; a negative number becomes the number + 2 (-0.03 is 1.97). A
+// current index that comes to 0 or below so is the liquidating index (-2), kept as it
+// stands; a layer pricing index there is 1, as the engine prices with it. An index of 0 or
+// none (a cleared cell) is no index given and shows as 1. The index so adjusted is 1, the
+// liquidating index or above 0, so a later pass finds nothing more to adjust: an entry is
+// adjusted once, as it was typed. The cell keeps its index whatever the pool's FIFO: the
+// current index of a pool without FIFO counts as 1 for the calculation only
+// (CurrentIndexAsGiven, as the inputs file reader reads it), so a FIFO typed back finds the
+// index that was typed. Returns the cell's number afterwards.
 double NormaliseIndexCell(WorkbookGrid& grid, Long row, Long col, bool currentIndex) {
   const Double atOrBelowZero = currentIndex ? kLiquidatingIndex : 1.0;
-  if (grid.CellTypeRC(row, col) == GridCellType::kText) {
-    const String text = grid.TextRC(row, col);
-    if (HasPercent(text)) {
-      if (currentIndex) {
-        grid.SetSelection(row, col, row, col);
-        grid.SetNumberFormat(kScreen3IndexFormat);
-      }
-      const double adjusted = IndexOfEntry(ParseNumber(text), true);
-      grid.SetNumberRC(row, col, adjusted > 0 ? adjusted : atOrBelowZero);
-    }
-  }
   double v = grid.NumberRC(row, col);
   if (v < 0 && v != atOrBelowZero) v = v + 2 > 0 ? v + 2 : atOrBelowZero;
   // An index of 0 is no index given, 1, for either index (LayerPricingIndexAsGiven is that
@@ -245,13 +233,8 @@ String IndexTakes() { return String(kIndexRangeRule) + " Or type the change in p
 
 }  // namespace
 
-Double Screen3IndexOfEntry(const String& entry) {
-  const NumberEntry n = ReadNumberEntry(entry, true);
-  return IndexOfEntry(n.value, n.percent);
-}
-
-String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry) {
-  if (!layout.IsPoolRow(row) || !layout.IsInputColumn(col)) return String();
+Screen3EntryReading ReadScreen3Entry(const Screen3Layout& layout, Long row, Long col, const String& entry) {
+  if (!layout.IsPoolRow(row) || !layout.IsInputColumn(col)) return {};
   const String place = Screen3Place(layout, row, col);
   const bool index = IsIndexColumn(layout, col);
   // The one rule of the field, as every road that takes it reads it (an empty entry clears
@@ -260,9 +243,14 @@ String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, cons
   // current index.
   const InputsFieldReading reading = ReadInputsField(FieldOfColumn(layout, col), InputsRoad::kEntered, entry);
   const String takes = index && reading.verdict != InputsVerdict::kNoIndex ? IndexTakes() : reading.rule;
-  if (String problem = NumberEntryProblemAt(entry, place, index, takes); !problem.empty()) return problem;
-  if (reading.Taken()) return String();
-  return EntryNotTaken(entry, place, takes);
+  if (String problem = NumberEntryProblemAt(entry, place, index, takes); !problem.empty()) return {problem, {}};
+  if (!reading.Taken()) return {EntryNotTaken(entry, place, takes), {}};
+  if (Trim(entry).empty()) return {};
+  return {String(), reading.value};
+}
+
+String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry) {
+  return ReadScreen3Entry(layout, row, col, entry).problem;
 }
 
 String Screen3PasteProblem(const Screen3Layout& layout, Long row, Long col, const String& entry) {
@@ -409,16 +397,14 @@ void WriteTitleRows(WorkbookGrid& grid, const Screen3Layout& L) {
 }
 
 // Pool p's inputs read from row r into the shared state, normalised in the grid: the
-// indexes, a retail LIFO cost complement of 0, and the FIFO cost complement and the cost
-// FIFO, which follow each other.
+// indexes, and the FIFO cost complement and the cost FIFO, which follow each other (a retail
+// LIFO cost complement of 0 once the pool is priced, KeepPricedLifoCostComplement).
 void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long r, Long editedCol) {
   const Long c0 = L.c0;
   g.InputFifo(p) = grid.NumberRC(r, 4);
   g.InputCurrentIndex(p) = NormaliseIndexCell(grid, r, kScreen3CurrentIndexCol, true);
   if (L.dualIndex) g.InputLayerPricingIndex(p) = NormaliseIndexCell(grid, r, kScreen3LayerPricingIndexCol, false);
   if (L.retail) {
-    const Double complement = LifoCostComplementAsGiven(grid.NumberRC(r, c0 + 1), grid.NumberRC(r, 4));
-    if (complement != grid.NumberRC(r, c0 + 1)) grid.SetNumberRC(r, c0 + 1, complement);
     g.InputLifoCostComplement(p) = grid.NumberRC(r, c0 + 1);
     // The FIFO cost complement and the cost FIFO follow each other: which one leads
     // depends on the column edited last and on the quantity held constant.
@@ -432,6 +418,17 @@ void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long 
       g.InputFifoCostComplement(p) = grid.NumberRC(r, c0 + 3);
     }
   }
+}
+
+// A retail pool's LIFO cost complement in its cell and its input as the pool was priced at
+// (none given: the stand-in 0.5, or under custom layer prices the latest one the pool's
+// history stores), as the close takes it and stores it with the period.
+void KeepPricedLifoCostComplement(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long r, bool isNew) {
+  const Double priced = isNew ? NewPoolBasePeriod(g.InputFifo(p), g.InputLifoCostComplement(p), 0, true).lifoCostComplement
+                              : LifoCostComplementOfPool(p);
+  if (priced == g.InputLifoCostComplement(p)) return;
+  grid.SetNumberRC(r, L.c0 + 1, priced);
+  g.InputLifoCostComplement(p) = priced;
 }
 
 // The erosion flag of row r: last year's FIFO at this year's prices above this year's FIFO
@@ -542,6 +539,7 @@ CalcSums CalcPoolRows(WorkbookGrid& grid, Screen3Session& session) {
       ReadPoolInputs(grid, L, p, r, editedCol);
       const EngineOutcome computed =
           ComputePoolProvision(grid, session.history, p, r, L.c, isNew, L.retail);
+      if (L.retail) KeepPricedLifoCostComplement(grid, L, p, r, isNew);
       if (FlagErosion(grid, r, L.c, p, isNew)) sums.erosion = true;
       if (!computed) MarkPoolNotComputed(grid, r, L.c + 2, p, computed.reason, &session.notComputed);
       WriteProvisionRow(grid, session, p, r, isNew);

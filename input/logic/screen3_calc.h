@@ -9,6 +9,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -106,10 +107,6 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session);
 // grid's Enter going on from there) and the data marked as changed.
 void Screen3CellsEdited(WorkbookGrid& grid, Screen3Session& session);
 
-// The index the calculation makes of an entry typed into an index cell: a percentage is 1
-// plus it ("5%" is 1.05), a negative number the number + 2 (-0.03 is 1.97).
-Double Screen3IndexOfEntry(const String& entry);
-
 // Why an entry typed into a pool row's FIFO, index or cost complement cell cannot be
 // taken, or "" when it can (other cells take any entry): no number, a negative FIFO or
 // cost FIFO inventory, an index of 0 (kZeroIndexRule: every road reads 0 as 1; the current
@@ -118,6 +115,17 @@ Double Screen3IndexOfEntry(const String& entry);
 // column as the headings label them, and says what the cell takes. Index cells take a
 // percentage. The one check of an entry into a cell, typed or pasted.
 String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry);
+
+// An entry typed or pasted into a pool row's input cell as the field's one rule reads it
+// (ReadInputsField): why it is refused (Screen3EntryProblem, "" when taken), and the number
+// the cell keeps, the one the rule read: an index in percent as 1 plus it ("(3%)" is 0.97),
+// a negative index as written (the calculation shows it + 2, -2 liquidating the pool). None
+// for an empty entry, which clears the cell, and for a cell that takes no input.
+struct Screen3EntryReading {
+  String problem;
+  std::optional<Double> number;
+};
+Screen3EntryReading ReadScreen3Entry(const Screen3Layout& layout, Long row, Long col, const String& entry);
 
 // The same for a pasted entry, which may also fall on a cell that takes no entry (a locked
 // last-year figure, a result, the totals): such a cell is named as refused.

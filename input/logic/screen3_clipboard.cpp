@@ -89,13 +89,26 @@ std::vector<GridEntry> Screen3PasteLanding(const WorkbookGrid& grid, const Scree
   return entries;
 }
 
-bool Screen3PasteTaken(const Screen3Layout& layout, const std::vector<GridEntry>& entries) {
-  const String refusal = PasteRefusal(entries, [&layout](Long row, Long col, const String& entry) {
-    return Screen3PasteProblem(layout, row, col, entry);
-  });
-  if (refusal.empty()) return true;
+std::optional<std::vector<Screen3EntryReading>> ReadScreen3Paste(const Screen3Layout& layout,
+                                                                 const std::vector<GridEntry>& entries) {
+  std::vector<Screen3EntryReading> readings;
+  readings.reserve(entries.size());
+  for (const GridEntry& e : entries) {
+    if (layout.IsPoolRow(e.row) && layout.IsInputColumn(e.col)) {
+      readings.push_back(ReadScreen3Entry(layout, e.row, e.col, e.entry));
+    } else {
+      readings.push_back({Screen3PasteProblem(layout, e.row, e.col, e.entry), {}});
+    }
+  }
+  size_t k = 0;  // PasteRefusal asks for the entries in their order
+  const String refusal = PasteRefusal(entries, [&](Long, Long, const String&) { return readings[k++].problem; });
+  if (refusal.empty()) return readings;
   MsgBox(refusal, vbOKOnly + vbExclamation, kEntryRefusedTitle);
-  return false;
+  return std::nullopt;
+}
+
+bool Screen3PasteTaken(const Screen3Layout& layout, const std::vector<GridEntry>& entries) {
+  return ReadScreen3Paste(layout, entries).has_value();
 }
 
 long PasteOnScreen3(WorkbookGrid& grid, const Screen3Session& session, const String& clipboardText,
@@ -108,11 +121,14 @@ long PasteOnScreen3(WorkbookGrid& grid, const Screen3Session& session, const Str
   if (block.empty()) return 0;
   const std::vector<GridEntry> entries =
       Screen3PasteLanding(grid, session.layout, anchorRow, anchorCol, block, mode);
-  if (!Screen3PasteTaken(session.layout, entries)) return 0;
-  for (const GridEntry& e : entries) {
-    // A percentage stays a text, as when it is typed: the calculation reads it.
-    if (e.entry.find('%') != String::npos) {
-      grid.SetTextRC(e.row, e.col, e.entry);
+  const auto readings = ReadScreen3Paste(session.layout, entries);
+  if (!readings) return 0;
+  for (size_t k = 0; k < entries.size(); ++k) {
+    // Each cell keeps the number the field's rule read, as when it is typed.
+    const GridEntry& e = entries[k];
+    const Screen3EntryReading& reading = (*readings)[k];
+    if (reading.number) {
+      grid.SetNumberRC(e.row, e.col, *reading.number);
     } else {
       grid.SetEntryRC(e.row, e.col, e.entry);
     }

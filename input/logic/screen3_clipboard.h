@@ -6,6 +6,7 @@
 // lands its values on shown cells only, so what is copied and pasted is what the user saw.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "input/logic/screen3_calc.h"
@@ -49,14 +50,17 @@ enum class Screen3PasteMode {
 std::vector<GridEntry> Screen3PasteLanding(const WorkbookGrid& grid, const Screen3Layout& layout, Long anchorRow,
                                            Long anchorCol, const ClipboardBlock& block, Screen3PasteMode mode);
 
-// Whether the paste of `entries` is taken: every value passes the check a typed entry
-// gets in its cell (Screen3PasteProblem); otherwise one message names every cell and
-// value refused.
+// The paste of `entries` read as typed entries are read in their cells (ReadScreen3Entry;
+// Screen3PasteProblem for a cell that takes none), one reading per entry; none when any
+// value is refused, after one message that names every cell and value refused.
+std::optional<std::vector<Screen3EntryReading>> ReadScreen3Paste(const Screen3Layout& layout,
+                                                                 const std::vector<GridEntry>& entries);
+// Whether the paste of `entries` is taken (ReadScreen3Paste).
 bool Screen3PasteTaken(const Screen3Layout& layout, const std::vector<GridEntry>& entries);
 
-// A paste at the active cell: lands the clipboard's values (Screen3PasteLanding), checks
-// the whole block (Screen3PasteTaken) and writes it, or, when any value is refused,
-// writes nothing. Returns the number of cells written.
+// A paste at the active cell: lands the clipboard's values (Screen3PasteLanding), reads
+// the whole block (ReadScreen3Paste) and writes the number each value was read as, or, when
+// any value is refused, writes nothing. Returns the number of cells written.
 long PasteOnScreen3(WorkbookGrid& grid, const Screen3Session& session, const String& clipboardText,
                     Screen3PasteMode mode);
 

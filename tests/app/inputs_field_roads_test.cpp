@@ -1,15 +1,20 @@
-// Every road that takes a field of a pool's inputs for the period under way reads it by the
-// field's one rule: Screen 3 typed and pasted, the LIFO inputs file (which Screen 3's load
-// and the close read), the batch workbook and the IPIC hand-over give the same figure or the
-// same refusal, and Screen 3 shows for a pool what the close books.
+// Every road that takes a field of a pool's inputs for the period under way, walked as a user
+// walks it over the one list of entries (InputsFieldEntries): typed into Screen 3's cell with
+// the keyboard, pasted there as a block, written in the inputs file that the main menu's
+// Screen 3 and close read, and given in the batch workbook's row. Each road is read where the
+// user reads it: Screen 3's LIFO expense, the inputs file saved, and the record the close
+// books. Every road gives the same figure or the same refusal, as the field's one rule says.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app_test_support.h"
 #include "core/engine/current_period.h"
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
@@ -19,22 +24,28 @@
 #include "core/helpers/number_helpers.h"
 #include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"
+#include "input/frmScreen3.h"
 #include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_load.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report18/logic/report18_build.h"
 #include "reports/report18a-19-1/logic/report18a_build.h"
 #include "shell/batch/batch_run.h"
+#include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/inputs_field_entries.h"
 #include "tests/support/open_company_copy.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 #include "tests/support/test_files.h"
 
 namespace tw {
 namespace {
+
+namespace fs = std::filesystem;
 
 namespace fs = std::filesystem;
 
@@ -149,124 +160,342 @@ class InputsFieldRoadsTest : public ::testing::Test {
   int copies = 0;
 };
 
-// One table of values, each field, every road. A refusal names the file, the line, the pool
-// and the field; a figure taken is the same figure on every road. The roads differ where the
-// rule says so: an inputs file's 0 is its "no index given" (1), where one entered is refused,
-// and a file carries a negative FIFO inventory and cost FIFO (a period closed with one is
-// closed again from its archive), where one entered is refused. An empty cell typed clears
-// it; a value left out of a file's line leaves the line short, which is refused.
-TEST_F(InputsFieldRoadsTest, EveryRoadReadsEachFieldByItsOneRule) {
-  constexpr double R = NAN;  // refused
-  struct Field {
-    InputsField field;
-    size_t piece;  // in kPool2Line
-    const char* name;
-    BArray<Double>* input;
-  };
+
+// Answers every box with its first button (Yes, OK) and keeps what each said; a file dialog
+// chooses the company's inputs file.
+class RoadDialogs : public DialogService {
+ public:
+  std::vector<String> prompts;
+  String inputsFile;
+  String Said() const {
+    String all;
+    for (const String& p : prompts) all += p + "\n";
+    return all;
+  }
+
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String&) override {
+    prompts.push_back(prompt);
+    return MsgBoxAnswers(buttons).front();
+  }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Chosen(inputsFile); }
+};
+
+// What one road made of one entry: a refusal in the words the user read, or the figures.
+struct RoadResult {
+  bool refused = false;
+  String refusal;
+  std::optional<Double> shown;   // Screen 3's LIFO expense of pool 2
+  std::string savedLine;         // pool 2's line of the inputs file saved ("" when none was)
+  std::optional<Double> booked;  // the LIFO expense the close booked for pool 2
+};
+
+class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest {
+ protected:
+  void SetUp() override {
+    ProgramScreensTest::SetUp();
+    restore_.emplace(&dialogs_);
+  }
+  void TearDown() override {
+    restore_.reset();
+    ProgramScreensTest::TearDown();
+  }
+
+  // A fresh copy of LakesideStores (retail, layer pricing method 5) with pool 2's line as
+  // `line` (a value left out when its piece is empty) under the field list `fields`, opened
+  // as the company selection opens it, with the main menu shown.
+  std::string OpenCopy(const std::vector<std::string>& line, const std::string& fields) {
+    Forms::UnloadAll();
+    const std::string folder = (root_ / ("data/c" + std::to_string(++copies_))).string() + "/";
+    fs::create_directories(folder);
+    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores", folder, fs::copy_options::recursive);
+    std::string text = ReadFileBytes(folder + kInputsFile);
+    const std::string list = "Data fields included in file:";
+    const size_t listAt = text.find(list) + list.size();
+    text.replace(listAt, text.find('\r', listAt) - listAt, fields);
+    const size_t at = text.find("\n2   ") + 1;
+    std::string written;
+    for (const std::string& piece : line)
+      if (!piece.empty()) written += piece + "   ";
+    text.replace(at, text.find('\n', at) - at, written + "\r");
+    test_support::WriteTextFile(folder + kInputsFile, text);
+    ResetSharedState();
+    g.HoldSysInfoProg = (root_ / "prog").string();
+    g.WherePath = g.DiskDriveDefault = g.OrigDiskDriveDefault = folder;
+    g.WhereFile = folder + "coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "test";
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    g.CurrentInputsFile = folder + kInputsFile;
+    dialogs_.inputsFile = g.CurrentInputsFile;
+    dialogs_.prompts.clear();
+    messages_.clear();
+    frame_->show();
+    menu_ = Forms::Show<frmMAIN>();
+    return folder;
+  }
+
+  // Screen 3 opened from the main menu on the company's inputs file; nullptr when it did not
+  // open (the file refused).
+  frmScreen3* OpenScreen3() {
+    menu_->Command11_Click();
+    frmScreen3* screen = Forms::Find<frmScreen3>();
+    if (screen != nullptr) screen->Grid()->Sync();
+    return screen;
+  }
+
+  // Pool 2's LIFO expense as Screen 3 shows it.
+  static Double Shown(frmScreen3* screen) {
+    const Screen3Layout& L = screen->Session().layout;
+    return screen->Book().NumberRC(L.PoolRow(2), L.c);
+  }
+
+  // Types `text` into the cell and ends the entry with Enter, as the keyboard does; an empty
+  // entry is the cell cleared with Delete.
+  static void Type(frmScreen3* screen, Long row, Long col, const std::string& text) {
+    GridView& view = *screen->Grid();
+    view.Book().PlaceActiveCell(row, col);
+    view.Sync();
+    if (text.empty()) {
+      QTest::keyClick(&view, Qt::Key_Delete);  // an empty entry: the cell cleared
+    } else {
+      QTest::keyClicks(&view, QString::fromStdString(text));
+      QTest::keyClick(&view, Qt::Key_Return);
+    }
+    QApplication::processEvents();
+  }
+
+  // Pastes a block of two lines at pool 1's cell of the column: pool 1's value as it stands
+  // and `text` for pool 2 (Edit > Paste spreads a block over the pools' rows).
+  static void Paste(frmScreen3* screen, Long col, const std::string& text) {
+    const Screen3Layout& L = screen->Session().layout;
+    WorkbookGrid& book = screen->Book();
+    CurrentGridClipboard().SetText(book.TextRC(L.PoolRow(1), col) + "\r\n" + text + "\r\n");
+    book.PlaceActiveCell(L.PoolRow(1), col);
+    screen->Grid()->Sync();
+    screen->Action("Paste")->trigger();
+    QApplication::processEvents();
+  }
+
+  // Pool 2's line of the inputs file the company names now (a name in the company folder).
+  static std::string SavedPool2Line() {
+    const String& named = g.CurrentInputsFile;
+    const std::string text = ReadFileBytes(g.DiskDriveDefault + named.substr(named.find_last_of("\\/") + 1));
+    const size_t at = text.find("\n2   ");
+    if (at == std::string::npos) return std::string();
+    return text.substr(at + 1, text.find('\r', at) - at - 1);
+  }
+
+  // The LIFO expense booked for pool 2 when the company's last closed period is the one
+  // the entry was closed into; none when the period was not closed.
+  static std::optional<Double> Booked(Integer closedBefore) {
+    if (g.PeriodsClosed != closedBefore + 1) return std::nullopt;
+    g.CurrentPool = 2;
+    if (!GetLapse().ok) return std::nullopt;
+    return g.LifoExpense(g.PeriodsClosed);
+  }
+
+  // What the boxes and the company files' messages said since `Forget`.
+  String Said() const {
+    String all = dialogs_.Said();
+    for (const String& m : messages_) all += m + "\n";
+    return all;
+  }
+  void Forget() {
+    dialogs_.prompts.clear();
+    messages_.clear();
+  }
+
+  RoadDialogs dialogs_;
+  std::optional<test_support::ScopedDialogsAndFolder> restore_;
+  frmMAIN* menu_ = nullptr;
+  int copies_ = 0;
+};
+
+constexpr const char* kFieldList =
+    "Pool number,Retail FIFO,Current index,Layer pricing current index,LIFO Cost Complement,Cost FIFO";
+constexpr const char* kFifoCcFieldList =
+    "Pool number,Retail FIFO,Current index,Layer pricing current index,LIFO Cost Complement,FIFO Cost Complement";
+
+// Each field of the inputs: its one rule, its column on Screen 3, its place in pool 2's line
+// of the inputs file (and the field list naming it there), its column in a batch row.
+struct Field {
+  InputsField field;
+  Long (*column)(const Screen3Layout&);
+  size_t piece;
+  const char* fields;
+  Long batchColumn;  // 0: not in a batch row
+};
+
+// The heading words Screen 3's refusals name the column by.
+String Heading(const Screen3Layout& L, Long col) {
+  const auto [top, bottom] = Screen3ColumnHeading(L, col);
+  return Trim(top[0] == '*' ? top.substr(1) : top);
+}
+
+// One table of entries, each field, every road. The roads read an entry alike: the same
+// refusal (naming the pool, and on the file road the file, the line and the field), or the
+// same figure on Screen 3, in the inputs file saved and in the record booked. Where the rule
+// reads a road otherwise it says so (ReadInputsField): a file's index of 0 is no index given
+// (1) where an entered one is refused, a file carries a negative FIFO inventory or cost
+// FIFO where an entered one is refused, and an entry left empty clears a typed cell, leaves
+// a pasted one as it was and leaves a file's line short (refused).
+TEST_F(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryOfEachFieldAlike) {
   const Field fields[] = {
-      {InputsField::kFifo, 1, "FIFO inventory", &g.InputFifo},
-      {InputsField::kCurrentIndex, 2, "current index", &g.InputCurrentIndex},
-      {InputsField::kLayerPricingIndex, 3, "layer pricing current index", &g.InputLayerPricingIndex},
-      {InputsField::kLifoCostComplement, 4, "LIFO cost complement", &g.InputLifoCostComplement},
-      {InputsField::kCostFifo, 5, "cost FIFO", &g.InputFifoCostComplement},
+      {InputsField::kFifo, [](const Screen3Layout&) -> Long { return 4; }, 1, kFieldList, 3},
+      {InputsField::kCurrentIndex, [](const Screen3Layout&) -> Long { return kScreen3CurrentIndexCol; }, 2,
+       kFieldList, 4},
+      {InputsField::kLayerPricingIndex, [](const Screen3Layout&) -> Long { return kScreen3LayerPricingIndexCol; },
+       3, kFieldList, 0},
+      {InputsField::kLifoCostComplement, [](const Screen3Layout& L) -> Long { return L.c0 + 1; }, 4, kFieldList, 0},
+      {InputsField::kFifoCostComplement, [](const Screen3Layout& L) -> Long { return L.c0 + 3; }, 5,
+       kFifoCcFieldList, 0},
+      {InputsField::kCostFifo, [](const Screen3Layout& L) -> Long { return L.c0 + 4; }, 5, kFieldList, 0},
   };
-  struct Value {
-    const char* text;           // "=": the value the line holds already
-    double entered[5];          // figure per field (R: refused) when typed, pasted or in a batch row
-    double file[5];             // figure per field read from the file (R: the file refused)
-  };
-  constexpr double kFifo = 1988400;
-  const Value values[] = {
-      //               FIFO     index   layer   LIFO cc cost FIFO (as the FIFO cost complement)
-      {"=", {kFifo, 1.033, 1.0264, 0.61, 1262634}, {kFifo, 1.033, 1.0264, 0.61, 1262634 / kFifo}},
-      {"", {0, 0, 0, 0, 0}, {R, R, R, R, R}},
-      {"0", {0, R, R, 0, 0}, {0, 1, 1, 0, 0}},
-      {"-0.3", {R, -0.3, -0.3, R, R}, {-0.3, -0.3, -0.3, R, -0.3 / kFifo}},
-      {"0.000001", {1e-6, 1e-6, 1e-6, 1e-6, 1e-6}, {1e-6, 1e-6, 1e-6, 1e-6, 1e-6 / kFifo}},
-      {"1", {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1 / kFifo}},
-      {"1.25", {1.25, 1.25, 1.25, 1.25, 1.25}, {1.25, 1.25, 1.25, 1.25, 1.25 / kFifo}},
-      {"2,000,000", {2e6, R, R, R, 2e6}, {2e6, R, R, R, 2e6 / kFifo}},
-      {"abc", {R, R, R, R, R}, {R, R, R, R, R}},
-      {"2%", {R, 1.02, 1.02, R, R}, {R, 1.02, 1.02, R, R}},
-  };
-  KeptBoxes boxes;
-  const test_support::ScopedDialogsAndFolder restore(&boxes);
-  OpenWithPool2Line(kPool2Line);
-  WorkbookGrid sheet;
-  Screen3Session session;
-  ASSERT_EQ(BuildScreen3Sheet(sheet, session), Screen3LoadStatus::kLoaded);
-  const Screen3Layout layout = session.layout;
-  const Long row = layout.PoolRow(2);
-  // Each field's input column on Screen 3.
-  const Long columns[] = {4, kScreen3CurrentIndexCol, kScreen3LayerPricingIndexCol, layout.c0 + 1, layout.c0 + 4};
+  for (const Field& f : fields) {
+    const String name = InputsFieldName(f.field);
+    for (const std::string& entry : test_support::InputsFieldEntries()) {
+      SCOPED_TRACE(name + " \"" + entry + "\"");
+      // A cell takes no tab (the key moves on): on Screen 3 the blanks around an entry are blanks.
+      std::string inCell = entry;
+      for (char& ch : inCell)
+        if (ch == '\t' || ch == '\n') ch = ' ';
+      const InputsFieldReading entered = ReadInputsField(f.field, InputsRoad::kEntered, inCell);
+      const bool empty = Trim(entry).empty();
 
-  for (size_t f = 0; f < std::size(fields); ++f) {
-    const Field& field = fields[f];
-    const Long column = columns[f];
-    for (const Value& v : values) {
-      const std::string text = std::string(v.text) == "=" ? kPool2Line[field.piece] : v.text;
-      SCOPED_TRACE(std::string(field.name) + " \"" + text + "\"");
-      const double entered = v.entered[f];
-      const double file = v.file[f];
-
-      // Screen 3 typed and pasted.
-      const String typed = Screen3EntryProblem(layout, row, column, text);
-      EXPECT_EQ(Screen3PasteProblem(layout, row, column, text), typed);
-      EXPECT_EQ(typed.empty(), !std::isnan(entered)) << typed;
-      if (!typed.empty()) {
-        EXPECT_NE(typed.find("for pool 2 (" + Trim(g.PoolName(2)) + ")"), String::npos) << typed;
-      } else if (!text.empty()) {
-        const InputsFieldReading read = ReadInputsField(field.field, InputsRoad::kEntered, text);
-        EXPECT_DOUBLE_EQ(read.value, entered);
-        if (field.field == InputsField::kCurrentIndex) {
-          EXPECT_DOUBLE_EQ(Screen3IndexOfEntry(text), IndexTheEngineTakes(entered));
-        }
-      }
-
-      // A batch row (FIFO inventory and current index only); an empty cell gives nothing.
-      if (field.field == InputsField::kFifo || field.field == InputsField::kCurrentIndex) {
-        WorkbookGrid batch;
-        batch.SetTextRC(4, 1, "c1");
-        batch.SetNumberRC(4, 2, 2);
-        const Long col = field.field == InputsField::kFifo ? 3 : 4;
-        if (col != 3) batch.SetNumberRC(4, 3, kFifo);
-        if (col != 4) batch.SetNumberRC(4, 4, 1.033);
-        if (!text.empty()) batch.SetTextRC(4, col, text);
-        const BatchInputRows rows = ReadBatchInputRows(batch);
-        if (std::isnan(entered) || text.empty()) {
-          ASSERT_EQ(rows.problems.size(), 1u);
-          EXPECT_NE(rows.problems[0].find("pool 2"), String::npos) << rows.problems[0];
-        } else {
-          ASSERT_EQ(rows.rows.size(), 1u) << (rows.problems.empty() ? String() : rows.problems[0]);
-          EXPECT_DOUBLE_EQ(field.field == InputsField::kFifo ? rows.rows[0].fifo : rows.rows[0].index, entered);
-        }
-      }
-
-      // The inputs file, as Screen 3's load and the close read it.
+      // Screen 3: typed, then pasted over the line's own value, then the year closed.
       std::vector<std::string> line = kPool2Line;
-      line[field.piece] = text;
-      OpenWithPool2Line(line);
-      boxes.prompts.clear();
-      const FileResult read = ReadLifoInputsFile();
-      EXPECT_EQ(read.ok, !std::isnan(file)) << read.message;
-      if (read.ok) {
-        EXPECT_NEAR((*field.input)(2), file, std::fabs(file) * 1e-12);
+      std::vector<std::string> ownLine = line;
+      if (f.field == InputsField::kFifoCostComplement) ownLine[f.piece] = "0.635";
+      OpenCopy(ownLine, f.fields);
+      const Integer closedBefore = g.PeriodsClosed;
+      frmScreen3* screen = OpenScreen3();
+      ASSERT_NE(screen, nullptr) << Said();
+      const Screen3Layout L = screen->Session().layout;
+      const Long row = L.PoolRow(2);
+      const Long col = f.column(L);
+      const String poolName = "for pool 2 (" + Trim(g.PoolName(2)) + ")";
+      const String ownText = screen->Book().TextRC(row, col);
+      RoadResult typed, pasted, filed, batched;
+
+      Forget();
+      Type(screen, row, col, inCell);
+      typed.refused = !Said().empty();
+      typed.refusal = Said();
+      if (!typed.refused) {
+        typed.shown = Shown(screen);
+        screen->Action("Save_File")->trigger();
+        typed.savedLine = SavedPool2Line();
+      }
+      EXPECT_EQ(typed.refused, !entered.Taken()) << typed.refusal;
+      if (typed.refused) {
+        EXPECT_NE(typed.refusal.find(poolName), String::npos) << typed.refusal;
+        EXPECT_NE(typed.refusal.find(Heading(L, col)), String::npos) << typed.refusal;
+      }
+
+      Type(screen, row, col, Trim(ownText));  // the line's own value again
+      Forget();
+      Paste(screen, col, inCell);
+      pasted.refused = !Said().empty();
+      pasted.refusal = Said();
+      EXPECT_EQ(pasted.refused, !entered.Taken()) << pasted.refusal;
+      if (pasted.refused) {
+        EXPECT_NE(pasted.refusal.find(poolName), String::npos) << pasted.refusal;
+        EXPECT_NE(pasted.refusal.find(Heading(L, col)), String::npos) << pasted.refusal;
+      } else {
+        pasted.shown = Shown(screen);
+        screen->Action("Save_File")->trigger();
+        pasted.savedLine = SavedPool2Line();
+      }
+      Forget();
+      screen->Button(3)->click();  // Close Year
+      QApplication::processEvents();
+      const std::optional<Double> closedFromScreen = Booked(closedBefore);
+      if (!typed.refused) typed.booked = closedFromScreen;
+      if (!pasted.refused) pasted.booked = closedFromScreen;
+
+      // Typed and pasted alike; an empty entry clears a typed cell and leaves a pasted one.
+      if (!typed.refused && !empty) {
+        ASSERT_TRUE(typed.shown && pasted.shown);
+        EXPECT_DOUBLE_EQ(*typed.shown, *pasted.shown);
+        EXPECT_EQ(typed.savedLine, pasted.savedLine);
+      }
+      for (const RoadResult* r : {&typed, &pasted}) {
+        if (r->refused) continue;
+        ASSERT_TRUE(r->booked.has_value()) << Said();
+        if (r == &typed && empty) continue;  // the close took the pasted (unchanged) value
+        EXPECT_NEAR(*r->shown, *r->booked, 0.005);
+      }
+
+      // The inputs file: the entry in pool 2's line, read by Screen 3 from the main menu and
+      // closed from the main menu.
+      line[f.piece] = entry;
+      InputsFieldReading fromFile = ReadInputsField(f.field, InputsRoad::kFile, entry);
+      if (f.field == InputsField::kFifoCostComplement && fromFile.verdict == InputsVerdict::kOutOfRange &&
+          ReadInputsField(InputsField::kCostFifo, InputsRoad::kFile, entry).value > kLargestCostComplement) {
+        // A file's FIFO cost complement above the largest one is the cost FIFO in dollars.
+        fromFile = ReadInputsField(InputsField::kCostFifo, InputsRoad::kFile, entry);
+      }
+      const bool fileTakes = fromFile.Taken() && !empty;
+      OpenCopy(line, f.fields);
+      const Integer fileClosedBefore = g.PeriodsClosed;
+      if (frmScreen3* fileScreen = OpenScreen3()) {
+        filed.shown = Shown(fileScreen);
+        fileScreen->Button(4)->click();  // Exit and Don't Save
+        QApplication::processEvents();
+      }
+      filed.refusal = Said();
+      Forget();
+      menu_->Command9_Click();
+      filed.refusal += Said();
+      filed.booked = Booked(fileClosedBefore);
+      filed.refused = !filed.booked.has_value();
+      EXPECT_EQ(filed.refused, !fileTakes) << filed.refusal;
+      if (filed.refused) {
+        const String where = String(kInputsFile) + " could not be read: line " + std::to_string(kPool2FileLine);
+        EXPECT_NE(filed.refusal.find(where), String::npos) << filed.refusal;
+        EXPECT_NE(filed.refusal.find(poolName.substr(4)), String::npos) << filed.refusal;
+        if (!empty) {
+          EXPECT_NE(filed.refusal.find(name), String::npos) << filed.refusal;
+        }
+        EXPECT_FALSE(filed.shown.has_value());  // Screen 3 did not open on it
+      } else {
+        ASSERT_TRUE(filed.shown.has_value()) << filed.refusal;
+        EXPECT_NEAR(*filed.shown, *filed.booked, 0.005);
+      }
+      // Where the rule reads the file as it reads an entry, the same figures.
+      if (!filed.refused && !typed.refused && !empty && fromFile.value == entered.value) {
+        EXPECT_NEAR(*filed.shown, *typed.shown, 0.005);
+        EXPECT_NEAR(*filed.booked, *typed.booked, 0.005);
+      }
+
+      // The batch workbook's row: a text cell as the user typed it, the run closing the year.
+      if (f.batchColumn == 0) continue;
+      const std::string folder = OpenCopy(kPool2Line, kFieldList);
+      const Integer batchClosedBefore = g.PeriodsClosed;
+      WorkbookGrid sheet;
+      sheet.SetTextRC(4, 1, "c" + std::to_string(copies_));
+      sheet.SetNumberRC(4, 2, 2);
+      if (f.batchColumn != 3) sheet.SetNumberRC(4, 3, 1988400);
+      if (f.batchColumn != 4) sheet.SetNumberRC(4, 4, 1.033);
+      if (!entry.empty()) sheet.SetTextRC(4, f.batchColumn, entry);
+      const BatchInputRows rows = ReadBatchInputRows(sheet);
+      batched.refused = !rows.problems.empty();
+      EXPECT_EQ(batched.refused, !entered.Taken() || empty);
+      if (batched.refused) {
+        EXPECT_NE(rows.problems[0].find("pool 2"), String::npos) << rows.problems[0];
         continue;
       }
-      EXPECT_NE(read.message.find(kInputsFile + String(" could not be read: line ") +
-                                  std::to_string(kPool2FileLine) + " has "),
-                String::npos)
-          << read.message;
-      if (!text.empty()) {
-        EXPECT_NE(read.message.find(String(field.name) + " " + UCase(text) + " for pool 2 (" +
-                                    Trim(g.PoolName(2)) + "), which is "),
-                  String::npos)
-            << read.message;
-      } else {
-        EXPECT_NE(read.message.find("only 5 values for pool 2 (" + Trim(g.PoolName(2)) + ")"), String::npos)
-            << read.message;
+      g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
+      const BatchSummary run = RunBatchInputs(kBatchCalculateAndClose, {0}, rows.rows, "batch");
+      ASSERT_EQ(run.companies.size(), 1u);
+      EXPECT_EQ(run.companies[0].outcome, BatchOutcome::kClosed) << run.companies[0].detail;
+      ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+      batched.booked = Booked(batchClosedBefore);
+      ASSERT_TRUE(batched.booked.has_value());
+      if (!typed.refused) {
+        EXPECT_NEAR(*batched.booked, *typed.booked, 0.005);
       }
-      EXPECT_EQ(g.InputFifo.Get(2), 0);  // nothing read
     }
   }
 }
@@ -274,9 +503,9 @@ TEST_F(InputsFieldRoadsTest, EveryRoadReadsEachFieldByItsOneRule) {
 // What a retail pool's LIFO cost complement stands for, and so what Screen 3 shows and the
 // close books. A negative one in the inputs file is refused by both, with the same words
 // naming the file, the line, the pool and the field (before, Screen 3 priced the layer at
-// .5 and the close at -0.3); one of 0 prices the new layer at .5 for both, under method 5 (the
-// same expense) and under custom layer prices (method 4), where the close took the complement
-// stored before.
+// .5 and the close at -0.3); one of 0 prices the new layer at .5 for both under method 5 (the
+// same expense), and under custom layer prices (method 4) at the complement the pool's last
+// closed period stores, for both.
 TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEachCostComplement) {
   struct Case {
     const char* name;
@@ -306,16 +535,74 @@ TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEachCostComplement)
       continue;
     }
     ASSERT_TRUE(read.ok) << read.message;
+    g.CurrentPool = 2;
+    ASSERT_TRUE(GetLapse().ok);
+    const Double storedLast = g.LifoCostComplement(g.PeriodsClosed);
+    ASSERT_GT(storedLast, 0);
     const Shown shown = Screen3Shows();
     const Double projected = Report18Projects();
     const std::optional<Double> booked = ClosedExpense();
     ASSERT_TRUE(booked.has_value()) << (boxes.prompts.empty() ? String() : boxes.prompts.back());
     EXPECT_NEAR(shown.expense, *booked, 0.005);
     EXPECT_NEAR(projected, *booked, 0.0005);
-    // The new layer at the complement Screen 3 shows: 0.5 for none given.
-    const Double priced = c.complement == "0" ? 0.5 : 0.61;
+    // The new layer at the complement Screen 3 shows: for none given 0.5, under custom layer
+    // prices the one the last closed period stores.
+    const Double priced = c.complement != "0" ? 0.61 : c.method == DualCustom ? storedLast : 0.5;
     EXPECT_DOUBLE_EQ(shown.complement, priced);
     EXPECT_NEAR(g.LayerChangeAtCost(g.PeriodsClosed) / g.LayerChange(g.PeriodsClosed), priced, 1e-6);
+  }
+}
+
+// Custom layer prices (method 4), a pool given no LIFO cost complement (0) and no custom tier
+// figures: the pool is priced at the latest complement above 0 its history stores, from the
+// last closed period back to its base period, and at the stand-in 0.5 only when none is above
+// 0. Screen 3 shows that complement and the expense, Report 18 projects the same expense, and
+// the close books it: the new layer at that complement, the expense as worked out by hand.
+TEST_F(InputsFieldRoadsTest, CustomLayerPricesTakeTheLatestStoredCostComplement) {
+  struct Case {
+    const char* name;
+    int periodsWithout;  // the last closed periods whose stored complement is 0 (-1: every one)
+  };
+  const Case cases[] = {{"the last period's", 0}, {"three periods back", 2}, {"none above 0", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeptBoxes boxes;
+    const test_support::ScopedDialogsAndFolder restore(&boxes);
+    OpenWithPool2Line({"2", "2,200,000.", "1.033", "1.0264", "0", "1,400,000"}, DualCustom);
+    // Pool 2's history with no complement in its last periods.
+    g.CurrentPool = 2;
+    ASSERT_TRUE(GetLapse().ok);
+    const Integer d = g.PeriodsClosed;
+    const Integer base = g.PoolBasePeriod(2);
+    const Integer from = c.periodsWithout < 0 ? base : static_cast<Integer>(d - c.periodsWithout + 1);
+    for (Integer k = from; k <= d; ++k) g.LifoCostComplement(k) = 0;
+    ASSERT_TRUE(WriteLayerHistory(2, d).ok);
+    Double byHand = 0.5;
+    for (Integer k = d; k >= base; --k) {
+      if (g.LifoCostComplement(k) > 0) {
+        byHand = g.LifoCostComplement(k);
+        break;
+      }
+    }
+    if (c.periodsWithout >= 0) {
+      ASSERT_EQ(byHand, static_cast<Double>(g.LifoCostComplement(d - c.periodsWithout)));
+    }
+    ASSERT_TRUE(ReadLifoInputsFile().ok);
+
+    const Shown shown = Screen3Shows();
+    const Double projected = Report18Projects();
+    const std::optional<Double> booked = ClosedExpense();
+    ASSERT_TRUE(booked.has_value()) << (boxes.prompts.empty() ? String() : boxes.prompts.back());
+    const Integer n = g.PeriodsClosed;
+    ASSERT_GT(g.ChangeAtBase(n), 0);  // a new layer, priced at the complement
+    EXPECT_NEAR(shown.complement, byHand, 1e-9);
+    EXPECT_NEAR(g.LayerChangeAtCost(n), g.LayerChange(n) * byHand, 0.005);
+    EXPECT_NEAR(g.LifoCostComplement(n), byHand, 1e-6);
+    const Double expenseByHand =
+        g.CostFifoInventory(n) - (g.LifoInventory(n - 1) + g.LayerChange(n) * byHand) - g.LifoReserve(n - 1);
+    EXPECT_NEAR(*booked, expenseByHand, 0.01);
+    EXPECT_NEAR(shown.expense, *booked, 0.005);
+    EXPECT_NEAR(projected, *booked, 0.0005);
   }
 }
 

@@ -1,6 +1,6 @@
 // Screen 3 worked by keyboard and mouse as a user works it, on a copy of LakesideStores: a
 // click on pool 2's row, the arrow keys to its LIFO cost complement, a typed complement and
-// Enter, then the Close Year button. Set TW_SHOTS_DIR to a folder for the screenshots and run
+// Enter, a current index typed as "(3%)", then the Close Year button. Set TW_SHOTS_DIR to a folder for the screenshots and run
 // it under xvfb-run with QT_QPA_PLATFORM=xcb; the questions asked are written beside them.
 #include <gtest/gtest.h>
 
@@ -97,9 +97,19 @@ TEST(Screen3KeyboardLook, TypedCostComplementsAndTheClose) {
   QTest::keyClick(&view, Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_TRUE(look.Shot("screen3-typed-zero-complement.png"));
-  const Double shown = view.Book().NumberRC(row, layout.c);
-  EXPECT_NE(shown, expenseBefore);
+  EXPECT_NE(view.Book().NumberRC(row, layout.c), expenseBefore);
   EXPECT_DOUBLE_EQ(view.Book().NumberRC(row, complement), 0.5);
+
+  // A current index typed as a fall in brackets, "(3%)": the cell keeps the index the rule
+  // read, 0.97, as an inputs file or a batch row gives the same text.
+  GoTo(view, row, kScreen3CurrentIndexCol);
+  QTest::keyClicks(&view, "(3%)");
+  QTest::keyClick(&view, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(look.Shot("screen3-typed-bracketed-percent-index.png"));
+  EXPECT_DOUBLE_EQ(view.Book().NumberRC(row, kScreen3CurrentIndexCol), 0.97);
+  EXPECT_EQ(view.Book().TextRC(row, kScreen3CurrentIndexCol), "0.970000");
+  const Double shown = view.Book().NumberRC(row, layout.c);
 
   const Integer closedBefore = g.PeriodsClosed;
   {

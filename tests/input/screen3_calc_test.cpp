@@ -8,6 +8,7 @@
 #include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_load.h"
 #include "input_test_support.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/basic/error.h"
 #include "platform/basic/scripted_dialogs.h"
 
@@ -19,8 +20,13 @@ class Screen3CalcTest : public CompanyTest {
   // Builds the sheet from the inputs in memory, as the load does after reading the file.
   Screen3LoadStatus Build() { return BuildScreen3Sheet(grid_, session_); }
   // The user types into a cell (the grid's edit and recalculation events run the pass).
+  // The user types into a cell: the entry as the screen's check reads it (the cell keeps the
+  // number the field's rule read), then the grid's edit and recalculation events.
   void Type(Long row, Long col, const String& text) {
-    ASSERT_TRUE(grid_.UserEdit(row, col, text)) << "cell " << row << "," << col << " refused the edit";
+    const Screen3EntryReading reading = ReadScreen3Entry(session_.layout, row, col, text);
+    ASSERT_TRUE(reading.problem.empty()) << reading.problem;
+    const String entry = reading.number ? GridView::EntryOfNumber(*reading.number) : text;
+    ASSERT_TRUE(grid_.UserEdit(row, col, entry)) << "cell " << row << "," << col << " refused the edit";
   }
   void WireEvents() {
     grid_.Events().edited = [this] { Screen3CellsEdited(grid_, session_); };

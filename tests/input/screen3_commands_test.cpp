@@ -9,6 +9,7 @@
 #include "input/logic/screen3_load.h"
 #include "input_test_support.h"
 #include "core/helpers/number_helpers.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/gridio/workbook_io.h"
 
@@ -31,7 +32,14 @@ class Screen3CommandsTest : public CompanyTest {
     grid_.Events().end_recalc = [this] { CalcScreen3(grid_, session_); };
     g.DataModified = 0;
   }
-  void Type(Long row, Long col, const String& text) { ASSERT_TRUE(grid_.UserEdit(row, col, text)); }
+  // The user types into a cell: the entry as the screen's check reads it (the cell keeps the
+  // number the field's rule read), then the grid's edit and recalculation events.
+  void Type(Long row, Long col, const String& text) {
+    const Screen3EntryReading reading = ReadScreen3Entry(session_.layout, row, col, text);
+    ASSERT_TRUE(reading.problem.empty()) << reading.problem;
+    const String entry = reading.number ? GridView::EntryOfNumber(*reading.number) : text;
+    ASSERT_TRUE(grid_.UserEdit(row, col, entry)) << "cell " << row << "," << col << " refused the edit";
+  }
 
   ScriptedDialogs dialogs_;
   FileDialog dialog_;

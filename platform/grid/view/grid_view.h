@@ -34,6 +34,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -78,9 +79,25 @@ class GridView : public QAbstractScrollArea {
   // The cell at a viewport point: row/col 0 in a heading, -1 beyond the sheet.
   void CellAt(const QPoint& pos, Long& row, Long& col) const;
 
-  // Checks an entry the user typed before it is stored: false refuses it (the check has
-  // told the user why) and the cell keeps its value. None by default.
-  using EntryCheck = std::function<bool(Long row, Long col, const String& entry)>;
+  // What a check makes of an entry the user typed: refused (the check has told the user
+  // why; the cell keeps its value), taken as the entry, or taken as the number the check
+  // read from it (the cell keeps that number, entered as its shortest text). A bool answers
+  // refused or taken.
+  struct EntryVerdict {
+    bool taken = true;
+    std::optional<double> number;
+    EntryVerdict(bool isTaken = true) : taken(isTaken) {}  // NOLINT: a check may answer with a bool
+    static EntryVerdict TakenAs(double value) {
+      EntryVerdict v;
+      v.number = value;
+      return v;
+    }
+  };
+  // The entry a number a check read is stored as: its shortest text without an exponent that
+  // reads back as it.
+  static String EntryOfNumber(double value);
+  // Checks an entry the user typed before it is stored. None by default.
+  using EntryCheck = std::function<EntryVerdict(Long row, Long col, const String& entry)>;
   void SetEntryCheck(EntryCheck check) { entry_check_ = std::move(check); }
   // Checks what a paste (Ctrl+V in the grid) would write before anything is written: false
   // refuses the whole paste (the check has told the user why). None by default.

@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -69,6 +70,15 @@ void GridView::CancelEdit() {
   viewport()->update();
 }
 
+String GridView::EntryOfNumber(double value) {
+  // Written out without an exponent, as a user types it (2000000, 0.0000001).
+  char buffer[512];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value == 0.0 ? 0.0 : value, std::chars_format::fixed);
+  if (result.ec != std::errc()) return std::to_string(value);
+  return String(buffer, result.ptr);
+}
+
 void GridView::CommitEdit(EditMove move) {
   if (!editing_) return;
   editing_ = false;
@@ -82,17 +92,18 @@ void GridView::CommitEdit(EditMove move) {
     Sync();
     return;
   }
+  EntryVerdict verdict;
   if (entry_check_) {
-    bool taken = true;
-    if (!Act([&] { taken = entry_check_(r, c, text); })) return;
+    if (!Act([&] { verdict = entry_check_(r, c, text); })) return;
     if (!self) return;
-    if (!taken) {
+    if (!verdict.taken) {
       Sync();
       return;
     }
   }
   bool accepted = true;
-  if (!Act([&] { accepted = book_->UserEdit(r, c, text, move == EditMove::Enter); })) return;
+  const String entry = verdict.number ? EntryOfNumber(*verdict.number) : text;
+  if (!Act([&] { accepted = book_->UserEdit(r, c, entry, move == EditMove::Enter); })) return;
   Sync();
   if (!accepted) {
     QApplication::beep();

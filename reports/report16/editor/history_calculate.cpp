@@ -325,13 +325,28 @@ std::vector<Long> ZeroCostComplementRows(const GridHistoryEditSheet& sheet, cons
   return rows;
 }
 
-std::vector<String> ZeroCostComplementLines(const GridHistoryEditSheet& sheet, const std::vector<Long>& rows) {
+// What a LIFO cost complement typed as 0 in row `row` is taken as: what a close takes for
+// none given, the stand-in, under custom layer prices the latest one above 0 of the rows
+// above it first (LatestStoredLifoCostComplement).
+Double ZeroCostComplementTaken(const GridHistoryEditSheet& sheet, const HistoryEditRun& run, Long row) {
+  const auto above = [&](Integer k) { return sheet.Number(kFirstPeriodRow + (k - run.base), ColLifoCostComp); };
+  const Double lookedBack = LayerPricingOf(run.method).customPrices
+                                ? LatestStoredLifoCostComplement(static_cast<Integer>(run.PeriodOfRow(row) - 1), run.base, above)
+                                : 0;
+  return LifoCostComplementAsGiven(lookedBack, sheet.Number(row, ColCurrentYearCost));
+}
+
+std::vector<String> ZeroCostComplementLines(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                            const std::vector<Long>& rows) {
   std::vector<String> lines;
   for (const Long r : rows) {
+    const Double taken = ZeroCostComplementTaken(sheet, run, r);
     lines.push_back(Trim(sheet.Text(r, ColPeriod)) + ", " + HistoryColumnHeading(ColLifoCostComp) +
-                    ": typed 0, taken as " + Format(kStandInCostComplement, "0.000000") +
+                    ": typed 0, taken as " + Format(taken, "0.000000") +
                     " (a LIFO cost complement of 0 is none given, which a close takes as " +
-                    Format(kStandInCostComplement, "0.0") + ")");
+                    (taken == kStandInCostComplement ? Format(kStandInCostComplement, "0.0")
+                                                     : String("the latest one above 0 of the periods before it")) +
+                    ")");
   }
   return lines;
 }
@@ -732,7 +747,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     for (const String& line : ClearedLayerIndexLines(sheet, clearedIndexes)) result.indexReadings.push_back(line);
     const std::vector<ClearedDeflatorIndex> clearedDeflators = ClearedDeflatorIndexes(sheet, run, settledHere);
     const std::vector<Long> zeroComplements = ZeroCostComplementRows(sheet, run, settledHere);
-    for (const String& line : ZeroCostComplementLines(sheet, zeroComplements)) result.indexReadings.push_back(line);
+    for (const String& line : ZeroCostComplementLines(sheet, run, zeroComplements)) result.indexReadings.push_back(line);
     std::vector<std::pair<Double, Double>> storedLifo;  // LIFO inventory, inventory at base
     for (Integer p = run.base; p <= g.PeriodsClosed; ++p) storedLifo.emplace_back(g.LifoInventory(p), g.InventoryAtBase(p));
     const std::vector<Long> storedLiquidations = StoredLiquidationRows(sheet, run, settledHere);
@@ -757,7 +772,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
       // A period stored as liquidated by the index -2 stays liquidated.
       for (const Long r : storedLiquidations) sheet.SetNumber(r, ColCurYrDeflatorIndex, kLiquidatingIndex);
       TakeTypedInflatorIndexes(sheet, typedIndexes);
-      for (const Long r : zeroComplements) sheet.SetNumber(r, ColLifoCostComp, kStandInCostComplement);
+      for (const Long r : zeroComplements) sheet.SetNumber(r, ColLifoCostComp, ZeroCostComplementTaken(sheet, run, r));
       step = "checking the base period's index";
       CheckBasePeriodIndex(sheet, run);
       step = "completing the sheet";
