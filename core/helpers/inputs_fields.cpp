@@ -99,8 +99,17 @@ InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double v
   return r;
 }
 
+namespace {
+// `text` without the blanks, tabs and line ends around it.
+String WithoutSpaceAround(const String& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == String::npos) return String();
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+}  // namespace
+
 InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const String& text) {
-  const String trimmed = Trim(text);
+  const String trimmed = WithoutSpaceAround(text);
   if (trimmed.empty()) return InputsFieldReading{};  // a cleared cell: nothing given
   if (trimmed == "." || trimmed == "-.") return JudgeInputsField(field, road, 0);
   const NumberEntry entry = ReadNumberEntry(trimmed, IsIndex(field));

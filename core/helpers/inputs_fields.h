@@ -36,7 +36,7 @@ struct InputsFieldReading {
   bool Taken() const { return verdict == InputsVerdict::kTaken; }
 };
 
-// `text` as `field` coming by `road`: blanks around it, "$", thousands separators in groups
+// `text` as `field` coming by `road`: blanks, tabs and line ends around it, "$", thousands separators in groups
 // of three, brackets for a negative, "%" after an index only; a lone "." is 0 (as the inputs
 // file writes a FIFO of 0).
 InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const String& text);

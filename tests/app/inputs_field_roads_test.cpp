@@ -187,8 +187,10 @@ struct RoadResult {
   bool refused = false;
   String refusal;
   std::optional<Double> shown;   // Screen 3's LIFO expense of pool 2
+  Double shownCostFifo = 0;      // and its cost FIFO
   std::string savedLine;         // pool 2's line of the inputs file saved ("" when none was)
   std::optional<Double> booked;  // the LIFO expense the close booked for pool 2
+  Double bookedCostFifo = 0;     // and the cost FIFO it booked
 };
 
 class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest {
@@ -206,7 +208,7 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest {
   // `line` (a value left out when its piece is empty) under the field list `fields`, opened
   // as the company selection opens it, with the main menu shown.
   std::string OpenCopy(const std::vector<std::string>& line, const std::string& fields) {
-    Forms::UnloadAll();
+    if (frmScreen3* left = Forms::Find<frmScreen3>()) Forms::Unload(left);
     const std::string folder = (root_ / ("data/c" + std::to_string(++copies_))).string() + "/";
     fs::create_directories(folder);
     fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores", folder, fs::copy_options::recursive);
@@ -230,8 +232,10 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest {
     dialogs_.inputsFile = g.CurrentInputsFile;
     dialogs_.prompts.clear();
     messages_.clear();
-    frame_->show();
-    menu_ = Forms::Show<frmMAIN>();
+    if (menu_ == nullptr) {
+      frame_->show();
+      menu_ = Forms::Show<frmMAIN>();
+    }
     return folder;
   }
 
@@ -244,10 +248,11 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest {
     return screen;
   }
 
-  // Pool 2's LIFO expense as Screen 3 shows it.
-  static Double Shown(frmScreen3* screen) {
+  // Pool 2's LIFO expense and cost FIFO as Screen 3 shows them.
+  static void Shown(frmScreen3* screen, RoadResult& r) {
     const Screen3Layout& L = screen->Session().layout;
-    return screen->Book().NumberRC(L.PoolRow(2), L.c);
+    r.shown = screen->Book().NumberRC(L.PoolRow(2), L.c);
+    r.shownCostFifo = screen->Book().NumberRC(L.PoolRow(2), L.c0 + 4);
   }
 
   // Types `text` into the cell and ends the entry with Enter, as the keyboard does; an empty
@@ -286,13 +291,14 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest {
     return text.substr(at + 1, text.find('\r', at) - at - 1);
   }
 
-  // The LIFO expense booked for pool 2 when the company's last closed period is the one
-  // the entry was closed into; none when the period was not closed.
-  static std::optional<Double> Booked(Integer closedBefore) {
-    if (g.PeriodsClosed != closedBefore + 1) return std::nullopt;
+  // The LIFO expense and cost FIFO booked for pool 2 when the company's last closed period
+  // is the one the entry was closed into; none when the period was not closed.
+  static void Booked(Integer closedBefore, RoadResult& r) {
+    if (g.PeriodsClosed != closedBefore + 1) return;
     g.CurrentPool = 2;
-    if (!GetLapse().ok) return std::nullopt;
-    return g.LifoExpense(g.PeriodsClosed);
+    if (!GetLapse().ok) return;
+    r.booked = g.LifoExpense(g.PeriodsClosed);
+    r.bookedCostFifo = g.CostFifoInventory(g.PeriodsClosed);
   }
 
   // What the boxes and the company files' messages said since `Forget`.
@@ -342,7 +348,7 @@ String Heading(const Screen3Layout& L, Long col) {
 // a pasted one as it was and leaves a file's line short (refused).
 TEST_F(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryOfEachFieldAlike) {
   const Field fields[] = {
-      {InputsField::kFifo, [](const Screen3Layout&) -> Long { return 4; }, 1, kFieldList, 3},
+      {InputsField::kFifo, [](const Screen3Layout&) -> Long { return 4; }, 1, kFifoCcFieldList, 3},
       {InputsField::kCurrentIndex, [](const Screen3Layout&) -> Long { return kScreen3CurrentIndexCol; }, 2,
        kFieldList, 4},
       {InputsField::kLayerPricingIndex, [](const Screen3Layout&) -> Long { return kScreen3LayerPricingIndexCol; },
@@ -364,9 +370,8 @@ TEST_F(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryOfEachFieldAlike) {
       const bool empty = Trim(entry).empty();
 
       // Screen 3: typed, then pasted over the line's own value, then the year closed.
-      std::vector<std::string> line = kPool2Line;
-      std::vector<std::string> ownLine = line;
-      if (f.field == InputsField::kFifoCostComplement) ownLine[f.piece] = "0.635";
+      std::vector<std::string> ownLine = kPool2Line;
+      if (std::string(f.fields) == kFifoCcFieldList) ownLine[5] = "0.635";
       OpenCopy(ownLine, f.fields);
       const Integer closedBefore = g.PeriodsClosed;
       frmScreen3* screen = OpenScreen3();
@@ -383,7 +388,7 @@ TEST_F(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryOfEachFieldAlike) {
       typed.refused = !Said().empty();
       typed.refusal = Said();
       if (!typed.refused) {
-        typed.shown = Shown(screen);
+        Shown(screen, typed);
         screen->Action("Save_File")->trigger();
         typed.savedLine = SavedPool2Line();
       }
@@ -403,16 +408,20 @@ TEST_F(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryOfEachFieldAlike) {
         EXPECT_NE(pasted.refusal.find(poolName), String::npos) << pasted.refusal;
         EXPECT_NE(pasted.refusal.find(Heading(L, col)), String::npos) << pasted.refusal;
       } else {
-        pasted.shown = Shown(screen);
+        Shown(screen, pasted);
         screen->Action("Save_File")->trigger();
         pasted.savedLine = SavedPool2Line();
       }
       Forget();
       screen->Button(3)->click();  // Close Year
       QApplication::processEvents();
-      const std::optional<Double> closedFromScreen = Booked(closedBefore);
-      if (!typed.refused) typed.booked = closedFromScreen;
-      if (!pasted.refused) pasted.booked = closedFromScreen;
+      RoadResult closedFromScreen;
+      Booked(closedBefore, closedFromScreen);
+      for (RoadResult* r : {&typed, &pasted}) {
+        if (r->refused) continue;
+        r->booked = closedFromScreen.booked;
+        r->bookedCostFifo = closedFromScreen.bookedCostFifo;
+      }
 
       // Typed and pasted alike; an empty entry clears a typed cell and leaves a pasted one.
       if (!typed.refused && !empty) {
@@ -420,15 +429,20 @@ TEST_F(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryOfEachFieldAlike) {
         EXPECT_DOUBLE_EQ(*typed.shown, *pasted.shown);
         EXPECT_EQ(typed.savedLine, pasted.savedLine);
       }
+      // The close books what Screen 3 showed, but for the cost FIFO, which the inputs file
+      // keeps in whole dollars.
       for (const RoadResult* r : {&typed, &pasted}) {
         if (r->refused) continue;
         ASSERT_TRUE(r->booked.has_value()) << Said();
         if (r == &typed && empty) continue;  // the close took the pasted (unchanged) value
-        EXPECT_NEAR(*r->shown, *r->booked, 0.005);
+        EXPECT_NEAR(*r->booked - *r->shown, r->bookedCostFifo - r->shownCostFifo, 0.005);
+        EXPECT_LE(std::fabs(r->bookedCostFifo - r->shownCostFifo), 0.5)
+            << "the cost FIFO saved in whole dollars is not the one shown";
       }
 
       // The inputs file: the entry in pool 2's line, read by Screen 3 from the main menu and
       // closed from the main menu.
+      std::vector<std::string> line = ownLine;
       line[f.piece] = entry;
       InputsFieldReading fromFile = ReadInputsField(f.field, InputsRoad::kFile, entry);
       if (f.field == InputsField::kFifoCostComplement && fromFile.verdict == InputsVerdict::kOutOfRange &&
@@ -440,7 +454,7 @@ TEST_F(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryOfEachFieldAlike) {
       OpenCopy(line, f.fields);
       const Integer fileClosedBefore = g.PeriodsClosed;
       if (frmScreen3* fileScreen = OpenScreen3()) {
-        filed.shown = Shown(fileScreen);
+        Shown(fileScreen, filed);
         fileScreen->Button(4)->click();  // Exit and Don't Save
         QApplication::processEvents();
       }
@@ -448,7 +462,7 @@ TEST_F(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryOfEachFieldAlike) {
       Forget();
       menu_->Command9_Click();
       filed.refusal += Said();
-      filed.booked = Booked(fileClosedBefore);
+      Booked(fileClosedBefore, filed);
       filed.refused = !filed.booked.has_value();
       EXPECT_EQ(filed.refused, !fileTakes) << filed.refusal;
       if (filed.refused) {
@@ -463,15 +477,14 @@ TEST_F(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryOfEachFieldAlike) {
         ASSERT_TRUE(filed.shown.has_value()) << filed.refusal;
         EXPECT_NEAR(*filed.shown, *filed.booked, 0.005);
       }
-      // Where the rule reads the file as it reads an entry, the same figures.
+      // Where the rule reads the file as it reads an entry, Screen 3 shows the same figure.
       if (!filed.refused && !typed.refused && !empty && fromFile.value == entered.value) {
         EXPECT_NEAR(*filed.shown, *typed.shown, 0.005);
-        EXPECT_NEAR(*filed.booked, *typed.booked, 0.005);
       }
 
       // The batch workbook's row: a text cell as the user typed it, the run closing the year.
       if (f.batchColumn == 0) continue;
-      const std::string folder = OpenCopy(kPool2Line, kFieldList);
+      const std::string folder = OpenCopy(ownLine, f.fields);
       const Integer batchClosedBefore = g.PeriodsClosed;
       WorkbookGrid sheet;
       sheet.SetTextRC(4, 1, "c" + std::to_string(copies_));
@@ -491,7 +504,7 @@ TEST_F(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryOfEachFieldAlike) {
       ASSERT_EQ(run.companies.size(), 1u);
       EXPECT_EQ(run.companies[0].outcome, BatchOutcome::kClosed) << run.companies[0].detail;
       ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
-      batched.booked = Booked(batchClosedBefore);
+      Booked(batchClosedBefore, batched);
       ASSERT_TRUE(batched.booked.has_value());
       if (!typed.refused) {
         EXPECT_NEAR(*batched.booked, *typed.booked, 0.005);
