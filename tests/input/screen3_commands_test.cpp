@@ -343,7 +343,7 @@ TEST_F(Screen3CommandsTest, APastedValueIsTakenExactlyWhenTypingItWouldBe) {
     EXPECT_EQ(written, 2);
     CalcScreen3(grid_, session_);
     const double pasted = grid_.NumberRC(9, c.col);
-    ASSERT_TRUE(grid_.UserEdit(9, c.col, c.entry));
+    Type(9, c.col, c.entry);
     EXPECT_EQ(pasted, grid_.NumberRC(9, c.col)) << "the pasted entry is taken otherwise than the typed one";
   }
 }
