@@ -36,9 +36,9 @@ struct InputsFieldReading {
   bool Taken() const { return verdict == InputsVerdict::kTaken; }
 };
 
-// `text` as `field` coming by `road`: blanks, tabs and line ends around it, "$", thousands separators in groups
-// of three, brackets for a negative, "%" after an index only; a lone "." is 0 (as the inputs
-// file writes a FIFO of 0).
+// `text` as `field` coming by `road`: blanks, tabs and line ends around it, "$", thousands
+// separators in groups of three, brackets for a negative, "%" after an index only; a lone
+// "." is 0 (as the inputs file writes a FIFO of 0).
 InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const String& text);
 // The same for a number already read (a number cell, a computed hand-over).
 InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double value, bool percent = false);
