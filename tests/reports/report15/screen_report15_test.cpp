@@ -811,6 +811,26 @@ TEST_F(Report15ScreenTest, ANewPoolsLayerColumnsAreCompleteBeforeTheCalculations
   const Long fifoLayer = first + ColFifoLayer;
   // Before anything is typed the rows are blank: no FIFO layer, not even 0.
   for (Long r = 7; r <= std::max<Long>(book.MaxRow(), 10); ++r) EXPECT_EQ(book.TextRC(r, fifoLayer), "") << r;
+  // The note that asks for the history stands outside the table's frame: no line runs
+  // through its words nor round its row.
+  {
+    Long note = 0;
+    for (Long r = 7; r <= book.MaxRow(); ++r)
+      if (book.TextRC(r, 1) == kNewHistoryNote) note = r;
+    ASSERT_GT(note, 7);
+    for (Long c = 1; c <= book.MaxCol(); ++c) {
+      const GridStyle& st = book.CellStyle(note, c);
+      EXPECT_EQ(st.border_left.style, 0) << "column " << c;
+      EXPECT_EQ(st.border_right.style, 0) << "column " << c;
+      EXPECT_EQ(st.border_bottom.style, 0) << "column " << c;
+    }
+    if (shots != nullptr) {
+      QEventLoop loop;
+      QTimer::singleShot(400, &loop, &QEventLoop::quit);
+      loop.exec();
+      EXPECT_TRUE(frame_->grab().save(QString::fromStdString(std::string(shots) + "/report15-new-pool-as-built.png")));
+    }
+  }
   report->EditDataMode->trigger();
   const char* typed[][3] = {{"7", "2", "1000"}, {"7", "3", "1"},   {"8", "2", "1320"},
                             {"8", "3", "1.1"},  {"9", "2", "1386"}, {"9", "3", "5%"}};
