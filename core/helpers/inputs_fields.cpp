@@ -117,6 +117,17 @@ InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const Str
   return JudgeInputsField(field, road, entry.value, entry.percent);
 }
 
+String EnteredInputsFieldProblem(InputsField field, const String& entry, const String& place) {
+  const bool index = IsIndex(field);
+  const InputsFieldReading reading = ReadInputsField(field, InputsRoad::kEntered, entry);
+  const String takes = index && reading.verdict != InputsVerdict::kNoIndex
+                           ? String(kIndexRangeRule) + " Or type the change in percent, such as 5% or -3%."
+                           : reading.rule;
+  if (String problem = NumberEntryProblemAt(entry, place, index, takes); !problem.empty()) return problem;
+  if (reading.Taken()) return String();
+  return EntryNotTaken(entry, place, takes);
+}
+
 Double LifoCostComplementAsGiven(Double complement, Double fifo) {
   return !(complement > 0) && fifo > 0 ? kStandInCostComplement : complement;
 }

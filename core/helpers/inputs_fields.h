@@ -43,6 +43,11 @@ InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const Str
 // The same for a number already read (a number cell, a computed hand-over).
 InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double value, bool percent = false);
 
+// Why `entry`, entered in `field`'s cell at `place` ("for pool 2 (PAINT), ..."), is not
+// taken, or "" when it is: the words every screen that takes the field as typed or pasted
+// gives (an index also typed as a change in percent).
+String EnteredInputsFieldProblem(InputsField field, const String& entry, const String& place);
+
 // The field as the messages name it ("LIFO cost complement").
 String InputsFieldName(InputsField field);
 

@@ -66,21 +66,39 @@ PoolHistoryForm::PoolHistoryForm(PoolHistoryFormConfig config)
     ShowAltDisplayOnRebuiltSheet(Book(), sheet);
   };
   Book().Events().edited = [this] { editor_->Edited(); };
-  const String viewOnlyRefusal = ViewOnlyEntryRefusal(config_.editor.reportName);
-  Grid()->SetEntryCheck([this, viewOnlyRefusal](Long row, Long col, const String& entry) {
-    // A company that can only be looked at takes no entry, whatever the mode.
-    String problem = OpenCompanyReadOnlyReason();
-    if (problem.empty())
-      problem = editor_->Menus().viewOnlyMode ? viewOnlyRefusal
-                                              : HistoryEntryProblem(Book(), row, col, entry, config_.build.heading);
+  Grid()->SetEntryCheck([this](Long row, Long col, const String& entry) {
+    const String problem = EntryRefusal(row, col, entry);
     if (problem.empty()) return true;
     MsgBox(problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
     return false;
   });
+  Grid()->SetPasteCheck([this](const std::vector<GridEntry>& entries) { return PasteTaken(entries); });
   ShowEditMenus();
 }
 
 PoolHistoryForm::~PoolHistoryForm() = default;
+
+String PoolHistoryForm::EntryRefusal(Long row, Long col, const String& entry) {
+  // A company that can only be looked at takes no entry, whatever the mode.
+  if (String reason = OpenCompanyReadOnlyReason(); !reason.empty()) return reason;
+  if (editor_->Menus().viewOnlyMode) return ViewOnlyEntryRefusal(config_.editor.reportName);
+  return HistoryEntryProblem(Book(), row, col, entry, config_.build.heading);
+}
+
+bool PoolHistoryForm::PasteTaken(const std::vector<GridEntry>& entries) {
+  // A paste is taken whole or not at all: each cell by the check of a typed entry, so that a
+  // refused value is never left in a cell.
+  String refusal = OpenCompanyReadOnlyReason();
+  if (refusal.empty() && editor_->Menus().viewOnlyMode) refusal = ViewOnlyEntryRefusal(config_.editor.reportName);
+  if (refusal.empty()) {
+    refusal = PasteRefusal(entries, [this](Long row, Long col, const String& entry) {
+      return HistoryEntryProblem(Book(), row, col, entry, config_.build.heading);
+    });
+  }
+  if (refusal.empty()) return true;
+  MsgBox(refusal, vbOKOnly + vbExclamation, kEntryRefusedTitle);
+  return false;
+}
 
 void PoolHistoryForm::ShowEditMenus() {
   const Report16EditMenus& m = editor_->Menus();
@@ -116,7 +134,10 @@ void PoolHistoryForm::Form_Load() {
   ShowEditMenus();
 }
 
-void PoolHistoryForm::Paste_Click() { editor_->Paste_Click(); }
+void PoolHistoryForm::Paste_Click() {
+  if (!PasteTaken(Book().PasteEntries())) return;
+  editor_->Paste_Click();
+}
 
 void PoolHistoryForm::PrintAllSheets() {
   if (!config_.printAllFromLastSheet) {

@@ -32,6 +32,12 @@ class PoolHistoryForm : public ReportFormFrame {
   void Form_Load() override;
   void Form_Unload(Integer& cancel) override;
   void Paste_Click() override;
+  // Why an entry typed or pasted into a cell is refused ("" when it is taken): a company
+  // that can only be looked at, View Only Mode, else the entry check of the history sheets.
+  String EntryRefusal(Long row, Long col, const String& entry);
+  // A paste every cell of which takes its entry; else the refusal is shown and nothing is
+  // pasted.
+  bool PasteTaken(const std::vector<GridEntry>& entries);
   void PrintAllSheets() override;
 
   Report16Editor& Editor() { return *editor_; }

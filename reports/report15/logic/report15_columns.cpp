@@ -10,6 +10,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
+#include "reports/report16/logic/report16_build.h"
 #include "reports/report16/logic/report16_sheets.h"
 
 namespace tw {
@@ -134,10 +135,11 @@ void InsertInventoryBeforeUnicap(WorkbookGrid& book) {
   book.SetTextRC(e + 1, p + 2, String());
 }
 
-// The last row of the table: the rows under it hold the rounded-figures note only.
+// The last row of the table: the rows under it hold a note only (the rounded-figures note,
+// or on the sheet of a pool without history yet the note that asks for its history).
 Long LastTableRow(const WorkbookGrid& book) {
   Long last = book.MaxRow();
-  while (last > 7 && book.TextRC(last, 1) == kRoundedFiguresNote) --last;
+  while (last > 7 && (book.TextRC(last, 1) == kRoundedFiguresNote || book.TextRC(last, 1) == kNewHistoryNote)) --last;
   return last;
 }
 

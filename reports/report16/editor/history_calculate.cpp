@@ -164,8 +164,9 @@ std::vector<TypedFigure> TypedComputedFigures(const GridHistoryEditSheet& sheet,
       const String text = sheet.Text(r, c);
       if (WMarkStoredAsTyped(c, text, run.method, run.retail)) continue;
       const double value = IsTypedIndexColumn(c) ? TypedIndexValue(sheet, r, c)
-                           : HasWMarker(text)     ? ParseNumber(text)
-                                                  : sheet.Number(r, c);
+                           : grid.CellTypeRC(r, col) == GridCellType::kText
+                               ? HistoryEntryValue(c, Trim(grid.EntryRC(r, col)), run.method, run.retail)
+                               : sheet.Number(r, c);
       typed.push_back({r, c, value, Trim(grid.EntryRC(r, col))});
     }
   }
@@ -192,9 +193,30 @@ std::vector<String> ReplacedFigures(const GridHistoryEditSheet& sheet, const std
   return lines;
 }
 
-// The deflator index cells of the period rows typed since `settled` was taken (without
-// `settled`: every one that is text or negative, the cells no build writes), with the
-// entry as typed.
+// A value marked "W" to be stored as typed (a custom price, a LIFO cost complement) that is
+// the value the cell showed, to the six decimals it showed, is the value retyped as shown:
+// it changes nothing, as the same value typed without the "W" changes nothing. The cell
+// holds the value, and shows what it showed.
+void TakeWMarkedValuesRetypedAsShown(GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                     const HistorySheetTexts* settled) {
+  if (settled == nullptr) return;
+  for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
+    for (Report16Column c : {ColCumInflatorIndex, ColLifoCostComp}) {
+      const Long col = sheet.GridColumn(c);
+      if (col <= 0) continue;
+      const String text = sheet.Text(r, c);
+      if (!WMarkStoredAsTyped(c, text, run.method, run.retail)) continue;
+      const String shown = Trim(settled->ShownText(r, col));
+      const double w = WMarkedValue(text);
+      if (shown.empty() || !(w > 0) || Format(w, "0.000000") != shown) continue;
+      sheet.SetNumber(r, c, w);
+    }
+  }
+}
+
+// The index cells and the cells of the pool input fields (HistoryInputsField) of the period
+// rows typed since `settled` was taken (without `settled`: every one that is text, or an
+// index that is negative, the cells no build writes), with the entry as typed.
 struct TypedIndexCell {
   Long row = 0;
   Report16Column column = ColPeriod;
@@ -204,7 +226,9 @@ std::vector<TypedIndexCell> TypedIndexCells(const GridHistoryEditSheet& sheet, c
                                             const HistorySheetTexts* settled, const WorkbookGrid& grid) {
   std::vector<TypedIndexCell> cells;
   for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
-    for (Report16Column c : {ColCurYrDeflatorIndex, ColCumDeflatorIndex, ColCurYrInflatorIndex, ColCumInflatorIndex}) {
+    for (Report16Column c : {ColCurrentYearCost, ColCurYrDeflatorIndex, ColCumDeflatorIndex, ColCurYrInflatorIndex,
+                             ColCumInflatorIndex, ColLifoCostComp, ColFifoCostComp, ColCostFifoInventory}) {
+      if (!IsTypedIndexColumn(c) && !HistoryInputsField(c, run.method, run.retail)) continue;
       const Long col = sheet.GridColumn(c);
       if (col <= 0 || sheet.Blank(r, c)) continue;
       // The build's "N/A" (no current-year inflator index), and a value marked "W" that its
@@ -213,7 +237,8 @@ std::vector<TypedIndexCell> TypedIndexCells(const GridHistoryEditSheet& sheet, c
       if (WMarkStoredAsTyped(c, sheet.Text(r, c), run.method, run.retail)) continue;
       if (settled != nullptr) {
         if (settled->Unchanged(grid, r, col)) continue;
-      } else if (grid.CellTypeRC(r, col) != GridCellType::kText && !(sheet.Number(r, c) < 0)) {
+      } else if (grid.CellTypeRC(r, col) != GridCellType::kText && (!IsTypedIndexColumn(c) || !(sheet.Number(r, c) < 0))) {
+        // (A negative inventory a sheet shows is a stored one: an inputs file may hold it.)
         continue;
       }
       cells.push_back({r, c, Trim(grid.EntryRC(r, col))});
@@ -222,27 +247,31 @@ std::vector<TypedIndexCell> TypedIndexCells(const GridHistoryEditSheet& sheet, c
   return cells;
 }
 
-// A typed index the one reading of an entered index refuses (an index of 0, one out of
-// range, no number) stops the command with the cell and the entry named.
+// A typed entry its column's rule refuses (a pool input field's, an index's: an index of 0,
+// one out of range, a LIFO cost complement of -0.3, no number) stops the command with the
+// cell and the entry named, in the words the cell gives where it is typed.
 void CheckTypedIndexes(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
                        const std::vector<TypedIndexCell>& cells) {
   for (const TypedIndexCell& cell : cells) {
     const String place = HistoryCellPlace(run.pool, sheet.Text(cell.row, ColPeriod), cell.column);
-    if (const String problem = TypedIndexProblem(cell.column, cell.entry, place); !problem.empty()) {
+    if (const String problem = HistoryCellProblem(cell.column, cell.entry, place, run.method, run.retail);
+        !problem.empty()) {
       RaiseError(kErrInvalidProperty, problem);
     }
   }
 }
 
-// The typed inflator indexes taken otherwise than written (a percentage, a negative
-// index) as the rules take the deflator indexes (R1 to R4): the cell gets the index it
-// counts as.
-void TakeTypedInflatorIndexes(GridHistoryEditSheet& sheet, const std::vector<TypedIndexCell>& cells) {
+// Each typed entry is the number its column's rule read (HistoryEntryValue): the cell holds
+// it from here on, so that the rules and the recalculation read that number and nothing
+// reads the text again ("(3%)" is 0.97, "$-0.03" 1.97, "$-2" the liquidating -2, " 1.02 "
+// 1.02).
+void TakeTypedEntries(GridHistoryEditSheet& sheet, const HistoryEditRun& run, const std::vector<TypedIndexCell>& cells) {
   for (const TypedIndexCell& cell : cells) {
-    if (cell.column != ColCurYrInflatorIndex && cell.column != ColCumInflatorIndex) continue;
-    if (TypedIndexReading(cell.column, cell.entry).empty()) continue;
-    const NumberEntry n = ReadNumberEntry(cell.entry, true);
-    sheet.SetNumber(cell.row, cell.column, IndexOfEntry(n.value, n.percent));
+    const double value = HistoryEntryValue(cell.column, cell.entry, run.method, run.retail);
+    if (sheet.Grid().CellTypeRC(cell.row, sheet.GridColumn(cell.column)) == GridCellType::kNumber &&
+        sheet.Number(cell.row, cell.column) == value)
+      continue;
+    sheet.SetNumber(cell.row, cell.column, value);
   }
 }
 
@@ -309,23 +338,41 @@ std::vector<String> BaseRowLayerIndexLines(const GridHistoryEditSheet& sheet, co
   return lines;
 }
 
-// The LIFO cost complements typed as 0 since the sheet's texts were taken (retail), in rows
-// with a cost: each stands for no complement, and Calculate takes what a close takes then
-// (kStandInCostComplement, the one stand-in of the inputs' rules).
-std::vector<Long> ZeroCostComplementRows(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
-                                         const HistorySheetTexts* settled) {
-  std::vector<Long> rows;
-  if (!run.retail || sheet.GridColumn(ColLifoCostComp) <= 0) return rows;
+// A cost complement that gives none, in a row with a cost (retail): a LIFO or FIFO cost
+// complement typed as 0 since the sheet's texts were taken, or one cleared (the cell showed
+// one, and the row's layer at cost, or cost FIFO, is not typed to work it out from). Each stands for no complement, and Calculate takes what a close takes then
+// (kStandInCostComplement, the one stand-in of the inputs' rules), and says so.
+struct StandInComplement {
+  Long row = 0;
+  Report16Column column = ColLifoCostComp;
+  bool cleared = false;
+};
+std::vector<StandInComplement> StandInComplements(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                                  const HistorySheetTexts* settled) {
+  std::vector<StandInComplement> found;
+  if (!run.retail) return found;
   for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
-    if (sheet.Blank(r, ColLifoCostComp) || Settled(sheet, settled, r, ColLifoCostComp)) continue;
-    if (HasWMarker(sheet.Text(r, ColLifoCostComp)) || sheet.Number(r, ColLifoCostComp) != 0) continue;
     if (!(sheet.Number(r, ColCurrentYearCost) > 0)) continue;
-    rows.push_back(r);
+    for (Report16Column c : {ColLifoCostComp, ColFifoCostComp}) {
+      const Long col = sheet.GridColumn(c);
+      if (col <= 0) continue;
+      if (sheet.Blank(r, c)) {
+        // The figure at cost the complement is worked out from, where it is typed.
+        const Report16Column atCost = c == ColLifoCostComp ? ColLayerChangeAtCost : ColCostFifoInventory;
+        const bool atCostTyped = sheet.GridColumn(atCost) > 0 && !sheet.Blank(r, atCost) && !Settled(sheet, settled, r, atCost);
+        if (settled != nullptr && !Trim(settled->ShownText(r, col)).empty() && !atCostTyped)
+          found.push_back({r, c, true});
+        continue;
+      }
+      if (Settled(sheet, settled, r, c) || HasWMarker(sheet.Text(r, c))) continue;
+      if (HistoryEntryValue(c, Trim(sheet.Grid().EntryRC(r, col)), run.method, run.retail) != 0) continue;
+      found.push_back({r, c, false});
+    }
   }
-  return rows;
+  return found;
 }
 
-// What a LIFO cost complement typed as 0 in row `row` is taken as: what a close takes for
+// What a LIFO cost complement that gives none in row `row` is taken as: what a close takes for
 // none given, the stand-in, under custom layer prices the latest one above 0 of the rows
 // above it first (LatestStoredLifoCostComplement).
 Double ZeroCostComplementTaken(const GridHistoryEditSheet& sheet, const HistoryEditRun& run, Long row) {
@@ -336,14 +383,22 @@ Double ZeroCostComplementTaken(const GridHistoryEditSheet& sheet, const HistoryE
   return LifoCostComplementAsGiven(lookedBack, sheet.Number(row, ColCurrentYearCost));
 }
 
-std::vector<String> ZeroCostComplementLines(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
-                                            const std::vector<Long>& rows) {
+// What a complement that gives none is taken as: the LIFO one by ZeroCostComplementTaken, the
+// FIFO one the stand-in.
+Double StandInTaken(const GridHistoryEditSheet& sheet, const HistoryEditRun& run, const StandInComplement& k) {
+  return k.column == ColLifoCostComp ? ZeroCostComplementTaken(sheet, run, k.row) : kStandInCostComplement;
+}
+
+std::vector<String> StandInComplementLines(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                           const std::vector<StandInComplement>& found) {
   std::vector<String> lines;
-  for (const Long r : rows) {
-    const Double taken = ZeroCostComplementTaken(sheet, run, r);
-    lines.push_back(Trim(sheet.Text(r, ColPeriod)) + ", " + HistoryColumnHeading(ColLifoCostComp) +
-                    ": typed 0, taken as " + Format(taken, "0.000000") +
-                    " (a LIFO cost complement of 0 is none given, which a close takes as " +
+  for (const StandInComplement& k : found) {
+    const String what = k.column == ColLifoCostComp ? "LIFO" : "FIFO";
+    const Double taken = StandInTaken(sheet, run, k);
+    lines.push_back(Trim(sheet.Text(k.row, ColPeriod)) + ", " + HistoryColumnHeading(k.column) + ": " +
+                    (k.cleared ? String("cleared") : String("typed 0")) + ", taken as " + Format(taken, "0.000000") +
+                    " (a " + what + " cost complement " + (k.cleared ? String("left empty") : String("of 0")) +
+                    " is none given, which a close takes as " +
                     (taken == kStandInCostComplement ? Format(kStandInCostComplement, "0.0")
                                                      : String("the latest one above 0 of the periods before it")) +
                     ")");
@@ -735,6 +790,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     GridHistoryEditSheet sheet(grid, map);
     const HistorySheetTexts* settledHere =
         settled != nullptr && settled->Sheet() == result.sheet ? settled : nullptr;
+    TakeWMarkedValuesRetypedAsShown(sheet, run, settledHere);
     // Before anything is changed: a refused sheet stays as it was typed.
     step = "reading the typed indexes";
     const std::vector<TypedIndexCell> typedIndexes = TypedIndexCells(sheet, run, settledHere, grid);
@@ -746,8 +802,8 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     const std::vector<ClearedLayerIndex> clearedIndexes = ClearedLayerIndexes(sheet, run, settledHere);
     for (const String& line : ClearedLayerIndexLines(sheet, clearedIndexes)) result.indexReadings.push_back(line);
     const std::vector<ClearedDeflatorIndex> clearedDeflators = ClearedDeflatorIndexes(sheet, run, settledHere);
-    const std::vector<Long> zeroComplements = ZeroCostComplementRows(sheet, run, settledHere);
-    for (const String& line : ZeroCostComplementLines(sheet, run, zeroComplements)) result.indexReadings.push_back(line);
+    const std::vector<StandInComplement> standIns = StandInComplements(sheet, run, settledHere);
+    for (const String& line : StandInComplementLines(sheet, run, standIns)) result.indexReadings.push_back(line);
     std::vector<std::pair<Double, Double>> storedLifo;  // LIFO inventory, inventory at base
     for (Integer p = run.base; p <= g.PeriodsClosed; ++p) storedLifo.emplace_back(g.LifoInventory(p), g.InventoryAtBase(p));
     const std::vector<Long> storedLiquidations = StoredLiquidationRows(sheet, run, settledHere);
@@ -771,8 +827,8 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
       }
       // A period stored as liquidated by the index -2 stays liquidated.
       for (const Long r : storedLiquidations) sheet.SetNumber(r, ColCurYrDeflatorIndex, kLiquidatingIndex);
-      TakeTypedInflatorIndexes(sheet, typedIndexes);
-      for (const Long r : zeroComplements) sheet.SetNumber(r, ColLifoCostComp, ZeroCostComplementTaken(sheet, run, r));
+      TakeTypedEntries(sheet, run, typedIndexes);
+      for (const StandInComplement& k : standIns) sheet.SetNumber(k.row, k.column, StandInTaken(sheet, run, k));
       step = "checking the base period's index";
       CheckBasePeriodIndex(sheet, run);
       step = "completing the sheet";

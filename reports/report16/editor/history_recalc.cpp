@@ -30,10 +30,10 @@ constexpr int kAmount = 3;       // "#,###,###,##0.000"
 constexpr int kIndex = 10;       // "0.0000000000" and "#.0000000000"
 constexpr int kComplement = 8;   // "#.00000000"
 
-// The LIFO cost complement typed with the "W" marker, or 0.
-double WMarkedValue(const String& text) {
+// The LIFO cost complement typed with the "W" marker, as an entry is read, or 0.
+double WMarkedComplement(const String& text) {
   if (!HasWMarker(text)) return 0;
-  const double w = ParseNumber(text);
+  const double w = WMarkedValue(text);
   return w > 0 ? w : 0;
 }
 
@@ -128,7 +128,7 @@ void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r
   }
   if (run.retail) {
     g.CurrentLifoCostComplement = s.Number(r, ColLifoCostComp);
-    const double w = WMarkedValue(s.Text(r, ColLifoCostComp));
+    const double w = WMarkedComplement(s.Text(r, ColLifoCostComp));
     if (w > 0) g.CurrentLifoCostComplement = w;
     g.CurrentFifoCostComplement = s.Number(r, ColFifoCostComp);
     if (g.CurrentFifoCostComplement == 0 && s.Number(r, ColCurrentYearCost) > 0) {
@@ -255,7 +255,7 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
       g.LayerChangeAtCost(p) = s.Number(r, ColLayerChangeAtCost);
       g.CostFifoInventory(p) = s.Number(r, ColCostFifoInventory);
       const double complement = s.Number(r, ColLifoCostComp);
-      const double w = WMarkedValue(s.Text(r, ColLifoCostComp));
+      const double w = WMarkedComplement(s.Text(r, ColLifoCostComp));
       if (g.LayerChangeAtCost(p) > 0) {
         g.LifoCostComplement(p) = static_cast<Single>(complement);
       } else {

@@ -1,6 +1,7 @@
 #include "reports/report16/editor/history_rules.h"
 
 #include "core/engine/current_period.h"
+#include "core/helpers/inputs_fields.h"
 #include "core/state/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
@@ -30,13 +31,17 @@ bool NegativeIndex(HistoryRuleRow& x, Report16Column c) {
   x.put(c, IndexOfEntry(n, false));
   return true;
 }
-// An index typed as a percentage change ("5%") becomes 1 plus that fraction.
+// An index typed as a percentage change ("5%") becomes 1 plus that fraction ("(3%)" is a
+// change of -3%: 0.97), as the one reading of an entered index reads it.
 bool IsPercentText(const String& t) { return InStr(t, "%") != 0; }
-double PercentIndexValue(const String& t) { return IndexOfEntry(ParseNumber(t), true); }
+double IndexEntryValue(const String& t) {
+  const NumberEntry n = ReadNumberEntry(t, true);
+  return n.number ? IndexOfEntry(n.value, n.percent) : 0.0;
+}
 bool PercentIndex(HistoryRuleRow& x, Report16Column c) {
   const String t = x.t(c);
   if (!IsPercentText(t)) return false;
-  x.put(c, PercentIndexValue(t));
+  x.put(c, IndexEntryValue(t));
   return true;
 }
 bool R1NegativeCurYrIndex(HistoryRuleRow& x) { return NegativeIndex(x, ColCurYrDeflatorIndex); }
@@ -72,7 +77,7 @@ bool R8WMarkedCustomInflator(HistoryRuleRow& x) {
   if (!DualCustomMethod(x)) return false;
   const String t = x.t(ColCumInflatorIndex);
   if (!HasWMarker(t)) return false;
-  const double w = ParseNumber(t);
+  const double w = WMarkedValue(t);
   if (!(w > 0)) return false;
   const Integer p = x.p;
   g.InflatorIndex(p) = static_cast<Single>(w);
@@ -90,7 +95,7 @@ bool R9WMarkedLifoCostComplement(HistoryRuleRow& x) {
   if (!x.run.retail) return false;
   const String t = x.t(ColLifoCostComp);
   if (!HasWMarker(t) || !(x.n(ColLayerChange) <= 0) || !(x.n(ColLayerChangeAtCost) <= 0)) return false;
-  const double w = ParseNumber(t);
+  const double w = WMarkedValue(t);
   if (!(w > 0)) return false;
   g.LifoCostComplement(x.p) = static_cast<Single>(w);
   return true;
@@ -390,12 +395,60 @@ void EnterBlock(HistoryRuleRow& x, int rule) {
 
 bool HasWMarker(const String& text) { return InStr(UCase(text), "W") > 0; }
 
+String WithoutWMarker(const String& text) {
+  String number;
+  for (char ch : text)
+    if (ch != 'W' && ch != 'w') number += ch;
+  return Trim(number).empty() ? text : number;  // "W" alone is no number
+}
+
+double WMarkedValue(const String& text) {
+  const NumberEntry n = ReadNumberEntry(WithoutWMarker(text), false);
+  return n.number ? n.value : 0.0;
+}
+
+std::optional<InputsField> HistoryInputsField(Report16Column c, Integer layerPricingMethod, bool retail) {
+  switch (c) {
+    case ColCurrentYearCost: return InputsField::kFifo;
+    case ColCurYrDeflatorIndex: return InputsField::kCurrentIndex;
+    case ColCurYrInflatorIndex:
+      if (LayerPricingOf(layerPricingMethod).layerIndexEntered) return InputsField::kLayerPricingIndex;
+      return std::nullopt;
+    case ColLifoCostComp:
+      if (retail) return InputsField::kLifoCostComplement;
+      return std::nullopt;
+    case ColFifoCostComp:
+      if (retail) return InputsField::kFifoCostComplement;
+      return std::nullopt;
+    case ColCostFifoInventory:
+      if (retail) return InputsField::kCostFifo;
+      return std::nullopt;
+    default: return std::nullopt;
+  }
+}
+
+double HistoryEntryValue(Report16Column c, const String& entry, Integer layerPricingMethod, bool retail) {
+  if (WMarkStoredAsTyped(c, entry, layerPricingMethod, retail)) return WMarkedValue(entry);
+  if (const std::optional<InputsField> field = HistoryInputsField(c, layerPricingMethod, retail)) {
+    const InputsFieldReading reading = ReadInputsField(*field, InputsRoad::kEntered, entry);
+    if (!reading.Taken()) return 0;
+    // An index as the engine takes it (a negative one + 2), the liquidating -2 as typed.
+    if (*field == InputsField::kCurrentIndex && reading.value == kLiquidatingIndex) return reading.value;
+    if (*field == InputsField::kCurrentIndex || *field == InputsField::kLayerPricingIndex)
+      return IndexOfEntry(reading.value, false);
+    return reading.value;
+  }
+  if (IsTypedIndexColumn(c)) return IndexEntryValue(entry);
+  const NumberEntry n = ReadNumberEntry(entry, false);
+  return n.number ? n.value : 0.0;
+}
+
 double TypedIndexValue(const HistoryEditSheet& sheet, Long row, Report16Column c) {
-  if (HasWMarker(sheet.Text(row, c))) return ParseNumber(sheet.Text(row, c));
+  const String t = sheet.Text(row, c);
+  if (HasWMarker(t)) return WMarkedValue(t);
   const double n = sheet.Number(row, c);
   if (n < 0) return IndexOfEntry(n, false);
-  const String t = sheet.Text(row, c);
-  return IsPercentText(t) ? PercentIndexValue(t) : n;
+  return IsPercentText(t) || (n == 0 && !Trim(t).empty()) ? IndexEntryValue(t) : n;
 }
 
 bool IsTypedIndexColumn(Report16Column c) {
@@ -554,22 +607,29 @@ String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const S
   for (Integer k = 1; k <= kReport16ColumnCount; ++k)
     if (MapCol(static_cast<Report16Column>(k)) == col) column = static_cast<Report16Column>(k);
   const String place = HistoryCellPlace(pool, book.TextRC(row, 1), column, headingOf);
-  const bool storedAsTyped = WMarkStoredAsTyped(column, entry, g.LayerPricingMethod, g.RetailOrCost == RetailMethod);
-  if (IsTypedIndexColumn(column) && !storedAsTyped) return TypedIndexProblem(column, entry, place);
+  return HistoryCellProblem(column, entry, place, g.LayerPricingMethod, g.RetailOrCost == RetailMethod);
+}
 
-  String number = entry;
-  if (storedAsTyped) {
-    number.clear();
-    for (char ch : entry)
-      if (ch != 'W' && ch != 'w') number += ch;
-    if (Trim(number).empty()) number = entry;  // "W" alone is no number
+String HistoryCellProblem(Report16Column column, const String& entry, const String& place, Integer layerPricingMethod,
+                          bool retail) {
+  const bool storedAsTyped = WMarkStoredAsTyped(column, entry, layerPricingMethod, retail);
+  // A field of a pool's inputs takes what Screen 3 takes, in Screen 3's words; a value
+  // marked "W" to be stored as typed is the value before its marker.
+  if (const std::optional<InputsField> field = HistoryInputsField(column, layerPricingMethod, retail)) {
+    if (HasWMarker(entry) && !storedAsTyped && IsTypedIndexColumn(column))
+      return TypedIndexProblem(column, entry, place);
+    const String number = storedAsTyped ? WithoutWMarker(entry) : entry;
+    String problem = EnteredInputsFieldProblem(*field, number, place);
+    // An index of 0 refused: what a cleared cell does here instead.
+    if (!problem.empty() && IsTypedIndexColumn(column) &&
+        ReadInputsField(*field, InputsRoad::kEntered, number).verdict == InputsVerdict::kNoIndex)
+      problem += "\r\n\r\n" + (column == ColCurYrDeflatorIndex ? String(kNoIndexRule) + kLiquidateAdvice
+                                                                : String(kNoLayerIndexRule));
+    return problem;
   }
-  if (String problem = NumberEntryProblemAt(number, place, false); !problem.empty()) return problem;
-  if (column == ColCurrentYearCost || column == ColCostFifoInventory) {
-    return NumberEntryOutOfBounds(number, place, false, 0, kLargestNumberEntry,
-                                  "An inventory is 0 or more: a pool sold out is entered as 0.");
-  }
-  return String();
+  if (IsTypedIndexColumn(column) && !storedAsTyped) return TypedIndexProblem(column, entry, place);
+  const String number = storedAsTyped ? WithoutWMarker(entry) : entry;
+  return NumberEntryProblemAt(number, place, false);
 }
 
 HistoryEditRun NewHistoryEditRun(Integer pool) {

@@ -21,10 +21,12 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/helpers/inputs_fields.h"
 #include "core/state/program_state.h"
 #include "platform/basic/barray.h"
 #include "platform/basic/types.h"
@@ -124,6 +126,23 @@ void FillMissingHistoryCells(HistoryEditSheet& sheet, HistoryEditRun& run, const
 
 // The "W" marker: the text, upper-cased, contains "W".
 bool HasWMarker(const String& text);
+// The entry of a cell without its "W" marker ("1.100527W" is "1.100527"; "W" alone stays).
+String WithoutWMarker(const String& text);
+// The number a cell marked "W" holds, as an entry is read (0 for none).
+double WMarkedValue(const String& text);
+
+// The field of a pool's inputs that a column of the sheet takes, where it takes one: the
+// FIFO inventory (current-year cost), the current index (the current-year deflator index),
+// the layer pricing current index (the current-year inflator index where the company's
+// method has it typed) and, in the retail method, the LIFO and FIFO cost complements and
+// the cost FIFO. Such a column takes an entry by the field's one rule.
+std::optional<InputsField> HistoryInputsField(Report16Column c, Integer layerPricingMethod, bool retail);
+
+// The number a taken entry of column `c` stands for on the sheet and in the calculation:
+// a pool input field the number its rule read (an index as the engine takes it, a negative
+// one + 2, the liquidating current-year index -2 as typed); another index column the index
+// it counts as; a value marked "W" to be stored as typed its number; else the number.
+double HistoryEntryValue(Report16Column c, const String& entry, Integer layerPricingMethod, bool retail);
 
 // The value of an index cell (IsTypedIndexColumn) as the typed conventions of R1 to R4 read
 // it, the one reading of an entered index (IndexOfEntry): a negative number the number + 2
@@ -175,5 +194,11 @@ String HistoryCellPlace(Integer pool, const String& period, Report16Column c, co
 // headings). Nothing is taken on the "Combined" sheet (kCannotEditCombinedText).
 String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry,
                            const HistoryHeadingFn& heading = {});
+
+// The same for column `column` of a period row at `place`, under the company's layer
+// pricing method and valuation basis: a pool input field (HistoryInputsField) by its rule,
+// in Screen 3's words; an index column by TypedIndexProblem; any other column a number.
+String HistoryCellProblem(Report16Column column, const String& entry, const String& place, Integer layerPricingMethod,
+                          bool retail);
 
 }  // namespace tw

@@ -232,8 +232,10 @@ SaveNewDataOutcome Report16Editor::SaveNewData(Long typedSheet) {
     const String question = "Saving will overwrite existing history file." + g.CrLf + g.CrLf +
                             "Are you sure you want to overwrite existing history file?";
     if (MsgBox(question, vbYesNo + vbQuestion + vbDefaultButton2, title) != vbYes) {
-      g.SelectedPeriod = 0;
-      ClearPending();
+      // Nothing is written, and nothing is given up: the calculation and the entries stay on
+      // the screen, to be saved later or given up when the screen is left.
+      LogTrace(" " + config_.reportName + " Save New Data: the overwrite was declined; the calculated history of pool " +
+               CStr(pendingPool_) + " stays on the screen unsaved");
       Changed();
       return SaveNewDataOutcome::Declined;
     }
@@ -394,12 +396,12 @@ void Report16Editor::SheetChanged() {
     const std::vector<Long> worked{last, pendingSheet_};
     if (answer == vbYes) {
       const SaveNewDataOutcome outcome = SaveNewData(typedOnLeft ? last : 0);
-      if (outcome == SaveNewDataOutcome::Failed) {
-        // Its message said why; the work stays on its sheet to be corrected or saved again.
+      if (outcome != SaveNewDataOutcome::Saved) {
+        // A failure's message said why, and an overwrite declined keeps the work: it stays on
+        // its sheet to be corrected or saved again.
         StayOnSheet(last, s);
         return;
       }
-      if (outcome == SaveNewDataOutcome::Declined) ShowSavedHistoryOn(worked);
     } else {
       ClearPending();
       typed_.erase(last);

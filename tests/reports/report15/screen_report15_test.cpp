@@ -282,7 +282,7 @@ TEST_F(Report15ScreenTest, EditorEnablingLeavingAndOverwriteQuestions) {
   EXPECT_EQ(Bytes(Folder() + kLayerHistoryFileName), history);
 
   // On pool 2's sheet: the company keeps layerhistory.dat only, which is the file written,
-  // so overwriting it is asked first; No writes nothing.
+  // so overwriting it is asked first; No writes nothing and keeps the calculation to be saved.
   std::filesystem::remove(Folder() + "bhist.dat");
   ASSERT_TRUE(book.UserEdit(8, 2, "3500"));
   ASSERT_TRUE(book.UserEdit(8, 3, "1.02"));
@@ -293,8 +293,18 @@ TEST_F(Report15ScreenTest, EditorEnablingLeavingAndOverwriteQuestions) {
                        "existing history file?",
                        vbNo, vbYesNo + vbQuestion + vbDefaultButton2);
   report->SaveNewData->trigger();
-  EXPECT_FALSE(report->SaveNewData->isEnabled());
+  EXPECT_TRUE(report->SaveNewData->isEnabled());
+  EXPECT_EQ(book.NumberRC(8, 2), 3500);
   EXPECT_EQ(Bytes(Folder() + kLayerHistoryFileName), history);
+  // The small button saves the calculation kept, asking the same question.
+  dialogs.ExpectMsgBox("Pool 2 history already exists!", TextMatch::Contains("overwrite existing history file?"), vbNo);
+  report->Command5->click();
+  EXPECT_EQ(Bytes(Folder() + kLayerHistoryFileName), history);
+  EXPECT_TRUE(report->SaveNewData->isEnabled());
+  // Leaving the sheet gives the kept calculation up on No.
+  dialogs.ExpectMsgBox("History data has been changed but not saved!", TextMatch::Any(), vbNo);
+  book.UserSelectSheet(1);
+  EXPECT_FALSE(report->SaveNewData->isEnabled());
   // The small button saves nothing without a calculation.
   report->Command5->click();
   EXPECT_EQ(Bytes(Folder() + kLayerHistoryFileName), history);
@@ -497,7 +507,8 @@ TEST_F(Report15ScreenTest, SharedEditorMendsHoldOnReportFifteen) {
 // them): a reloaded screen (Save as Excel's rebuild) counts typed entries as the first
 // opening does; leaving a sheet with an entry asks Yes, No or Cancel, No showing the saved
 // history again and Cancel keeping the user on the sheet with the entry; whatever follows
-// (Main Menu, Save as Excel, Print Selected Sheet(s)) asks while an entry waits, and no
+// (Main Menu, Save as Excel, Print Selected Sheet(s)) asks while an entry waits, an
+// overwrite declined keeps the user on the sheet with the calculation, and no
 // print puts an entry beside figures worked out without it.
 TEST_F(Report15ScreenTest, HistoryEditorRoutesOnBothReports) {
   enum class Then { MainMenu, SaveAsExcel, Print };
@@ -524,7 +535,7 @@ TEST_F(Report15ScreenTest, HistoryEditorRoutesOnBothReports) {
       {"15, sheet 2 cancel, print asks, no", 15, false, false, vbCancel, 0, Then::Print, vbNo, true, false},
       {"16, sheet 2 yes, save as Excel asks nothing", 16, false, false, vbYes, vbYes, Then::SaveAsExcel, 0, true,
        true},
-      {"16, sheet 2 yes, overwrite no, print", 16, false, false, vbYes, vbNo, Then::Print, 0, false, false},
+      {"16, sheet 2 yes, overwrite no, print", 16, false, false, vbYes, vbNo, Then::Print, 0, true, false},
   };
   auto sheetTexts = [](const WorkbookGrid& book) {
     std::vector<String> texts;
@@ -580,7 +591,9 @@ TEST_F(Report15ScreenTest, HistoryEditorRoutesOnBothReports) {
                              vbYesNo + vbQuestion + vbDefaultButton2);
       book.UserSelectSheet(2);
       EXPECT_EQ(dialogs.Remaining(), 0u);
-      EXPECT_EQ(book.Sheet(), c.leave == vbCancel ? 1 : 2);
+      // Cancel, or the overwrite declined, keeps the user on the sheet with the work.
+      const bool stayed = c.leave == vbCancel || c.overwrite == vbNo;
+      EXPECT_EQ(book.Sheet(), stayed ? 1 : 2);
       EXPECT_EQ(g.LastActiveSheet, book.Sheet());
       book.UserSelectSheet(1);  // back (after Cancel the user is there already): nothing to ask
       EXPECT_EQ(report->Calculate->isEnabled(), c.leave == vbCancel);
@@ -798,6 +811,26 @@ TEST_F(Report15ScreenTest, ANewPoolsLayerColumnsAreCompleteBeforeTheCalculations
   const Long fifoLayer = first + ColFifoLayer;
   // Before anything is typed the rows are blank: no FIFO layer, not even 0.
   for (Long r = 7; r <= std::max<Long>(book.MaxRow(), 10); ++r) EXPECT_EQ(book.TextRC(r, fifoLayer), "") << r;
+  // The note that asks for the history stands outside the table's frame: no line runs
+  // through its words nor round its row.
+  {
+    Long note = 0;
+    for (Long r = 7; r <= book.MaxRow(); ++r)
+      if (book.TextRC(r, 1) == kNewHistoryNote) note = r;
+    ASSERT_GT(note, 7);
+    for (Long c = 1; c <= book.MaxCol(); ++c) {
+      const GridStyle& st = book.CellStyle(note, c);
+      EXPECT_EQ(st.border_left.style, 0) << "column " << c;
+      EXPECT_EQ(st.border_right.style, 0) << "column " << c;
+      EXPECT_EQ(st.border_bottom.style, 0) << "column " << c;
+    }
+    if (shots != nullptr) {
+      QEventLoop loop;
+      QTimer::singleShot(400, &loop, &QEventLoop::quit);
+      loop.exec();
+      EXPECT_TRUE(frame_->grab().save(QString::fromStdString(std::string(shots) + "/report15-new-pool-as-built.png")));
+    }
+  }
   report->EditDataMode->trigger();
   const char* typed[][3] = {{"7", "2", "1000"}, {"7", "3", "1"},   {"8", "2", "1320"},
                             {"8", "3", "1.1"},  {"9", "2", "1386"}, {"9", "3", "5%"}};

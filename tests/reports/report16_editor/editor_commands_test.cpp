@@ -84,7 +84,7 @@ TEST_F(CommandsTest, NewHistoryOrNoHistoryFileIsSavedWithoutAQuestion) {
   }
 }
 
-TEST_F(CommandsTest, OverwriteQuestionTitlesAndNoWritesNothing) {
+TEST_F(CommandsTest, OverwriteQuestionTitlesAndNoWritesNothingButKeepsTheCalculation) {
   struct Case {
     Integer lastActiveSheet;
     const char* title;
@@ -103,9 +103,10 @@ TEST_F(CommandsTest, OverwriteQuestionTitlesAndNoWritesNothing) {
       EXPECT_EQ(editor_->SaveNewData_Click(), SaveNewDataOutcome::Declined);
     }
     EXPECT_EQ(ReadFileBytes(Bhist()), existing);
-    EXPECT_FALSE(editor_->Menus().saveNewData);
-    EXPECT_FALSE(editor_->UnsavedHistory());
-    EXPECT_EQ(g.SelectedPeriod, 0);
+    // The calculation waits to be saved, or given up when the screen is left.
+    EXPECT_TRUE(editor_->Menus().saveNewData);
+    EXPECT_TRUE(editor_->UnsavedHistory());
+    EXPECT_EQ(editor_->PendingPool(), 2);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/helpers/inputs_fields.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/workbook_grid.h"
@@ -51,7 +52,7 @@ class EditorLiquidationKindsTest : public EditorCompanyFolders {
   }
 };
 
-TEST_F(EditorLiquidationKindsTest, ANegativeFifoKeepsItsIndexAndOneTypedIsAskedAbout) {
+TEST_F(EditorLiquidationKindsTest, ANegativeFifoKeepsItsIndexAndOneTypedIsRefused) {
   MakeCompany();
   constexpr Long k2010 = 8;   // the row of 12/31/2010 (period 2 of pools based in 2009)
   constexpr Long k2012 = 10;  // the row of 12/31/2012
@@ -71,15 +72,20 @@ TEST_F(EditorLiquidationKindsTest, ANegativeFifoKeepsItsIndexAndOneTypedIsAskedA
     EXPECT_EQ(grid.NumberRC(k2010, MapCol(ColInventoryAtBase)), 0);
   }
   {
-    // A negative FIFO typed in 2012 leaves nothing at base: the pool's layers go, asked first.
+    // A negative FIFO typed in 2012 is refused as the FIFO inventory's rule refuses an
+    // entered one, naming the cell: nothing is calculated.
     WorkbookGrid grid;
     auto editor = OpenEditor(grid);
     grid.SetSheet(2);
     ASSERT_TRUE(grid.UserEdit(k2012, MapCol(ColCurrentYearCost), "-50"));
     editor->Edited();
-    dialogs.ExpectMsgBox(kLiquidationQuestionTitle, TextMatch::Contains("12/31/2012: a negative FIFO inventory liquidates the pool"),
-                         vbNo);
+    dialogs.ExpectMsgBox(kCalculateFailedTitle,
+                         TextMatch::Contains("The entry \"-50\" for pool 2 (NEGATIVE), period 12/31/2012, RETAIL CURRENT "
+                                             "YEAR COST cannot be taken; the cell keeps its value.\r\n\r\n" +
+                                             String(kEnteredFifoRule)),
+                         vbOK);
     editor->Calculate_Click();
+    EXPECT_FALSE(editor->UnsavedHistory());
   }
 }
 

@@ -269,6 +269,33 @@ TEST_F(UnchangedEntriesTest, AValueRetypedAsShownLeavesTheHistoryByteForByte) {
   }
 }
 
+// HarborHardware with its layer pricing method changed to 4 (custom layer prices) in its
+// setup: every pool's cumulative inflator index on 12/31/2012 retyped as the sheet shows it
+// with the "W" that stores a price as typed ("1.100527W"), Calculate and Save: bhist.dat is
+// byte for byte what it was, as it is for the same value typed without the "W".
+TEST_F(UnchangedEntriesTest, APriceRetypedAsShownWithItsWLeavesTheHistoryByteForByte) {
+  for (const char* marker : {"W", "w", ""}) {
+    for (Long sheet = 1; sheet <= 5; ++sheet) {
+      SCOPED_TRACE(std::string("pool ") + std::to_string(sheet) + " marker \"" + marker + "\"");
+      SampleCompany("HarborHardware");
+      g.LayerPricingMethod = DualCustom;
+      ASSERT_TRUE(WriteCompanySetup().ok);
+      ReadCompanyAgain(Folder("typed"));
+      ASSERT_EQ(g.LayerPricingMethod, DualCustom);
+      const std::string stored = HistoryBytes();
+      WorkbookGrid grid;
+      auto [editor, row] = OpenAt(grid, sheet, "12/31/2012");
+      const String shown = Trim(grid.TextRC(row, MapCol(ColCumInflatorIndex)));
+      if (shown.empty()) continue;  // a pool based later
+      Type(grid, *editor, row, MapCol(ColCumInflatorIndex), shown + marker);
+      editor->Calculate_Click();
+      ASSERT_TRUE(editor->UnsavedHistory());
+      Save(*editor);
+      EXPECT_TRUE(HistoryBytes() == stored) << shown << marker << ": " << RecordsThatDiffer(stored, HistoryBytes());
+    }
+  }
+}
+
 // HarborHardware's pool 4 liquidated on 12/31/2015 by -2 and saved; its cost 371,900
 // retyped: the period stays liquidated (LIFO inventory 0, reserve 371,900), byte for byte. A cost changed on an earlier period
 // moves the periods after it but leaves 12/31/2015 liquidated.

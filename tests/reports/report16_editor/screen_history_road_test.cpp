@@ -189,7 +189,8 @@ TEST_F(HistoryRoadTest, TheCombinedSheetFollowsSavedHistory) {
 
 // Main Menu with calculated history not saved: Yes and the overwrite question's Yes save it
 // and return to the main menu, as the help says; the overwrite declined keeps the screen
-// with the work (Cancel likewise), and a second Main Menu then asks again.
+// with the calculation and the entries on it (Cancel likewise), and a second Main Menu then
+// asks again.
 TEST_F(HistoryRoadTest, MainMenuYesSavesTheHistoryAndReturnsToTheMainMenu) {
   engine_test::CompanyShape shape;
   shape.labels = {"DEC2021", "DEC2022"};
@@ -212,11 +213,9 @@ TEST_F(HistoryRoadTest, MainMenuYesSavesTheHistoryAndReturnsToTheMainMenu) {
   };
   for (const Step& step : {Step{vbCancel, 0, false}, Step{vbYes, vbNo, false}, Step{vbYes, vbYes, true}}) {
     SCOPED_TRACE(step.save * 10 + step.overwrite);
-    if (!report->SaveNewData->isEnabled()) {  // a declined overwrite gave the work up: calculated again
-      ASSERT_TRUE(report->Book().UserEdit(7, 2, "1500"));
-      report->Calculate->trigger();
-      ASSERT_TRUE(report->SaveNewData->isEnabled());
-    }
+    // Whatever was answered, the calculation waits on the screen to be saved.
+    ASSERT_TRUE(report->SaveNewData->isEnabled());
+    EXPECT_EQ(report->Book().NumberRC(7, 2), 1500);
     dialogs.ExpectMsgBox(kUnsavedHistoryTitle, "Do you want to save modified data before exiting screen?", step.save,
                          vbYesNoCancel + vbQuestion);
     if (step.overwrite != 0)

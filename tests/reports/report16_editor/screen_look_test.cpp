@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <iostream>
@@ -22,8 +24,10 @@
 #include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/forms.h"
+#include "reports/report16/editor/history_rules.h"
 #include "reports/report16/frmRpt16.h"
 #include "reports/report16/logic/report16_columns.h"
 #include "reports/report16/yearselect/frm16Year.h"
@@ -280,6 +284,63 @@ TEST_F(LakesideHistoryEditorLook, ATypedInflatorIndexIsKept) {
   EXPECT_EQ(Trim(book.TextRC(row, MapCol(ColCurYrInflatorIndex))), "1.030000");
   EXPECT_TRUE(report->SaveNewData->isEnabled());
   EXPECT_TRUE(Shot("history-editor-inflator-typed-calculated.png"));
+}
+
+// Pool 2's LIFO cost complement of 1/31/2014 as the user enters it: -0.3 typed and 11
+// pasted are refused where they are entered, naming the pool, the period and the column
+// with the field's rule, and the cell keeps what it showed; cleared and calculated, the
+// message says it was taken as the .5 a close takes; the overwrite question of Save New
+// Data answered No keeps the calculation on the screen, and Main Menu then asks whether to
+// save it (Cancel stays).
+TEST_F(LakesideHistoryEditorLook, ARefusedComplementAndTheOverwriteDeclined) {
+  WorkbookGrid& book = report->Book();
+  book.UserSelectSheet(2);
+  const Long row = RowOfPeriod(book, "1/31/2014");
+  ASSERT_GT(row, 0);
+  const Long col = MapCol(ColLifoCostComp);
+  const String shown = book.TextRC(row, col);
+  GridView* view = report->Grid();
+  QuestionsOnTheScreen();
+  book.PlaceActiveCell(row, col);
+  view->Sync();
+  AnswerNext("history-editor-complement-typed-refused.png", QMessageBox::Ok);
+  QTest::keyClicks(view, QStringLiteral("-0.3"));
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_EQ(book.TextRC(row, col), shown);
+  book.PlaceActiveCell(row, col);
+  view->Sync();
+  QGuiApplication::clipboard()->setText(QStringLiteral("11"));
+  AnswerNext("history-editor-complement-pasted-refused.png", QMessageBox::Ok);
+  QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(book.TextRC(row, col), shown);
+  EXPECT_FALSE(report->Calculate->isEnabled());
+  EXPECT_TRUE(Shot("history-editor-complement-kept.png"));
+  ASSERT_EQ(asked.size(), 2u);
+  for (const std::string& question : asked) {
+    EXPECT_NE(question.find("for pool 2 (" + Trim(g.PoolName(2)) + "), period 1/31/2014, "), std::string::npos)
+        << question;
+    EXPECT_NE(question.find("a number above 0 and at most 1.5"), std::string::npos) << question;
+  }
+
+  ASSERT_TRUE(book.UserEdit(row, col, ""));
+  AnswerNext("history-editor-complement-cleared-message.png", QMessageBox::Ok);
+  report->Calculate->trigger();
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_NE(asked[2].find("1/31/2014, " + HistoryColumnHeading(ColLifoCostComp) + ": cleared, taken as 0.500000"),
+            std::string::npos)
+      << asked[2];
+  EXPECT_EQ(book.TextRC(row, col), "0.500000");
+  AnswerNext("history-editor-overwrite-question.png", QMessageBox::No);
+  report->SaveNewData->trigger();
+  EXPECT_TRUE(report->SaveNewData->isEnabled());
+  EXPECT_EQ(book.TextRC(row, col), "0.500000");
+  EXPECT_TRUE(Shot("history-editor-overwrite-declined.png"));
+  AnswerNext("history-editor-main-menu-after-declined.png", QMessageBox::Cancel);
+  report->Command2->click();
+  ASSERT_EQ(asked.size(), 5u);
+  for (const std::string& question : asked) std::cout << question << "\n";
+  EXPECT_NE(asked[4].find("Do you want to save modified data before exiting screen?"), std::string::npos);
+  EXPECT_NE(Forms::Find<frmRpt16>(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,248 @@
+// The history editors take a pool's inputs by the fields' one rule: every entry of the
+// shared list, typed into a cell and pasted into it, in each cell of a pool input field
+// (FIFO inventory, current-year deflator index, current-year inflator index, LIFO and FIFO
+// cost complements) of LakesideStores' pool 2 on 1/31/2014, in Report 16's Edit Data Mode
+// and in Report 15's editor. A refused entry is refused where it is entered, naming the
+// pool, the period and the column, with the field's rule, and the cell keeps its value;
+// a taken one is calculated and saved, and the history file holds the figure the rule read
+// (or the stand-in Calculate says it took for a complement that gives none).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <string>
+
+#include "core/files/layer_history.h"
+#include "core/helpers/inputs_fields.h"
+#include "core/helpers/number_helpers.h"
+#include "core/helpers/stored_index.h"
+#include "core/log/problem_log.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/format.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "reports/report15/frmrpt15.h"
+#include "reports/report16/editor/history_calculate.h"
+#include "reports/report16/editor/history_rules.h"
+#include "reports/report16/frmRpt16.h"
+#include "reports/report16/logic/report16_columns.h"
+#include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "tests/support/inputs_field_entries.h"
+#include "tests/support/open_company_copy.h"
+#include "tests/support/recording_dialogs.h"
+#include "tests/support/test_files.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kPeriod = "1/31/2014";
+constexpr Long kPoolSheet = 2;
+
+class EditorEntriesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSharedState();
+    root_ = test_support::FreshTempFolder("tw_r15entries_", {"prog"});
+    savedCwd_ = test_support::EnterFolder(root_ / "prog");
+    ClearMenuTargets();
+    RegisterReport15Screens();
+    RegisterReport16Screens();
+    frame_ = std::make_unique<MDIForm1>();
+  }
+  void TearDown() override {
+    {
+      test_support::RecordingDialogs dialogs;  // nothing is left unsaved; anything asked goes
+      Forms::UnloadAll();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frame_.reset();
+    ClearMenuTargets();
+    CloseProblemLog();
+    test_support::LeaveAndRemove(savedCwd_, root_);
+    ResetSharedState();
+  }
+  std::string Folder() const { return (root_ / "co").string(); }
+
+  // A fresh copy of LakesideStores opened from the main menu in the history editor of
+  // Report 16 (Input/Edit Historical Data) or of Report 15 (Edit Data Mode), on pool 2's
+  // sheet.
+  PoolHistoryForm* OpenEditor(bool report15) {
+    {
+      test_support::RecordingDialogs dialogs;
+      Forms::UnloadAll();
+    }
+    std::filesystem::remove_all(Folder());
+    std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores", Folder());
+    EXPECT_TRUE(test_support::OpenCompanyFolder(Folder() + "/", "test"));
+    frmMAIN* menu = Forms::Show<frmMAIN>();
+    if (menu == nullptr) return nullptr;
+    PoolHistoryForm* report = nullptr;
+    if (report15) {
+      menu->Command30_Click();
+      frm15Year* year = Forms::Find<frm15Year>();
+      if (year == nullptr) return nullptr;
+      year->Command1_Click();
+      report = Forms::Find<frmrpt15>();
+      if (report == nullptr) return nullptr;
+      report->EditDataMode->trigger();
+    } else {
+      menu->Command16_Click();
+      report = Forms::Find<frmRpt16>();
+    }
+    if (report == nullptr) return nullptr;
+    EXPECT_TRUE(report->EditDataMode->isChecked());
+    report->Book().UserSelectSheet(kPoolSheet);
+    return report;
+  }
+
+  static Long RowOf(const WorkbookGrid& book, const String& period) {
+    for (Long r = 7; r <= book.MaxRow(); ++r)
+      if (Trim(book.TextRC(r, 1)) == period) return r;
+    return 0;
+  }
+
+  // Typed as the user types: the cell's editor opened (F2), holding the entry, Enter.
+  static void TypeInto(PoolHistoryForm& report, Long row, Long col, const String& entry) {
+    GridView* view = report.Grid();
+    report.Book().PlaceActiveCell(row, col);
+    view->Sync();
+    QTest::keyClick(view, Qt::Key_F2);
+    ASSERT_TRUE(view->IsEditing());
+    view->Editor()->setText(QString::fromStdString(entry));
+    QTest::keyClick(view->Editor(), Qt::Key_Return);
+  }
+  // Pasted as the user pastes: the text on the clipboard, Ctrl+V on the cell.
+  static void PasteInto(PoolHistoryForm& report, Long row, Long col, const String& entry) {
+    GridView* view = report.Grid();
+    report.Book().PlaceActiveCell(row, col);
+    view->Sync();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(entry));
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  }
+
+  std::filesystem::path root_;
+  std::filesystem::path savedCwd_;
+  std::unique_ptr<MDIForm1> frame_;
+};
+
+// The figure the history file holds for the field in period `p` of the pool loaded.
+double StoredFigure(InputsField field, Integer p) {
+  switch (field) {
+    case InputsField::kFifo: return g.CurrentYearCost(p);
+    case InputsField::kCurrentIndex: return g.CurrentYearIndex(p);
+    case InputsField::kLayerPricingIndex: return StoredLayerPricingIndex(g.InflatorIndex(p), g.CumulativeIndex(p - 1));
+    case InputsField::kLifoCostComplement: return g.LifoCostComplement(p);
+    case InputsField::kFifoCostComplement: return g.CostFifoInventory(p) / g.CurrentYearCost(p);
+    case InputsField::kCostFifo: return g.CostFifoInventory(p);
+  }
+  return 0;
+}
+
+TEST_F(EditorEntriesTest, EveryEntryOfEachPoolInputCellIsTakenOrRefusedByTheFieldsRule) {
+  struct Column {
+    Report16Column column;
+    InputsField field;
+  };
+  const Column columns[] = {{ColCurrentYearCost, InputsField::kFifo},
+                            {ColCurYrDeflatorIndex, InputsField::kCurrentIndex},
+                            {ColCurYrInflatorIndex, InputsField::kLayerPricingIndex},
+                            {ColLifoCostComp, InputsField::kLifoCostComplement},
+                            {ColFifoCostComp, InputsField::kFifoCostComplement}};
+  int refused = 0, taken = 0;
+  for (const bool report15 : {false, true}) {
+    for (const Column& k : columns) {
+      for (const bool pasted : {false, true}) {
+        PoolHistoryForm* report = nullptr;  // open while nothing has been saved on it
+        for (const std::string& entry : test_support::InputsFieldEntries()) {
+          // A paste of nothing pastes nothing; a tab in a clipboard text parts cells.
+          if (pasted && (entry.empty() || entry.find('\t') != std::string::npos)) continue;
+          SCOPED_TRACE(std::string(report15 ? "Report 15" : "Report 16") + ", column " +
+                       std::to_string(k.column) + (pasted ? ", pasted \"" : ", typed \"") + entry + "\"");
+          if (report == nullptr) report = OpenEditor(report15);
+          ASSERT_NE(report, nullptr);
+          WorkbookGrid& book = report->Book();
+          ASSERT_EQ(book.Sheet(), kPoolSheet);
+          const Long row = RowOf(book, kPeriod);
+          ASSERT_GT(row, 7);
+          const Long col = MapCol(k.column);
+          ASSERT_GT(col, 0);
+          const InputsFieldReading reading = ReadInputsField(k.field, InputsRoad::kEntered, entry);
+          const std::string bytes = ReadFileBytes(Folder() + "/bhist.dat");
+          const String before = book.EntryRC(row, col);
+          test_support::RecordingDialogs dialogs;
+          if (pasted) PasteInto(*report, row, col, entry);
+          else TypeInto(*report, row, col, entry);
+          if (!reading.Taken()) {
+            ++refused;
+            ASSERT_EQ(dialogs.boxes.size(), 1u);
+            const std::string& box = dialogs.boxes[0];
+            EXPECT_EQ(box.rfind(String(kEntryRefusedTitle) + ": ", 0), 0u) << box;
+            EXPECT_NE(box.find("The entry \"" + entry + "\" for pool 2 (" + Trim(g.PoolName(2)) + "), period " +
+                               kPeriod + ", "),
+                      std::string::npos)
+                << box;
+            EXPECT_NE(box.find(reading.rule), std::string::npos) << box;
+            EXPECT_NE(box.find("the cell keeps its value"), std::string::npos) << box;
+            EXPECT_EQ(book.EntryRC(row, col), before);
+            EXPECT_EQ(ReadFileBytes(Folder() + "/bhist.dat"), bytes);
+            continue;
+          }
+          ++taken;
+          EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front();
+          // The figure the rule read; a complement that gives none stands in as a close takes it.
+          const bool complement =
+              k.field == InputsField::kLifoCostComplement || k.field == InputsField::kFifoCostComplement;
+          double figure = reading.value;
+          if (k.field == InputsField::kCurrentIndex && figure != kLiquidatingIndex) figure = IndexOfEntry(figure, false);
+          if (k.field == InputsField::kLayerPricingIndex) figure = IndexOfEntry(figure, false);
+          const bool standIn = complement && figure == 0;
+          if (standIn) figure = kStandInCostComplement;
+          if (entry.empty() && !complement) {
+            // A cleared index, cost: worked out from the row, said by Calculate; checked elsewhere.
+            report = nullptr;
+            continue;
+          }
+          ASSERT_TRUE(report->Calculate->isEnabled());
+          report->Calculate->trigger();
+          ASSERT_TRUE(report->SaveNewData->isEnabled()) << (dialogs.boxes.empty() ? "" : dialogs.boxes.back());
+          // Calculate's word names the number the sheet took.
+          const String reading6 = TypedIndexReading(k.column, entry);
+          if (!reading6.empty() || standIn) {
+            bool said = false;
+            for (const std::string& box : dialogs.boxes)
+              said = said || box.find("taken as " + Format(figure, "0.000000")) != std::string::npos;
+            EXPECT_TRUE(said) << (dialogs.boxes.empty() ? "no box" : dialogs.boxes.back());
+          }
+          if (k.field != InputsField::kFifo && figure != kLiquidatingIndex) {
+            EXPECT_EQ(Trim(book.TextRC(row, col)), Format(figure, "0.000000"));
+          }
+          report->SaveNewData->trigger();
+          EXPECT_FALSE(report->SaveNewData->isEnabled());
+          g.CurrentPool = 2;
+          ASSERT_TRUE(GetLapse().ok);
+          Integer p = 0;
+          for (Integer q = 1; q <= g.PeriodsClosed; ++q)
+            if (Trim(g.PeriodName(q)) == kPeriod) p = q;
+          ASSERT_GT(p, 1);
+          if (figure == kLiquidatingIndex) {
+            EXPECT_EQ(g.LifoInventory(p), 0);
+          } else {
+            EXPECT_NEAR(StoredFigure(k.field, p), figure, 1e-6 * std::max(1.0, std::fabs(figure)));
+          }
+          report = nullptr;  // saved: the next entry starts from the sample again
+        }
+      }
+    }
+  }
+  EXPECT_GT(refused, 50);
+  EXPECT_GT(taken, 50);
+}
+
+}  // namespace
+}  // namespace tw
