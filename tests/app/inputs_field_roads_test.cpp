@@ -22,6 +22,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/format.h"
 #include "input/logic/screen3_calc.h"
+#include "input/logic/screen3_fill.h"
 #include "input/logic/screen3_load.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
@@ -368,14 +369,15 @@ TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEveryPoolUnderCusto
   }
 }
 
-// A pool added for the period under way: every report of that period (18, 18a, 18c, 19 and
-// the IPIC run's 23S) shows for it the base period the close then stores (its LIFO inventory,
+// A pool added for the period under way: Screen 3 (calculated, and filled from an inputs
+// file) and every report of that period (18, 18a, 18c, 19 and the IPIC run's 23S) show for it the base period the close then stores (its LIFO inventory,
 // reserve and expense, cost FIFO and LIFO cost complement), complements of 0 standing in at
 // 0.5 as the close takes them, and each report's totals are the sums the close books over
 // every pool. Report 18 takes the pool into its index averages as Screen 3 and Report 18a do
 // and gives no note of missing history for it; Report 18a shows its base index as its prior
 // cumulative index. Before, Reports 18c, 19 and 23S valued the pool through the engine, which
-// has no history for it (LIFO 0, the whole cost FIFO a reserve; Report 19 nothing at all).
+// has no history for it (LIFO 0, the whole cost FIFO a reserve; Report 19 nothing at all), as
+// did Screen 3's fill from an inputs file.
 TEST_F(InputsFieldRoadsTest, ReportsShowANewPoolsBasePeriodAsTheCloseStoresIt) {
   struct Case {
     const char* name;
@@ -424,15 +426,38 @@ TEST_F(InputsFieldRoadsTest, ReportsShowANewPoolsBasePeriodAsTheCloseStoresIt) {
     const Integer P = static_cast<Integer>(g.PeriodsClosed + 1);
     std::vector<Figures> shown;
 
-    // Screen 3's index averages, which Report 18's must equal.
+    // Screen 3 as loaded and calculated, and its index averages, which Report 18's must equal.
     double screen3Index = 0, screen3LayerIndex = 0;
     {
       reopen();
       WorkbookGrid grid;
       Screen3Session session;
       ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
-      screen3Index = grid.NumberRC(session.layout.T, 6);
-      screen3LayerIndex = grid.NumberRC(session.layout.T, 8);
+      const Screen3Layout& L = session.layout;
+      screen3Index = grid.NumberRC(L.T, 6);
+      screen3LayerIndex = grid.NumberRC(L.T, 8);
+      Figures f{"Screen 3"};
+      f.expense = grid.NumberRC(L.PoolRow(kNew), L.c);
+      f.lifo = grid.NumberRC(L.PoolRow(kNew), L.c + 1);
+      f.totalExpense = grid.NumberRC(L.T, L.c);
+      f.totalLifo = grid.NumberRC(L.T, L.c + 1);
+      shown.push_back(f);
+    }
+    // Screen 3 filled from the inputs file another screen read: the k-th pool on row 5 + 2k,
+    // the totals row after the last one's hidden row, the LIFO expense and inventory after
+    // the cost complements.
+    {
+      reopen();
+      WorkbookGrid grid;
+      FillScreen3FromInputs(grid);
+      const Long cc = IsDualIndexPricing(g.LayerPricingMethod) ? 9 : 7;
+      const Long e = c.retail ? cc + 5 : cc;
+      Figures f{"Screen 3 filled from the inputs file"};
+      f.expense = grid.NumberRC(5 + 2 * kNew, e);
+      f.lifo = grid.NumberRC(5 + 2 * kNew, e + 1);
+      f.totalExpense = grid.NumberRC(7 + 2 * kNew, e);
+      f.totalLifo = grid.NumberRC(7 + 2 * kNew, e + 1);
+      shown.push_back(f);
     }
 
     // Report 18, the sheet of the period under way.
