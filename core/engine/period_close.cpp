@@ -135,30 +135,6 @@ void ClearCurrentResults() {
   g.CurrentInventoryAtBase = 0;
 }
 
-// Period n of a pool whose base period it is: indexes 1.0, the whole FIFO one layer.
-void StoreNewBasePeriod(long n) {
-  const Double f = g.CurrentFifo;
-  g.CurrentYearCost(n) = f;
-  g.CurrentYearIndex(n) = 1.0f;
-  g.CumulativeIndex(n) = 1.0f;
-  g.InflatorIndex(n) = 1.0f;
-  g.InventoryAtBase(n) = f;
-  g.ChangeAtBase(n) = f;
-  g.RemainingLayerAtBase(n) = f;
-  g.LayerChange(n) = f;
-  const NewPoolBaseValues base = NewPoolBasePeriod(f, g.CurrentLifoCostComplement, g.CurrentFifoCostComplement,
-                                                  g.RetailOrCost == RetailMethod);
-  g.LifoInventory(n) = base.lifoInventory;
-  g.LifoExpense(n) = base.lifoExpense;
-  g.CostFifoInventory(n) = base.costFifoInventory;
-  g.LifoCostComplement(n) = static_cast<Single>(base.lifoCostComplement);
-  g.LifoReserve(n) = g.LifoExpense(n);
-  g.LayerChangeAtCost(n) = g.LifoInventory(n);
-  g.RemainingLayerAtCost(n) = g.LifoInventory(n);
-  g.RemainingLayerAux2(n) = g.RemainingLayerAtCost(n);
-  g.RemainingLayerAux1(n) = g.RemainingLayerAtBase(n);
-}
-
 bool AllFifoZero(Integer base, Integer last) {
   for (Integer k = base; k <= last; ++k) {
     if (g.CurrentYearCost(k) != 0) return false;
@@ -269,6 +245,30 @@ void ClearHistoryPeriod(long k) {
        {&g.CurrentYearIndex, &g.CumulativeIndex, &g.InflatorIndex, &g.LifoCostComplement, &g.LayerUnicapRate}) {
     if (a->InBounds(k)) (*a)(k) = 0;
   }
+}
+
+void StoreNewPoolBasePeriod(long n) {
+  ClearHistoryPeriod(n);  // nothing of another pool or of an engine run in it
+  const Double f = g.CurrentFifo;
+  g.CurrentYearCost(n) = f;
+  g.CurrentYearIndex(n) = 1.0f;
+  g.CumulativeIndex(n) = 1.0f;
+  g.InflatorIndex(n) = 1.0f;
+  g.InventoryAtBase(n) = f;
+  g.ChangeAtBase(n) = f;
+  g.RemainingLayerAtBase(n) = f;
+  g.LayerChange(n) = f;
+  const NewPoolBaseValues base = NewPoolBasePeriod(f, g.CurrentLifoCostComplement, g.CurrentFifoCostComplement,
+                                                  g.RetailOrCost == RetailMethod);
+  g.LifoInventory(n) = base.lifoInventory;
+  g.LifoExpense(n) = base.lifoExpense;
+  g.CostFifoInventory(n) = base.costFifoInventory;
+  g.LifoCostComplement(n) = static_cast<Single>(base.lifoCostComplement);
+  g.LifoReserve(n) = g.LifoExpense(n);
+  g.LayerChangeAtCost(n) = g.LifoInventory(n);
+  g.RemainingLayerAtCost(n) = g.LifoInventory(n);
+  g.RemainingLayerAux2(n) = g.RemainingLayerAtCost(n);
+  g.RemainingLayerAux1(n) = g.RemainingLayerAtBase(n);
 }
 
 String ShortenPeriodLabel(const String& label) {
@@ -536,7 +536,7 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
     g.CurrentLayerChange = 0;
     g.CurrentInventoryAtBase = 0;
     g.PendingUnicapLayer = 0;
-    if (newBase) StoreNewBasePeriod(n);
+    if (newBase) StoreNewPoolBasePeriod(n);
 
     Step(state, p, "writing the layer history");
     g.ErrorFlag = 0;

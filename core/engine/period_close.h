@@ -47,6 +47,14 @@ const std::vector<std::pair<Integer, Double>>& IndexesNotStoredByLastClose();
 // so that it shows what the close will store.
 void ClearHistoryPeriod(long k);
 
+// Period n of the current pool's history arrays as the close stores the base period of a
+// pool added for it (its base period is n), from the current-period inputs
+// (SetCurrentInputsOfPool): the period cleared first, then indexes 1.0 and the whole FIFO
+// one layer at base, valued by NewPoolBasePeriod. No engine runs for such a pool and no
+// other period is touched. The reports that show the period under way (18, 18a, 18c, 19)
+// put a new pool's period there through it, so that they show what the close stores.
+void StoreNewPoolBasePeriod(long n);
+
 // Uncloses period PeriodsClosed (never the first one). Unless QuietMode is 1 the user
 // confirms first ("UNCLOSE PERIOD END", default No). The inputs file of the period is
 // rebuilt from its history first, so that it can be edited and closed again.

@@ -9,7 +9,9 @@
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "input/logic/pool_history_cache.h"
 #include "input/logic/screen3_calc.h"
+#include "input/logic/screen3_layout.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
 
@@ -46,6 +48,7 @@ void FillScreen3FromInputs(WorkbookGrid& grid, const IndexesAsWritten& asWritten
     FifoWeightedIndex lastYearIndex, lastYearLayerIndex;
     ShownTotal totalExpense, totalInventory;  // by the one totalling rule, as the calculation totals
     LayerHistoryBatch historyReadOnce;  // every pool's history from one read of the files
+    PoolHistoryCache history;
     for (Integer p = 1; p <= g.PoolCount; ++p) {
       if (Unnamed(p)) continue;
       g.CurrentPool = p;
@@ -82,11 +85,10 @@ void FillScreen3FromInputs(WorkbookGrid& grid, const IndexesAsWritten& asWritten
         grid.SetNumberRC(r, cc + 4, g.CostFifoInventory.Get(pc));
       }
 
-      SetCurrentInputsOfPool(p);  // as the close takes them
-      const EngineOutcome computed = ComputeCurrentPeriod();
-
-      grid.SetNumberRC(r, e, g.CurrentLifoExpense);
-      grid.SetNumberRC(r, e + 1, g.CurrentLifoInventory);
+      // The pool's inputs as the close takes them, valued as the calculation values them: a
+      // pool added for this period at its base period as the close will store it.
+      const EngineOutcome computed =
+          ComputePoolProvision(grid, history, p, r, e, IsNewPoolOnScreen3(p), retail);
       grid.SetMaxCol(e + 2);
       grid.SetTextRC(r, e + 2, ErosionFlagText(PoolLayersErode(p, IsNewPoolOnScreen3(p), cost)));
       if (!computed) MarkPoolNotComputed(grid, r, e + 2, p, computed.reason, nullptr);

@@ -25,17 +25,24 @@
 #include "core/state/layer_pricing.h"
 #include "core/state/shared_state.h"
 #include "input/frmScreen3.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/format.h"
 #include "input/logic/screen3_calc.h"
+#include "input/logic/screen3_fill.h"
 #include "input/logic/screen3_load.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
+#include "ipic/reportswindow/logic/reports_load.h"
+#include "reports/report18/logic/consolidation_selection.h"
 #include "reports/report18/logic/report18_build.h"
+#include "reports/report18/logic/report18c_build.h"
 #include "reports/report18a-19-1/logic/report18a_build.h"
 #include "shell/batch/batch_run.h"
 #include "shell/mainmenu/frmMAIN.h"
+#include "tests/app/printed_totals.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/inputs_field_entries.h"
 #include "tests/support/open_company_copy.h"
@@ -662,28 +669,40 @@ TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEveryPoolUnderCusto
   }
 }
 
-// A pool added for the period under way: Reports 18 and 18a show for it the base period the
-// close then stores (its LIFO inventory and expense, cost FIFO and LIFO cost complement),
-// complements of 0 standing in at 0.5 as the close takes them. Before, both reports worked the
-// row out themselves: Report 18 took the FIFO cost complement as typed, Report 18a both.
+// A pool added for the period under way: Screen 3 (calculated, and filled from an inputs
+// file) and every report of that period (18, 18a, 18c, 19 and the IPIC run's 23S) show for it the base period the close then stores (its LIFO inventory,
+// reserve and expense, cost FIFO and LIFO cost complement), complements of 0 standing in at
+// 0.5 as the close takes them, and each report's totals are the sums the close books over
+// every pool. Report 18 takes the pool into its index averages as Screen 3 and Report 18a do
+// and gives no note of missing history for it; Report 18a shows its base index as its prior
+// cumulative index. Before, Reports 18c, 19 and 23S valued the pool through the engine, which
+// has no history for it (LIFO 0, the whole cost FIFO a reserve; Report 19 nothing at all), as
+// did Screen 3's fill from an inputs file.
 TEST_F(InputsFieldRoadsTest, ReportsShowANewPoolsBasePeriodAsTheCloseStoresIt) {
   struct Case {
     const char* name;
     bool retail;
-    double lifoCc, fifoCc;
+    double fifo, lifoCc, costFifo;  // as the inputs file's line gives them
   };
   const Case cases[] = {
-      {"retail, both given", true, 0.6, 0.7},
-      {"retail, none given", true, 0, 0},
-      {"cost", false, 0, 0},
+      {"cost", false, 400000, 0, 0},
+      {"retail with complements", true, 500000, 0.6, 325000},
+      {"retail with complements 0", true, 500000, 0, 0},
   };
   constexpr Integer kNew = 5;
   const String name = "NEW POOL";
+  constexpr double kNone = NAN;  // a figure the report does not show
+  // A pool's figures of the period, and the totals of every pool's.
+  struct Figures {
+    std::string report;
+    double lifo = kNone, reserve = kNone, expense = kNone, costFifo = kNone, lifoCc = kNone;
+    double totalLifo = kNone, totalReserve = kNone, totalExpense = kNone;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     KeptBoxes boxes;
     const test_support::ScopedDialogsAndFolder restore(&boxes);
-    OpenWithPool2Line(kPool2Line);
+    const std::string folder = OpenWithPool2Line(kPool2Line);
     ASSERT_TRUE(ReadLifoInputsFile().ok);
     g.RetailOrCost = c.retail ? RetailMethod : CostMethod;
     g.PoolCount = kNew;
@@ -693,66 +712,256 @@ TEST_F(InputsFieldRoadsTest, ReportsShowANewPoolsBasePeriodAsTheCloseStoresIt) {
     for (BArray<Double>* a : {&g.InputFifo, &g.InputCurrentIndex, &g.InputLayerPricingIndex,
                               &g.InputLifoCostComplement, &g.InputFifoCostComplement})
       if (a->UBound() < kNew) a->ReDimPreserve(kNew);
-    g.InputFifo(kNew) = 500000;
+    g.InputFifo(kNew) = c.fifo;
     g.InputCurrentIndex(kNew) = 1;
     g.InputLayerPricingIndex(kNew) = 1;
     g.InputLifoCostComplement(kNew) = c.lifoCc;
-    g.InputFifoCostComplement(kNew) = c.fifoCc;
+    g.InputFifoCostComplement(kNew) = c.costFifo / c.fifo;
     ASSERT_TRUE(WriteLifoInputsFile().ok);
-
-    struct Row {
-      Double lifo = 0, expense = 0, costFifo = 0, lifoCc = 0;
+    // Each report starts from the company as the main menu opens it.
+    const auto reopen = [&] {
+      ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+      ASSERT_TRUE(ReadLifoInputsFile().ok);
     };
-    Row r18;
+    const Integer P = static_cast<Integer>(g.PeriodsClosed + 1);
+    std::vector<Figures> shown;
+
+    // Screen 3 as loaded and calculated, and its index averages, which Report 18's must equal.
+    double screen3Index = 0, screen3LayerIndex = 0;
     {
+      reopen();
+      WorkbookGrid grid;
+      Screen3Session session;
+      ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+      const Screen3Layout& L = session.layout;
+      screen3Index = grid.NumberRC(L.T, 6);
+      screen3LayerIndex = grid.NumberRC(L.T, 8);
+      Figures f{"Screen 3"};
+      f.expense = grid.NumberRC(L.PoolRow(kNew), L.c);
+      f.lifo = grid.NumberRC(L.PoolRow(kNew), L.c + 1);
+      f.totalExpense = grid.NumberRC(L.T, L.c);
+      f.totalLifo = grid.NumberRC(L.T, L.c + 1);
+      shown.push_back(f);
+    }
+    // Screen 3 filled from the inputs file another screen read: the k-th pool on row 5 + 2k,
+    // the totals row after the last one's hidden row, the LIFO expense and inventory after
+    // the cost complements.
+    {
+      reopen();
+      WorkbookGrid grid;
+      FillScreen3FromInputs(grid);
+      const Long cc = IsDualIndexPricing(g.LayerPricingMethod) ? 9 : 7;
+      const Long e = c.retail ? cc + 5 : cc;
+      Figures f{"Screen 3 filled from the inputs file"};
+      f.expense = grid.NumberRC(5 + 2 * kNew, e);
+      f.lifo = grid.NumberRC(5 + 2 * kNew, e + 1);
+      f.totalExpense = grid.NumberRC(7 + 2 * kNew, e);
+      f.totalLifo = grid.NumberRC(7 + 2 * kNew, e + 1);
+      shown.push_back(f);
+    }
+
+    // Report 18, the sheet of the period under way.
+    {
+      reopen();
       WorkbookGrid book;
       const Report18BuildResult r = ProjectedSheet(book, [](WorkbookGrid& b) { return BuildReport18Workbook(b); });
       ASSERT_FALSE(r.rows.empty());
+      const Long totals = r.rows[0].totalsRow;
       Long row = 0;
-      for (Long k = 8; k < r.rows[0].totalsRow; ++k)
+      for (Long k = 8; k < totals; ++k)
         if (book.NumberRC(k, 1) == kNew) row = k;
       ASSERT_NE(row, 0);
-      // A column by its heading's three lines (the first one any).
-      const auto at = [&](const char* a, const char* b, const char* c3) {
-        for (Long k = 1; k <= book.MaxCol(); ++k)
-          if ((!a || Trim(book.TextRC(5, k)) == a) && Trim(book.TextRC(6, k)) == b && Trim(book.TextRC(7, k)) == c3)
-            return book.NumberRC(row, k);
-        ADD_FAILURE() << "no column " << b << " " << c3 << " on Report 18";
-        return Double{0};
-      };
-      r18 = {at("", "LIFO", "INVENTORY"), at(nullptr, "LIFO", "EXPENSE")};
-      if (c.retail) r18.costFifo = at("COST", "FIFO", "INVENTORY"), r18.lifoCc = at("LIFO", "COST", "COMP.");
+      const auto col = [&](Report18Column which) { return app_test::Report18ColumnOf(which, P > 1); };
+      Figures f{"Report 18"};
+      f.lifo = book.NumberRC(row, col(R18LifoInventory));
+      f.reserve = book.NumberRC(row, col(R18LifoReserve));
+      f.expense = book.NumberRC(row, col(R18LifoExpense));
+      f.totalLifo = book.NumberRC(totals, col(R18LifoInventory));
+      f.totalReserve = book.NumberRC(totals, col(R18LifoReserve));
+      f.totalExpense = book.NumberRC(totals, col(R18LifoExpense));
+      if (c.retail) {
+        f.costFifo = book.NumberRC(row, col(R18CostFifoInventory));
+        f.lifoCc = book.NumberRC(row, col(R18LifoCostComp));
+      }
+      shown.push_back(f);
+      // No note of missing history for a pool whose base period is the one under way.
+      for (Report18RowKind kind : r.rows[0].kinds) EXPECT_NE(kind, Report18RowKind::kMissingHistory);
+      // The averages take the new pool in as Screen 3 does.
+      EXPECT_NEAR(book.NumberRC(totals, col(R18CurYrDeflatorIndex)), screen3Index, 5e-7);
+      EXPECT_NEAR(book.NumberRC(totals, col(R18CurYrInflatorIndex)), screen3LayerIndex, 5e-7);
     }
-    Row r18a;
+
+    // Report 18a, the sheet of the period under way.
     {
+      reopen();
       WorkbookGrid book;
       ProjectedSheet(book, [](WorkbookGrid& b) { return BuildReport18aWorkbook(b); });
       Long col = 0;
       for (Long k = 1; k <= book.MaxCol(); ++k)
         if (Trim(book.TextRC(6, k)) == name) col = k;
       ASSERT_NE(col, 0);
+      const Long total = col + 1;  // the new pool is the last one
       // The line items of a retail sheet, and of a cost one.
-      if (c.retail) {
-        r18a = {book.NumberRC(19, col), book.NumberRC(23, col), book.NumberRC(20, col), book.NumberRC(16, col)};
-      } else {
-        r18a = {book.NumberRC(17, col), book.NumberRC(20, col), 0, 0};
-      }
+      const Long lifo = c.retail ? 19 : 17, reserve = c.retail ? 21 : 18, expense = c.retail ? 23 : 20;
+      Figures f{"Report 18a"};
+      f.lifo = book.NumberRC(lifo, col);
+      f.reserve = book.NumberRC(reserve, col);
+      f.expense = book.NumberRC(expense, col);
+      f.totalLifo = book.NumberRC(lifo, total);
+      f.totalReserve = book.NumberRC(reserve, total);
+      f.totalExpense = book.NumberRC(expense, total);
+      if (c.retail) f.costFifo = book.NumberRC(20, col), f.lifoCc = book.NumberRC(16, col);
+      shown.push_back(f);
+      EXPECT_EQ(book.DisplayText(book.Sheet(), 9, col), "1.000000");  // its base index
+      EXPECT_NEAR(book.NumberRC(8, total), screen3Index, 5e-7);
     }
 
+    // Report 18c of the one company at the period under way ("Next period to be closed").
+    {
+      reopen();
+      KeepConsolidationHome();
+      g.ConsolCompanyPaths.Clear();
+      g.ConsolPeriodIndex.Clear();
+      g.ConsolCompanyPaths(0) = folder;
+      g.ConsolPeriodIndex(0) = P;
+      g.ConsolLastCompanyPath = folder;
+      WorkbookGrid book;
+      const Report18cBuildResult r = BuildReport18cWorkbook(book);
+      ASSERT_TRUE(r.completed) << r.failure;
+      ASSERT_TRUE(r.leftOut.empty()) << r.leftOut[0];
+      book.SetSheet(1);
+      const auto col = [&](Report18Column which) { return app_test::Report18ColumnOf(which, P > 1); };
+      Figures f{"Report 18c"};
+      for (Long row = 8; row <= r.lastRow; ++row) {
+        const Report18cRowKind kind = r.KindOf(row);
+        if (kind == Report18cRowKind::kPool && book.NumberRC(row, 1) == kNew) {
+          f.lifo = book.NumberRC(row, col(R18LifoInventory));
+          f.reserve = book.NumberRC(row, col(R18LifoReserve));
+          f.expense = book.NumberRC(row, col(R18LifoExpense));
+        } else if (kind == Report18cRowKind::kCompanyTotal) {
+          f.totalLifo = book.NumberRC(row, col(R18LifoInventory));
+          f.totalReserve = book.NumberRC(row, col(R18LifoReserve));
+          f.totalExpense = book.NumberRC(row, col(R18LifoExpense));
+        }
+      }
+      shown.push_back(f);
+    }
+
+    // Report 19 of the period under way, every pool on a line of its own.
+    {
+      reopen();
+      WorkbookGrid book;
+      app_test::RunReport19OfEveryPool(book, P, P);
+      const Long expense = app_test::ColumnHeaded(book, 9, "EXPENSE");
+      ASSERT_NE(expense, 0);
+      Figures f{"Report 19"};
+      for (Long row = 10; row <= book.MaxRow(); ++row) {
+        if (Trim(book.TextRC(row, 1)) == CStr(kNew)) f.expense = book.NumberRC(row, expense);
+        if (Trim(book.TextRC(row, 2)) == "TOTAL") f.totalExpense = book.NumberRC(row, expense);
+      }
+      shown.push_back(f);
+    }
+
+    // The IPIC run's Report 23S for the period under way, one row per pool at its index.
+    {
+      reopen();
+      g.IpicYear = 2017;
+      g.IpicRunViewOnly = 0;
+      g.IpicPeriod = P;
+      g.InflationFactorPercent() = "100";
+      g.InflationFactor = 1;
+      g.IndexKindLabel = "CPI";
+      g.CpiInUse = 1;
+      g.IpicPeriodTitle = g.PeriodName(P);
+      g.Report23STable.ReDim(0, 20, 0, 7);
+      g.Report23STable(6, 1) = "--------------------POOL--------------------";
+      g.Report23STable(7, 1) = "NO.";
+      long row = 7;
+      for (Integer pool = 1; pool <= g.PoolCount; ++pool) {
+        if (Trim(g.PoolName(pool)).empty()) continue;
+        ++row;
+        g.Report23STable(row, 1) = CStr(pool);
+        g.Report23STable(row, 2) = Trim(g.PoolName(pool));
+        g.Report23STable(row, 3) = Format(g.InputFifo(pool), "#,##0");
+        g.Report23STable(row, 4) = Format(g.InputCurrentIndex(pool), "0.000000");
+        g.Report23STable(row, 5) = Format(g.InputCurrentIndex(pool), "0.000000");
+      }
+      const long totals = row + 1;
+      g.Report23STable(totals, 3) = "1";
+      g.Report23Table.ReDim(0, 1, 0, 1);
+      g.Report24Table.ReDim(0, 1, 0, 1);
+      IpicReportsHost host;
+      WorkbookGrid book;
+      IpicReportsLoad load(book, host);
+      ASSERT_TRUE(load.Run()) << load.failure;
+      ASSERT_EQ(load.LifoResultsShown, 1);
+      book.SetSheet(1);
+      // The LIFO columns by their headings (they stand after the index block, where the
+      // company's IPIC settings show one).
+      const Long expense = app_test::ColumnHeaded(book, 7, "EXPENSE");
+      const Long lifo = app_test::ColumnHeaded(book, 7, "INVENTORY");
+      const Long reserve = app_test::ColumnHeaded(book, 7, "RESERVE");
+      ASSERT_TRUE(expense != 0 && lifo != 0 && reserve != 0);
+      ASSERT_EQ(Trim(book.TextRC(totals, 2)), Trim(kTotalsLabel));
+      Figures f{"Report 23S"};
+      for (Long r = 8; r < totals; ++r) {
+        if (book.NumberRC(r, 1) != kNew) continue;
+        f.expense = book.NumberRC(r, expense);
+        f.lifo = book.NumberRC(r, lifo);
+        f.reserve = book.NumberRC(r, reserve);
+      }
+      f.totalExpense = book.NumberRC(totals, expense);
+      f.totalLifo = book.NumberRC(totals, lifo);
+      f.totalReserve = book.NumberRC(totals, reserve);
+      shown.push_back(f);
+    }
+
+    // The close of a copy as the user closes it, and what it booked.
+    reopen();
     const Integer before = g.PeriodsClosed;
     ClosePeriod();
     ASSERT_EQ(g.PeriodsClosed, before + 1) << (boxes.prompts.empty() ? String() : boxes.prompts.back());
-    g.CurrentPool = kNew;
-    ASSERT_TRUE(GetLapse().ok);
     const Integer n = g.PeriodsClosed;
-    const Row booked{g.LifoInventory(n), g.LifoExpense(n), g.CostFifoInventory(n), g.LifoCostComplement(n)};
-    for (const Row* shown : {&r18, &r18a}) {
-      SCOPED_TRACE(shown == &r18 ? "Report 18" : "Report 18a");
-      EXPECT_NEAR(shown->lifo, booked.lifo, 0.5);
-      EXPECT_NEAR(shown->expense, booked.expense, 0.5);
-      if (!c.retail) continue;  // no cost FIFO or complement on a cost company's reports
-      EXPECT_NEAR(shown->costFifo, booked.costFifo, 0.5);
-      EXPECT_NEAR(shown->lifoCc, booked.lifoCc, 1e-6);
+    Figures booked{"booked"};
+    booked.totalLifo = booked.totalReserve = booked.totalExpense = 0;
+    for (Integer pool = 1; pool <= g.PoolCount; ++pool) {
+      if (Trim(g.PoolName(pool)).empty()) continue;
+      g.CurrentPool = pool;
+      ASSERT_TRUE(GetLapse().ok);
+      booked.totalLifo += g.LifoInventory(n);
+      booked.totalReserve += g.LifoReserve(n);
+      booked.totalExpense += g.LifoExpense(n);
+      if (pool != kNew) continue;
+      booked.lifo = g.LifoInventory(n);
+      booked.reserve = g.LifoReserve(n);
+      booked.expense = g.LifoExpense(n);
+      booked.costFifo = g.CostFifoInventory(n);
+      booked.lifoCc = g.LifoCostComplement(n);
+    }
+    // The figures the inputs give: the cost pool one layer at its FIFO, the retail
+    // pool at its complements (0.5 for none given).
+    const double lifoCc = !c.retail ? 1 : c.lifoCc > 0 ? c.lifoCc : 0.5;
+    const double costFifo = !c.retail ? c.fifo : c.costFifo > 0 ? c.costFifo : 0.5 * c.fifo;
+    EXPECT_DOUBLE_EQ(booked.lifo, lifoCc * c.fifo);
+    EXPECT_DOUBLE_EQ(booked.expense, costFifo - lifoCc * c.fifo);
+
+    // Money figures to the cent they are kept at; the complement as the record keeps it.
+    for (const Figures& f : shown) {
+      SCOPED_TRACE(f.report);
+      const auto same = [](double figure, double kept, double tolerance) {
+        if (!std::isnan(figure)) {
+          EXPECT_NEAR(figure, kept, tolerance);
+        }
+      };
+      same(f.lifo, booked.lifo, 0.005);
+      same(f.reserve, booked.reserve, 0.005);
+      same(f.expense, booked.expense, 0.005);
+      same(f.costFifo, booked.costFifo, 0.005);
+      same(f.lifoCc, booked.lifoCc, 1e-6);
+      same(f.totalLifo, booked.totalLifo, 0.005);
+      same(f.totalReserve, booked.totalReserve, 0.005);
+      same(f.totalExpense, booked.totalExpense, 0.005);
+      EXPECT_FALSE(std::isnan(f.expense) || std::isnan(f.totalExpense)) << "no expense read";
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "ipic/computations/index_block.h"
 #include "core/helpers/inputs_fields.h"
@@ -57,31 +58,33 @@ void PutNumber(WorkbookGrid& grid, Long r, Long c, Double value) {
   }
 }
 
-// The LIFO expense, inventory and reserve of the pool the engine has just computed. The
-// reserve is the FIFO inventory at cost the engine valued the expense on, less the LIFO
-// inventory: for a retail company that is the retail dollars at the FIFO cost complement,
-// never the retail dollars themselves, so the sheet's reserve is the one the close books.
-std::array<Double, 3> EngineLifoResults() {
-  return {g.CurrentLifoExpense, g.CurrentLifoInventory, g.CurrentCostFifoInventory - g.CurrentLifoInventory};
-}
-
 bool IsTotalsRow(const WorkbookGrid& grid, Long row) {
   return row >= 8 && grid.NumberRC(row, 1) == 0 && grid.NumberRC(row - 1, 1) != 0;
 }
 
 
-// The pool's LIFO figures computed as the close will compute them: from the pool's inputs of
-// the period as they stand (the run has taken them back from the inputs file it saved, the
-// file the close reads), nothing rounded on the way; the engine loads the pool's history
-// itself. False when the engine gave no result.
-bool ComputePoolAsTheCloseWill(Integer pool) {
+// The pool's LIFO expense, inventory and reserve as the close will book them: from the pool's
+// inputs of the period as they stand (the run has taken them back from the inputs file it
+// saved, the file the close reads), nothing rounded on the way. A pool added for the period
+// under way gets its base period (NewPoolBasePeriod); any other the engine's figures (it
+// loads the pool's history itself). The reserve is the FIFO inventory at cost less the LIFO
+// inventory: for a retail company that is the retail dollars at the FIFO cost complement,
+// never the retail dollars themselves, so the sheet's reserve is the one the close books.
+// Empty when the engine gave no result.
+std::optional<std::array<Double, 3>> PoolLifoResultsAsTheCloseBooks(Integer pool) {
   SetCurrentInputsOfPool(pool);
   g.CurrentPool = pool;
+  if (g.PoolBasePeriod(pool) == g.PeriodsClosed + 1) {
+    const NewPoolBaseValues base = NewPoolBasePeriod(g.CurrentFifo, g.CurrentLifoCostComplement,
+                                                     g.CurrentFifoCostComplement, g.RetailOrCost == RetailMethod);
+    return std::array<Double, 3>{base.lifoExpense, base.lifoInventory, base.costFifoInventory - base.lifoInventory};
+  }
   if (const EngineOutcome outcome = ComputeCurrentPeriod(); !outcome.ok) {
     LogTrace("IPIC reports: no LIFO results for pool " + CStr(pool) + ": " + outcome.reason);
-    return false;
+    return std::nullopt;
   }
-  return true;
+  return std::array<Double, 3>{g.CurrentLifoExpense, g.CurrentLifoInventory,
+                               g.CurrentCostFifoInventory - g.CurrentLifoInventory};
 }
 
 // Where the LIFO totals are not the sums of the rounded pool figures above them, the sheet
@@ -247,8 +250,9 @@ void IpicReportsLoad::LifoResultsOfRow(Long row) {
   // With the index block the block works the pool's LIFO figures out in its own columns,
   // from the index it hands over, and takes these columns for its indexes.
   if (!NamedPool(pool) || IndexBlockShown != 0) return;
-  if (!ComputePoolAsTheCloseWill(pool)) return;
-  const std::array<Double, 3> values = EngineLifoResults();
+  const std::optional<std::array<Double, 3>> booked = PoolLifoResultsAsTheCloseBooks(pool);
+  if (!booked) return;
+  const std::array<Double, 3>& values = *booked;
   ++lifoRows_;
   for (size_t k = 0; k < 3; ++k) {
     PutNumber(grid_, row, 6 + static_cast<Long>(k), values[k]);
@@ -307,8 +311,8 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
           LogTrace("IPIC reports: pool " + CStr(pool) + " has no IPIC index; no LIFO results");
           PoolsWithoutIndex.push_back(pool);
         } else if (!inflator && g.InputCurrentIndex.InBounds(pool) && LifoResultsShown != 0) {
-          if (ComputePoolAsTheCloseWill(pool)) {
-            const std::array<Double, 3> values = EngineLifoResults();
+          if (const std::optional<std::array<Double, 3>> booked = PoolLifoResultsAsTheCloseBooks(pool)) {
+            const std::array<Double, 3>& values = *booked;
             ++lifoPools;
             for (size_t k = 0; k < 3; ++k) {
               PutNumber(grid_, i, 11 + static_cast<Long>(k), values[k]);

@@ -380,7 +380,6 @@ PoolPeriods Report18Builder::ProjectedHistory(Integer pool, Integer i, bool newP
   // The period starts empty, as the close starts it: no other pool's figures in it (a pool
   // the period liquidates keeps no index of another).
   if (!newPool) ClearHistoryPeriod(i);
-  const bool retail = variant_.retail;
   SetCurrentInputsOfPool(pool);  // as the close takes them
   if (!newPool) {
     // Period i computed from the history as loaded above, then the layers through it.
@@ -396,18 +395,7 @@ PoolPeriods Report18Builder::ProjectedHistory(Integer pool, Integer i, bool newP
     engine_detail::ComputePoolLayersOrThrow(projection);
   } else {
     ClearHistoryArrays();
-    g.CurrentYearCost(i) = g.CurrentFifo;
-    g.CurrentYearIndex(i) = 1;
-    g.CumulativeIndex(i) = 1;
-    g.InflatorIndex(i) = 1;
-    // The base period as the close will store it.
-    const NewPoolBaseValues base =
-        NewPoolBasePeriod(g.CurrentFifo, g.CurrentLifoCostComplement, g.CurrentFifoCostComplement, retail);
-    g.LifoInventory(i) = base.lifoInventory;
-    g.LifoExpense(i) = base.lifoExpense;
-    g.CostFifoInventory(i) = base.costFifoInventory;
-    g.LifoCostComplement(i) = static_cast<Single>(base.lifoCostComplement);
-    g.LifoReserve(i) = g.LifoExpense(i);
+    StoreNewPoolBasePeriod(i);  // the base period as the close will store it
     if (variant_.unicap) g.UnicapLayer(i) = UnicapRate(pool, i) * g.LifoInventory(i);
   }
   return PoolPeriods::Capture(i);
@@ -430,8 +418,9 @@ void Report18Builder::WriteRows(Integer i, Report18SheetRows& rows) {
     WritePoolRow(reportRow, pool, i, h, newPool);
     rows.kinds.push_back(Report18RowKind::kPool);
 
-    // E: no current-year cost in any closed period from the base period on.
-    bool none = true;
+    // E: no current-year cost in any closed period from the base period on (a pool new in
+    // the period under way has none to have: the period is its base).
+    bool none = !newPool;
     for (long k = g.PoolBasePeriod(pool); k <= closed_; ++k) {
       if (PoolPeriods::At(h.cost, k) != 0) none = false;
     }

@@ -441,7 +441,15 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
     const FileResult loaded = GetLapse();
     if (!loaded.ok) throw LeaveOut{"the layer history of pool " + CStr(p) + " cannot be read: " +
                                     (loaded.cause.empty() ? loaded.message : loaded.cause)};
-    if (unclosed) {
+    // A pool added for the period under way: its base period as the close will store it; no
+    // engine runs for it and there are no layers to recompute.
+    const bool newPool = unclosed && g.PoolBasePeriod(p) == P;
+    if (newPool) {
+      place_.Enter(p, "projecting the unclosed period");
+      SetCurrentInputsOfPool(p);  // as the close takes them
+      StoreNewPoolBasePeriod(P);
+      if (unicap_ && g.UnicapMode > 0) g.UnicapLayer(P) = RateOf(p, P) * g.LifoInventory(P);
+    } else if (unclosed) {
       place_.Enter(p, "projecting the unclosed period");
       ClearHistoryPeriod(P);  // the period starts empty, as the close starts it
       SetCurrentInputsOfPool(p);  // as the close takes them
@@ -453,7 +461,7 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
       g.CostFifoInventory(P) = g.CurrentCostFifoInventory;
       g.LifoCostComplement(P) = static_cast<Single>(LifoCostComplementOfPool(p));
     }
-    if ((unicap_ && g.UnicapMode > 0) || unclosed) {
+    if (!newPool && ((unicap_ && g.UnicapMode > 0) || unclosed)) {
       // Unclosed: the layers through the projected period P; closed: through the last closed period.
       place_.Enter(p, "recomputing the layers");
       engine_detail::ComputePoolLayersOrThrow(EngineRun{p, g.PeriodsClosed, unclosed ? P : Integer{0}});

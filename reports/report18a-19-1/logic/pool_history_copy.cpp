@@ -1,5 +1,7 @@
 #include "reports/report18a-19-1/logic/pool_history_copy.h"
 
+#include "core/engine/current_period.h"
+#include "core/engine/period_close.h"
 #include "core/state/shared_state.h"
 
 namespace tw {
@@ -43,6 +45,31 @@ PoolHistoryCopy PoolHistoryCopy::Empty(long last) {
     v->assign(n, 0.0);
   }
   for (auto* v : {&h.currentIndex, &h.cumulativeIndex, &h.inflatorIndex, &h.lifoCostComplement}) v->assign(n, 0.0f);
+  return h;
+}
+
+PoolHistoryCopy PoolHistoryCopy::NewPoolBase(Integer pool, long n) {
+  g.CurrentPool = pool;
+  g.PoolIndex = pool;
+  SetCurrentInputsOfPool(pool);
+  StoreNewPoolBasePeriod(n);
+  PoolHistoryCopy h = Empty(n);
+  auto at = [n](auto& from, auto& to) { to[static_cast<size_t>(n)] = from(n); };
+  at(g.CurrentYearCost, h.cost);
+  at(g.InventoryAtBase, h.inventoryAtBase);
+  at(g.ChangeAtBase, h.changeAtBase);
+  at(g.LayerChange, h.layerChange);
+  at(g.LayerChangeAtCost, h.layerChangeAtCost);
+  at(g.UnicapLayer, h.unicapLayer);
+  at(g.LifoInventory, h.lifoInventory);
+  at(g.LifoReserve, h.reserve);
+  at(g.LifoExpense, h.expense);
+  at(g.CostFifoInventory, h.costFifo);
+  at(g.RemainingLayerAtBase, h.remainingAtBase);
+  at(g.CurrentYearIndex, h.currentIndex);
+  at(g.CumulativeIndex, h.cumulativeIndex);
+  at(g.InflatorIndex, h.inflatorIndex);
+  at(g.LifoCostComplement, h.lifoCostComplement);
   return h;
 }
 

@@ -17,6 +17,11 @@ struct PoolHistoryCopy {
   static PoolHistoryCopy FromSharedState(long last);
   // An empty history of periods 0 .. last (tests and new pools).
   static PoolHistoryCopy Empty(long last);
+  // The history of pool `pool` added for period n, the period under way: nothing before n,
+  // and period n as the close will store it (StoreNewPoolBasePeriod) from the pool's inputs
+  // as the close takes them (SetCurrentInputsOfPool). Leaves the pool current, with its
+  // inputs in the current-period variables.
+  static PoolHistoryCopy NewPoolBase(Integer pool, long n);
 
   template <typename T>
   static T At(const std::vector<T>& v, long k) {

@@ -408,27 +408,9 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
   const Integer base = g.PoolBasePeriod(pool);
   std::vector<Double> remaining;
   if (pc.newPool) {
-    // A pool new in the projected period starts from nothing: no other pool's history.
-    pc.history = H::Empty(P);
-    SetCurrentInputsOfPool(pool);  // as the close takes them
-    const Double fifo = g.CurrentFifo;
-    // The base period as the close will store it.
-    const NewPoolBaseValues base =
-        NewPoolBasePeriod(fifo, g.CurrentLifoCostComplement, g.CurrentFifoCostComplement, rows_.retail);
-    H& h = pc.history;
-    H::Put(h.cost, P, fifo);
-    H::Put(h.currentIndex, P, 1.0f);
-    H::Put(h.cumulativeIndex, P, 1.0f);
-    H::Put(h.inflatorIndex, P, 1.0f);
-    H::Put(h.inventoryAtBase, P, fifo);
-    H::Put(h.changeAtBase, P, fifo);
-    H::Put(h.lifoInventory, P, base.lifoInventory);
-    H::Put(h.expense, P, base.lifoExpense);
-    H::Put(h.costFifo, P, base.costFifoInventory);
-    H::Put(h.lifoCostComplement, P, static_cast<Single>(base.lifoCostComplement));
-    if (rows_.retail) H::Put(h.layerChange, P, fifo);
-    H::Put(h.layerChangeAtCost, P, H::At(h.lifoInventory, P));
-    H::Put(h.reserve, P, H::At(h.expense, P));
+    // A pool new in the projected period starts from nothing (no other pool's history), its
+    // base period as the close will store it.
+    pc.history = H::NewPoolBase(pool, P);
   } else if (Projected(P)) {
     g.CurrentPool = pool;
     g.PoolIndex = pool;
@@ -539,7 +521,9 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
       pc.index = H::At(h.currentIndex, P);
     }
     pc.inventoryAtBase = H::At(h.inventoryAtBase, P);
-    single(9, pc.newPool ? 0.0f : H::At(h.cumulativeIndex, P - 1));
+    // A pool new in the period has no period before it: its prior cumulative index is its
+    // base index, the one it starts from.
+    single(9, pc.newPool ? H::At(h.cumulativeIndex, P) : H::At(h.cumulativeIndex, P - 1));
     if (liquidated) {
       notApplicable(10);
     } else {
@@ -1005,7 +989,8 @@ void Report18aBuilder::LineItemSources(Long maxRow, int changeCase) {
   const String ifLiquidated = liquidatedPool_ ? "; n/a if liquidated" : "";
   Source(8, "Pool index calculated" + (ipicWorkbook ? ipicSuffix_ : String()) + ifLiquidated);
   Source(9, "Layer history Report 16");
-  // A pool's base period has no prior index (row 9 shows 0): its cumulative index is its own.
+  // A pool's base period has no prior index (row 9 shows 0 for a closed one, the base index for
+  // one new in the period under way): its cumulative index is its own.
   Source(10, (firstYearPool_ ? "Row 8 times Row 9; Row 8 in the base year" : "Row 8 times Row 9") + ifLiquidated);
   // A liquidated pool keeps nothing at base, whatever its FIFO.
   Source(11, liquidatedPool_ ? "Row 7 divided by Row 10; 0 if liquidated" : "Row 7 divided by Row 10");

@@ -97,6 +97,10 @@ class Report19Runner {
   void Company(Integer company);
   void PoolPeriod(Integer pool, Integer p, bool unclosedOnly);
   const PoolHistoryCopy& History(Integer pool);
+  // The history of a pool added for the period under way p, its base period as the close
+  // will store it from the inputs.
+  const PoolHistoryCopy& NewPoolHistory(Integer pool, Integer p);
+  void ReadInputsOnce();
   void WriteRow(Integer pool, Integer p);
   void TotalRow(const Totals& s, const String& label);
   void RoundedFiguresNote(Long sheet, Long row);
@@ -346,24 +350,35 @@ const PoolHistoryCopy& Report19Runner::History(Integer pool) {
   return histories_.emplace(pool, PoolHistoryCopy::FromSharedState(g.PeriodsClosed + 1)).first->second;
 }
 
+const PoolHistoryCopy& Report19Runner::NewPoolHistory(Integer pool, Integer p) {
+  ReadInputsOnce();
+  return histories_.insert_or_assign(pool, PoolHistoryCopy::NewPoolBase(pool, p)).first->second;
+}
+
+void Report19Runner::ReadInputsOnce() {
+  if (inputsRead_) return;
+  // The inputs file is read once per company; a missing file leaves the inputs as they are.
+  inputsRead_ = true;
+  if (NextPeriodInputsFileSaved()) {
+    const FileResult read = ReadLifoInputsFile();
+    if (!read.ok) RaiseError(kErrPathFileAccess, read.message);
+  }
+}
+
 void Report19Runner::PoolPeriod(Integer pool, Integer p, bool /*unclosedOnly*/) {
-  const PoolHistoryCopy& h = History(pool);
   BreakdownOptions o;
   o.periodsClosed = g.PeriodsClosed;
   o.basePeriod = g.PoolBasePeriod(pool);
   o.retail = g.RetailOrCost == RetailMethod;
   o.layerPricingMethod = g.LayerPricingMethod;
   o.withUnicap = g.WithUnicap == "T";
+  // A pool added for the period under way: its base period as the close will store it, which
+  // the base period's breakdown splits.
+  const bool newPool = p == g.PeriodsClosed + 1 && p == o.basePeriod;
+  const PoolHistoryCopy& h = newPool ? NewPoolHistory(pool, p) : History(pool);
   std::optional<ProjectedPeriod> projection;
   if (p == g.PeriodsClosed + 1 && p - 1 >= o.basePeriod) {
-    if (!inputsRead_) {
-      // The inputs file is read once per company; a missing file leaves the inputs as they are.
-      inputsRead_ = true;
-      if (NextPeriodInputsFileSaved()) {
-        const FileResult read = ReadLifoInputsFile();
-        if (!read.ok) RaiseError(kErrPathFileAccess, read.message);
-      }
-    }
+    ReadInputsOnce();
     projection = ProjectPoolPeriod(pool);
   }
   BreakdownComponents c = BreakdownPoolPeriod(h, p, projection ? &*projection : nullptr, o);

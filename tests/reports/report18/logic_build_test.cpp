@@ -287,11 +287,11 @@ TEST_F(Report18BuildTest, ProjectedSheetIsTheEngineResultAndANewPoolStartsAtBase
   EXPECT_EQ(book.NumberRC(10, 9), 0);   // prior reserve
   EXPECT_EQ(book.NumberRC(10, 10), 0);  // expense
   EXPECT_NEAR(book.NumberRC(11, 7), book.NumberRC(8, 7) + book.NumberRC(9, 7) + 300, 0.001);
-  // Its missing history is told in the sheet's last row, which the sheet keeps.
-  EXPECT_EQ(book.TextRC(r.rows[0].totalsRow + 1, 1),
-            "There has been no layers history entered for pool 3 for its base year of 12/31/2004 or any later year.");
-  EXPECT_EQ(book.MaxRow(), r.rows[0].totalsRow + 1);
-  EXPECT_EQ(r.rows[0].KindOf(book.MaxRow()), Report18RowKind::kMissingHistory);
+  // Its base period is the one under way: it has no history to miss, and the sheet says
+  // nothing of one (before, it said none had been entered beside the figures the close
+  // stores).
+  EXPECT_EQ(book.MaxRow(), r.rows[0].totalsRow);
+  for (Report18RowKind kind : r.rows[0].kinds) EXPECT_NE(kind, Report18RowKind::kMissingHistory);
 }
 
 // The cash-flow of the add-back lines: two pools based before period i - 1 with reserves

@@ -427,7 +427,8 @@ TEST(Report18aPrint, PagesFooterAndOrientation) {
 namespace tw {
 namespace {
 
-// A pool based in the projected period starts from nothing, whatever pool came before it.
+// A pool based in the projected period starts from nothing, whatever pool came before it; its
+// prior cumulative index (row 9) is the base index it starts from.
 TEST_F(Report18aBuildTest, PoolNewInTheProjectedPeriod) {
   CompanyShape shape = Example(true);
   shape.pools.push_back(PoolHistory{"NEW LINE", 4, {}, {}});
@@ -442,7 +443,7 @@ TEST_F(Report18aBuildTest, PoolNewInTheProjectedPeriod) {
     Long row;
     double value;
   };
-  for (const Row& w : {Row{7, 300}, Row{9, 0}, Row{10, 1}, Row{11, 300}, Row{12, 0}, Row{13, 300}, Row{14, 1},
+  for (const Row& w : {Row{7, 300}, Row{9, 1}, Row{10, 1}, Row{11, 300}, Row{12, 0}, Row{13, 300}, Row{14, 1},
                        Row{15, 300}, Row{16, 0}, Row{17, 300}, Row{18, 0}, Row{19, 0}, Row{20, 0}}) {
     SCOPED_TRACE(w.row);
     EXPECT_NEAR(book.NumberRC(w.row, c), w.value, 1e-9);
