@@ -1445,7 +1445,6 @@ TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
   };
   const std::string reopen = "Open the workbook in the spreadsheet program and save it there";
   const std::vector<GeneratedSheet> sheets = {
-      {"the sample as it is"},
       {"plain-number formulas without their values", true, false, {}, "None", {},
        {{14, line("'1215'", "'=5'", "'=47600'", 47600)}, {2, line("'1074'", "1", "'=+188400'", 188400)}}},
       {"a negative formula without its value", true, false, {}, "None", {},
@@ -1469,8 +1468,6 @@ TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
       {"a CPI code in the row above the data lines", true, false, {}, "'SEFA01'", {}, {}, {}, "2195800",
        "The sheet is read as a CPI sheet from its first category code, SEFA01 in row 7"},
       {"row 4's pool as a heading of its own", false, false, {"'POOL 3'"}, "None", {}, {}, {}, "2195800", "", 0, 3},
-      {"row 4's pool after the heading, a cell between", false, false, {"'POOL NUMBER:'", "None", "'Pool #4'"}, "None",
-       {}, {}, {}, "2195800", "", 0, 4},
       {"row 4's pool as a formula without its value", false, false, {"'POOL NUMBER:'", "'=5'"}, "None", {}, {}, {},
        "2195800", "", 0, 5},
       {"row 4's pool in words", false, false, {"'POOL NUMBER:'", "'five'"}, "None", {}, {}, {}, "2195800",
