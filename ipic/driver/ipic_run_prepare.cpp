@@ -12,6 +12,7 @@
 #include "ipic/computations/ten_percent_method.h"
 #include "ipic/driver/ipic_run_internal.h"
 #include "ipic/indexfiles/logic/bls_files.h"
+#include "ipic/indexfiles/logic/data_sheet_cells.h"
 #include "ipic/indexfiles/logic/index_period.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
@@ -72,32 +73,28 @@ bool HasDollarMarker(const String& cell) {
 }
 bool HasPresentMarker(const String& cell) { return InStr(UCase(cell), "X") > 0; }
 
-// Step A: a CPI or a PPI sheet.
+// Step A: a CPI or a PPI sheet, read as the Start read it (SheetKindOf).
 void FindSheetKind(IpicRunContext& run) {
   g.PpiGroupPresent.ReDim(0, kPpiGroupCount);
   g.CpiInUse = 0;
   g.PpiInUse = 0;
   g.PpiCodesFound = 0;
   const long last = g.InputSheet.UBound(1);
-  for (long r = 5; r <= last; ++r) {
-    const String code = SheetCell(r, 1);
-    const CategoryCodeForm form = CategoryCodeFormOf(Trim(code));
-    if (form == CategoryCodeForm::Ppi) {
-      g.PpiInUse = 1;
-      g.PpiCodesFound = 1;
-      run.FirstSheetRow = static_cast<Integer>(r);
-      return;
-    }
-    if (form == CategoryCodeForm::Cpi) {
-      g.CpiInUse = 1;
-      run.FirstSheetRow = static_cast<Integer>(r);
-      const String third = Mid(code, 3, 1);
-      if (CellNumber(third) < 1 && third != "0") g.NewCpiSeries = 1;
-      for (long x = r; x <= last; ++x) {
-        const String three = Left(SheetCell(x, 1), 3);
-        if (InStr(three, "0") > 0 || ParseNumber(three) > 0) g.InputSheet(x, 1) = UCase(g.InputSheet(x, 1));
-      }
-      return;
+  const SheetKindLine kind = SheetKindOf([](Long r) { return SheetCell(r, 1); }, last);
+  if (kind.form == CategoryCodeForm::Ppi) {
+    g.PpiInUse = 1;
+    g.PpiCodesFound = 1;
+    run.FirstSheetRow = static_cast<Integer>(kind.row);
+    return;
+  }
+  if (kind.form == CategoryCodeForm::Cpi) {
+    g.CpiInUse = 1;
+    run.FirstSheetRow = static_cast<Integer>(kind.row);
+    const String third = Mid(SheetCell(kind.row, 1), 3, 1);
+    if (CellNumber(third) < 1 && third != "0") g.NewCpiSeries = 1;
+    for (long x = kind.row; x <= last; ++x) {
+      const String three = Left(SheetCell(x, 1), 3);
+      if (InStr(three, "0") > 0 || ParseNumber(three) > 0) g.InputSheet(x, 1) = UCase(g.InputSheet(x, 1));
     }
   }
 }

@@ -749,6 +749,7 @@ struct SheetCellSources {
   const std::vector<std::string>& strings;
   const std::vector<GridStyle>& styles;
   bool date1904;
+  const String& sheetName;  // for what a refusal names
 };
 
 // Where the rows of a parsed sheet part stand: in its sheetData, or (in pieces) moved `moved`
@@ -866,6 +867,43 @@ void ReadCellValue(const Reader& rd, std::string_view t, const char* value, cons
   }
 }
 
+// A formula is a plain number when it is one: an optional sign and a number ("-47600",
+// "+1.5", "1E5"), after its "=" when it is written with one.
+bool PlainNumberFormula(std::string text, std::string& number) {
+  std::size_t at = text.find_first_not_of(' ');
+  if (at != std::string::npos && text[at] == '=') ++at;
+  text = at == std::string::npos ? std::string() : text.substr(at);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  const std::size_t digits = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+  if (digits >= text.size() || !((text[digits] >= '0' && text[digits] <= '9') || text[digits] == '.')) return false;
+  double value = 0;
+  if (!ParseDouble(text.c_str(), value) || !std::isfinite(value)) return false;
+  number = text[0] == '+' ? text.substr(1) : text;
+  return true;
+}
+
+// A formula cell saved without its value (as a program that does not calculate writes it): a
+// plain number is that number; any other formula this reader does not work out, so the
+// workbook is refused naming the sheet, the cell and the formula, rather than the cell being
+// read as a blank that would pass for no value at all.
+void ReadFormulaWithoutValue(const Reader& rd, const pugi::xml_node& f, WorkbookCellData& cell,
+                             const SheetCellSources& from) {
+  const std::string formula = f.text().get();
+  std::string number;
+  if (PlainNumberFormula(formula, number)) {
+    ReadCellValue(rd, "n", number.c_str(), from, cell);
+    return;
+  }
+  const String shown = formula.empty() ? String("a formula shared with another cell")
+                                       : "the formula =" + Text(formula[0] == '=' ? formula.substr(1) : formula);
+  throw WorkbookFileError(rd.name + ": cell " + GridColumnLetters(cell.col) + std::to_string(cell.row) +
+                          " of the sheet \"" + from.sheetName + "\" holds " + shown +
+                          " without its value, which this program does not work out. Open the workbook in the "
+                          "spreadsheet program and save it there, so that it keeps the value of every formula; then "
+                          "read it again.");
+}
+
 // The cell `c` of the row numbered `row_no`, standing after the column `prev_col` unless its
 // reference says where it stands.
 WorkbookCellData ReadCell(const Reader& rd, const pugi::xml_node& c, Long row_no, Long prev_col,
@@ -881,11 +919,17 @@ WorkbookCellData ReadCell(const Reader& rd, const pugi::xml_node& c, Long row_no
   cell.style = KnownStyle(AttrLong(c, "s", 0), from.styles);
   const std::string_view t = c.attribute("t").value();
   pugi::xml_node v = Child(c, "v");
+  pugi::xml_node f = Child(c, "f");
+  // A formula's value is the one the program that saved it stored; an empty text is the
+  // value of a formula giving text, never of one giving a number.
+  const bool stored = v && (*v.text().get() != '\0' || t == "str" || t == "s");
   if (t == "inlineStr") {
     std::string s;
     CollectText(Child(c, "is"), s);
     cell.type = GridCellType::kText;
     cell.text = Text(s);
+  } else if (f && !stored) {
+    ReadFormulaWithoutValue(rd, f, cell, from);
   } else if (v) {
     ReadCellValue(rd, t, v.text().get(), from, cell);
   }
@@ -999,7 +1043,7 @@ void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std:
   sheet.cells.reserve(std::min<unsigned long long>(doc.cell_tags, kMaxWorkbookCells - std::min(rd.cells, kMaxWorkbookCells)));
   ReadSheetView(root, sheet);
   ReadColumns(root, styles, sheet);
-  ReadSheetRows(rd, part, doc, rows, SheetCellSources{strings, styles, date1904}, sheet);
+  ReadSheetRows(rd, part, doc, rows, SheetCellSources{strings, styles, date1904, sheet.name}, sheet);
   sheet.print = ReadPrintSetup(root, sheet.print);
 }
 

@@ -307,6 +307,7 @@ TEST_P(IpicStartScreenTest, EveryPrintedReportShowsEveryHeadingWhole) {
     screen->Grid().SetTextRC(23, 1, "10170205");
     screen->Grid().SetNumberRC(23, 2, 1);
     screen->Grid().SetNumberRC(23, 3, 10000);
+    screen->Grid().SetNumberRC(24, 3, 2195800 + 10000);  // the GRAND TOTAL sums the lines still
   }
   // Report 22 after Lookup Category Names: the names run on past the last column of codes.
   screen->Command6_Click();

@@ -2,6 +2,10 @@
 // into the shared state, and its trace.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "core/log/problem_log.h"
 #include "input/logic/poolcc_sheet.h"
 #include "input/logic/rate_table_loader.h"
@@ -146,6 +150,35 @@ TEST_F(RateTableLoaderTest, AnUnreadableWorkbookIsReportedAndChangesNothing) {
   const RateTableLoadResult r = HiddenRateTableLoader();
   EXPECT_TRUE(r.failed);
   EXPECT_EQ(g.PoolUnicapRate(1, 1), 0.3);
+}
+
+// The rates workbook saved again by a program that keeps no formula's value (python3-openpyxl):
+// a rate typed as a plain number ("=0.02") is that rate; any other formula is named by its
+// sheet, cell and formula, and no rate changes.
+TEST_F(RateTableLoaderTest, AFormulaSavedWithoutItsValueIsItsNumberOrNamed) {
+  if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openpyxl";
+  WriteRates({"Pool 1", "Pool 2"}, {{0.01}, {0.03}});
+  const auto saveAgain = [&](const std::string& cells) {
+    const std::filesystem::path xlsx = std::filesystem::path(Path("rates.xlsx"));
+    std::filesystem::copy_file(std::filesystem::path(Path("uccrates.xlp")), xlsx,
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string script = "import openpyxl; wb = openpyxl.load_workbook('" + xlsx.string() +
+                               "'); ws = wb.active; " + cells + "; wb.save('" + xlsx.string() + "')";
+    ASSERT_EQ(std::system(("/usr/bin/python3 -c \"" + script + "\"").c_str()), 0);
+    std::filesystem::rename(xlsx, std::filesystem::path(Path("uccrates.xlp")));
+  };
+  ASSERT_NO_FATAL_FAILURE(saveAgain("ws['B5'] = '=0.02'"));
+  RateTableLoadResult r = HiddenRateTableLoader();
+  EXPECT_TRUE(r.loaded);
+  EXPECT_EQ(g.PoolUnicapRate(1, 1), 0.02);
+  EXPECT_EQ(g.PoolUnicapRate(2, 1), 0.03);
+  ASSERT_NO_FATAL_FAILURE(saveAgain("ws['C5'] = '=B5*2'"));
+  dialogs_.ExpectMsgBox("UNICAP RATES", TextMatch::Contains("holds the formula =B5*2 without its value"), vbOK);
+  r = HiddenRateTableLoader();
+  EXPECT_TRUE(r.failed);
+  EXPECT_NE(dialogs_.Shown().back().text.find("cell C5 of the sheet \""), String::npos);
+  EXPECT_EQ(g.PoolUnicapRate(1, 1), 0.02);
+  EXPECT_EQ(g.PoolUnicapRate(2, 1), 0.03);
 }
 
 TEST_F(RateTableLoaderTest, PoolCostComplementsOfTheIpicPeriodAndTheOneBefore) {

@@ -30,13 +30,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The real message boxes; the workbook chosen in the file dialog.
+// The real message boxes; the workbook chosen in the file dialog, once (then Cancel).
 class RealBoxesChosenFile : public QtDialogService {
  public:
   String file;
 
  protected:
-  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Chosen(file); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override {
+    if (file.empty()) return FileDialogResult::Cancelled();
+    const String chosen = file;
+    file.clear();
+    return FileDialogResult::Chosen(chosen);
+  }
 };
 
 // HarborHardware read from a copy of the sample data, the BLS files in the program folder,
@@ -54,7 +59,7 @@ class DataInputStartShots : public ::testing::Test {
 
   // The IPIC menu's data input opened on the company's 2016 workbook, as the file dialog
   // answers; from here on every message box is pictured as `boxes`-1.png, -2.png, ...
-  void OpenDataInput(const std::string& boxes) {
+  void OpenDataInput(const std::string& boxes, DataInputLoadEnd end = DataInputLoadEnd::Loaded) {
     (void)GetIpicInfo();
     g.IpicCheckBox1 = 0;
     RegisterIpicMenuScreens();
@@ -74,8 +79,9 @@ class DataInputStartShots : public ::testing::Test {
     ASSERT_NE(menu, nullptr);
     menu->Command1_Click();
     screen_ = Forms::Find<frmIpicData>();
+    if (end != DataInputLoadEnd::Loaded && screen_ == nullptr) return;  // closed by the refused load
     ASSERT_NE(screen_, nullptr);
-    ASSERT_EQ(screen_->LoadEnd(), DataInputLoadEnd::Loaded);
+    ASSERT_EQ(screen_->LoadEnd(), end);
   }
 
   // Stops answering the boxes; gives how many were answered.
@@ -105,6 +111,33 @@ TEST_F(DataInputStartShots, LinesNoPoolWouldTakeStopTheStart) {
   EXPECT_TRUE(look_->Shot("data-input-start-stopped.png"));
   EXPECT_GE(BoxesAnswered(), 1);
   EXPECT_NE(Forms::Find<frmIpicData>(), nullptr);  // the screen stays, with the sheet to correct
+}
+
+// A line of its own whose code cell holds a note, with the POOL cell blank: its dollars are
+// not the total of the lines above it, so the Start names it.
+TEST_F(DataInputStartShots, ANoteLineWithDollarsStopsTheStart) {
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("data-input-note-line-message"));
+  WorkbookGrid& grid = screen_->Grid();
+  ASSERT_EQ(grid.TextRC(22, 1), "1215");
+  grid.SetEntryRC(22, 1, "see note");
+  grid.SetEntryRC(22, 2, "");
+  screen_->Command3_Click();
+  EXPECT_TRUE(look_->Shot("data-input-note-line-stopped.png"));
+  EXPECT_GE(BoxesAnswered(), 1);
+}
+
+// The company's workbook saved by a program that keeps no formula's value (python3-openpyxl),
+// its GRAND TOTAL a sum: the load names the cell and the formula.
+TEST_F(DataInputStartShots, AFormulaSavedWithoutItsValueIsNamedByTheLoad) {
+  const std::string book = g.DiskDriveDefault + "IPICDataInput2016.xlsx";
+  const std::string script = "import openpyxl; wb = openpyxl.load_workbook('" + book +
+                             "'); wb.active['C22'] = '=-47600'; wb.active['C24'] = '=SUM(C8:C22)'; wb.save('" + book +
+                             "')";
+  if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openpyxl";
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"" + script + "\"").c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("data-input-formula-message", DataInputLoadEnd::Failed));
+  EXPECT_TRUE(look_->Shot("data-input-formula-refused.png"));
+  EXPECT_GE(BoxesAnswered(), 1);
 }
 
 TEST_F(DataInputStartShots, APoolWhoseHistoryIsStillToBeEnteredStopsTheRun) {

@@ -302,8 +302,10 @@ DataInputLoadEnd LoadDataInputWorkbook(DataInputScreen& screen) {
     LogTrace("!!!!! Error Generated frmIpicData = " + g.LastIpicDataFile() + "   Error = " + text + "  " + detail);
     MsgBox("Error Form Load = " + text, vbOKOnly, String());
     if (text == "Invalid file.") {
-      MsgBox("The EXCEL DIS file is open or invalid, Please close, if open and then re-load the DIS.", vbOKOnly,
-             String());
+      // What the reader found (a damaged part, a formula saved without its value) names the cell.
+      MsgBox("The EXCEL DIS file is open or invalid, Please close, if open and then re-load the DIS." +
+                 (detail.empty() ? String() : kBr + kBr + detail),
+             vbOKOnly, String());
     } else if (text == "Invalid cell reference.") {
       MsgBox("More than 65,536 rows in Excel workbook.  Please summarize to less than 65,536 rows.", vbOKOnly, String());
     }

@@ -143,12 +143,25 @@ bool AskReplacePeriodName(DataInputScreen& screen) {
 
 struct QuietExit {};  // the failure exit without a message (Cancel, No)
 
-// Row 4's pool number for the whole sheet is one the Start cannot read ("2.5", "-1"):
-// every line's dollars would go to a pool the sheet does not name.
-void TellUnreadableSheetPoolNumber(Long col, const String& text) {
-  MsgBox("Cell " + GridColumnLetters(col) + "4 of the IPIC data input sheet, \"" + Trim(text) +
-             "\", is not a pool number: the pool of every line of a sheet without a POOL column is a whole number "
-             "from 1 up." +
+// The highest pool number a line may name: the company's last pool, within what a run holds.
+Integer LastLinePool(Integer companyPools) { return std::min<Integer>(companyPools, kMaxIpicPools); }
+
+// The company's pools in words: "(pools 1 to 5)".
+String CompanyPoolsText(Integer companyPools) {
+  if (LastLinePool(companyPools) < 1) return String();
+  if (LastLinePool(companyPools) == 1) return " (its one pool is 1)";
+  return " (pools 1 to " + CStr(LastLinePool(companyPools)) + ")";
+}
+
+// Row 4's pool number for the whole sheet names no pool the Start can take ("five", "0",
+// "2.5", or a pool the company lacks): every line's dollars would go to a pool the sheet does
+// not name, or the run would pool them by the 5% test instead.
+void TellSheetPoolNumberOfNoPool(Long col, const String& text, bool notACompanyPool) {
+  const String why = notACompanyPool ? "is not a pool of the company" + CompanyPoolsText(g.PoolCount)
+                                     : String("is not a pool number");
+  MsgBox("Cell " + GridColumnLetters(col) + "4 of the IPIC data input sheet, \"" + Trim(text) + "\", " + why +
+             ": the pool of every line of a sheet without a POOL column is a whole number from 1 up, one of the "
+             "company's pools." +
              kBr + kBr + "Nothing was calculated or saved. Correct the cell and press Start again.",
          vbOKOnly, kUnreadableSheetPoolNumberTitle);
 }
@@ -310,28 +323,36 @@ bool StartIndexYearsAndShape(DataInputScreen& screen, StartContext& c) {
     }
   }
 
-  // The single pool number of row 4.
+  g.SheetHasPoolColumn = 0;
+  for (Long r = 4; r <= 8; ++r)
+    if (InStr(UCase(grid.TextRC(r, 2)), "POOL") > 0) g.SheetHasPoolColumn = 1;
+
+  // The single pool number of row 4: the number of its last "POOL" heading, else of the
+  // first filled cell after it.
   g.SheetPoolNumber = 0;
   const Long maxCol = grid.MaxCol();
   Long poolCol = 0;
   for (Long col = 1; col <= maxCol; ++col)
     if (InStr(UCase(grid.TextRC(4, col)), "POOL") > 0) poolCol = col;
-  if (poolCol > 0) {
-    for (Long col = poolCol; col <= maxCol; ++col) {
-      const SheetPoolNumberCell cell = ReadSheetPoolNumberCell(grid.TextRC(4, col));
-      if (cell.kind == SheetPoolNumberCell::Kind::Unreadable) {
-        TellUnreadableSheetPoolNumber(col, grid.TextRC(4, col));
-        return false;
-      }
-      if (cell.kind == SheetPoolNumberCell::Kind::Pool) g.SheetPoolNumber = cell.pool;
+  // The 5% test pools every line when the company's pools are formed automatically.
+  const bool automaticPools = g.AutoPoolNumbers() != 0 || g.PoolCount == 0;
+  bool numberExpected = false;
+  for (Long col = poolCol; poolCol > 0 && col <= maxCol; ++col) {
+    const String text = grid.TextRC(4, col);
+    if (col > poolCol && Trim(text).empty()) continue;
+    const SheetPoolNumberCell cell = ReadSheetPoolNumberCell(text, numberExpected);
+    numberExpected = col == poolCol && cell.kind == SheetPoolNumberCell::Kind::None && g.SheetHasPoolColumn == 0;
+    const bool lacked = cell.kind == SheetPoolNumberCell::Kind::Pool && !automaticPools &&
+                        cell.pool > LastLinePool(g.PoolCount);
+    if (cell.kind == SheetPoolNumberCell::Kind::Unreadable || lacked) {
+      TellSheetPoolNumberOfNoPool(col, text, lacked);
+      return false;
     }
+    if (cell.kind == SheetPoolNumberCell::Kind::Pool) g.SheetPoolNumber = cell.pool;
   }
   const Double tenPercent = ParseNumber(screen.TenPercentText());
   g.TenPercentTestTotal() = tenPercent > 1 ? Format(tenPercent, "###,###") : String();
 
-  g.SheetHasPoolColumn = 0;
-  for (Long r = 4; r <= 8; ++r)
-    if (InStr(UCase(grid.TextRC(r, 2)), "POOL") > 0) g.SheetHasPoolColumn = 1;
   g.SecondDollarColumn = 0;
   if (g.RetailOrCost == RetailMethod) {
     for (Long r = 4; r <= 7; ++r) {
@@ -418,9 +439,6 @@ bool InvalidPoolRow(Long r, bool automaticPools) {
   return pool.empty() || ParseNumber(pool) == 0 || ParseNumber(pool) > 100;
 }
 
-// The highest pool number a line may name: the company's last pool, within what a run holds.
-Integer LastLinePool(Integer companyPools) { return std::min<Integer>(companyPools, kMaxIpicPools); }
-
 // A code cell that only a category code would begin so: a digit, or "S" and a digit.
 bool LooksLikeACode(const String& code) {
   const String c = Trim(code);
@@ -439,9 +457,9 @@ String FaultText(SheetLineFault fault, Integer companyPools) {
     case SheetLineFault::PoolBlank:
       return "no pool number";
     case SheetLineFault::NotACompanyPool:
-      if (LastLinePool(companyPools) < 1) return "not a pool of the company";
-      if (LastLinePool(companyPools) == 1) return "not a pool of the company (its one pool is 1)";
-      return "not a pool of the company (pools 1 to " + CStr(LastLinePool(companyPools)) + ")";
+      return "not a pool of the company" + CompanyPoolsText(companyPools);
+    case SheetLineFault::NotATotal:
+      return "not a category code, nor the total of the lines above it";
     case SheetLineFault::None:
       break;
   }
@@ -471,16 +489,20 @@ String DroppedRowsMessage(const std::vector<DroppedPpiRow>& rows) {
 SheetLineFault SheetLineFaultOf(const SheetLine& line, bool hasPoolColumn, bool automaticPools, Integer companyPools) {
   const bool amount = line.first.HoldsDollars() || line.second.HoldsDollars();
   if (!IsCodeOfSheetKind(line.code, line.sheetKind)) {
-    // A line without a category code is a total or a note (the projected sheet's pool totals
-    // have neither code nor POOL number, a GRAND TOTAL no POOL number), unless it names a
-    // pool or its code cell holds what only a code would ("S1215", "0"): then it is a
-    // category line whose dollars no pool would take.
+    // A line without a category code takes no part in the calculation. It is a category
+    // line whose dollars no pool would take when it names a pool or its code cell holds what
+    // only a code would ("S1215", "0"); otherwise it may be a total (the projected sheet's
+    // pool totals have neither code nor POOL number, a GRAND TOTAL no POOL number), but only
+    // when its dollars are the lines' above it: a note or a line of its own ("see note",
+    // "Total 2023") with other dollars is told, whatever the sheet's layout or pooling.
     const bool dollars = amount || line.first.kind == DollarCell::Kind::Text ||
                          line.second.kind == DollarCell::Kind::Text;
     const bool namesPool = hasPoolColumn && !Trim(line.poolCell).empty();
     if (!dollars) return SheetLineFault::None;
-    if (Trim(line.code).empty()) return namesPool ? SheetLineFault::NoCode : SheetLineFault::None;
-    return namesPool || LooksLikeACode(line.code) ? SheetLineFault::NotACategoryCode : SheetLineFault::None;
+    if (Trim(line.code).empty() && namesPool) return SheetLineFault::NoCode;
+    if (namesPool || LooksLikeACode(line.code)) return SheetLineFault::NotACategoryCode;
+    if (!amount) return SheetLineFault::None;  // a note in a dollar cell: no dollars
+    return line.totalOfLinesAbove ? SheetLineFault::None : SheetLineFault::NotATotal;
   }
   if (line.first.kind == DollarCell::Kind::Text || line.second.kind == DollarCell::Kind::Text)
     return SheetLineFault::DollarsNotAmount;
@@ -576,29 +598,104 @@ void RepairPpiCode(DataInputScreen& screen, StartContext& c, Long r) {
 
 namespace {
 
-// Row r of the sheet, scanned into g.InputSheet: noted in c.faultyLines when it holds
-// dollars no pool would take.
-void NoteFaultySheetLine(const WorkbookGrid& grid, StartContext& c, Long r, bool automaticPools,
-                         CategoryCodeForm sheetKind) {
-  const Long h = g.SheetHasPoolColumn;
-  // The dollar cells as the sheet shows them, which is what the run books.
-  const auto cellOf = [&](Long col) { return ReadDollarCell(g.InputSheet(r, col)); };
+// A scanned line of the sheet, for the check of its dollars once the sheet's kind is known.
+struct ScannedLine {
+  Long row = 0;
   SheetLine line;
-  line.code = g.InputSheet(r, 1);
-  line.sheetKind = sheetKind;
+  String typedCode;  // the code cell as typed, for a line told as no code
+  String firstText, secondText;
+};
+
+// Row r of the sheet as the scan left it in g.InputSheet, before a row the calculation takes
+// nothing from is emptied. The dollar cells as the sheet shows them, which is what the run
+// books.
+ScannedLine ScanLine(const WorkbookGrid& grid, Long r) {
+  const Long h = g.SheetHasPoolColumn;
+  ScannedLine s;
+  s.row = r;
+  s.line.code = g.InputSheet(r, 1);
   if (h == 1) {
-    line.poolNumberCell = grid.CellTypeRC(r, 2) == GridCellType::kNumber;
-    line.poolCell = line.poolNumberCell ? grid.EntryRC(r, 2) : g.InputSheet(r, 2);
-    if (line.poolNumberCell) line.poolNumber = grid.NumberRC(r, 2);
+    s.line.poolNumberCell = grid.CellTypeRC(r, 2) == GridCellType::kNumber;
+    s.line.poolCell = s.line.poolNumberCell ? grid.EntryRC(r, 2) : g.InputSheet(r, 2);
+    if (s.line.poolNumberCell) s.line.poolNumber = grid.NumberRC(r, 2);
   }
-  line.first = cellOf(h + 2);
-  if (g.SecondDollarColumn == 1) line.second = cellOf(h + 3);
-  const SheetLineFault fault = SheetLineFaultOf(line, h == 1, automaticPools, g.PoolCount);
-  if (fault == SheetLineFault::None) return;
-  const String second = g.SecondDollarColumn == 1 ? g.InputSheet(r, h + 3) : String();
-  // A code cell of no code is told as typed ("Total 2023", not what the scan left of it).
-  const String code = fault == SheetLineFault::NotACategoryCode ? Trim(grid.TextRC(r, 1)) : line.code;
-  c.faultyLines.push_back({r, code, line.poolCell, DollarsOfLine(line, g.InputSheet(r, h + 2), second), fault});
+  s.firstText = g.InputSheet(r, h + 2);
+  s.line.first = ReadDollarCell(s.firstText);
+  if (g.SecondDollarColumn == 1) {
+    s.secondText = g.InputSheet(r, h + 3);
+    s.line.second = ReadDollarCell(s.secondText);
+  }
+  s.typedCode = Trim(grid.TextRC(r, 1));
+  return s;
+}
+
+// The dollars of the category lines above a line: since the last total, and in all. A dollar
+// cell that is no amount leaves them unknown (that line is told, and no total below it is).
+struct LinesAbove {
+  Double sinceTotal[2] = {0, 0};
+  Double all[2] = {0, 0};
+  bool unknown = false;
+
+  static Double Cents(Double v) { return std::round(v * 100.0); }
+  // A line whose every dollar cell holding dollars is the sum of one of the two runs of lines.
+  bool Totals(const SheetLine& l) const {
+    if (unknown) return true;
+    const DollarCell* cells[2] = {&l.first, &l.second};
+    const auto tied = [&](const Double (&sums)[2]) {
+      for (int i = 0; i < 2; ++i)
+        if (cells[i]->HoldsDollars() && Cents(cells[i]->amount) != Cents(sums[i])) return false;
+      return true;
+    };
+    return tied(sinceTotal) || tied(all);
+  }
+  void Add(const SheetLine& l) {
+    if (l.first.kind == DollarCell::Kind::Text || l.second.kind == DollarCell::Kind::Text) unknown = true;
+    const Double dollars[2] = {l.first.HoldsDollars() ? l.first.amount : 0, l.second.HoldsDollars() ? l.second.amount : 0};
+    for (int i = 0; i < 2; ++i) {
+      sinceTotal[i] += dollars[i];
+      all[i] += dollars[i];
+    }
+  }
+  void StartAfterTotal() { sinceTotal[0] = sinceTotal[1] = 0; }
+};
+
+// The scanned lines with dollars no pool would take, in row order, once the sheet's kind is
+// read as the run reads it (SheetKindOf): a line without a category code passes only as the
+// total of the category lines above it.
+std::vector<FaultySheetLine> FaultyLinesOf(std::vector<ScannedLine>& lines, bool automaticPools,
+                                           const SheetKindLine& kind) {
+  std::vector<FaultySheetLine> faulty;
+  LinesAbove above;
+  for (ScannedLine& s : lines) {
+    s.line.sheetKind = kind.form;
+    const bool category = IsCodeOfSheetKind(s.line.code, kind.form);
+    s.line.totalOfLinesAbove = !category && above.Totals(s.line);
+    const SheetLineFault fault = SheetLineFaultOf(s.line, g.SheetHasPoolColumn == 1, automaticPools, g.PoolCount);
+    if (category || fault != SheetLineFault::None) above.Add(s.line);
+    else if (s.line.first.HoldsDollars() || s.line.second.HoldsDollars()) above.StartAfterTotal();
+    if (fault == SheetLineFault::None) continue;
+    // A code cell of no code is told as typed ("Total 2023", not what the scan left of it).
+    const bool typed = fault == SheetLineFault::NotACategoryCode || fault == SheetLineFault::NotATotal;
+    faulty.push_back({s.row, typed ? s.typedCode : s.line.code, s.line.poolCell,
+                      DollarsOfLine(s.line, s.firstText, s.secondText), fault});
+  }
+  return faulty;
+}
+
+// The kind a line of the other kind was taken against, when a stop names such a line.
+String SheetKindNote(const std::vector<FaultySheetLine>& faulty, const std::vector<ScannedLine>& lines,
+                     const SheetKindLine& kind) {
+  if (kind.form == CategoryCodeForm::None) return String();
+  for (const FaultySheetLine& f : faulty) {
+    if (f.fault != SheetLineFault::NotACategoryCode) continue;
+    for (const ScannedLine& s : lines) {
+      if (s.row == f.row && HasCategoryCodeForm(s.line.code))
+        return kBr + kBr + "The sheet is read as a " + String(kind.form == CategoryCodeForm::Cpi ? "CPI" : "PPI") +
+               " sheet from its first category code, " + kind.code + " in row " + CStr(kind.row) +
+               ", so codes of the other kind are no category codes of it.";
+    }
+  }
+  return String();
 }
 
 }  // namespace
@@ -609,11 +706,7 @@ bool StartRowScan(DataInputScreen& screen, StartContext& c) {
   const Long lastCol = c.sheetColumnCount;
   // The 5% test places every line when it forms the pools (a company without pools too).
   const bool automaticPools = g.AutoPoolNumbers() != 0 || g.PoolCount == 0;
-  // The sheet's kind, as the run takes it: the form of the first code from row 5 on.
-  CategoryCodeForm sheetKind = CategoryCodeForm::None;
-  const auto noteKind = [&](Long r) {
-    if (sheetKind == CategoryCodeForm::None && r >= 5) sheetKind = CategoryCodeFormOf(Trim(g.InputSheet(r, 1)));
-  };
+  std::vector<ScannedLine> lines;
   for (Long r = 1; r <= lastRow; ++r) {
     if (r >= 9) {
       const String head = UCase(grid.TextRC(r, 1));
@@ -626,10 +719,7 @@ bool StartRowScan(DataInputScreen& screen, StartContext& c) {
       const bool dollars = col == g.SheetHasPoolColumn + 2 || (col == g.SheetHasPoolColumn + 3 && g.SecondDollarColumn != 0);
       g.InputSheet(r, col) = dollars ? grid.TextRC(r, col) : Trim(grid.TextRC(r, col));
     }
-    if (r < 8) {
-      noteKind(r);
-      continue;
-    }
+    if (r < 8) continue;
     String& code = g.InputSheet(r, 1);
     if (!code.empty() && !HasDigitFirst(code) && code[0] != 'S' && code[0] != 's') code = UCase(Trim(" " + code.substr(1)));
     const std::size_t droppedBefore = c.droppedRows.size();
@@ -637,19 +727,22 @@ bool StartRowScan(DataInputScreen& screen, StartContext& c) {
     if (!g.InputSheet(r, 1).empty()) g.InputSheet(r, 1) = UCase(g.InputSheet(r, 1));
     // Every line with dollars lands in a pool or is told (a row whose PPI code the list
     // lacks has been told already).
-    noteKind(r);
-    if (c.droppedRows.size() == droppedBefore) NoteFaultySheetLine(grid, c, r, automaticPools, sheetKind);
+    if (c.droppedRows.size() == droppedBefore) lines.push_back(ScanLine(grid, r));
     if (g.InputSheet(r, 1).empty()) EmptyRow(r, lastCol);
     if (g.SheetHasPoolColumn == 1 && InvalidPoolRow(r, automaticPools)) {
       for (long col = 1; col <= (g.SecondDollarColumn != 0 ? 4 : 3); ++col) g.InputSheet(r, col).clear();
     }
   }
+  // The sheet's kind from the rows the calculation takes, as the run reads it.
+  const SheetKindLine kind = SheetKindOf([](Long r) { return g.InputSheet.Get(r, 1); }, g.InputSheet.UBound(1));
+  c.faultyLines = FaultyLinesOf(lines, automaticPools, kind);
   if (!c.droppedRows.empty()) MsgBox(DroppedRowsMessage(c.droppedRows), vbOKOnly, "PPI CODES NOT FOUND");
   if (!c.faultyLines.empty()) {
     LogTrace(" frmIpicData Start: " + CStr(static_cast<Long>(c.faultyLines.size())) +
              " data sheet lines with dollars no pool would take; the Start stops");
-    MsgBox(FaultySheetLinesMessage(c.faultyLines, g.SheetHasPoolColumn == 1, g.PoolCount), vbOKOnly,
-           kFaultySheetLinesTitle);
+    MsgBox(FaultySheetLinesMessage(c.faultyLines, g.SheetHasPoolColumn == 1, g.PoolCount) +
+               SheetKindNote(c.faultyLines, lines, kind),
+           vbOKOnly, kFaultySheetLinesTitle);
     return false;
   }
   return true;

@@ -32,9 +32,10 @@ struct DroppedPpiRow {
 };
 
 // A data line with dollars that no pool would take, as the Start tells it before anything
-// is calculated: a line with a POOL number but no category code (a line with neither is a
-// total), a line whose code cell holds a text of no category code form where a POOL number
-// or the text ("S1215", "0") makes it a category line, a dollar cell that holds no amount,
+// is calculated: a line with a POOL number but no category code, a line whose code cell holds
+// a text of no category code form where a POOL number or the text ("S1215", "0") makes it a
+// category line, a line with neither whose dollars are not the total of the lines above it
+// ("see note", "Total 2023" beside dollars of their own), a dollar cell that holds no amount,
 // or a POOL cell that names none of the company's pools (blank included, unless the 5% test
 // pools the lines).
 enum class SheetLineFault {
@@ -44,6 +45,7 @@ enum class SheetLineFault {
   DollarsNotAmount,  // a dollar cell that is neither an amount nor a presence mark
   PoolBlank,         // a blank POOL cell while the company's own pools are used
   NotACompanyPool,   // a POOL cell that is not a whole number from 1 to the company's pools
+  NotATotal,         // dollars on a line of no category code that are not the total of the lines above it
 };
 
 // What one data line of a sheet gives: `code` as the scan left it (cleaned, upper case),
@@ -62,6 +64,9 @@ struct SheetLine {
   Double poolNumber = 0;
   DollarCell first;
   DollarCell second;
+  // A line of no category code whose dollars are the total of the category lines above it
+  // (since the last such total, or all of them).
+  bool totalOfLinesAbove = false;
 };
 SheetLineFault SheetLineFaultOf(const SheetLine& line, bool hasPoolColumn, bool automaticPools, Integer companyPools);
 

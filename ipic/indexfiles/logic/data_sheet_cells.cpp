@@ -58,24 +58,40 @@ Double DollarsOf(const String& text) {
   return cell.HoldsDollars() ? cell.amount : 0;
 }
 
-SheetPoolNumberCell ReadSheetPoolNumberCell(const String& text) {
+SheetPoolNumberCell ReadSheetPoolNumberCell(const String& text, bool numberExpected) {
   SheetPoolNumberCell cell;
   const String t = Trim(text);
-  if (!HasDigit(t)) return cell;
+  if (!HasDigit(t)) {
+    if (numberExpected && !t.empty()) cell.kind = SheetPoolNumberCell::Kind::Unreadable;
+    return cell;
+  }
   // The label before the number ("POOL", "Pool #", "POOL NUMBER:").
   std::size_t at = 0;
   while (at < t.size() && (std::isalpha(static_cast<unsigned char>(t[at])) || t[at] == ' ' || t[at] == ':' ||
                            t[at] == '#'))
     ++at;
   Double v = 0;
-  if (!TryParseNumeric(t.substr(at), v) || !std::isfinite(v) || std::floor(v) != v || v < 0 || v > 32767) {
+  if (!TryParseNumeric(t.substr(at), v) || !std::isfinite(v) || std::floor(v) != v || v < 1 || v > 32767) {
     cell.kind = SheetPoolNumberCell::Kind::Unreadable;
     return cell;
   }
-  if (v == 0) return cell;
   cell.kind = SheetPoolNumberCell::Kind::Pool;
   cell.pool = static_cast<Integer>(v);
   return cell;
+}
+
+SheetKindLine SheetKindOf(const std::function<String(Long)>& codeOfRow, Long lastRow) {
+  SheetKindLine kind;
+  for (Long r = 5; r <= lastRow; ++r) {
+    const String code = Trim(codeOfRow(r));
+    const CategoryCodeForm form = CategoryCodeFormOf(code);
+    if (form == CategoryCodeForm::None) continue;
+    kind.form = form;
+    kind.row = r;
+    kind.code = code;
+    break;
+  }
+  return kind;
 }
 
 }  // namespace tw

@@ -3,6 +3,9 @@
 // a cell the Start refuses is one the run would not have read either.
 #pragma once
 
+#include <functional>
+
+#include "ipic/indexfiles/logic/bls_files.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -24,14 +27,28 @@ DollarCell ReadDollarCell(const String& text);
 // mark; 0 for a mark alone, a text or an empty cell.
 Double DollarsOf(const String& text);
 
-// A cell of row 4 after its "POOL" heading, which names one pool for every line of a sheet
-// without a POOL column: a label without a digit ("POOL NUMBER:") names none, a whole
-// number from 1 up names that pool ("3", "POOL 3", "Pool #3"), 0 names none; anything else
-// ("2.5", "-1", "3 and 4") is unreadable.
+// A cell of row 4 from its last "POOL" heading on, which names one pool for every line of a
+// sheet without a POOL column: a whole number from 1 up names that pool ("3", "POOL 3",
+// "Pool #3"), a label without a digit ("POOL NUMBER:") names none. Where the pool number
+// stands (`numberExpected`: the first filled cell after a heading that holds none, on a sheet
+// without a POOL column) a text without a digit ("five") names no pool either: it is
+// unreadable, as is anything else that is no whole number from 1 up ("2.5", "-1", "0",
+// "3 and 4"), so that the sheet's lines never go where its row 4 did not say.
 struct SheetPoolNumberCell {
   enum class Kind { None, Pool, Unreadable } kind = Kind::None;
   Integer pool = 0;
 };
-SheetPoolNumberCell ReadSheetPoolNumberCell(const String& text);
+SheetPoolNumberCell ReadSheetPoolNumberCell(const String& text, bool numberExpected);
+
+// The sheet's kind and the line that sets it: the first code cell of category form (PPI or
+// CPI, CategoryCodeFormOf of the trimmed cell) from row 5 to `lastRow`, as the calculation
+// input holds the cells once the Start has scanned them (`codeOfRow`), so that a row the
+// Start empties sets nothing. The Start's check of the lines and the run read the kind here.
+struct SheetKindLine {
+  CategoryCodeForm form = CategoryCodeForm::None;
+  Long row = 0;  // 0 when no code cell has a category form
+  String code;
+};
+SheetKindLine SheetKindOf(const std::function<String(Long)>& codeOfRow, Long lastRow);
 
 }  // namespace tw

@@ -312,8 +312,10 @@ bool IpicReportsLoad::OpenSavedWorkbook() {
     ReadWorkbook(grid_, path, type);
     g.ReadFileType = type;
   } catch (const BasicError& e) {
-    // Not a workbook this window can show: told, then as a cancel.
-    Tell("The file " + path + " is not a readable IPIC reports workbook: " + e.Description(), "IPIC Reports");
+    // Not a workbook this window can show: told (with what the reader found), then as a cancel.
+    const auto* file = dynamic_cast<const WorkbookFileError*>(&e);
+    Tell("The file " + path + " is not a readable IPIC reports workbook: " + (file ? file->Detail() : e.Description()),
+         "IPIC Reports");
     return false;
   }
   if (grid_.NumSheets() < 1 || grid_.SheetName(1).empty()) return false;

@@ -157,8 +157,11 @@ TEST_F(LoadTest, DamagedXlsIsReportedAndTheScreenCloses) {
   g.HoldIpicButton = 1;
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox(TextMatch::Any(), "Error Form Load = Invalid file.", vbOK);
+  // The message says what the reader found, naming the file.
   dialogs.ExpectMsgBox(TextMatch::Any(),
-                       "The EXCEL DIS file is open or invalid, Please close, if open and then re-load the DIS.", vbOK);
+                       "The EXCEL DIS file is open or invalid, Please close, if open and then re-load the DIS.\r\n\r\n" +
+                           InCompany("bad.xls") + " is not an Excel workbook.",
+                       vbOK);
   Open();
   EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr);
 }

@@ -266,8 +266,9 @@ TEST_F(StartTest, SheetShape) {
 }
 
 // The one pool number of a sheet without a POOL column (row 4, after its "POOL" heading) is
-// a whole number from 1 up, read as the run takes it; one the Start cannot read stops it,
-// naming the cell, before any line is read.
+// a whole number from 1 up, one of the company's pools, read as the run takes it; a cell
+// that names no pool of the company ("five" and 0 among them, which would leave the lines to
+// the 5% test) stops the Start, naming the cell, before any line is read.
 TEST_F(StartTest, ASheetPoolNumberItCannotReadStopsTheStartNamingTheCell) {
   struct Case {
     std::vector<std::string> row4;
@@ -278,7 +279,13 @@ TEST_F(StartTest, ASheetPoolNumberItCannotReadStopsTheStartNamingTheCell) {
       {{"POOL NUMBER:", "3"}, 3, ""},
       {{"", "", "POOL 3"}, 3, ""},
       {{"", "", "Pool #4"}, 4, ""},
-      {{"POOL NUMBER:", "0"}, 0, ""},
+      {{"POOL NUMBER:", "", "5"}, 5, ""},
+      {{"POOL NUMBER:", "0"}, 0, "Cell B4 of the IPIC data input sheet, \"0\", is not a pool number"},
+      {{"POOL NUMBER:", "five"}, 0, "Cell B4 of the IPIC data input sheet, \"five\", is not a pool number"},
+      {{"POOL NUMBER:", "", "none"}, 0, "Cell C4 of the IPIC data input sheet, \"none\", is not a pool number"},
+      {{"POOL NUMBER:", "6"}, 0,
+       "Cell B4 of the IPIC data input sheet, \"6\", is not a pool of the company (pools 1 to 5)"},
+      {{"", "", "POOL 0"}, 0, "Cell C4 of the IPIC data input sheet, \"POOL 0\", is not a pool number"},
       {{"POOL NUMBER:", "2.5"}, 0, "Cell B4 of the IPIC data input sheet, \"2.5\", is not a pool number"},
       {{"POOL NUMBER:", "3.5"}, 0, "Cell B4 of the IPIC data input sheet, \"3.5\", is not a pool number"},
       {{"", "", "POOL 2.5"}, 0, "Cell C4 of the IPIC data input sheet, \"POOL 2.5\", is not a pool number"},
@@ -310,7 +317,7 @@ TEST_F(StartTest, GrandTotalCheck) {
   std::vector<std::vector<std::string>> rows = {{"T"}, {"For period ended:", "", "12/31/2023"}, {""}, {""},
                                                 {"BLS", "POOL", "RETAIL", "COST"}, {""}, {""}};
   for (int r = 8; r < 20; ++r) rows.push_back({"0121", "1", "10", "9"});
-  rows.push_back({"GRAND TOTAL", "", "", "1000"});
+  rows.push_back({"GRAND TOTAL", "", "", "108"});  // the COST column's total
   FillSheet(screen_.grid, rows);
   screen_.grid.SetSelection(20, 4, 20, 4);
   {
@@ -325,11 +332,11 @@ TEST_F(StartTest, GrandTotalCheck) {
     dialogs.ExpectMsgBox("Invalid Grand total sum cell selected!", TextMatch::Any(), answer);
     EXPECT_EQ(Run(), StartOutcome::Stopped);
   }
-  screen_.grid.SetEntryRC(20, 3, "1,000");
+  screen_.grid.SetEntryRC(20, 3, "120");
   screen_.grid.SetSelection(20, 3, 20, 3);
   ScriptedDialogs dialogs;
   EXPECT_EQ(Run(), StartOutcome::ScanDone);
-  EXPECT_EQ(g.InputGrandTotal, 1000);
+  EXPECT_EQ(g.InputGrandTotal, 120);
 }
 
 TEST_F(StartTest, LastSheetRowAndStatus) {
@@ -401,9 +408,10 @@ TEST_F(StartTest, CodeCleanUpAndPoolCheck) {
 // POOL cell and dollars, before anything is calculated; the company has pools 1 to 3. With
 // automatic pooling the 5% test places every line whatever its POOL cell holds (a blank
 // one is its to fill), so only a line without a code or with dollars that are no amount
-// stops; lines without dollars (a mark, nothing, a note) and totals (a text or nothing
-// in column A, no POOL number) never do. The rows the
-// Start reads end with the last code (here GRAND TOTAL).
+// stops; lines without dollars (a mark, nothing, a note) never do, nor does a total (a text
+// or nothing in column A, no POOL number) of the lines above it (row 8's $500); a line of
+// neither code nor POOL number with dollars of its own stops under either pooling. The rows
+// the Start reads end with the last code (here GRAND TOTAL).
 TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
   WriteCategoryList({"0121", "0122"});
   struct Case {
@@ -451,17 +459,28 @@ TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
       {{"0122", "five", "x"}, "", ""},
       {{"0122", "", "0"}, "", ""},
       {{"0122", "", "$ -"}, "", ""},
-      {{"GRAND TOTAL", "", "2,000"}, "", ""},
-      {{"Total 2023", "", "2,000"}, "", ""},
+      {{"GRAND TOTAL", "", "500"}, "", ""},
+      {{"Total 2023", "", "$500.00"}, "", ""},
+      {{"", "", "500"}, "", ""},  // a pool total of a projected sheet
+      {{"GRAND TOTAL", "", "2,000"},
+       "Row 9: GRAND TOTAL, POOL blank, $2,000.00: not a category code, nor the total of the lines above it",
+       "Row 9: GRAND TOTAL, POOL blank, $2,000.00: not a category code, nor the total of the lines above it"},
+      {{"Total 2023", "", "2,000"},
+       "Row 9: Total 2023, POOL blank, $2,000.00: not a category code, nor the total of the lines above it",
+       "Row 9: Total 2023, POOL blank, $2,000.00: not a category code, nor the total of the lines above it"},
+      {{"see note", "", "1,000"},
+       "Row 9: see note, POOL blank, $1,000.00: not a category code, nor the total of the lines above it",
+       "Row 9: see note, POOL blank, $1,000.00: not a category code, nor the total of the lines above it"},
       {{"S1215", "2", "*"}, "", ""},
-      {{"", "", "1,500"}, "", ""},  // a pool total of a projected sheet
+      {{"", "", "1,500"}, "Row 9: (no code), POOL blank, $1,500.00: not a category code, nor the total of the lines above it",
+       "Row 9: (no code), POOL blank, $1,500.00: not a category code, nor the total of the lines above it"},
       {{"", "", "see below"}, "", ""},
   };
   for (const bool automatic : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.line[0] + " | " + c.line[1] + " | " + c.line[2] + (automatic ? " (automatic pooling)" : ""));
       screen_.grid.Reset();
-      Sheet("12/31/2023", {{"0121", "1", "500"}, c.line, {"GRAND TOTAL", "", "9,999"}}, {{"BLS", "POOL", "FIFO $"}});
+      Sheet("12/31/2023", {{"0121", "1", "500"}, c.line, {"GRAND TOTAL"}}, {{"BLS", "POOL", "FIFO $"}});
       g.AutoPoolNumbers() = automatic ? 1 : 0;
       const String told = automatic ? c.toldAutomatic : c.told;
       ScriptedDialogs dialogs;
@@ -476,7 +495,7 @@ TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
         // Row 8 lands in pool 1 and is not named.
         EXPECT_EQ(text.find("Row 8"), String::npos) << text;
         // A blank POOL cell says when the 5% test fills it.
-        EXPECT_EQ(text.find("Pool numbers already assigned?") != String::npos, c.line[1].empty() && !c.line[0].empty())
+        EXPECT_EQ(text.find("Pool numbers already assigned?") != String::npos, told.find("no pool number") != String::npos)
             << text;
         continue;
       }
@@ -523,11 +542,17 @@ TEST_F(StartTest, DollarsThatAreNoAmountStopTheStartInEveryDollarColumn) {
   const std::vector<std::vector<std::string>> retail = {{"BLS", "POOL", "RETAIL", "COST"}};
   const Case cases[] = {
       {"no POOL column, text", {{"BLS", "FIFO $"}}, {"0122", "n/a"}, "Row 9: 0122, \"n/a\": the FIFO $ cell"},
-      {"no POOL column, blank code", {{"BLS", "FIFO $"}}, {"", "1,000"}, ""},
+      {"no POOL column, blank code", {{"BLS", "FIFO $"}}, {"", "1,000"},
+       "Row 9: (no code), $1,000.00: not a category code, nor the total of the lines above it"},
+      {"no POOL column, blank code, a total", {{"BLS", "FIFO $"}}, {"", "500"}, ""},
       {"no POOL column, amount", {{"BLS", "FIFO $"}}, {"0122", "1,000"}, ""},
       {"no POOL column, S1215", {{"BLS", "FIFO $"}}, {"S1215", "1,000"}, "Row 9: S1215, $1,000.00: not a category code"},
       {"no POOL column, 0", {{"BLS", "FIFO $"}}, {"0", "1,000"}, "Row 9: 0, $1,000.00: not a category code"},
-      {"no POOL column, a total", {{"BLS", "FIFO $"}}, {"Total 2023", "1,000"}, ""},
+      {"no POOL column, a total", {{"BLS", "FIFO $"}}, {"Total 2023", "500"}, ""},
+      {"no POOL column, a line of its own", {{"BLS", "FIFO $"}}, {"Total 2023", "1,000"},
+       "Row 9: Total 2023, $1,000.00: not a category code, nor the total of the lines above it"},
+      {"no POOL column, a note", {{"BLS", "FIFO $"}}, {"see note", "1,000"},
+       "Row 9: see note, $1,000.00: not a category code, nor the total of the lines above it"},
       {"retail, cost as text", retail, {"0122", "2", "1,000", "eight hundred"},
        "Row 9: 0122, POOL \"2\", \"eight hundred\": the FIFO $ cell"},
       {"retail, cost only, blank POOL", retail, {"0122", "", "", "800"}, "Row 9: 0122, POOL blank, $800.00: no pool"},
@@ -548,17 +573,18 @@ TEST_F(StartTest, DollarsThatAreNoAmountStopTheStartInEveryDollarColumn) {
 
 TEST_F(StartTest, TextsWithoutPoolColumnAndDollarTexts) {
   WriteCategoryList({"0121"});
-  Sheet("12/31/2023", {{"GRAND TOTAL", " 1,234.50 "}, {"SUM", "X"}, {"", "see below"}, {"0121", "*"}});
+  Sheet("12/31/2023",
+        {{"0121", "1234.5"}, {"GRAND TOTAL", " 1,234.50 "}, {"SUM", "X"}, {"", "see below"}, {"0121", "*"}});
   screen_.grid.SetTextRC(3, 1, "  C:\\data\\input.xls  ");
-  screen_.grid.SetTextRC(8, 2, " 1,234.50 ");
+  screen_.grid.SetTextRC(9, 2, " 1,234.50 ");
   ScriptedDialogs dialogs;
   ASSERT_EQ(Run(), StartOutcome::ScanDone);
-  EXPECT_EQ(g.InputSheet(8, 1), "RAND TOTAL");
-  EXPECT_EQ(g.InputSheet(8, 2), " 1,234.50 ");
-  EXPECT_EQ(g.InputSheet(9, 1), "SUM");
-  EXPECT_EQ(g.InputSheet(9, 2), "X");
-  EXPECT_EQ(g.InputSheet(10, 2), "");  // an empty code empties the row (a note, no dollars)
-  EXPECT_EQ(g.InputSheet(11, 2), "*");
+  EXPECT_EQ(g.InputSheet(9, 1), "RAND TOTAL");
+  EXPECT_EQ(g.InputSheet(9, 2), " 1,234.50 ");
+  EXPECT_EQ(g.InputSheet(10, 1), "SUM");
+  EXPECT_EQ(g.InputSheet(10, 2), "X");
+  EXPECT_EQ(g.InputSheet(11, 2), "");  // an empty code empties the row (a note, no dollars)
+  EXPECT_EQ(g.InputSheet(12, 2), "*");
   EXPECT_EQ(g.InputSheet(3, 1), "C:\\data\\input.xls");
 }
 

@@ -21,6 +21,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/engine/period_close.h"
@@ -32,6 +33,7 @@
 #include "core/helpers/number_helpers.h"
 #include "driver_test_support.h"
 #include "tests/support/first_button_dialogs.h"
+#include "tests/support/recording_dialogs.h"
 #include "tests/support/kill_test.h"
 #include "tests/support/test_files.h"
 #include "ipic/computations/automatic_pools.h"
@@ -41,6 +43,7 @@
 #include "ipic/datainput/logic/projection.h"
 #include "ipic/datainput/logic/start_categories.h"
 #include "ipic/datainput/logic/start_command.h"
+#include "ipic/indexfiles/logic/data_sheet_cells.h"
 #include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_commands.h"
 #include "input/logic/screen3_load.h"
@@ -363,6 +366,7 @@ TEST_P(SampleStartByHand, HandsOverTheSheetAndReassignsADiscontinuedCode) {
         screen.grid.SetTextRC(23, 1, "10170205");
         screen.grid.SetNumberRC(23, 2, 1);
         screen.grid.SetNumberRC(23, 3, 10000);
+        screen.grid.SetNumberRC(24, 3, 2195800 + 10000);  // the GRAND TOTAL sums the lines still
       },
       &start));
 
@@ -430,6 +434,7 @@ TEST_P(SampleStartByHand, ReplacementRowIsPricedByTheIndexReport24ShowsForIt) {
         screen.grid.SetTextRC(23, 1, "01110209");
         screen.grid.SetNumberRC(23, 2, 1);
         screen.grid.SetNumberRC(23, 3, 50000);
+        screen.grid.SetNumberRC(24, 3, 2195800 + 50000);  // the GRAND TOTAL sums the lines still
       }));
   ASSERT_EQ(g.Report25RowCount, 1);
   ASSERT_EQ(g.ReplacementCategoryCode(1), "011102");
@@ -1064,6 +1069,7 @@ TEST_P(SampleUnlistedCodeRun, ALineWhoseCodeTheListLacksStopsTheRunNamingIt) {
       screen.grid.SetTextRC(23, 1, c.code);
       screen.grid.SetNumberRC(23, 2, c.pool);
       screen.grid.SetNumberRC(23, 3, c.dollars);
+      screen.grid.SetNumberRC(24, 3, 2195800 + c.dollars);  // the GRAND TOTAL sums the lines still
     }));
     ASSERT_EQ(g.InputSheet(23, 1), c.code);
     const auto filesBefore = test_support::FolderSnapshot(folder);
@@ -1111,6 +1117,7 @@ TEST_P(SampleSheetPoolRun, ALineOfAPoolTheCompanyLacksStopsTheRunNamingIt) {
         screen.grid.SetTextRC(23, 1, c.unlistedCode);
         screen.grid.SetNumberRC(23, 2, 2);
         screen.grid.SetNumberRC(23, 3, 38000);
+        screen.grid.SetNumberRC(24, 3, 2195800 + 38000);  // the GRAND TOTAL sums the lines still
       }
     }));
     ASSERT_EQ(g.InputSheet(22, 1), "1215");
@@ -1295,6 +1302,8 @@ TEST_P(SampleSheetLineRun, EachCellOfALineIsReadAlikeByTheStartAndTheRun) {
     ASSERT_NO_FATAL_FAILURE(LoadSample(screen, GetParam(), [&] { g.AutoPoolNumbers() = c.automatic ? 1 : 0; }));
     ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
     screen.grid.SetTextRC(22, c.column, c.typed);
+    // The GRAND TOTAL sums the lines still (a line of no amount leaves it unchecked).
+    if (c.column == 3) screen.grid.SetNumberRC(24, 3, 2148200 + c.dollars);
     host_.messages.clear();
     host_.answerTo = {{kSavePoolingTitle, vbNo}};
     ScriptedDialogs dialogs;
@@ -1324,6 +1333,243 @@ TEST_P(SampleSheetLineRun, EachCellOfALineIsReadAlikeByTheStartAndTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleSheetLineRun, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// Data input sheets generated from HarborHardware's lines (15 lines, pools 1 to 5, $2,195,800)
+// and saved as a program that does not calculate saves them (python3-openpyxl: a formula is
+// kept without its value), each put in place of the company's data input workbook, loaded by
+// the data input screen's load and started as a user starts it: formula cells without values,
+// note and total lines without a pool number on sheets with and without a POOL column, a
+// category code above the first data line, and row 4's pool cell of every kind. Every dollar
+// of a sheet lands in a pool of the run or is named by a stop: the lines a stop names are
+// taken out of the sheet, as a user corrects it, and Start pressed again until the run goes;
+// the sheet's dollars are then the run's pools' dollars plus the dollars the stops named. A
+// workbook or a row-4 cell that is refused is named by its cell.
+using SampleGeneratedSheetRun = SampleCompaniesRun;
+
+struct GeneratedLine {
+  std::string code, pool, dollars;  // the cells as python literals ("None" leaves one empty)
+  double value = 0;                 // the dollars the line holds
+};
+
+struct GeneratedSheet {
+  const char* name;
+  bool poolColumn = true;
+  bool automatic = false;
+  std::vector<std::string> row4 = {};             // row 4's cells, python literals
+  std::string headingCode = "None";               // column A of row 7, above the first data line
+  std::vector<GeneratedLine> before = {};         // lines before the sample's first
+  std::map<int, GeneratedLine> edits = {};        // sample lines (from 0) written otherwise
+  std::vector<GeneratedLine> after = {};          // lines after the sample's last
+  std::string grandTotal = "2195800";             // the GRAND TOTAL line's dollars ("" for no such line)
+  const char* refused = "";                       // what the refusal names (nothing runs)
+  double named = 0;                               // the dollars the stops name
+  Integer wholePool = 0;                          // the pool the row-4 pool number puts every line in
+};
+
+// The sample's lines: code, pool, dollars.
+const std::vector<GeneratedLine>& HarborHardwareLines() {
+  static const std::vector<GeneratedLine> lines = [] {
+    const std::vector<std::tuple<const char*, int, double>> rows = {
+        {"1017", 1, 412500},  {"101704", 1, 96250}, {"1074", 1, 188400}, {"107408", 1, 54300},
+        {"105", 2, 233100},   {"1054", 2, 121800},  {"105402", 2, 64900}, {"106301", 2, 38250},
+        {"117", 3, 301700},   {"1061", 3, 77400},   {"62", 4, 143600},    {"62301", 4, 58900},
+        {"1132", 5, 265300},  {"113211", 5, 91800}, {"1215", 5, 47600}};
+    std::vector<GeneratedLine> out;
+    for (const auto& [code, pool, dollars] : rows) {
+      std::ostringstream d;
+      d << static_cast<long long>(dollars);
+      out.push_back({std::string("'") + code + "'", std::to_string(pool), d.str(), dollars});
+    }
+    return out;
+  }();
+  return lines;
+}
+
+// The lines of a generated sheet, in row order from row 8.
+std::vector<GeneratedLine> LinesOf(const GeneratedSheet& s) {
+  std::vector<GeneratedLine> lines = s.before;
+  const auto& sample = HarborHardwareLines();
+  for (int i = 0; i < static_cast<int>(sample.size()); ++i) {
+    const auto edit = s.edits.find(i);
+    lines.push_back(edit != s.edits.end() ? edit->second : sample[static_cast<std::size_t>(i)]);
+  }
+  lines.insert(lines.end(), s.after.begin(), s.after.end());
+  return lines;
+}
+
+// The python rows of a generated sheet: headings in rows 1 to 7, the lines from row 8, a blank
+// row and the GRAND TOTAL line.
+std::string PythonRows(const GeneratedSheet& s) {
+  const auto row = [&](const std::string& code, const std::string& pool, const std::string& dollars) {
+    return "[" + code + (s.poolColumn ? ", " + pool : std::string()) + ", " + dollars + "],";
+  };
+  std::string rows = "[['HARBOR HARDWARE SUPPLY CO. - IPIC DATA INPUT SHEET'], ['For period ended:', None, '12/31/2016'],"
+                     " ['IPICDataInput2016.xlsx'], [";
+  for (const std::string& cell : s.row4) rows += cell + ", ";
+  rows += "], ['BLS'], " + row("'CATEGORY NUMBER'", "'POOL'", "'FIFO $'") + " [" + s.headingCode + "],";
+  for (const GeneratedLine& l : LinesOf(s)) rows += row(l.code, l.pool, l.dollars);
+  if (!s.grandTotal.empty()) rows += "[], " + row("'GRAND TOTAL'", "None", s.grandTotal);
+  return rows + "]";
+}
+
+// The data input screen whose Open dialog gives the workbook once, then is cancelled (a load
+// that refuses the workbook asks for another).
+class OnceAskedScreen : public SampleScreen {
+ public:
+  String ShowOpenDialog(const DataInputDialogRequest&) override {
+    String chosen = workbook;
+    workbook.clear();
+    return chosen;
+  }
+};
+
+// The rows a stop's message names, and the dollars of each ("Row 23: see note, POOL blank,
+// $54,272.00: ..."), as the message shows them.
+std::map<Long, double> RowsNamed(const std::string& box) {
+  std::map<Long, double> rows;
+  for (std::size_t at = box.find("\n\rRow "); at != std::string::npos; at = box.find("\n\rRow ", at + 1)) {
+    const std::size_t end = box.find("\n\r", at + 2);
+    const std::string line = box.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2);
+    const std::size_t dollar = line.rfind(", $");
+    const std::size_t colon = line.find(": ", dollar == std::string::npos ? 0 : dollar);
+    rows[static_cast<Long>(std::stol(line.substr(4)))] =
+        dollar == std::string::npos ? 0 : DollarsOf(line.substr(dollar + 2, colon - dollar - 2));
+  }
+  return rows;
+}
+
+TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
+  const auto line = [](const char* code, const char* pool, const char* dollars, double value) {
+    return GeneratedLine{code, pool, dollars, value};
+  };
+  const std::string reopen = "Open the workbook in the spreadsheet program and save it there";
+  const std::vector<GeneratedSheet> sheets = {
+      {"plain-number formulas without their values", true, false, {}, "None", {},
+       {{14, line("'1215'", "'=5'", "'=47600'", 47600)}, {2, line("'1074'", "1", "'=+188400'", 188400)}}},
+      {"a negative formula without its value", true, false, {}, "None", {},
+       {{14, line("'1215'", "5", "'=-47600'", -47600)}}, {}, ""},
+      {"a total formula without its value", true, false, {}, "None", {}, {}, {}, "'=SUM(C8:C22)'",
+       "cell C24 of the sheet \"DIS\" holds the formula =SUM(C8:C22) without its value"},
+      {"a pool formula without its value", true, false, {}, "None", {},
+       {{14, line("'1215'", "'=MAX(B8:B21)'", "47600", 47600)}}, {}, "2195800",
+       "cell B22 of the sheet \"DIS\" holds the formula =MAX(B8:B21) without its value"},
+      {"a note line, POOL blank, automatic pooling", true, true, {}, "None", {}, {},
+       {line("'see note'", "None", "54272", 54272)}, "", "", 54272},
+      {"a total of no lines, POOL blank", true, false, {}, "None", {}, {},
+       {line("'Total 2023'", "None", "32606", 32606)}, "", "", 32606},
+      {"a total of no lines, no POOL column, row 4's pool 5", false, false, {"'POOL NUMBER:'", "5"}, "None", {}, {},
+       {line("'Total 2023'", "None", "'=32606'", 32606)}, "", "", 32606, 5},
+      {"a GRAND TOTAL of the lines, no POOL column, row 4's pool 5", false, false, {"'POOL NUMBER:'", "5"}, "None", {},
+       {}, {}, "2195800", "", 0, 5},
+      {"a GRAND TOTAL of the lines, automatic pooling", true, true},
+      {"a CPI code with POOL and FIFO blank before the first PPI line", true, false, {}, "None",
+       {line("'SEFA01'", "None", "None", 0)}, {}, {}, "2195800"},
+      {"a CPI code in the row above the data lines", true, false, {}, "'SEFA01'", {}, {}, {}, "2195800",
+       "The sheet is read as a CPI sheet from its first category code, SEFA01 in row 7"},
+      {"row 4's pool as a heading of its own", false, false, {"'POOL 3'"}, "None", {}, {}, {}, "2195800", "", 0, 3},
+      {"row 4's pool as a formula without its value", false, false, {"'POOL NUMBER:'", "'=5'"}, "None", {}, {}, {},
+       "2195800", "", 0, 5},
+      {"row 4's pool in words", false, false, {"'POOL NUMBER:'", "'five'"}, "None", {}, {}, {}, "2195800",
+       "Cell B4 of the IPIC data input sheet, \"five\", is not a pool number"},
+      {"row 4's pool 0", false, false, {"'POOL NUMBER:'", "0"}, "None", {}, {}, {}, "2195800",
+       "Cell B4 of the IPIC data input sheet, \"0\", is not a pool number"},
+      {"row 4's pool 2.5", false, false, {"'POOL NUMBER:'", "2.5"}, "None", {}, {}, {}, "2195800",
+       "Cell B4 of the IPIC data input sheet, \"2.5\", is not a pool number"},
+      {"row 4's pool the company lacks", false, false, {"'POOL NUMBER:'", "7"}, "None", {}, {}, {}, "2195800",
+       "Cell B4 of the IPIC data input sheet, \"7\", is not a pool of the company (pools 1 to 5)"},
+      {"row 4's pool as a sum without its value", false, false, {"'POOL NUMBER:'", "'=2+3'"}, "None", {}, {}, {},
+       "2195800", "cell B4 of the sheet \"DIS\" holds the formula =2+3 without its value"},
+  };
+
+  // Every sheet written at once, by the independent writer.
+  const fs::path generated = root_ / "generated";
+  fs::create_directories(generated);
+  std::string script =
+      "import openpyxl\n"
+      "def save(path, rows):\n"
+      "    wb = openpyxl.Workbook()\n"
+      "    ws = wb.active\n"
+      "    ws.title = 'DIS'\n"
+      "    for r, row in enumerate(rows, 1):\n"
+      "        for c, v in enumerate(row, 1):\n"
+      "            if v is not None: ws.cell(r, c, v)\n"
+      "    wb.save(path)\n";
+  for (std::size_t i = 0; i < sheets.size(); ++i)
+    script += "save('" + (generated / (std::to_string(i) + ".xlsx")).string() + "', " + PythonRows(sheets[i]) + ")\n";
+  const fs::path scriptFile = generated / "write.py";
+  std::ofstream(scriptFile) << script;
+  if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openpyxl";
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + scriptFile.string()).c_str()), 0) << script;
+
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  test_support::FirstButtonDialogs anyOther;
+  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
+  test_support::EnterFolder(root_ / "prog");
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    const GeneratedSheet& s = sheets[i];
+    SCOPED_TRACE(s.name);
+    fs::remove_all(folder);
+    fs::copy(kSampleData / GetParam().folder, folder, fs::copy_options::recursive);
+    fs::copy_file(generated / (std::to_string(i) + ".xlsx"), folder / GetParam().workbook,
+                  fs::copy_options::overwrite_existing);
+    ReopenSampleCopy(folder);
+    double sheetDollars = 0;
+    for (const GeneratedLine& l : LinesOf(s)) sheetDollars += l.value;
+
+    test_support::RecordingDialogs dialogs;
+    const auto shown = [&](const std::string& text) {
+      for (const std::string& box : dialogs.boxes)
+        if (box.find(text) != std::string::npos) return true;
+      return false;
+    };
+    OnceAskedScreen screen;
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    ASSERT_TRUE(GetIpicInfo().ok);
+    g.IpicCheckBox1 = 0;
+    g.AutoPoolNumbers() = s.automatic ? 1 : 0;
+    screen.workbook = g.DiskDriveDefault + GetParam().workbook;
+    const bool loaded = LoadDataInputWorkbook(screen) == DataInputLoadEnd::Loaded;
+    if (!loaded) {
+      EXPECT_TRUE(*s.refused != 0 && shown(s.refused)) << ::testing::PrintToString(dialogs.boxes);
+      EXPECT_TRUE(*s.refused != 0 && shown(reopen));
+      continue;
+    }
+    // The Start, pressed again with the lines each stop named taken out, until it goes on.
+    double named = 0;
+    StartOutcome outcome = StartOutcome::Stopped;
+    for (int press = 0; press < 3 && outcome != StartOutcome::ScanDone; ++press) {
+      dialogs.boxes.clear();
+      StartContext start;
+      outcome = RunStartBeforeRun(screen, start);
+      if (outcome == StartOutcome::ScanDone) break;
+      if (*s.refused != 0) break;
+      ASSERT_EQ(dialogs.boxes.size(), 1u) << ::testing::PrintToString(dialogs.boxes);
+      ASSERT_EQ(dialogs.boxes[0].rfind(std::string(kFaultySheetLinesTitle) + ": ", 0), 0u) << dialogs.boxes[0];
+      for (const auto& [row, dollars] : RowsNamed(dialogs.boxes[0])) {
+        named += dollars;
+        for (Long col = 1; col <= 3; ++col) screen.grid.SetEntryRC(row, col, "");
+      }
+    }
+    if (*s.refused != 0) {
+      EXPECT_EQ(outcome, StartOutcome::Stopped);
+      EXPECT_TRUE(shown(s.refused)) << ::testing::PrintToString(dialogs.boxes);
+      continue;
+    }
+    ASSERT_EQ(outcome, StartOutcome::ScanDone);
+    EXPECT_DOUBLE_EQ(named, s.named);
+    host_.messages.clear();
+    host_.answerTo = {{kSavePoolingTitle, vbNo}};
+    RunIpicCalculation();
+    EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd) << ::testing::PrintToString(host_.Titles());
+    EXPECT_DOUBLE_EQ(g.TotalPoolFifo + named, sheetDollars);
+    if (s.wholePool != 0) {
+      EXPECT_DOUBLE_EQ(g.PoolFifoTotal(s.wholePool), sheetDollars - named);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleGeneratedSheetRun, ::testing::Values(kHarborHardware),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 // HarborHardware as shipped with automatic pooling on: the 5% test forms the run's pools, and

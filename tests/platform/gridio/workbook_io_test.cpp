@@ -649,6 +649,40 @@ TEST(WorkbookIo, ASheetPartIsReadWhole) {
       {"a shared string between two", false,
        "<worksheet><sheetData><row r=\"1\"><c t=\"s\"><v>0.5</v></c></row></sheetData></worksheet>",
        damaged + "a cell refers to a missing shared string."},
+      // A formula saved without its value (as a program that does not calculate saves it) is
+      // never a blank: a plain number is that number, any other formula refuses the workbook,
+      // naming the sheet, the cell and the formula. A stored value stands, also an empty text.
+      {"formulas with and without their values", false,
+       "<worksheet><sheetData><row r=\"22\"><c r=\"C22\"><f>-47600</f></c><c><f>=176900</f><v></v></c>"
+       "<c s=\"2\"><f> +1.5 </f></c><c><f>1E5</f></c><c><f>SUM(A1:C1)</f><v>129302</v></c>"
+       "<c t=\"str\"><f>\"\"</f><v></v></c><c t=\"str\"><f>\"a\"</f><v>a</v></c></row></sheetData></worksheet>",
+       "cells 22,3#-47600/0 22,4#176900/0 22,5#1.5/2 22,6#100000/0 22,7#129302/0 22,8=/0 22,9=a/0\nlast 22,9" +
+           noLayout},
+      {"a formula without its value", false,
+       "<worksheet><sheetData><row r=\"24\"><c r=\"C24\"><f>SUM(C8:C22)</f></c></row></sheetData></worksheet>",
+       "sheet.xlsx: cell C24 of the sheet \"S\" holds the formula =SUM(C8:C22) without its value, which this program "
+       "does not work out. Open the workbook in the spreadsheet program and save it there, so that it keeps the value "
+       "of every formula; then read it again."},
+      {"a formula of text without its value", false,
+       "<worksheet><sheetData><row r=\"2\"><c r=\"B2\" t=\"str\"><f>=A1&amp;\"x\"</f></c></row></sheetData></worksheet>",
+       "sheet.xlsx: cell B2 of the sheet \"S\" holds the formula =A1&\"x\" without its value, which this program "
+       "does not work out. Open the workbook in the spreadsheet program and save it there, so that it keeps the value "
+       "of every formula; then read it again."},
+      {"a shared formula without its value", false,
+       "<worksheet><sheetData><row r=\"3\"><c r=\"A3\"><f t=\"shared\" si=\"0\"/></c></row></sheetData></worksheet>",
+       "sheet.xlsx: cell A3 of the sheet \"S\" holds a formula shared with another cell without its value, which this "
+       "program does not work out. Open the workbook in the spreadsheet program and save it there, so that it keeps "
+       "the value of every formula; then read it again."},
+      {"a number in brackets is a formula", false,
+       "<worksheet><sheetData><row r=\"1\"><c><f>(47600)</f><v></v></c></row></sheetData></worksheet>",
+       "sheet.xlsx: cell A1 of the sheet \"S\" holds the formula =(47600) without its value, which this program "
+       "does not work out. Open the workbook in the spreadsheet program and save it there, so that it keeps the value "
+       "of every formula; then read it again."},
+      {"a sign alone is a formula", false,
+       "<worksheet><sheetData><row r=\"1\"><c><f>--5</f></c></row></sheetData></worksheet>",
+       "sheet.xlsx: cell A1 of the sheet \"S\" holds the formula =--5 without its value, which this program "
+       "does not work out. Open the workbook in the spreadsheet program and save it there, so that it keeps the value "
+       "of every formula; then read it again."},
       {"a number that is none", false,
        "<worksheet><sheetData><row r=\"1\"><c s=\"2\"><v>12,5</v></c></row></sheetData></worksheet>",
        damaged + "the cell value 12,5 is no number."},
