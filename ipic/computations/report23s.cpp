@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "core/state/layer_pricing.h"
@@ -19,11 +20,13 @@
 #include "ipic/computations/report_text.h"
 #include "ipic/computations/run_hooks.h"
 #include "ipic/computations/run_index.h"
+#include "ipic/indexfiles/logic/data_sheet_cells.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
+#include "platform/grid/workbook_grid.h"
 
 namespace tw {
 namespace {
@@ -727,27 +730,103 @@ String RunInputsFilePath() { return g.DiskDriveDefault + LifoInputsBaseName(g.La
 
 }  // namespace
 
-String HandOverRangeProblems() {
+namespace {
+
+// The data sheet's FIFO $ cells (column `column` of the sheet) of the lines a pool of the run
+// took: a line whose code is one of the pool's category rows and, on a sheet with a POOL
+// column, whose POOL cell names no other pool. Each with its amount.
+struct PoolSheetCell {
+  Long row = 0;
+  Long column = 0;
+  Double amount = 0;
+  String Named() const {
+    return GridColumnLetters(column) + CStr(row) + " (" + Format(amount, "#,##0.00;(#,##0.00)") + ")";
+  }
+};
+std::vector<PoolSheetCell> PoolSheetCells(Integer p, Long column) {
+  std::vector<PoolSheetCell> cells;
+  std::set<String> codes;
+  for (long r = g.IpicRowPool.LBound(2); r <= g.IpicRowPool.UBound(2); ++r)
+    if (g.IpicRowPool.Get(p, r) == p && g.CategoryCode.InBounds(r)) codes.insert(UCase(Trim(g.CategoryCode(r))));
+  for (Long x = 1; x <= g.InputSheet.UBound(1); ++x) {
+    if (!g.InputSheet.InBounds(x, column) || codes.count(UCase(Trim(g.InputSheet(x, 1)))) == 0) continue;
+    if (g.SheetHasPoolColumn == 1) {
+      const String pool = Trim(g.InputSheet(x, 2));
+      if (!pool.empty() && ParseNumber(pool) != p) continue;
+    }
+    const Double amount = DollarsOf(g.InputSheet(x, column));
+    if (amount != 0) cells.push_back({x, column, amount});
+  }
+  return cells;
+}
+
+// Where a pool's value the hand-over refuses comes from on the data sheet: for its FIFO
+// inventory the largest FIFO $ cells, for its LIFO cost complement (the cost over the retail
+// FIFO) the retail cells below 0 that pull the retail under the cost.
+String SheetCellsBehind(InputsField field, Integer p) {
+  const Long first = g.SheetHasPoolColumn + 2;
+  std::vector<PoolSheetCell> cells = PoolSheetCells(p, first);
+  if (field == InputsField::kLifoCostComplement) {
+    cells.erase(std::remove_if(cells.begin(), cells.end(), [](const PoolSheetCell& c) { return c.amount >= 0; }),
+                cells.end());
+  } else {
+    std::sort(cells.begin(), cells.end(),
+              [](const PoolSheetCell& a, const PoolSheetCell& b) { return std::fabs(a.amount) > std::fabs(b.amount); });
+  }
+  if (cells.size() > 3) cells.resize(3);
+  String named;
+  for (std::size_t k = 0; k < cells.size(); ++k) named += (k == 0 ? "" : ", ") + cells[k].Named();
+  return named;
+}
+
+// A refused value of a pool with the sheet's dollars it comes from.
+String HandedOverValueSource(InputsField field, Integer p) {
+  const String cells = SheetCellsBehind(field, p);
+  if (field == InputsField::kLifoCostComplement) {
+    const Double retail = g.PoolFifoTotal.Get(p), cost = g.PoolSecondFifoTotal.Get(p);
+    return ": the pool's cost FIFO $" + Format(cost, "#,##0.00;(#,##0.00)") + " over its retail FIFO $" +
+           Format(retail, "#,##0.00;(#,##0.00)") + " on the data sheet" +
+           (cells.empty() ? String() : ", whose retail cells below 0 are " + cells);
+  }
+  return cells.empty() ? String() : ": the sum of the pool's FIFO $ cells on the data sheet, the largest " + cells;
+}
+
+struct HandOverProblems {
   String list;
+  bool index = false;  // an index out of range: the factor or the index files
+  bool value = false;  // a FIFO inventory or cost complement: the data sheet's dollars
+};
+
+HandOverProblems FindHandOverProblems() {
+  HandOverProblems found;
+  String& list = found.list;
   for (const Integer p : run.handedOverPools) {
     if (!g.InputCurrentIndex.InBounds(p)) continue;
     const bool withDollars = g.PoolFifoTotal.Get(p) != 0;
     std::vector<String> problems;
-    if (String problem = HandedOverValueProblem(InputsField::kFifo, g.InputFifo.Get(p)); !problem.empty())
-      problems.push_back(problem);
+    if (String problem = HandedOverValueProblem(InputsField::kFifo, g.InputFifo.Get(p)); !problem.empty()) {
+      problems.push_back(problem + HandedOverValueSource(InputsField::kFifo, p));
+      found.value = true;
+    }
     if (String problem = HandedOverIndexProblem(InputsField::kCurrentIndex, g.InputCurrentIndex(p), withDollars);
-        !problem.empty())
+        !problem.empty()) {
       problems.push_back(problem);
+      found.index = true;
+    }
     if (RunsInflatorIndex(g.LayerPricingMethod) && g.InputLayerPricingIndex.InBounds(p)) {
       if (String problem =
               HandedOverIndexProblem(InputsField::kLayerPricingIndex, g.InputLayerPricingIndex(p), withDollars);
-          !problem.empty())
+          !problem.empty()) {
         problems.push_back(problem);
+        found.index = true;
+      }
     }
     if (g.RetailOrCost == RetailMethod) {
       if (String problem = HandedOverValueProblem(InputsField::kLifoCostComplement, g.InputLifoCostComplement.Get(p));
-          !problem.empty())
-        problems.push_back(problem);
+          !problem.empty()) {
+        problems.push_back(problem + HandedOverValueSource(InputsField::kLifoCostComplement, p));
+        found.value = true;
+      }
     }
     if (problems.empty()) continue;
     String line = "\n\rPool " + CStr(p) + " (" + Trim(g.IpicPoolName.Get(p)) + "): ";
@@ -758,17 +837,32 @@ String HandOverRangeProblems() {
     line += " at an inflation factor of " + g.InflationFactorText + ".";
     list += line;
   }
-  return list;
+  return found;
 }
 
+}  // namespace
+
+String HandOverRangeProblems() { return FindHandOverProblems().list; }
+
 bool HandOverMayBeSaved() {
-  if (const String problems = HandOverRangeProblems(); !problems.empty()) {
+  if (const HandOverProblems problems = FindHandOverProblems(); !problems.list.empty()) {
+    // Each cause is sent where it can be mended: an index to the factor and the index files,
+    // a FIFO inventory or cost complement to the data sheet's dollars it comes from.
+    String check;
+    if (problems.index)
+      check += "The LIFO inputs take an index above 0 and at most 10, as Screen 3 and the inputs file do: check the "
+               "inflation factor in the IPIC method settings and the BLS index files.";
+    if (problems.value)
+      check += String(check.empty() ? "" : "\n\r\n\r") +
+               "The LIFO inputs take these pools' FIFO inventory and cost complement as Screen 3 and the inputs file "
+               "do: correct the data sheet's cells named above.";
     IpicRunHooks().Message(
-        "The IPIC calculation cannot hand these pools' indexes over to the period's LIFO inputs:" + problems +
-            "\n\r\n\rThe LIFO inputs take an index above 0 and at most 10, as Screen 3 and the inputs file do. "
-            "Nothing was saved: the company's files stay as they were.\n\r\n\rCheck the inflation factor in the "
-            "IPIC method settings and the BLS index files, then run the calculation again.",
-        0, "IPIC INDEX OUT OF RANGE");
+        String(problems.index ? "The IPIC calculation cannot hand these pools' indexes over to the period's LIFO inputs:"
+                              : "The IPIC calculation cannot hand these pools' figures over to the period's LIFO "
+                                "inputs:") +
+            problems.list + "\n\r\n\rNothing was saved: the company's files stay as they were.\n\r\n\r" + check +
+            " Then run the calculation again.",
+        0, problems.index ? "IPIC INDEX OUT OF RANGE" : "IPIC FIGURES OUT OF RANGE");
     return false;
   }
   // The inputs file is named after the data workbook, and may be another file of the

@@ -99,6 +99,12 @@ struct IpicRunContext {
   // The category rows with FIFO dollars that the sheet's POOL column, its pool number or the
   // pool number table put into each pool, before an automatic pooling places them anew.
   std::map<Integer, std::set<long>> SheetPoolRows;
+  // A line with a second amount and no FIFO dollars counts as holding FIFO dollars through a
+  // token amount of 0.001 (".001" written in a PPI sheet's cell, 0.001 put in its own pool's
+  // line): the sheet rows given the cell, and the tokens each (pool, category row) line holds,
+  // which the pools' FIFO totals leave out.
+  std::set<long> PlaceholderSheetRows;
+  std::map<std::pair<Integer, long>, Double> PlaceholderFifo;
   IpicSettingsAtStart SettingsAtStart;
   // How many failures g.IpicRunErrors held when the run began.
   std::size_t ErrorsAtStart = 0;

@@ -224,10 +224,16 @@ bool AssignPools(IpicRunContext& run) {
   g.PoolSecondFifoTotal.ReDim(0, totals);
   g.PoolInRun.ReDim(1, g.IpicPoolCount);
   g.TotalPoolFifo = 0;
+  // The tokens of lines with a second amount only count the line, never a dollar of the
+  // pool's FIFO (the 5% test gave a line the dollars of the all-lines pool when it has any).
+  const auto placeholderOf = [&run](Integer p, long r) {
+    const auto at = run.PlaceholderFifo.find({run.PoolingTestRan && g.LineFifo(0, r) != 0 ? 0 : p, r});
+    return at == run.PlaceholderFifo.end() ? 0.0 : at->second;
+  };
   for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
     for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
       if (HasDollars(g.LineFifo(p, r))) {
-        g.PoolFifoTotal(p) += g.LineFifo(p, r);
+        g.PoolFifoTotal(p) += g.LineFifo(p, r) - placeholderOf(p, r);
         if (g.SecondDollarColumn != 0) g.PoolSecondFifoTotal(p) += g.LineSecondFifo(p, r);
         g.PoolInRun(p) = 1;
       } else if (g.SecondDollarColumn != 0 && HasDollars(g.LineSecondFifo(p, r))) {

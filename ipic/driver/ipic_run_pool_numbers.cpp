@@ -33,8 +33,12 @@ bool CheckPoolNumberConsistency(IpicRunContext& run) {
   return EndRun(run, IpicRunPoolNumbersNeeded);
 }
 
-// Records one matched sheet line in pool `pool` (0 = the all-lines pool).
-void RecordLine(Integer pool, long row, long sheetRow, const String& first, const String& second, bool ownPool) {
+// Records one matched sheet line in pool `pool` (0 = the all-lines pool). `placeholderCell`:
+// the line's first $ cell holds the token ".001" the run wrote. Returns the token amount
+// put in the line's FIFO dollars (0 when none).
+Double RecordLine(Integer pool, long row, long sheetRow, const String& first, const String& second, bool ownPool,
+                  bool placeholderCell) {
+  Double placeholder = 0;
   const bool firstEmpty = first.empty();
   if (ownPool) g.IpicRowPool(pool, row) = pool;
   Integer mark = PresenceMarkOf(first);
@@ -43,11 +47,19 @@ void RecordLine(Integer pool, long row, long sheetRow, const String& first, cons
     mark = PresenceMarkOf(second);
     if (mark != 0) g.RowPresentInPool(pool, row) = mark;
   }
-  if (DollarValue(first) != 0) g.LineFifo(pool, row) += SheetAmount(first, sheetRow);
+  if (DollarValue(first) != 0) {
+    const Double amount = SheetAmount(first, sheetRow);
+    g.LineFifo(pool, row) += amount;
+    if (placeholderCell) placeholder = amount;
+  }
   if (g.SecondDollarColumn != 0 && DollarValue(second) != 0) {
     g.LineSecondFifo(pool, row) += SheetAmount(second, sheetRow);
-    if (ownPool && DollarValue(first) == 0 && g.LineFifo(pool, row) == 0) g.LineFifo(pool, row) = 0.001;
+    if (ownPool && DollarValue(first) == 0 && g.LineFifo(pool, row) == 0) {
+      g.LineFifo(pool, row) = 0.001;
+      placeholder = 0.001;
+    }
   }
+  return placeholder;
 }
 
 // A sheet line with dollars that no pool of the company could take: its code is not in the
@@ -194,12 +206,13 @@ bool CheckPoolNumbers(IpicRunContext& run) {
       if (dollars == 0 && g.SecondDollarColumn != 0 && DollarValue(second) != 0) dollars = SheetAmount(second, x);
       if (dollars != 0) noCompanyPool.push_back({x, codeCell, lacking, dollars});
     }
+    const bool placeholderCell = run.PlaceholderSheetRows.count(x) != 0;
     if (pool != 0) {
-      RecordLine(pool, row, x, first, second, true);
+      run.PlaceholderFifo[{pool, row}] += RecordLine(pool, row, x, first, second, true, placeholderCell);
       if (DollarValue(first) != 0 || (g.SecondDollarColumn != 0 && DollarValue(second) != 0))
         run.SheetPoolRows[pool].insert(row);
     }
-    RecordLine(0, row, x, first, second, false);
+    run.PlaceholderFifo[{0, row}] += RecordLine(0, row, x, first, second, false, placeholderCell);
     if (costColumns) {
       const String current = SheetCell(x, 3 + h);
       const String prior = SheetCell(x, 4 + h);

@@ -114,6 +114,7 @@ void ListPpiRows(IpicRunContext& run) {
         g.InputSheet.InBounds(r, 2 + h)) {
       first = ".001";
       g.InputSheet(r, 2 + h) = first;
+      run.PlaceholderSheetRows.insert(r);
     }
     if (!(CellNumber(code) > 0 && CellNumber(Left(code, 2)) <= kPpiGroupCount)) continue;
     const String listed = UCase(Compact(code));

@@ -140,6 +140,31 @@ TEST_F(DataInputStartShots, AFormulaSavedWithoutItsValueIsNamedByTheLoad) {
   EXPECT_GE(BoxesAnswered(), 1);
 }
 
+// Row 21's FIFO $ typed as "1e5" and row 22's as 900,000,000,000,000: the Start stops naming
+// both rows, the first as no amount, the second with its amount beyond the largest FIFO.
+TEST_F(DataInputStartShots, DollarCellsOfNoAmountOrBeyondTheLargestStopTheStart) {
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("dollars-beyond-message"));
+  WorkbookGrid& grid = screen_->Grid();
+  ASSERT_EQ(grid.TextRC(22, 1), "1215");
+  grid.SetTextRC(21, 3, "1e5");
+  grid.SetTextRC(22, 3, "900000000000000");
+  screen_->Command3_Click();
+  EXPECT_TRUE(look_->Shot("dollars-beyond-stopped.png"));
+  EXPECT_GE(BoxesAnswered(), 1);
+}
+
+// Row 22's FIFO $ of 9,999,999,999,999 is within the largest, but pool 5's FIFO with it is
+// not: the run stops naming the pool, its FIFO and its largest cells on the sheet.
+TEST_F(DataInputStartShots, APoolsFifoBeyondTheLargestStopsTheRun) {
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("pool-fifo-beyond-message"));
+  WorkbookGrid& grid = screen_->Grid();
+  ASSERT_EQ(grid.TextRC(22, 1), "1215");
+  grid.SetTextRC(22, 3, "9,999,999,999,999");
+  screen_->Command3_Click();
+  EXPECT_TRUE(look_->Shot("pool-fifo-beyond-after-start.png"));
+  EXPECT_GE(BoxesAnswered(), 1);
+}
+
 TEST_F(DataInputStartShots, APoolWhoseHistoryIsStillToBeEnteredStopsTheRun) {
   g.PoolCount = 6;
   g.PoolName(6) = "FASTENERS";

@@ -6,39 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ipic/indexfiles/logic/bls_files.h"  // kDamagedBlsFileError
+#include "ipic/indexfiles/logic/ppi_category_revisions.h"  // the list's one reader
 #include "platform/basic/types.h"
 
 namespace tw {
-
-// One entry of the revision sections: the category, the month it changed (m/yyyy) and its
-// replacement (one code, or several joined by ",").
-struct CategoryRevision {
-  String code;
-  String date;
-  String replacement;
-  bool recoded = false;  // an entry of the RECODED PPI CATEGORIES section
-};
-
-struct CategoryRevisions {
-  Integer codeWidth = 8;
-  bool oldForm = false;  // a DISCONTIN line without "/": the revisions are not read
-  std::vector<String> mainCodes;
-  std::vector<String> mainNames;
-  std::vector<CategoryRevision> entries;  // file order
-  // Look-ups over the main section: the first and the last entry of a code.
-  std::unordered_map<String, std::size_t> firstMain;
-  std::unordered_map<String, std::size_t> lastMain;
-  String FirstName(const String& code) const;
-  String LastName(const String& code) const;
-  bool InMainList(const String& code) const { return firstMain.count(code) != 0; }
-};
-
-// Reads the lines of a category list (two heading lines first). Lines that are no entries
-// are passed over; a revision whose date holds no month and year (a year beyond four
-// digits, a month above 12) raises kDamagedBlsFileError naming the file and the line,
-// and the list is not used.
-CategoryRevisions ParseCategoryRevisions(const std::vector<String>& lines, const String& fileName = "catname.ppi");
 
 // The months that decide whether a revision applies to the run: recoded entries by the
 // current index month, the others by the prior-year index month.

@@ -446,6 +446,9 @@ bool LooksLikeACode(const String& code) {
   return c.size() >= 2 && (c[0] == 'S' || c[0] == 's') && HasDigitFirst(c.substr(1));
 }
 
+// An amount no FIFO inventory of the LIFO inputs could hold, nor a sum of the run.
+bool BeyondLargestAmount(const DollarCell& cell) { return std::fabs(cell.amount) > kLargestNumberEntry; }
+
 String FaultText(SheetLineFault fault, Integer companyPools) {
   switch (fault) {
     case SheetLineFault::NoCode:
@@ -454,6 +457,9 @@ String FaultText(SheetLineFault fault, Integer companyPools) {
       return "not a category code";
     case SheetLineFault::DollarsNotAmount:
       return "the FIFO $ cell is not an amount";
+    case SheetLineFault::DollarsTooLarge:
+      return "the $ cell holds more than a FIFO inventory can be (at most $" + Format(kLargestNumberEntry, "#,##0") +
+             ")";
     case SheetLineFault::PoolBlank:
       return "no pool number";
     case SheetLineFault::NotACompanyPool:
@@ -471,7 +477,8 @@ String FaultText(SheetLineFault fault, Integer companyPools) {
 String DollarsOfLine(const SheetLine& line, const String& firstText, const String& secondText) {
   if (line.first.kind == DollarCell::Kind::Text) return "\"" + Trim(firstText) + "\"";
   if (line.second.kind == DollarCell::Kind::Text) return "\"" + Trim(secondText) + "\"";
-  const Double amount = line.first.HoldsDollars() ? line.first.amount : line.second.amount;
+  const bool secondTooLarge = BeyondLargestAmount(line.second) && !BeyondLargestAmount(line.first);
+  const Double amount = line.first.HoldsDollars() && !secondTooLarge ? line.first.amount : line.second.amount;
   return "$" + Format(amount, "#,##0.00");
 }
 
@@ -506,6 +513,7 @@ SheetLineFault SheetLineFaultOf(const SheetLine& line, bool hasPoolColumn, bool 
   }
   if (line.first.kind == DollarCell::Kind::Text || line.second.kind == DollarCell::Kind::Text)
     return SheetLineFault::DollarsNotAmount;
+  if (BeyondLargestAmount(line.first) || BeyondLargestAmount(line.second)) return SheetLineFault::DollarsTooLarge;
   if (!amount || !hasPoolColumn || automaticPools) return SheetLineFault::None;
   const String pool = Trim(line.poolCell);
   if (pool.empty()) return SheetLineFault::PoolBlank;
@@ -717,7 +725,8 @@ bool StartRowScan(DataInputScreen& screen, StartContext& c) {
     }
     for (Long col = 1; col <= lastCol; ++col) {
       const bool dollars = col == g.SheetHasPoolColumn + 2 || (col == g.SheetHasPoolColumn + 3 && g.SecondDollarColumn != 0);
-      g.InputSheet(r, col) = dollars ? grid.TextRC(r, col) : Trim(grid.TextRC(r, col));
+      g.InputSheet(r, col) =
+          dollars ? grid.TextRC(r, col) : col == 1 ? SheetCodeText(grid.TextRC(r, col)) : Trim(grid.TextRC(r, col));
     }
     if (r < 8) continue;
     String& code = g.InputSheet(r, 1);

@@ -43,6 +43,7 @@ enum class SheetLineFault {
   NoCode,            // dollars and a POOL number on a line whose code cell is empty
   NotACategoryCode,  // dollars on a category line whose code cell holds no category code
   DollarsNotAmount,  // a dollar cell that is neither an amount nor a presence mark
+  DollarsTooLarge,   // a dollar cell whose amount is beyond the largest a FIFO inventory can be
   PoolBlank,         // a blank POOL cell while the company's own pools are used
   NotACompanyPool,   // a POOL cell that is not a whole number from 1 to the company's pools
   NotATotal,         // dollars on a line of no category code that are not the total of the lines above it

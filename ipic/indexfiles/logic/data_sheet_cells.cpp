@@ -23,6 +23,14 @@ Integer MarkOf(const String& text) {
 
 bool HasDigit(const String& text) { return text.find_first_of("0123456789") != String::npos; }
 
+// The amount a text writes, as dollars are written: no exponent ("1e5" reads as 15 to the
+// lenient number reader and as 100,000 to a reader that takes exponents, so it is no amount
+// of dollars), no hexadecimal or octal form ("&H10").
+bool ReadsAsAmount(const String& text, Double& value) {
+  if (text.find_first_of("eEdD&") != String::npos) return false;
+  return TryParseNumeric(text, value) && std::isfinite(value);
+}
+
 }  // namespace
 
 DollarCell ReadDollarCell(const String& text) {
@@ -31,7 +39,7 @@ DollarCell ReadDollarCell(const String& text) {
   if (t.empty()) return cell;
   cell.mark = MarkOf(t);
   Double v = 0;
-  if (cell.mark == 0 && TryParseNumeric(t, v) && std::isfinite(v)) {
+  if (cell.mark == 0 && ReadsAsAmount(t, v)) {
     cell.kind = DollarCell::Kind::Amount;
     cell.amount = v;
     return cell;
@@ -44,7 +52,7 @@ DollarCell ReadDollarCell(const String& text) {
   String rest;
   for (const char ch : t)
     if (!IsMarkCharacter(ch) && ch != ' ') rest += ch;
-  if (cell.mark != 0 && (rest.empty() || (TryParseNumeric(rest, v) && std::isfinite(v)))) {
+  if (cell.mark != 0 && (rest.empty() || ReadsAsAmount(rest, v))) {
     cell.kind = DollarCell::Kind::Mark;
     cell.amount = rest.empty() ? 0 : v;
     return cell;
@@ -56,6 +64,13 @@ DollarCell ReadDollarCell(const String& text) {
 Double DollarsOf(const String& text) {
   const DollarCell cell = ReadDollarCell(text);
   return cell.HoldsDollars() ? cell.amount : 0;
+}
+
+String SheetCodeText(const String& text) {
+  constexpr const char* kAround = " \t\xA0";
+  const std::size_t first = text.find_first_not_of(kAround);
+  if (first == String::npos) return String();
+  return text.substr(first, text.find_last_not_of(kAround) - first + 1);
 }
 
 SheetPoolNumberCell ReadSheetPoolNumberCell(const String& text, bool numberExpected) {

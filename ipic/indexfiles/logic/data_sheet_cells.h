@@ -14,7 +14,9 @@ namespace tw {
 // "(47,600)" and "-47,600" are negative, "$ -" is a zero); a presence mark ("*", "#", "X",
 // "~"), alone or beside an amount ("47600x"); or a text that is neither. `mark` is the
 // presence mark the cell carries: -1 "*", 1 "#", 2 "X", -2 "~" (where a cell holds several,
-// the last of that order), 0 none.
+// the last of that order), 0 none. A text with an exponent ("1e5") or in hexadecimal
+// ("&H10") is no amount: dollars are not written so, and the lenient number reader would
+// read "1e5" as 15.
 struct DollarCell {
   enum class Kind { Empty, Amount, Mark, Text } kind = Kind::Empty;
   Double amount = 0;  // of an amount, or of the number beside a mark
@@ -26,6 +28,11 @@ DollarCell ReadDollarCell(const String& text);
 // The dollars a dollar cell holds (ReadDollarCell): its amount, or the number beside its
 // mark; 0 for a mark alone, a text or an empty cell.
 Double DollarsOf(const String& text);
+
+// The text of a code cell as the Start and the run take it: without the blanks, tabs and
+// non-breaking spaces (CP1252 0xA0, as a cell copied from a web page or a report carries
+// them) on either side, so that " 0121" and "0121\xA0" are the code 0121.
+String SheetCodeText(const String& text);
 
 // A cell of row 4 from its last "POOL" heading on, which names one pool for every line of a
 // sheet without a POOL column: a whole number from 1 up names that pool ("3", "POOL 3",

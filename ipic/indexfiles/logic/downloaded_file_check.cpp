@@ -9,6 +9,7 @@
 
 #include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/index_file_names.h"
+#include "ipic/indexfiles/logic/ppi_category_revisions.h"
 #include "platform/basic/strings.h"
 
 namespace tw {
@@ -112,7 +113,7 @@ String WeightsFault(const std::vector<String>& lines, const String& fileName) {
   return String();
 }
 
-String CategoryListFault(const std::vector<String>& lines, bool cpi) {
+String CategoryListFault(const std::vector<String>& lines, const String& fileName, bool cpi) {
   if (lines.size() < 2 || Trim(lines[1]).empty()) return "line 2 is not its header";
   if (cpi) {
     const CpiCategoryList list = ReadCpiCategoryList(lines);
@@ -125,6 +126,13 @@ String CategoryListFault(const std::vector<String>& lines, bool cpi) {
   const PpiCategoryList list = ReadPpiCategoryList(lines);
   if (list.codeWidth != kWideCodeWidth) return "its header (line 2) has no COMMCODE____";
   if (list.mainList.empty()) return "it holds no category";
+  // Its revisions as the IPIC calculation's Start reads them: a list the Start would refuse
+  // never replaces one it takes.
+  try {
+    ParseCategoryRevisions(lines, fileName);
+  } catch (const DamagedCategoryListError& e) {
+    return e.LineFault();
+  }
   return String();
 }
 
@@ -577,7 +585,7 @@ String DownloadedFileFault(const std::string& bytes, const String& fileName) {
     if (upper == "DATES.BLS") return ScheduleFault(lines);
     if (StartsWith(upper, "INDX")) return IndexFileFault(lines, fileName, upper);
     if (StartsWith(upper, "BLSWTS")) return WeightsFault(lines, fileName);
-    if (StartsWith(upper, "CATNAME")) return CategoryListFault(lines, BlsKindOfName(fileName) == BlsKind::Cpi);
+    if (StartsWith(upper, "CATNAME")) return CategoryListFault(lines, fileName, BlsKindOfName(fileName) == BlsKind::Cpi);
   } catch (const std::exception& e) {
     return e.what();
   }

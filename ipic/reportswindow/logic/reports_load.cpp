@@ -194,7 +194,10 @@ void IpicReportsLoad::Render() {
   if (g.SavedPoolCount > 0) g.PoolCount = g.SavedPoolCount;
   if (g.Multiply80PercentCumulative() != 0) g.Multiply80PercentCumulative() = std::abs(g.Multiply80PercentCumulative());
   g.CostCompsApplied = 0;
-  if (LifoResultsShown == 0 || !PoolsWithoutIndex.empty()) closeButtonsShown = false;
+  // A run that wrote nothing (no pool with dollars, a pool without an index, pools declined)
+  // hands nothing to a close or to Screen 3: the inputs those would take are not this run's.
+  if (LifoResultsShown == 0 || !PoolsWithoutIndex.empty() || (g.IpicRunViewOnly == 0 && RunSavesNothing()))
+    closeButtonsShown = false;
 }
 
 String ZeroIndexCloseRefusal() {

@@ -533,6 +533,11 @@ void LayOutViewedSummarySheet(WorkbookGrid& grid) {
   SelectRange(grid, 6, 7, 2, last);
   grid.AlignSelection(kHAlignCenter, false, kVAlignBottom, 0);
   if (grid.TextRC(4, 4) == "(4)") AlignIndexBlockHeadings(grid);
+  // The pool ruler ("----POOL----") and NO. stand as on the run's sheet, from the left of
+  // the number column: the ruler runs on over the name column, and no fitting of the
+  // headings (here, or before a print) widens the NO. column to hold the ruler.
+  SelectRange(grid, 5, 7, 1, 1);
+  grid.AlignSelection(kHAlignGeneral, false, kVAlignBottom, 0);
   WidenColumnsToTheirHeadings(grid, 4, 7, grid.MaxCol());  // "INVENTORY" whole on screen
 }
 

@@ -349,7 +349,7 @@ TEST_F(RevisionTest, DatesOfNoMonthAndYearRefuseTheListNamingTheLine) {
   };
   const Case cases[] = {
       {"1/2e10", true},  {"2e10", true},   {"9/-999", true}, {"13/2010", true}, {"-1/2010", true},
-      {"1e9/201", true}, {"1D3112/2009", true}, {"3/2010", false}, {"2010", false},
+      {"1e9/201", true}, {"1D3112/2009", true}, {"99999999999/2009", true}, {"3/2010", false}, {"2010", false},
       {"12/2009", false}, {"N/A", false},
   };
   for (const Case& c : cases) {

@@ -1286,6 +1286,21 @@ TEST_P(SampleSheetLineRun, EachCellOfALineIsReadAlikeByTheStartAndTheRun) {
       {3, "", 0, ""},
       {3, "n/a", 0, "Row 22: 1215, POOL \"5\", \"n/a\": the FIFO $ cell is not an amount"},
       {3, "(47,600", 0, "Row 22: 1215, POOL \"5\", \"(47,600\": the FIFO $ cell is not an amount"},
+      // A code copied with a non-breaking space beside it is the code, on either side.
+      {1, "1215\xA0", 47600, ""},
+      {1, "\xA0" "1215", 47600, ""},
+      {1, "\xA0" "1215\xA0", 47600, ""},
+      // Dollars are not written with an exponent: the lenient reader would take "1e5" as 15.
+      {3, "1e5", 0, "Row 22: 1215, POOL \"5\", \"1e5\": the FIFO $ cell is not an amount"},
+      {3, "4.76E4", 0, "Row 22: 1215, POOL \"5\", \"4.76E4\": the FIFO $ cell is not an amount"},
+      // An amount no FIFO inventory can be is named with its row, before the run.
+      {3, "900000000000000", 9e14,
+       "Row 22: 1215, POOL \"5\", $900,000,000,000,000.00: the $ cell holds more than a FIFO inventory can be (at "
+       "most $9,999,999,999,999)"},
+      {3, "100000000000000000000", 1e20,
+       "Row 22: 1215, POOL \"5\", $100,000,000,000,000,000,000.00: the $ cell holds more than a FIFO inventory can "
+       "be (at most $9,999,999,999,999)"},
+      {3, "9,999,999,000,000", 9999999000000, ""},
   };
   const fs::path folder = root_ / "data" / GetParam().folder;
   test_support::FirstButtonDialogs anyOther;
@@ -1330,6 +1345,39 @@ TEST_P(SampleSheetLineRun, EachCellOfALineIsReadAlikeByTheStartAndTheRun) {
       EXPECT_DOUBLE_EQ(g.PoolFifoTotal(5), 357100 + c.dollars);
     }
   }
+}
+
+// Each cell within the largest amount, but pool 5's FIFO (357,100 and row 22's
+// 9,999,999,999,999) beyond what the LIFO inputs take: the run stops before anything is
+// saved, naming the pool's FIFO and its largest cells on the data sheet, and sends the user
+// to the sheet, not to the inflation factor or the index files.
+TEST_P(SampleSheetLineRun, APoolsFifoBeyondTheLargestNamesItsLargestCells) {
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  test_support::FirstButtonDialogs anyOther;
+  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
+  test_support::EnterFolder(root_ / "prog");
+  SampleScreen screen;
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
+    ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
+    screen.grid.SetTextRC(22, 3, "9,999,999,999,999");
+  }));
+  const auto filesBefore = test_support::FolderSnapshot(folder);
+  host_.messages.clear();
+  ReportsWindow window;
+  EXPECT_NE(RunAndFollowUp(window.Openers()), RunRoute::Reports);
+  const test_support::RecordedMessage* stop = nullptr;
+  for (const auto& m : host_.messages)
+    if (m.title == "IPIC FIGURES OUT OF RANGE") stop = &m;
+  ASSERT_NE(stop, nullptr) << ::testing::PrintToString(host_.Titles());
+  const String& told = stop->prompt;
+  EXPECT_NE(told.find("Pool 5 ("), String::npos) << told;
+  EXPECT_NE(told.find("the FIFO inventory 10,000,000,357,099"), String::npos) << told;
+  EXPECT_NE(told.find("the sum of the pool's FIFO $ cells on the data sheet, the largest C22 "
+                      "(9,999,999,999,999.00)"),
+            String::npos)
+      << told;
+  EXPECT_EQ(told.find("inflation factor in the IPIC method settings"), String::npos) << told;
+  EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleSheetLineRun, ::testing::Values(kHarborHardware),
@@ -1570,6 +1618,91 @@ TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleGeneratedSheetRun, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// LakesideStores' sheet made a retail and cost sheet: column C the retail FIFO $ (headed
+// "RETAIL $"), column D the cost FIFO $ (headed "COST $") at 0.6 of the retail. Pool 4 holds
+// row 17 (SEFL01, retail 233,500) and row 18 (SEFM02, retail 176,900), at a cost of 246,240.
+class SampleRetailCostRun : public SampleCompaniesRun {
+ protected:
+  static void RetailAndCost(SampleScreen& screen) {
+    screen.grid.SetTextRC(6, 3, "RETAIL $");
+    screen.grid.SetTextRC(6, 4, "COST $");
+    for (Long r = 8; r <= 18; ++r) screen.grid.SetEntryRC(r, 4, Format(0.6 * screen.grid.NumberRC(r, 3), "0"));
+  }
+};
+
+// A line with cost dollars and no retail dollars counts in its pool, but the token amount
+// that counts it is no retail dollar: the pool's retail FIFO, the figure handed to the LIFO
+// inputs and the inputs file saved hold the sheet's retail to the cent.
+TEST_P(SampleRetailCostRun, ACostOnlyLineAddsNoRetailDollar) {
+  test_support::FirstButtonDialogs anyOther;
+  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  test_support::EnterFolder(root_ / "prog");
+  SampleScreen screen;
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
+    ASSERT_EQ(screen.grid.TextRC(18, 1), "SEFM02");
+    RetailAndCost(screen);
+    screen.grid.SetEntryRC(18, 3, "");
+  }));
+  ASSERT_EQ(g.SecondDollarColumn, 1);
+  const auto filesBefore = test_support::FolderSnapshot(folder);
+  host_.messages.clear();
+  ReportsWindow window;
+  EXPECT_EQ(RunAndFollowUp(window.Openers()), RunRoute::Reports);
+  EXPECT_DOUBLE_EQ(g.PoolFifoTotal(4), 233500);
+  EXPECT_DOUBLE_EQ(g.PoolSecondFifoTotal(4), 246240);
+  EXPECT_DOUBLE_EQ(g.InputFifo(4), 233500);
+  EXPECT_DOUBLE_EQ(g.TotalPoolFifo, 4245700 - 176900);
+  // The inputs file the run saved holds the pool's retail as the sheet does.
+  bool saved = false;
+  for (const auto& [name, bytes] : test_support::FolderSnapshot(folder)) {
+    if (UCase(name).find(".PRN") == String::npos) continue;
+    const auto before = filesBefore.find(name);
+    if (before != filesBefore.end() && before->second == bytes) continue;
+    saved = true;
+    EXPECT_NE(bytes.find("\n4   233,500.   "), std::string::npos) << name << "\n" << bytes;
+    EXPECT_EQ(bytes.find(".001"), std::string::npos) << name << "\n" << bytes;
+  }
+  EXPECT_TRUE(saved);
+}
+
+// A retail cell of (176,900) leaves pool 4 a retail FIFO of 56,600 beside its cost of
+// 246,240: a LIFO cost complement of 4.35 the LIFO inputs do not take. The run stops before
+// anything is saved, naming the pool's cost and retail and the retail cell below 0 with its
+// amount, and sends the user to the data sheet, not to the inflation factor or the index files.
+TEST_P(SampleRetailCostRun, ACostComplementOutOfRangeNamesTheCellsItComesFrom) {
+  test_support::FirstButtonDialogs anyOther;
+  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  test_support::EnterFolder(root_ / "prog");
+  SampleScreen screen;
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
+    RetailAndCost(screen);
+    screen.grid.SetTextRC(18, 3, "(176,900)");
+  }));
+  const auto filesBefore = test_support::FolderSnapshot(folder);
+  host_.messages.clear();
+  ReportsWindow window;
+  EXPECT_NE(RunAndFollowUp(window.Openers()), RunRoute::Reports);
+  const test_support::RecordedMessage* stop = nullptr;
+  for (const auto& m : host_.messages)
+    if (m.title == "IPIC FIGURES OUT OF RANGE") stop = &m;
+  ASSERT_NE(stop, nullptr) << ::testing::PrintToString(host_.Titles());
+  const String& told = stop->prompt;
+  EXPECT_NE(told.find("Pool 4 ("), String::npos) << told;
+  EXPECT_NE(told.find("the LIFO cost complement 4.35053 is not taken"), String::npos) << told;
+  EXPECT_NE(told.find("the pool's cost FIFO $246,240.00 over its retail FIFO $56,600.00 on the data sheet, whose "
+                      "retail cells below 0 are C18 ((176,900.00))"),
+            String::npos)
+      << told;
+  EXPECT_NE(told.find("correct the data sheet's cells named above"), String::npos) << told;
+  EXPECT_EQ(told.find("inflation factor in the IPIC method settings"), String::npos) << told;
+  EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleRetailCostRun, ::testing::Values(kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 // HarborHardware as shipped with automatic pooling on: the 5% test forms the run's pools, and
@@ -2107,6 +2240,8 @@ TEST_P(SampleMarksOnlyRun, SavesNothingSaysWhyAndTheNextRunWorks) {
         << host_.messages[0].prompt;
     EXPECT_NE(host_.messages[0].prompt.find("Nothing of this run was saved"), String::npos);
     EXPECT_TRUE(window.load.savedPath.empty());
+    // Nothing to close or hand over to Screen 3: those would take inputs of no run of these.
+    EXPECT_FALSE(window.load.closeButtonsShown);
   }
   // Whatever the run's settings in memory, the folder is as it was.
   EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);

@@ -698,6 +698,51 @@ TEST_F(IndexDownload, ACategoryListOrScheduleLosingAnEntryOrAValueIsAskedAbout) 
   }
 }
 
+// A PPI category list whose revision is dated by no month and year, as the IPIC
+// calculation's Start would refuse it: the download refuses it too, naming the file and the
+// line, and the list of the folder stays byte for byte.
+TEST_F(IndexDownload, ACategoryListTheStartWouldRefuseKeepsTheListOfTheFolder) {
+  const std::string ppiList = ReadFileBytes(std::string(TW_SOURCE_DIR) + "/sample-data/bls/catname.ppi");
+  const std::string entry = "01110209     4/2017  011102";
+  const std::size_t at = ppiList.find("\r\n" + entry + "\r\n");
+  ASSERT_NE(at, std::string::npos);
+  const long line = std::count(ppiList.begin(), ppiList.begin() + static_cast<long>(at) + 2, '\n') + 1;
+  struct Case {
+    const char* written;  // what follows the code column
+    const char* field;    // the date as the list's reader takes it
+  };
+  const Case cases[] = {
+      {"1D3112/2009 011102", "1D3112/"},       // a month beyond any number
+      {"99999999999/2009 011102", "9999999"},  // a year beyond any year
+      {"13/2017  011102", "13/2017"},
+      {"4/20e9   011102", "4/20e9"},
+  };
+  fs::create_directories(f.root / "srv/www/bls2010");
+  FtpServer server(f.root / "srv", f.root);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    std::string arrived = ppiList;
+    arrived.replace(at + 2, entry.size(), "01110209     " + std::string(c.written));
+    fs::remove_all(f.root / "prog/bls");
+    Prepare("prog/bls", 11);
+    f.Put("prog/bls/catname.ppi", ppiList);
+    f.Put("srv/www/bls2010/catname.ppi", arrived);
+    Configure(server.Port());
+    DialogScript script;
+    script.ExpectMsgBox("Index File Download Incomplete",
+                        TextMatch::Contains("- Not updated, left as they were: catname.ppi (refused: line " +
+                                            std::to_string(line) + " dates a revision \"" + c.field +
+                                            "\", which is no month and year)."),
+                        vbOK);
+    service.CheckIndexFiles();
+    script.Verify();
+    EXPECT_TRUE(script.Failures().empty()) << ::testing::PrintToString(script.Failures());
+    EXPECT_EQ(f.Read("prog/bls/catname.ppi"), ppiList);
+    EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 11));  // the others as ever
+    EXPECT_TRUE(Leftovers("prog/bls").empty());
+  }
+}
+
 // What a downloaded file lacks of the file it would replace, kind by kind; nothing for a
 // file that holds at least as much, or for a kept file the readers refuse.
 TEST(DownloadedFileLacks, NamesTheCodesSeriesAndMonthsAFileWouldLose) {

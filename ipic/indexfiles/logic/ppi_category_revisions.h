@@ -1,0 +1,68 @@
+// The revision sections of the PPI category list (catname.ppi): the discontinued and recoded
+// categories with the month each changed and its replacement. One reader of them: the IPIC
+// calculation's Start takes the list through it, and the download reads an arrived list with
+// it before the list may replace the one of the index folder, so that a list the download
+// puts in place is one the Start takes. No Qt.
+#pragma once
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "ipic/indexfiles/logic/bls_files.h"  // kDamagedBlsFileError
+#include "platform/basic/error.h"
+#include "platform/basic/types.h"
+
+namespace tw {
+
+// One entry of the revision sections: the category, the month it changed (m/yyyy) and its
+// replacement (one code, or several joined by ",").
+struct CategoryRevision {
+  String code;
+  String date;
+  String replacement;
+  bool recoded = false;  // an entry of the RECODED PPI CATEGORIES section
+};
+
+struct CategoryRevisions {
+  Integer codeWidth = 8;
+  bool oldForm = false;  // a DISCONTIN line without "/": the revisions are not read
+  std::vector<String> mainCodes;
+  std::vector<String> mainNames;
+  std::vector<CategoryRevision> entries;  // file order
+  // Look-ups over the main section: the first and the last entry of a code.
+  std::unordered_map<String, std::size_t> firstMain;
+  std::unordered_map<String, std::size_t> lastMain;
+  String FirstName(const String& code) const;
+  String LastName(const String& code) const;
+  bool InMainList(const String& code) const { return firstMain.count(code) != 0; }
+};
+
+// The month and year of a revision date: the year from its last four characters, the month
+// from the text before its "/" (December without one). None when the date holds no month
+// and year of a calendar: a month above 12 or below 0, a year above 9999 or below 0, a
+// text after the "/" (the whole date without one) that reads beyond any year ("9999999",
+// "1/2e10"), or a part that reads beyond any number ("1D3112/").
+struct RevisionDate {
+  Integer year = 0;
+  Integer month = 12;
+};
+std::optional<RevisionDate> ReadRevisionDate(const String& date);
+
+// The list refused for a revision date of no month and year (kDamagedBlsFileError). The
+// text names the file and the line; LineFault() is the part that names the line
+// ("line 436 dates a revision "1D3112/", which is no month and year").
+class DamagedCategoryListError : public BasicError {
+ public:
+  DamagedCategoryListError(const String& fileName, const String& lineFault);
+  const String& LineFault() const { return lineFault_; }
+
+ private:
+  String lineFault_;
+};
+
+// Reads the lines of a category list (two heading lines first). Lines that are no entries
+// are passed over; a revision whose date holds no month and year (ReadRevisionDate) raises
+// DamagedCategoryListError naming the file and the line, and the list is not used.
+CategoryRevisions ParseCategoryRevisions(const std::vector<String>& lines, const String& fileName = "catname.ppi");
+
+}  // namespace tw
