@@ -94,7 +94,7 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
       } else {
         // Only into the folder the file was read from (or last saved in): a folder another
         // user renamed to its name meanwhile is none of the change's.
-        const String moved = FolderOfFileMoved(path, *held);
+        const String moved = FolderOfFileMoved(folder_, path, *held);
         if (!moved.empty()) {
           RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path + " is not written: " + moved);
         }

@@ -10,16 +10,28 @@ namespace tw {
 
 namespace {
 
-// The folder of the file `path` as the remembered folders are keyed: its path as the program
-// names it (links not followed: a link renamed away is another folder), in upper case.
-String FolderKeyOfFile(const String& path) {
-  String folder = NormalizeSeparators(ParentPath(ToNativePath(path)));
+String WithoutFinalSeparator(String folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return UCase(folder);
+  return folder;
 }
 
-void RememberFolderOfFile(const String& path, const HeldFolder& held) {
-  const String key = FolderKeyOfFile(path);
+// The company folder as the remembered folders are keyed: the same folder however it is spelt.
+String CompanyKey(const String& companyFolder) {
+  const String f = companyFolder.empty() ? String(".") : companyFolder;
+  const String resolved = ResolveExistingPath(f);
+  return UCase(WithoutFinalSeparator(NormalizeSeparators(resolved.empty() ? f : resolved))) + "\n";
+}
+
+// The folder of the file `path` of the company in `companyFolder` as the remembered folders
+// are keyed: the company, then the folder's path as named (links not followed: a link renamed
+// away is another folder), in upper case.
+String FolderKeyOfFile(const String& companyFolder, const String& path) {
+  const String folder = WithoutFinalSeparator(NormalizeSeparators(ParentPath(ToNativePath(path))));
+  return folder.empty() ? String() : CompanyKey(companyFolder) + UCase(folder);
+}
+
+void RememberFolderOfFile(const String& companyFolder, const String& path, const HeldFolder& held) {
+  const String key = FolderKeyOfFile(companyFolder, path);
   const String identity = held.Identity();
   if (!key.empty() && !identity.empty()) g.FoldersOfFilesSeen[key] = identity;
 }
@@ -69,21 +81,25 @@ std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String
   const String name = held.FindNoCase(BaseName(native));
   if (name.empty()) RaiseError(kErrFileNotFound, ErrorText(kErrFileNotFound) + ": " + path);
   std::string bytes = held.ReadFollowingLinkInFolder(name, maxBytes, path);
-  RememberFolderOfFile(path, held);
+  RememberFolderOfFile(companyFolder, path, held);
   return bytes;
 }
 
-String FolderOfFileMoved(const String& path, const HeldFolder& held) {
-  const String key = FolderKeyOfFile(path);
-  const auto seen = g.FoldersOfFilesSeen.find(key);
+String FolderOfFileMoved(const String& companyFolder, const String& path, const HeldFolder& held) {
+  const auto seen = g.FoldersOfFilesSeen.find(FolderKeyOfFile(companyFolder, path));
   if (seen != g.FoldersOfFilesSeen.end() && seen->second != held.Identity()) {
     return "the folder " + ParentPath(path) +
            " is not the folder the file was read from or last saved in: another user or program moved or renamed "
            "a folder there since, so nothing is written into it (load the file again to work with the folder now "
            "at that name)";
   }
-  RememberFolderOfFile(path, held);
+  RememberFolderOfFile(companyFolder, path, held);
   return String();
+}
+
+void ForgetFoldersOfFiles(const String& companyFolder) {
+  const String company = CompanyKey(companyFolder);
+  std::erase_if(g.FoldersOfFilesSeen, [&company](const auto& seen) { return seen.first.starts_with(company); });
 }
 
 }  // namespace tw
