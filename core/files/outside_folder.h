@@ -44,12 +44,13 @@ FolderOfFile OpenFolderOfCompanyFile(const String& companyFolder, const HeldFold
 std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String& path, std::size_t maxBytes);
 
 // A change of the company in `companyFolder` writes a file of another folder only into the
-// folder this process last read it from or wrote it in for that company, when it did: the folder held `held`, opened for a write of
-// the file at `path`, is compared with that one (by device and inode, as the company folder's
-// stamp compares the company folder). Why it is not that folder, naming it ("" when it is, or
-// when this process never read or wrote a file of that folder): another user or program moved
-// or renamed another folder to its name meanwhile, and what lies there may be any folder of the
-// user's. A folder that passes is remembered as the one written in.
+// folder this process last read it from or wrote it in for that company, when it did: the
+// folder `held`, opened for a write of the file at `path`, is compared with that one (by
+// device and inode, as the company folder's stamp compares the company folder). Why it is not
+// that folder, naming it ("" when it is, or when this process never read or wrote a file of
+// that folder): another user or program moved or renamed another folder to its name
+// meanwhile, and what lies there may be any folder of the user's. A folder that passes is
+// remembered as the one written in.
 String FolderOfFileMoved(const String& companyFolder, const String& path, const HeldFolder& held);
 // Drops the folders remembered for the files of the company in `companyFolder` (with what
 // this process saw of the company, ForgetCompanyOnDisk: a company is being made there anew).

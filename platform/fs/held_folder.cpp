@@ -556,7 +556,9 @@ std::string HeldFolder::ReadFollowingLinkInFolder(const String& name, std::size_
   const std::string n = ToUtf8(name);
   if (fd_ < 0 || !IsEntryName(n)) Raise(kErrPathFileAccess, shown);
   struct stat st {};
-  if (::fstatat(fd_, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return Read(name, maxBytes, shown);
+  if (::fstatat(fd_, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) {
+    return Read(name, maxBytes, shown);
+  }
   const auto refuse = [&](const String& why) {
     throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + why + ", so it is not read");
   };
@@ -569,7 +571,8 @@ std::string HeldFolder::ReadFollowingLinkInFolder(const String& name, std::size_
   }
   char target[PATH_MAX];
   const ssize_t got = ::readlinkat(fd_, n.c_str(), target, sizeof target);
-  const std::string to = got > 0 && static_cast<std::size_t>(got) < sizeof target ? std::string(target, got) : std::string();
+  const bool whole = got > 0 && static_cast<std::size_t>(got) < sizeof target;
+  const std::string to = whole ? std::string(target, static_cast<std::size_t>(got)) : std::string();
   if (!IsEntryName(to)) refuse(shown + " is a link to a file outside its folder");
   // The file it names, not followed any further (a link to a link is refused by Read).
   return Read(FromNative(to), maxBytes, shown);

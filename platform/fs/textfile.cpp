@@ -41,10 +41,16 @@ std::function<void()>& ReadNativeSizeTakenHook() {
   return hook;
 }
 
+std::function<void()>& ReadNativeCheckedHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 std::string ReadNative(const stdfs::path& native, const String& name, std::size_t maxBytes) {
   if (const HeldFolder* held = HeldFolderOf(native, name)) {
     return held->Read(FromNative(native.filename().string()), maxBytes, name);
   }
+  if (ReadNativeCheckedHook()) ReadNativeCheckedHook()();
   // Opened without waiting, so that a pipe in the place of a file cannot hold the program;
   // and not through a link: `native` is the file its rule checked (FileInItsFolder), so a
   // link put at its name since then is refused, not followed.
