@@ -562,6 +562,11 @@ std::string HeldFolder::ReadFollowingLinkInFolder(const String& name, std::size_
   const auto refuse = [&](const String& why) {
     throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + why + ", so it is not read");
   };
+  // What it leads to is looked at first (stat opens nothing): a pipe or a device is no file.
+  struct stat led {};
+  if (::fstatat(fd_, n.c_str(), &led, 0) == 0 && !S_ISREG(led.st_mode) && !S_ISDIR(led.st_mode)) {
+    refuse(shown + " is not a regular file");
+  }
   struct stat folder {};
   if (::fstat(fd_, &folder) != 0 || !FollowableLink(st, folder)) {
     String why = UnfollowedLink(shown, st);
