@@ -247,15 +247,16 @@ using namespace transaction_detail;
 
 namespace {
 // What stands at the journal's name of the company in `folder` (StandingJournalIn): in the
-// folder a change of this process holds, else in the folder as its path names it now, looked
-// at once. Nothing, when the folder cannot be looked at.
+// folder a change of this process holds, else in the folder as its path names it now, reached
+// as the company's lock reaches it (a link on the way followed only by the one rule for
+// links), looked at once. Nothing, when the folder cannot be reached so: no change can take
+// its lock then either.
 StandingJournal StandingJournalOf(const String& folder) {
   const String f = folder.empty() ? String(".") : folder;
   try {
     if (const HeldFolder* changing = HeldFolderOfLock(f)) return StandingJournalIn(f, *changing);
     HeldFolder held;
-    const String native = ResolveExistingPath(f);
-    if (held.OpenAsGiven(native.empty() ? f : native) != HeldFolder::Reach::kOpened) return StandingJournal();
+    if (held.OpenNamed(f) != HeldFolder::Reach::kOpened) return StandingJournal();
     return StandingJournalIn(f, held);
   } catch (const std::exception& e) {
     Trace(String(" Company journal not looked at: ") + e.what());

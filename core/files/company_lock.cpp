@@ -10,6 +10,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/company_transaction_internal.h"
 #include "core/files/files_internal.h"
+#include "core/files/outside_folder.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/folder_lock.h"
@@ -121,7 +122,10 @@ void CompanyDiskState::Remember() const {
 
 void RememberCompanyOnDisk(const String& folder) { CompanyDiskState(folder).Remember(); }
 
-void ForgetCompanyOnDisk(const String& folder) { RememberedStates().erase(FolderKey(folder)); }
+void ForgetCompanyOnDisk(const String& folder) {
+  RememberedStates().erase(FolderKey(folder));
+  ForgetFoldersOfFiles(folder);
+}
 
 bool CompanyChangedOnDisk(const String& folder) {
   const CompanyDiskState now(folder);

@@ -13,6 +13,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/company_transaction_internal.h"
 #include "core/files/files_internal.h"
+#include "core/files/outside_folder.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
@@ -69,31 +70,34 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
     bool outside = !InFolder(folder_, path);
     HeldEntry there;
     if (outside) {
-      // Its folder is held from now to the end of the change, resolved once, here: from the
-      // company folder held when it lies below it (no link followed), else from the root,
-      // following a link only where nobody else could have put it there (the one rule for
-      // links). Everything of the file is read, written and removed in it.
+      // Its folder is held from now to the end of the change, resolved once, here, as its read
+      // reaches it (OpenFolderOfCompanyFile): from the company folder held when it lies below
+      // it (no link followed), else from the root, following a link only where nobody else
+      // could have put it there (the one rule for links). Everything of the file is read,
+      // written and removed in it.
       const String native = ToNativePath(path);
       auto held = std::make_shared<HeldFolder>();
-      const String parent = native.empty() ? String() : ParentPath(native);
-      const String below = parent.empty() ? String() : FolderBelowCompany(folder_, parent);
-      String resolved;
-      HeldFolder::Reach reach = HeldFolder::Reach::kRefused;
-      if (!parent.empty()) {
-        reach = below.empty() ? held->OpenFollowingSafeLinks(parent, &resolved) : held->OpenBelow(Own(), below, parent);
-      }
-      if (reach == HeldFolder::Reach::kMissing) {
+      const FolderOfFile at = OpenFolderOfCompanyFile(folder_, Own(), native, *held);
+      const String& below = at.below;
+      const String& resolved = at.resolved;
+      if (at.reach == HeldFolder::Reach::kMissing) {
         RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + path);
       }
-      if (reach != HeldFolder::Reach::kOpened) {
+      if (at.reach != HeldFolder::Reach::kOpened) {
         RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path + " is not written: " +
-                                           (parent.empty() ? String("it names no folder of this machine")
-                                                           : held->Refusal()));
+                                           (held->Refusal().empty() ? String("it names no folder of this machine")
+                                                                    : held->Refusal()));
       }
       if (held->Identity() == Own().Identity()) {
         // The company folder itself, reached through a link: a file of the folder.
         outside = false;
       } else {
+        // Only into the folder the file was read from (or last saved in): a folder another
+        // user renamed to its name meanwhile is none of the change's.
+        const String moved = FolderOfFileMoved(folder_, path, *held);
+        if (!moved.empty()) {
+          RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path + " is not written: " + moved);
+        }
         entry.held = std::move(held);
         entry.heldName = BaseName(native);
         entry.journalName = JournalName(folder_, below.empty() ? JoinPath(resolved, entry.heldName) : native);

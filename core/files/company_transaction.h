@@ -22,7 +22,10 @@
 // folder (an inputs file the setup names with its folder) is named by its whole path, with
 // a token of the change (its folder resolved once when it is protected, following a link
 // only where it is the running user's own or root's, and held from then to the commit: the
-// whole path names that folder without any link; another user's link is refused, named); its copy beside it begins with a line naming the token and this
+// whole path names that folder without any link; another user's link is refused, named; and
+// where this process read the file or saved it before, only that same folder, so that a folder
+// another user renamed to its name is refused, named: FolderOfFileMoved); its copy beside it
+// begins with a line naming the token and this
 // company folder's identity, the journal records the copy's size and hash once it is whole
 // and, before each write, the size and hash of what is written (AtomicWriteCompanyFile), and
 // the file is written through a temporary file named with the token (the copy too, then

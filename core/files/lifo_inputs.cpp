@@ -879,7 +879,8 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
   result.file = g.CurrentInputsFile;
   String refusal;
   const String path = LifoInputsPath(g.CurrentInputsFile, &refusal);
-  // Read by the rule its save is written by: nothing through a link the save refuses.
+  // Read by the rule its save is written by: nothing through a link the save refuses (and
+  // then read in the folder that rule opens, ReadCompanyFileInItsFolder).
   if (refusal.empty() && !path.empty()) refusal = OutsideFolderRefusal(g.DiskDriveDefault, path);
   if (!refusal.empty()) {
     Fail(result, "The LIFO inputs file " + g.CurrentInputsFile + " could not be read: " + refusal +
@@ -901,7 +902,7 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
   }
   std::string bytes;
   try {
-    bytes = ReadFileBytes(path, kLifoInputsFileMaxBytes);
+    bytes = ReadCompanyFileInItsFolder(g.DiskDriveDefault, path, kLifoInputsFileMaxBytes);
   } catch (const std::exception& e) {
     Fail(result, "The LIFO inputs file " + path + " could not be read: " + files_detail::ErrorDescription(e) +
                      ". No input was changed.",

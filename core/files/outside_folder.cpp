@@ -1,9 +1,42 @@
+// Files a company names outside its folder: the folder each is read from and written in.
 #include "core/files/outside_folder.h"
 
-#include "platform/fs/held_folder.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 
 namespace tw {
+
+namespace {
+
+String WithoutFinalSeparator(String folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// The company folder as the remembered folders are keyed: the same folder however it is spelt.
+String CompanyKey(const String& companyFolder) {
+  const String f = companyFolder.empty() ? String(".") : companyFolder;
+  const String resolved = ResolveExistingPath(f);
+  return UCase(WithoutFinalSeparator(NormalizeSeparators(resolved.empty() ? f : resolved))) + "\n";
+}
+
+// The folder of the file `path` of the company in `companyFolder` as the remembered folders
+// are keyed: the company, then the folder's path as named (links not followed: a link renamed
+// away is another folder), in upper case.
+String FolderKeyOfFile(const String& companyFolder, const String& path) {
+  const String folder = WithoutFinalSeparator(NormalizeSeparators(ParentPath(ToNativePath(path))));
+  return folder.empty() ? String() : CompanyKey(companyFolder) + UCase(folder);
+}
+
+void RememberFolderOfFile(const String& companyFolder, const String& path, const HeldFolder& held) {
+  const String key = FolderKeyOfFile(companyFolder, path);
+  const String identity = held.Identity();
+  if (!key.empty() && !identity.empty()) g.FoldersOfFilesSeen[key] = identity;
+}
+
+}  // namespace
 
 String OutsideFolderRefusal(const String& companyFolder, const String& path) {
   const String native = ToNativePath(path);
@@ -13,6 +46,60 @@ String OutsideFolderRefusal(const String& companyFolder, const String& path) {
   HeldFolder held;
   String resolved;
   return held.OpenFollowingSafeLinks(parent, &resolved) == HeldFolder::Reach::kRefused ? held.Refusal() : String();
+}
+
+FolderOfFile OpenFolderOfCompanyFile(const String& companyFolder, const HeldFolder& company, const String& native,
+                                     HeldFolder& held) {
+  FolderOfFile at;
+  const String parent = native.empty() ? String() : ParentPath(native);
+  if (parent.empty()) {
+    held = HeldFolder();
+    return at;
+  }
+  at.below = FolderBelowCompany(companyFolder, parent);
+  at.reach = at.below.empty() ? held.OpenNamed(parent, &at.resolved) : held.OpenBelow(company, at.below, parent);
+  return at;
+}
+
+std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String& path, std::size_t maxBytes) {
+  const String native = ToNativePath(path);
+  HeldFolder company;
+  company.OpenNamed(companyFolder);
+  HeldFolder held;
+  const FolderOfFile at = OpenFolderOfCompanyFile(companyFolder, company, native, held);
+  if (at.reach == HeldFolder::Reach::kRefused) {
+    RaiseError(kErrPathFileAccess,
+               ErrorText(kErrPathFileAccess) + ": " + path + " is not read: " +
+                   (held.Refusal().empty() ? String("it names no folder of this machine") : held.Refusal()));
+  }
+  if (at.reach == HeldFolder::Reach::kMissing) {
+    // A folder spelt in another case behind one that cannot be listed is not known missing.
+    const String why = LookupRefusal(path);
+    if (!why.empty()) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path + ": " + why);
+    RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + path);
+  }
+  const String name = held.FindNoCase(BaseName(native));
+  if (name.empty()) RaiseError(kErrFileNotFound, ErrorText(kErrFileNotFound) + ": " + path);
+  std::string bytes = held.ReadFollowingLinkInFolder(name, maxBytes, path);
+  RememberFolderOfFile(companyFolder, path, held);
+  return bytes;
+}
+
+String FolderOfFileMoved(const String& companyFolder, const String& path, const HeldFolder& held) {
+  const auto seen = g.FoldersOfFilesSeen.find(FolderKeyOfFile(companyFolder, path));
+  if (seen != g.FoldersOfFilesSeen.end() && seen->second != held.Identity()) {
+    return "the folder " + ParentPath(path) +
+           " is not the folder the file was read from or last saved in: another user or program moved or renamed "
+           "a folder there since, so nothing is written into it (load the file again to work with the folder now "
+           "at that name)";
+  }
+  RememberFolderOfFile(companyFolder, path, held);
+  return String();
+}
+
+void ForgetFoldersOfFiles(const String& companyFolder) {
+  const String company = CompanyKey(companyFolder);
+  std::erase_if(g.FoldersOfFilesSeen, [&company](const auto& seen) { return seen.first.starts_with(company); });
 }
 
 }  // namespace tw

@@ -1,9 +1,13 @@
 // Files a company names outside its folder (an inputs file kept in a share): they are read
-// by the rule a change of the company writes them by, so that nothing is read from a folder
-// the save would refuse.
+// by the rule a change of the company writes them by, in the folder that rule opens, and a
+// change writes them only into the folder they were read from.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "platform/basic/types.h"
+#include "platform/fs/held_folder.h"
 
 namespace tw {
 
@@ -14,5 +18,42 @@ namespace tw {
 // the company folder, of a folder below it (RefuseFolderLinksOutOf has its rule), or of a
 // folder that does not exist is not refused here.
 String OutsideFolderRefusal(const String& companyFolder, const String& path);
+
+// The folder of the file `native` (a path of this machine) that the company in
+// `companyFolder`, held as `company`, names, opened into `held` as a change of the company
+// reaches it: a folder below the company folder from `company`, one folder at a time without
+// following a link (`below` its path from the company folder); any other (the company folder
+// itself too) from the root, following a link on the way only where nobody else could have
+// put it there (`resolved` its path without any link). `held.Refusal()` says why it was not
+// opened.
+struct FolderOfFile {
+  HeldFolder::Reach reach = HeldFolder::Reach::kRefused;
+  String below;
+  String resolved;
+};
+FolderOfFile OpenFolderOfCompanyFile(const String& companyFolder, const HeldFolder& company, const String& native,
+                                     HeldFolder& held);
+
+// The bytes of the company file `path` (as LifoInputsPath gives it) of the company in
+// `companyFolder`, read in the folder OpenFolderOfCompanyFile opens (held as `held`), by the
+// name the folder spells it (NoCaseChoice), a link at the name followed only by the one rule
+// for links to a file of that folder; at most `maxBytes`. Raises BasicError naming the file
+// and why: the folder refused (a link, a folder that may not be passed), the name not found
+// (53, or why it could not be looked for), not a regular file, too large. The folder read
+// from is remembered for the save (FolderOfFileMoved).
+std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String& path, std::size_t maxBytes);
+
+// A change of the company in `companyFolder` writes a file of another folder only into the
+// folder this process last read it from or wrote it in for that company, when it did: the
+// folder `held`, opened for a write of the file at `path`, is compared with that one (by
+// device and inode, as the company folder's stamp compares the company folder). Why it is not
+// that folder, naming it ("" when it is, or when this process never read or wrote a file of
+// that folder): another user or program moved or renamed another folder to its name
+// meanwhile, and what lies there may be any folder of the user's. A folder that passes is
+// remembered as the one written in.
+String FolderOfFileMoved(const String& companyFolder, const String& path, const HeldFolder& held);
+// Drops the folders remembered for the files of the company in `companyFolder` (with what
+// this process saw of the company, ForgetCompanyOnDisk: a company is being made there anew).
+void ForgetFoldersOfFiles(const String& companyFolder);
 
 }  // namespace tw

@@ -104,6 +104,11 @@ struct ProgramState {
   // history files; see CompanyDiskState in core/files/company_transaction.h), keyed by
   // the folder in upper case.
   std::map<String, std::vector<FileStamp>> CompanyFilesSeen;
+  // The folder ("<device>:<inode>") each folder of a company file kept in another folder (an
+  // inputs file in a share) was last read from or written in, keyed by the company folder and
+  // the folder's path as named, in upper case (see FolderOfFileMoved in
+  // core/files/outside_folder.h).
+  std::map<String, String> FoldersOfFilesSeen;
   String OrigDiskDriveDefault;
   String WherePath;
   String WherePathHold;

@@ -91,6 +91,8 @@ stdfs::path FileForWrite(const String& path);
 std::string ReadNative(const stdfs::path& native, const String& name, std::size_t maxBytes = 0);
 // For tests: called by ReadNative once it has taken the file's size, before reading.
 std::function<void()>& ReadNativeSizeTakenHook();
+// For tests: called by ReadNative with the file its rule checked, before it opens it.
+std::function<void()>& ReadNativeCheckedHook();
 // Runs the file-change hook of the tests (textfile.h) before a file is replaced or removed.
 void BeforeFileChange(const char* what, const String& path);
 // Writes bytes to a native path through a temporary file in the same folder (NewFile),

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -330,18 +331,20 @@ HeldFolder::Reach HeldFolder::OpenFollowingSafeLinks(const String& folder, Strin
   return Take(w.reach, w.fd, w.why, w.denied);
 }
 
-HeldFolder::Reach HeldFolder::OpenAsGiven(const String& folder) {
-  Close();
-  shown_ = folder;
-  const std::string path = ToUtf8(folder.empty() ? String(".") : folder);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
-    refusal_ = folder + " cannot be opened (" + ErrorText(ErrorFromErrno(err)) + ")";
-    return err == ENOENT ? Reach::kMissing : Reach::kRefused;
+HeldFolder::Reach HeldFolder::OpenNamed(const String& folder, String* resolved) {
+  const String f = folder.empty() ? String(".") : folder;
+  const Resolved r = Resolve(f);
+  if (!r.mappable) {
+    Close();
+    shown_ = f;
+    refusal_ = f + " names no folder of this machine";
+    return Reach::kMissing;
   }
-  fd_ = fd;
-  return Reach::kOpened;
+  std::error_code ec;
+  const stdfs::path absolute = stdfs::absolute(r.native, ec);
+  const Reach reach = OpenFollowingSafeLinks(FromNative((ec ? r.native : absolute).string()), resolved);
+  shown_ = f;
+  return reach;
 }
 
 HeldFolder::Reach HeldFolder::OpenBelow(const HeldFolder& from, const String& below, const String& shown) {
@@ -545,6 +548,39 @@ std::string HeldFolder::Read(const String& name, std::size_t maxBytes, const Str
   }
   ::close(fd);
   return data;
+}
+
+std::string HeldFolder::ReadFollowingLinkInFolder(const String& name, std::size_t maxBytes,
+                                                  const String& shownAs) const {
+  const String shown = shownAs.empty() ? PathOf(name) : shownAs;
+  const std::string n = ToUtf8(name);
+  if (fd_ < 0 || !IsEntryName(n)) Raise(kErrPathFileAccess, shown);
+  struct stat st {};
+  if (::fstatat(fd_, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) {
+    return Read(name, maxBytes, shown);
+  }
+  const auto refuse = [&](const String& why) {
+    throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + why + ", so it is not read");
+  };
+  // What it leads to is looked at first (stat opens nothing): a pipe or a device is no file.
+  struct stat led {};
+  if (::fstatat(fd_, n.c_str(), &led, 0) == 0 && !S_ISREG(led.st_mode) && !S_ISDIR(led.st_mode)) {
+    refuse(shown + " is not a regular file");
+  }
+  struct stat folder {};
+  if (::fstat(fd_, &folder) != 0 || !FollowableLink(st, folder)) {
+    String why = UnfollowedLink(shown, st);
+    const String tail = ", so it is not followed";
+    if (why.ends_with(tail)) why.resize(why.size() - tail.size());
+    refuse(why);
+  }
+  char target[PATH_MAX];
+  const ssize_t got = ::readlinkat(fd_, n.c_str(), target, sizeof target);
+  const bool whole = got > 0 && static_cast<std::size_t>(got) < sizeof target;
+  const std::string to = whole ? std::string(target, static_cast<std::size_t>(got)) : std::string();
+  if (!IsEntryName(to)) refuse(shown + " is a link to a file outside its folder");
+  // The file it names, not followed any further (a link to a link is refused by Read).
+  return Read(FromNative(to), maxBytes, shown);
 }
 
 void HeldFolder::Replace(const String& name, const std::string& bytes, const String& tempName,

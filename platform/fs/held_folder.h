@@ -69,8 +69,10 @@ class HeldFolder {
   // path of the folder opened, without any link on it. Folders on the way need only be
   // passable (as for OpenWithoutLinks).
   Reach OpenFollowingSafeLinks(const String& folder, String* resolved);
-  // Opens `folder` as given (links followed): for a folder the user names at this moment.
-  Reach OpenAsGiven(const String& folder);
+  // Opens `folder` as the program names it (either separator, a drive mapped, any case, a
+  // relative path taken from the current folder) as OpenFollowingSafeLinks opens it: a link on
+  // the way is followed only by the one rule for links.
+  Reach OpenNamed(const String& folder, String* resolved = nullptr);
   // Opens the folder `below` (a relative path, "/" or "\" separators, no "..") of the folder
   // held `from`, one folder at a time, following no link; shown as `shown`.
   Reach OpenBelow(const HeldFolder& from, const String& below, const String& shown);
@@ -118,6 +120,10 @@ class HeldFolder {
   // limit). Raises BasicError naming the file when it is missing (53), a link or anything
   // but a regular file (75), too large, or cannot be read.
   std::string Read(const String& name, std::size_t maxBytes, const String& shown = String()) const;
+  // As Read, but a link at `name` is followed where the one rule for links lets it
+  // (FollowableLink) to a file of this same folder, named by its bare name, which is read (a
+  // link to a link is not followed); any other link raises 75 naming `shown` and why.
+  std::string ReadFollowingLinkInFolder(const String& name, std::size_t maxBytes, const String& shown = String()) const;
   // Writes `bytes` as the new content of `name` as every writer of the program does (the file
   // keeps its permissions; a new one gets those of any new file of the user): a new file
   // `tempName` (".<name>.tw-XXXXXX" when empty; made exclusively, no link followed) renamed

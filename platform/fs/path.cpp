@@ -395,8 +395,15 @@ stdfs::path FileInItsFolder(const stdfs::path& native, const String& path, FileU
     RaiseRefused(path, "is not a regular file", use);
   }
   if (stdfs::is_symlink(target, ec)) {
-    // A link is followed only to a file of its own folder. A link out of the folder (or one
-    // that cannot be followed) would make one folder's file read or change another's.
+    // A link is followed only where nobody else could have put it there (the one rule for
+    // links), and only to a file of its own folder. A link out of the folder (or one that
+    // cannot be followed) would make one folder's file read or change another's.
+    struct stat link {};
+    struct stat in {};
+    const stdfs::path parent = target.parent_path().empty() ? stdfs::path(".") : target.parent_path();
+    if (::lstat(target.c_str(), &link) != 0 || ::stat(parent.c_str(), &in) != 0 || !FollowableLink(link, in)) {
+      throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + UnfollowedLink(path, link));
+    }
     std::error_code rec;
     const stdfs::path folder = stdfs::canonical(target.parent_path().empty() ? stdfs::path(".")
                                                                               : target.parent_path(),
@@ -898,8 +905,15 @@ void SetReadOnly(const String& path, bool readOnly) {
     held->SetWritable(name, !readOnly, path);
     return;
   }
+  // Its folder reached by the one rule for links, and the entry changed in it.
   HeldFolder folder;
-  if (folder.OpenAsGiven(FromNative(target.parent_path().string())) != HeldFolder::Reach::kOpened) Raise(76, path);
+  const stdfs::path parent = target.parent_path().empty() ? stdfs::path(".") : target.parent_path();
+  switch (folder.OpenNamed(FromNative(parent.string()))) {
+    case HeldFolder::Reach::kOpened: break;
+    case HeldFolder::Reach::kMissing: Raise(76, path);
+    case HeldFolder::Reach::kRefused:
+      throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path + ": " + folder.Refusal());
+  }
   folder.SetWritable(name, !readOnly, path);
 }
 

@@ -41,12 +41,24 @@ std::function<void()>& ReadNativeSizeTakenHook() {
   return hook;
 }
 
+std::function<void()>& ReadNativeCheckedHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 std::string ReadNative(const stdfs::path& native, const String& name, std::size_t maxBytes) {
   if (const HeldFolder* held = HeldFolderOf(native, name)) {
     return held->Read(FromNative(native.filename().string()), maxBytes, name);
   }
-  // Opened without waiting, so that a pipe in the place of a file cannot hold the program.
-  int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (ReadNativeCheckedHook()) ReadNativeCheckedHook()();
+  // Opened without waiting, so that a pipe in the place of a file cannot hold the program;
+  // and not through a link: `native` is the file its rule checked (FileInItsFolder), so a
+  // link put at its name since then is refused, not followed.
+  int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == ELOOP) {
+    throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + name +
+                                             " is a link put there after it was checked, so it is not read");
+  }
   if (fd < 0) Raise(ErrorFromErrno(errno), name);
   auto fail = [&](int err) {
     ::close(fd);

@@ -5,6 +5,7 @@
 // other folder changes, and the user is told it was saved only when it was, in full.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/held_folder.h"
 #include "tests/support/other_user.h"
 #include "tests/support/company_folder_test.h"
 #include "tests/support/first_button_dialogs.h"
@@ -204,6 +206,117 @@ TEST_F(FolderSwapTest, AnInputsFolderSwappedDuringASaveChangesNothingElsewhere) 
     }
     // A swap before the save's last step is seen and the save is undone.
     EXPECT_GT(notSaved, 0);
+  }
+}
+
+// The user's inputs folder and a private folder of theirs lie in an office's shared folder
+// (group-writable, not sticky), or each holds a link of the user's own to such a folder. After
+// Screen 3 has read the inputs file, a member of the office's group renames the inputs folder
+// aside and the private folder to its name. Save File and Save As then write nothing into the
+// private folder and nothing anywhere: each is refused, naming the folder. Without the move
+// both save into the inputs folder.
+TEST_F(FolderSwapTest, AnInputsFolderRenamedAwayAfterTheReadTakesNoSaveIntoTheFolderRenamedToItsName) {
+  const stdfs::path company = folder_ / "company";
+  const stdfs::path shared = folder_ / "sh";
+  const stdfs::path made = folder_ / "made";
+  MakeCompany(made, "ACME SUPPLY");
+  const std::string before = "1  1,745,200  1.022\r\n";
+  const Files privateFiles = {{"private.txt", "the user's private notes"}};
+  struct Case {
+    const char* what;
+    bool links;   // d1 and d2 each hold the user's link "in" to a folder of theirs elsewhere
+    bool saveAs;
+    bool moved;
+  };
+  const Case cases[] = {
+      {"Save File, plain folders", false, false, true},   {"Save As, plain folders", false, true, true},
+      {"Save File, the user's links", true, false, true}, {"Save As, the user's links", true, true, true},
+      {"Save File, nothing moved", false, false, false},  {"Save As, links, nothing moved", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const stdfs::path& f : {company, shared, folder_ / "inputs", folder_ / "private"}) stdfs::remove_all(f);
+    CopyCompany(made, company);
+    // Where the inputs file and the private files lie, before the move and after it.
+    const stdfs::path inputs = c.links ? folder_ / "inputs" : shared / "d1";
+    const stdfs::path privateFolder = c.links ? folder_ / "private" : shared / "d2";
+    const stdfs::path privateAfter = c.links || !c.moved ? privateFolder : shared / "d1";
+    const stdfs::path inputsAfter = c.links || !c.moved ? inputs : shared / "d1.aside";
+    stdfs::create_directories(shared / "d1");
+    stdfs::create_directories(shared / "d2");
+    stdfs::create_directories(inputs);
+    stdfs::create_directories(privateFolder);
+    ASSERT_EQ(::chown(shared.c_str(), 0, kOtherUser), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+    ASSERT_EQ(::chmod((shared / "d2").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(privateFolder.c_str(), 0700), 0);
+    if (c.links) {
+      stdfs::create_directory_symlink(inputs, shared / "d1" / "in");
+      stdfs::create_directory_symlink(privateFolder, shared / "d2" / "in");
+    }
+    test_support::WriteTextFile(inputs / "v.prn", before);
+    test_support::WriteTextFile(privateFolder / "private.txt", privateFiles.at("private.txt"));
+    const stdfs::path named = c.links ? shared / "d1" / "in" : shared / "d1";
+    const String stored = (named / "v.prn").string();
+    Load(company);
+    g.CurrentInputsFile = stored;
+    ASSERT_TRUE(ReadLifoInputsFile().ok);
+    const std::string setupBefore = ReadFileBytes((company / "coinfow.dat").string());
+    if (c.moved) {
+      AsOtherUser([&] {
+        stdfs::rename(shared / "d1", shared / "d1.aside");
+        stdfs::rename(shared / "d2", shared / "d1");
+      });
+    }
+    fileMessages_.clear();
+    const bool saved = c.saveAs ? SaveLifoInputsFileAndSetup(stored).ok : WriteLifoInputsFile().ok;
+    EXPECT_EQ(Tree(privateAfter), privateFiles);
+    EXPECT_FALSE(stdfs::exists(company / kTransactionJournalName));
+    if (!c.moved) {
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(ReadFileBytes((inputs / "v.prn").string()).rfind("File named ", 0), 0u);
+      continue;
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Tree(inputsAfter), (Files{{"v.prn", before}}));
+    EXPECT_EQ(ReadFileBytes((company / "coinfow.dat").string()), setupBefore);
+    ASSERT_EQ(fileMessages_.size(), 1u);
+    EXPECT_NE(fileMessages_[0].find("the folder " + named.string() + " is not the folder the file was read from"),
+              String::npos)
+        << fileMessages_[0];
+  }
+}
+
+// A company folder the office's group may write (not sticky): a member puts a link of theirs
+// at the name of the inputs file, to another file of the same folder (the setup, the history).
+// Screen 3's read and Save File follow no such link: the read is refused naming the link, the
+// save writes nothing, and the file it leads to keeps its bytes.
+TEST_F(FolderSwapTest, AColleaguesLinkAtTheInputsFilesNameIsNeitherReadNorWrittenThrough) {
+  const stdfs::path company = folder_ / "company";
+  const stdfs::path made = folder_ / "made";
+  MakeCompany(made, "ACME SUPPLY");
+  for (const char* target : {"coinfow.dat", "v.prn.kept"}) {
+    SCOPED_TRACE(target);
+    stdfs::remove_all(company);
+    CopyCompany(made, company);
+    test_support::WriteTextFile(company / "v.prn.kept", "1  1,745,200  1.022\r\n");
+    ASSERT_EQ(::chown(company.c_str(), 0, kOtherUser), 0);
+    ASSERT_EQ(::chmod(company.c_str(), 0775), 0);
+    AsOtherUser([&] { stdfs::create_symlink(target, company / "v.prn"); });
+    const std::string led = ReadFileBytes((company / target).string());
+    Load(company);
+    g.CurrentInputsFile = "v.prn";
+    fileMessages_.clear();
+    EXPECT_FALSE(ReadLifoInputsFile().ok);
+    EXPECT_FALSE(WriteLifoInputsFile().ok);
+    ASSERT_EQ(fileMessages_.size(), 2u);
+    for (const String& message : fileMessages_) {
+      EXPECT_NE(message.find((company / "v.prn").string() + " is a link of " + TheUser(kOtherUser)), String::npos)
+          << message;
+    }
+    EXPECT_EQ(ReadFileBytes((company / target).string()), led);
+    EXPECT_TRUE(stdfs::is_symlink(company / "v.prn"));
+    EXPECT_FALSE(stdfs::exists(company / kTransactionJournalName));
   }
 }
 

@@ -46,9 +46,9 @@ TEST(HeldFolderTest, AFolderIsReachedWithoutAnyLinkOnTheWay) {
     EXPECT_EQ(held.OpenWithoutLinks(c.folder), c.reach);
     EXPECT_EQ(held.IsOpen(), c.reach == HeldFolder::Reach::kOpened);
   }
-  // Opened as given, a link the user names is followed.
+  // Opened as the program names it, a link of the user's own in a folder of theirs is followed.
   HeldFolder given;
-  EXPECT_EQ(given.OpenAsGiven(dir / "link"), HeldFolder::Reach::kOpened);
+  EXPECT_EQ(given.OpenNamed(dir / "link"), HeldFolder::Reach::kOpened);
   // A refusal names the folder on the way and why: a link is a link, never a permission.
   HeldFolder refused;
   ASSERT_EQ(refused.OpenWithoutLinks(dir / "link/inner"), HeldFolder::Reach::kRefused);

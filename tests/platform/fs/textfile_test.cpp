@@ -333,5 +333,37 @@ TEST_F(TextFileTest, ReadFileBytesFollowsAFileThatGrowsOrShrinksWhileRead) {
   }
 }
 
+// A link put at a file's name between the check of its rule and the open (to a file of the
+// same folder, or out of it) is not followed: the read is refused, naming the file, and gives
+// nothing of what the link leads to.
+TEST_F(TextFileTest, ALinkPutAtTheNameAfterTheCheckIsNotFollowed) {
+  namespace stdfs = std::filesystem;
+  struct HookReset {
+    ~HookReset() { fs_detail::ReadNativeCheckedHook() = nullptr; }
+  } reset;
+  dir.Write("outside/victim.prn", "victim");
+  for (const std::string& target : {std::string("other.prn"), std::string(dir / "outside/victim.prn")}) {
+    SCOPED_TRACE(target);
+    dir.Write("co/inputs.prn", "checked");
+    dir.Write("co/other.prn", "other");
+    const std::string path = dir / "co/inputs.prn";
+    fs_detail::ReadNativeCheckedHook() = [&] {
+      stdfs::create_symlink(target, dir / "co/swap.prn");
+      stdfs::rename(dir / "co/swap.prn", path);
+    };
+    try {
+      (void)ReadFileBytes(path);
+      ADD_FAILURE() << "read through the link";
+    } catch (const BasicError& e) {
+      EXPECT_EQ(e.Number(), kErrPathFileAccess);
+      EXPECT_NE(String(e.what()).find(path + " is a link put there after it was checked, so it is not read"),
+                String::npos)
+          << e.what();
+    }
+    fs_detail::ReadNativeCheckedHook() = nullptr;
+    stdfs::remove(path);
+  }
+}
+
 }  // namespace
 }  // namespace tw
