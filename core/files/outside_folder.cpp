@@ -1,3 +1,4 @@
+// The rule by which a file a company names outside its folder may be read or written at all.
 #include "core/files/outside_folder.h"
 
 #include "platform/fs/held_folder.h"
