@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -81,6 +82,10 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
     std::vector<std::string> shown;
   };
   const std::string chosen = (co / "Coinfow.dat").string();
+  // The member's own configuration folder (where the program registers its control libraries).
+  const fs::path memberConfig = root_ / "member";
+  fs::create_directories(memberConfig);
+  ASSERT_EQ(::chown(memberConfig.c_str(), kOtherUser, kOtherUser), 0);
   const Road roads[] = {
       {"the close, its inputs file", "inputs1_31_2017.prn", "INPUTS1_31_2017.PRN",
        [](test_support::RecordingDialogs& d) {
@@ -89,7 +94,7 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
          return d.boxes;
        },
        {"CLOSE PERIOD END: The LIFO inputs file inputs1_31_2017.prn cannot be read: " +
-        cannotLookFor("inputs1_31_2017.prn") + ", so the 1/31/2018 period cannot be closed."}},
+        cannotLookFor("inputs1_31_2017.prn") + ", so the 1/31/2017 period cannot be closed."}},
       {"the close, its layer history", "bhist.dat", "BHIST.DAT",
        [](test_support::RecordingDialogs& d) {
          g.QuietMode = 1;
@@ -97,7 +102,7 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
          return d.boxes;
        },
        {"CLOSE PERIOD END: The layer history file bhist.dat cannot be read: " + cannotLookFor("bhist.dat") +
-        ", so the 1/31/2018 period cannot be closed."}},
+        ", so the 1/31/2017 period cannot be closed."}},
       {"the unclose", "bhist.dat", "BHIST.DAT",
        [](test_support::RecordingDialogs& d) {
          g.QuietMode = 1;
@@ -105,9 +110,10 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
          return d.boxes;
        },
        {"UNCLOSE PERIOD END: The layer history file bhist.dat cannot be read: " + cannotLookFor("bhist.dat") +
-        ", so the 1/31/2017 period cannot be unclosed."}},
+        ", so the 1/31/2016 period cannot be unclosed."}},
       {"the company list's Find Company Not Listed", "coinfow.dat", "COINFOW.DAT",
-       [selection, &chosen](test_support::RecordingDialogs& d) {
+       [selection, &chosen, &memberConfig](test_support::RecordingDialogs& d) {
+         ::setenv("TW_CONFIG_DIR", memberConfig.c_str(), 1);
          d.file = chosen;
          selection->Command2_Click();
          std::vector<std::string> shown = d.boxes;
@@ -142,6 +148,7 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
         same = expected[i].back() == ' ' ? shown[i].rfind(expected[i], 0) == 0 : shown[i] == expected[i];
       if (!same) {
         for (const std::string& s : shown) std::fprintf(stderr, "shown to the member: %s\n", s.c_str());
+        for (const std::string& s : expected) std::fprintf(stderr, "to be shown: %s\n", s.c_str());
         throw std::runtime_error("not what the member should be shown");
       }
     });
