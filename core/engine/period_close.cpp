@@ -56,6 +56,19 @@ String CompanyFile(const String& name) {
   return JoinPath(g.DiskDriveDefault, found.empty() ? name : found);
 }
 
+// Why the company's layer history file bhist.dat stops a close or unclose, ending "so the " +
+// `cannot` ("" when it is there): it does not exist, or it could not be looked for.
+String LayerHistoryMissingText(const String& cannot) {
+  const FileLookup history = LookForFile(CompanyFile(kBhistFileName));
+  switch (history.is) {
+    case FileIs::kThere: return String();
+    case FileIs::kNotToBeLookedFor:
+      return "The layer history file bhist.dat cannot be read: " + history.refusal + ", so the " + cannot;
+    case FileIs::kNotThere: break;
+  }
+  return "The layer history file bhist.dat does not exist in " + g.DiskDriveDefault + ", so the " + cannot;
+}
+
 // The step under way, for the failure message.
 struct StepState {
   Integer pool = 0;
@@ -371,9 +384,12 @@ bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
     }
   }
 
-  // Without an inputs file or a layer history there is nothing to close.
+  // Without an inputs file or a layer history there is nothing to close. A file that could
+  // not be looked for (a folder that cannot be listed) is not said missing: the reason is.
   String refusal;
   const String inputsPath = LifoInputsPath(g.CurrentInputsFile, &refusal);
+  const FileLookup inputs = refusal.empty() ? LookForFile(inputsPath) : FileLookup{};
+  if (inputs.is == FileIs::kNotToBeLookedFor) refusal = inputs.refusal;
   String missingText;
   if (Trim(g.CurrentInputsFile).empty()) {
     missingText = "No LIFO inputs file has been saved for the " + Label(n) +
@@ -381,12 +397,11 @@ bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
   } else if (!refusal.empty()) {
     missingText = "The LIFO inputs file " + g.CurrentInputsFile + " cannot be read: " + refusal + ", so the " +
                   Label(n) + " period cannot be closed.";
-  } else if (inputsPath.empty() || !FileExists(inputsPath)) {
+  } else if (inputs.is == FileIs::kNotThere) {
     missingText = "The LIFO inputs file " + g.CurrentInputsFile + " does not exist, so the " + Label(n) +
                   " period cannot be closed.";
-  } else if (!FileExists(CompanyFile(kBhistFileName))) {
-    missingText = "The layer history file bhist.dat does not exist in " + g.DiskDriveDefault + ", so the " +
-                  Label(n) + " period cannot be closed.";
+  } else {
+    missingText = LayerHistoryMissingText(Label(n) + " period cannot be closed.");
   }
   if (!missingText.empty()) {
     MsgBox(missingText, vbOKOnly + vbExclamation, "CLOSE PERIOD END");
@@ -730,10 +745,8 @@ void UnclosePeriod() {
                             " will be unclosed." + kLineBreak + kLineBreak + "Do you want to unclose this period end?";
     if (MsgBox(question, vbYesNo + vbDefaultButton2, "UNCLOSE PERIOD END") != vbYes) return;
   }
-  if (!FileExists(CompanyFile(kBhistFileName))) {
-    MsgBox("The layer history file bhist.dat does not exist in " + g.DiskDriveDefault + ", so the " + Label(last) +
-               " period cannot be unclosed.",
-           vbOKOnly + vbExclamation, "UNCLOSE PERIOD END");
+  if (const String missing = LayerHistoryMissingText(Label(last) + " period cannot be unclosed."); !missing.empty()) {
+    MsgBox(missing, vbOKOnly + vbExclamation, "UNCLOSE PERIOD END");
     return;
   }
 

@@ -55,7 +55,11 @@ Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& f
   HeldFolder dir;
   // A folder below the company folder is reached from the company folder held.
   switch (f.below.empty() ? dir.OpenWithoutLinks(ParentPath(f.path)) : dir.OpenBelow(company, f.below, ParentPath(f.path))) {
-    case HeldFolder::Reach::kMissing: return Finished::kDone;  // nothing of ours can be there
+    case HeldFolder::Reach::kMissing:
+      // Nothing of ours can be there; but a copy the journal proves taken lies where the
+      // folder went, with what the change wrote beside it.
+      return !f.token.empty() && !f.copyProof.empty() && !(committed && f.written.empty()) ? Finished::kCopyMissing
+                                                                                              : Finished::kDone;
     case HeldFolder::Reach::kRefused: return Finished::kLeft;
     case HeldFolder::Reach::kOpened: break;
   }
@@ -87,8 +91,18 @@ Finished FinishOutsideFileIn(const JournalFile& f, bool committed, const String&
   }
   const HeldEntry copyEntry = dir.Look(copyName);
   if (!copyEntry.exists) {
-    // Never put in place (killed while it was written), or already done with: the file
-    // was not written by the change.
+    // Never put in place (killed while it was written: the journal holds no proof of it),
+    // or already done with by an earlier recovery: the file then holds again what the copy
+    // held (not committed) or what the change wrote (committed). A copy the journal proves
+    // taken that is not there otherwise was finished by nobody: the folder at the file's
+    // path is not the one the change wrote in (moved or renamed since), and nothing of it is
+    // touched here.
+    if (!f.copyProof.empty() && !(committed && f.written.empty())) {
+      const std::optional<std::string> now = dir.ReadRegular(name, kOutsideCopyMaxBytes);
+      const bool done = now && (committed ? std::find(f.written.begin(), f.written.end(), Proof(*now)) != f.written.end()
+                                          : Proof(title + *now) == f.copyProof);
+      if (!done) return Finished::kCopyMissing;
+    }
     return temporariesGone ? Finished::kDone : Finished::kCopyLeft;
   }
   if (!copyEntry.trusted) return Finished::kLeft;

@@ -31,10 +31,13 @@ namespace {
 // may have written but which is left as it is keeps the folder's own files as the change
 // left them too (added to `kept`): the company and that file are never half put back. False,
 // with the files not put back in `notRestored`, when a file could not be put back; the
-// journal then stays for the next attempt.
+// journal then stays for the next attempt. So it does, with nothing put back or removed,
+// when the copy of a file of another folder that the journal proves taken is not beside that
+// file (`copiesNotFound`, each "<file> (its copy <copy>)"): the folder at its path is not
+// the one the change wrote in.
 bool PutBackJournalFiles(const String& folder, const String& journalPath, const HeldFolder& held, const Journal& journal,
                          std::vector<String>& left, std::vector<String>& kept, std::vector<String>& distrusted,
-                         String& notRestored) {
+                         String& notRestored, std::vector<String>& copiesNotFound) {
   const bool committed = journal.committed;
   auto failed = [&notRestored](const String& path, const std::exception& e) {
     notRestored += (notRestored.empty() ? "" : ", ") + path;
@@ -53,13 +56,17 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
     anyOutside = true;
     try {
       const Finished finished = FinishOutsideFile(*it, committed, identity, held);
+      if (finished == Finished::kCopyMissing) {
+        copiesNotFound.insert(copiesNotFound.begin(), it->path + " (its copy " + it->copy + ")");
+        continue;
+      }
       if (finished != Finished::kDone) newlyLeft.insert(newlyLeft.begin(), it->path);
       if (finished == Finished::kLeft && !committed && !it->copy.empty() && !it->written.empty()) keepOwnFiles = true;
     } catch (const std::exception& e) {
       failed(it->path, e);
     }
   }
-  if (!notRestored.empty()) return false;
+  if (!notRestored.empty() || !copiesNotFound.empty()) return false;
   left.insert(left.end(), newlyLeft.begin(), newlyLeft.end());
   std::vector<String> insideEntries;
   std::vector<JournalFile> inside;
@@ -208,7 +215,24 @@ FileResult RecoverCompanyFolder(const String& folder) {
       std::vector<String> kept;
       std::vector<String> distrusted;
       String notRestored;
-      if (!PutBackJournalFiles(folder, journalPath, held, journal, left, kept, distrusted, notRestored)) {
+      std::vector<String> copiesNotFound;
+      if (!PutBackJournalFiles(folder, journalPath, held, journal, left, kept, distrusted, notRestored,
+                               copiesNotFound)) {
+        if (!copiesNotFound.empty()) {
+          String files;
+          for (const String& f : copiesNotFound) files += (files.empty() ? "" : ", ") + f;
+          files_detail::Fail(result,
+                             "A change of the company in " + folder + " was interrupted, and its journal " +
+                                 journalPath + " names files of other folders whose copies, taken by the change, are "
+                                 "not beside them: " + files + ". The folder at such a path is not the one the change "
+                                 "wrote in: it was moved or renamed since, and the file the change wrote lies where "
+                                 "that folder is now, with its copy. So that nothing is lost, nothing was put back or "
+                                 "removed, and the journal stays. Put the folder back where it was and open the "
+                                 "company again: the change is then finished there (the file put back as it was "
+                                 "before the change, or, where the change was complete, its copy removed).",
+                             "Company Files");
+          return result;
+        }
         files_detail::Fail(result,
                            "A change of the company in " + folder +
                                " was interrupted and these files could not be put back as they were: " + notRestored +

@@ -150,6 +150,8 @@ enum class Finished {
   kDone,      // as the change's end (committed) or start (not committed) wants it, nothing of ours left
   kLeft,      // not shown to be the change's own, or not reachable safely: nothing touched
   kCopyLeft,  // as the change wants it, but its copy or temporary file could not be removed
+  kCopyMissing,  // not finished: the copy the journal proves taken is not beside the file (the
+                 // folder at its path is not the one the change wrote in); nothing touched
 };
 
 // Finishes what the change recorded in `f`, a file of another folder. The folder is reached

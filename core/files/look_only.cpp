@@ -1,3 +1,4 @@
+// Whether the open company can only be looked at, and the refusal of a change asked for there.
 #include "core/files/look_only.h"
 
 #include "core/files/company_transaction.h"

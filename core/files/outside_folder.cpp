@@ -1,4 +1,5 @@
-// Files a company names outside its folder: the folder each is read from and written in.
+// Files a company names outside its folder: whether one may be read or written at all, and
+// the folder each is read from and written in.
 #include "core/files/outside_folder.h"
 
 #include "core/state/shared_state.h"

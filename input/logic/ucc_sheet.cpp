@@ -245,8 +245,10 @@ bool SaveUccSheetAsShown(const WorkbookGrid& grid) {
 
 bool WithUnicapButtonsVisible() {
   try {
-    return FileExists(UccRatesPath()) &&
-           FileExists(CompanyFileOfStoredName(g.WherePath + "Bhist.dat", g.DiskDriveDefault, false));
+    // A file that could not be looked for (a folder that cannot be listed) may be there: the
+    // buttons stay, and the read says why it cannot be made.
+    return FileMayExist(UccRatesPath()) &&
+           FileMayExist(CompanyFileOfStoredName(g.WherePath + "Bhist.dat", g.DiskDriveDefault, false));
   } catch (const std::exception&) {
     return false;
   }

@@ -51,7 +51,7 @@ UccSaveStatus SaveUccRatesWorkbook(WorkbookGrid& grid, ExcelFileGrid& spread);
 bool SaveUccSheetAsShown(const WorkbookGrid& grid);
 
 // The main menu's With-UNICAP buttons are shown while uccrates.xlp and the layer history
-// (WherePath & "Bhist.dat") exist.
+// (WherePath & "Bhist.dat") exist, or could not be looked for (FileMayExist).
 bool WithUnicapButtonsVisible();
 
 // The print setup of the sheet (width, last row, margins, orientation, paper, job

@@ -45,7 +45,7 @@ class NoCaseChoice {
   const String& Unlisted() const { return unlisted_; }
 
  private:
-  const String& wanted_;
+  String wanted_;  // a copy: the name asked for may be a temporary of the caller
   String found_;
   String unlisted_;
 };

@@ -715,14 +715,9 @@ String FindEntryNoCase(const String& folder, const String& name) {
 
 // --- Existence and listing ---------------------------------------------------------------
 
-bool FileExists(const String& path) {
-  // Anything but a folder counts: a pipe or a device in the place of a file is no missing
-  // file, and the read or write that follows refuses it, naming it.
-  Resolved r = Resolve(path);
-  if (!r.exists) return false;
-  struct stat st {};
-  return ::stat(r.native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
+// Anything but a folder counts: a pipe or a device in the place of a file is no missing file,
+// and the read or write that follows refuses it, naming it.
+bool FileExists(const String& path) { return LookForFile(path).is == FileIs::kThere; }
 
 bool FolderExists(const String& path) {
   Resolved r = Resolve(path);
@@ -731,7 +726,21 @@ bool FolderExists(const String& path) {
 
 bool PathExists(const String& path) { return Resolve(path).exists; }
 
-bool FileMayExist(const String& path) { return FileExists(path) || !LookupRefusal(path).empty(); }
+bool FileMayExist(const String& path) { return LookForFile(path).is != FileIs::kNotThere; }
+
+FileLookup LookForFile(const String& path) {
+  FileLookup look;
+  if (path.empty()) return look;
+  const Resolved r = Resolve(path);
+  if (r.exists) {
+    struct stat st {};
+    if (::stat(r.native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) look.is = FileIs::kThere;
+  } else if (!r.unlisted.empty()) {
+    look.is = FileIs::kNotToBeLookedFor;
+    look.refusal = r.unlisted;
+  }
+  return look;
+}
 
 namespace {
 bool KindMatches(const stdfs::directory_entry& entry, EntryKind kind) {

@@ -111,6 +111,17 @@ String LookupRefusal(const String& path);
 // FileExists, or `path` could not be looked for (LookupRefusal): what a reader reads rather
 // than take the file for missing, so that the read says why it could not.
 bool FileMayExist(const String& path);
+// The three answers of a look for a file by the one case rule: it is there (FileExists), it
+// is not, or it cannot be looked for, a folder on its way not being listable while the name
+// is not there as spelt (`refusal` then says so, naming the folder: LookupRefusal). Every
+// road that would tell the user that a file does not exist, or act on its absence (offer to
+// make it, hide what needs it), asks this and tells the refusal where it could not look.
+enum class FileIs { kThere, kNotThere, kNotToBeLookedFor };
+struct FileLookup {
+  FileIs is = FileIs::kNotThere;
+  String refusal;  // why it could not be looked for ("" otherwise)
+};
+FileLookup LookForFile(const String& path);
 // Where a file that is to be (re)written lies on disk, checked as every writer of the
 // program checks it (76 folder missing; 75 a folder, a read-only file, anything that is not
 // a regular file, or a link out of its own folder, naming the file); a link to a file of

@@ -41,7 +41,8 @@ DataFolderCheck CheckDataFolder(const String& folder) {
     }
     return check;
   }
-  if (folder.empty() || !Exist(folder + "\\*.*")) {
+  // A file of that name is no folder that is missing: it is told as start-up tells it.
+  if (folder.empty() || (!Exist(folder + "\\*.*") && !ExistQuietly(folder))) {
     check.exists = false;
     check.message = "Folder " + folder + " does not exist!  Please select another folder";
     check.title = "Folder Not Found";

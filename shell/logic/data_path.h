@@ -16,8 +16,8 @@ bool IsDataFolderRoot(const String& folder);
 // The check before a folder is taken: "" when it exists, else the message to show -
 // "Folder X does not exist!  Please select another folder" (title "Folder Not Found"),
 // or "Path does not exist!" for a root (default title). A folder that exists but cannot be
-// searched (relative, or not to be listed: DataFolderFault) is refused too, saying why
-// (title "Folder Cannot Be Searched").
+// searched (relative, a file, or not to be listed: DataFolderFault) is refused too, saying
+// why as start-up says it (title "Folder Cannot Be Searched").
 struct DataFolderCheck {
   bool exists = true;
   String message;

@@ -4,6 +4,7 @@
 
 #include "core/state/shared_state.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/kestrix/kestrix.h"
 
 namespace tw {
@@ -44,7 +45,22 @@ String LastPeriodClosedText() { return "Last Period Closed=" + Last(); }
 
 bool ProjectionShown() { return g.RetailOrCost != RetailMethod; }
 
-bool NonIpicInputShown() { return ExistQuietly(g.WherePath + "*Bhist.dat") || PoolBasedInNextPeriod(); }
+namespace {
+// FileMayExist, a look that raises taken as "not there".
+bool MayBeThere(const String& path) {
+  try {
+    return FileMayExist(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+}  // namespace
+
+bool NonIpicInputShown() {
+  // A folder that cannot be listed matches no pattern, but its Bhist.dat may be there.
+  return ExistQuietly(g.WherePath + "*Bhist.dat") || MayBeThere(g.WherePath + "Bhist.dat") ||
+         PoolBasedInNextPeriod();
+}
 
 bool PoolBasedInNextPeriod() {
   if (!NextPeriodExists()) return false;
@@ -55,7 +71,9 @@ bool PoolBasedInNextPeriod() {
 }
 
 bool UnicapButtonsShown() {
-  return ExistQuietly(g.DiskDriveDefault + "uccrates.xlp") && ExistQuietly(g.WherePath + "Bhist.dat");
+  // A file that could not be looked for (a folder that cannot be listed) may be there: the
+  // buttons stay, and the screen they open says why it cannot read it.
+  return MayBeThere(g.DiskDriveDefault + "uccrates.xlp") && MayBeThere(g.WherePath + "Bhist.dat");
 }
 
 bool IpicReportsButtonShown() { return ExistQuietly(g.DiskDriveDefault + "i*.xlp"); }

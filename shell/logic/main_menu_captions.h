@@ -40,12 +40,13 @@ String LastPeriodClosedText();
 
 // A retail company (RetailOrCost 1) has no projection frame and no Report 1 button.
 bool ProjectionShown();
-// The non-IPIC data input frame and Screen 3 button: a file matching WherePath & "*Bhist.dat",
-// or a named pool based in the next period (its base data are entered on Screen 3, so a new
+// The non-IPIC data input frame and Screen 3 button: a file matching WherePath & "*Bhist.dat"
+// (or WherePath & "Bhist.dat" in a folder that cannot be listed, FileMayExist), or a named pool based in the next period (its base data are entered on Screen 3, so a new
 // company whose pools all start there has no history to enter first).
 bool NonIpicInputShown();
 bool PoolBasedInNextPeriod();
-// The six "With UNICAP" buttons: DiskDriveDefault & "uccrates.xlp" and WherePath & "Bhist.dat".
+// The six "With UNICAP" buttons: DiskDriveDefault & "uccrates.xlp" and WherePath & "Bhist.dat",
+// each there or not to be looked for in a folder that cannot be listed (FileMayExist).
 bool UnicapButtonsShown();
 // The IPIC reports button: a file matching DiskDriveDefault & "i*.xlp".
 bool IpicReportsButtonShown();

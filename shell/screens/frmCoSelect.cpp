@@ -321,11 +321,23 @@ void frmCoSelect::Command2_Click() {
   String chosen = FileDialog1.FileName;
   // A folder chosen as such (a new company's empty folder) stands for its setup file.
   if (FolderExists(chosen)) chosen = WithTrailingSeparator(chosen) + "Coinfow.dat";
+  const bool setupNamed = InStr(UCase(BaseName(chosen)), "COINFOW.DAT") != 0;
+  // A folder that cannot be listed may hold a company's setup file spelt in another case: no
+  // new company is offered over it, and the user is told why it could not be looked for.
+  const FileLookup setup = LookForFile(setupNamed ? chosen : JoinPath(FolderOfFile(chosen), "Coinfow.dat"));
+  if (setup.is == FileIs::kNotToBeLookedFor) {
+    MsgBox("The company in " + NormalizeSeparators(FolderOfFile(chosen)) + " cannot be opened: " + setup.refusal +
+               ". No new company is set up there, as the folder may hold one already. Choose its setup file as "
+               "the folder spells it, or ask for the folder to be made one you may list.",
+           vbOKOnly + vbExclamation, "COMPANY NOT OPENED");
+    MakeProgramFolderCurrent();
+    return;
+  }
   RunLeaveCompanySteps();
   g.WherePath = FolderOfFile(chosen);
   g.DiskDriveDefault = g.WherePath;
   g.WhereFile = chosen;
-  if (InStr(UCase(BaseName(chosen)), "COINFOW.DAT") == 0 || !FileExists(chosen)) {
+  if (!setupNamed || setup.is == FileIs::kNotThere) {
     const auto setUp = CurrentCompanySelectionHooks().set_up_new_company;
     if (!setUp) {
       // No company setup screen to set a new company up with: the user is told and stays here.

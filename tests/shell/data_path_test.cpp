@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
 #include "shell_test_support.h"
 
 namespace tw {
@@ -38,6 +39,13 @@ TEST_F(DataPathTest, ExistenceCheckWithMappedDrivesAndThisMachinesPaths) {
   EXPECT_EQ(relative.message.rfind("Folder . is a relative folder: it would be taken from the folder the program", 0), 0u)
       << relative.message;
   EXPECT_EQ(relative.title, "Folder Cannot Be Searched");
+
+  // A file where the folder is looked for is told as start-up tells it, not as missing.
+  AtomicWriteFile(InData("notes.txt"), std::string("x"));
+  const DataFolderCheck file = CheckDataFolder(InData("notes.txt"));
+  EXPECT_FALSE(file.exists);
+  EXPECT_EQ(file.message, "Folder " + InData("notes.txt") + " is not a folder but a file.  Please select another folder");
+  EXPECT_EQ(file.title, "Folder Cannot Be Searched");
 
   const DataFolderCheck root = CheckDataFolder("Q:\\");
   EXPECT_FALSE(root.exists);

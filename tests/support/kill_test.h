@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,6 +25,42 @@
 #include "tests/support/test_files.h"
 
 namespace tw::test_support {
+
+// Runs `change` in a child process that kills itself (SIGKILL) just before its `kill`-th
+// change on disk (never when `kill` is 0), every question answered with its first button.
+// The number of changes on disk it made when it ended by itself; -1 when it was killed; -2
+// when it could not run or failed.
+inline int RunChangeKilledAt(int kill, const std::function<void()>& change) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return -2;
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    return -2;
+  }
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    FirstButtonDialogs answers;
+    SetDialogService(&answers);
+    int seen = 0;
+    SetFileChangeHook([&seen, kill](const char*, const String&) {
+      if (++seen == kill) ::raise(SIGKILL);
+    });
+    change();
+    (void)!::write(pipeFds[1], &seen, sizeof seen);
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  int made = -1;
+  if (::read(pipeFds[0], &made, sizeof made) != static_cast<ssize_t>(sizeof made)) made = -1;
+  ::close(pipeFds[0]);
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return -2;
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return -1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? made : -2;
+}
 
 struct KillRunSummary {
   int steps = 0;         // changes on disk of an uninterrupted run
@@ -86,23 +123,7 @@ inline KillRunSummary ExpectChangeSurvivesKills(const std::filesystem::path& fol
     SCOPED_TRACE("killed before change " + std::to_string(kill) + " of " + std::to_string(count));
     Restore(folder, before);
     prepare();
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) {
-      ADD_FAILURE() << "fork failed";
-      break;
-    }
-    if (child == 0) {
-      int seen = 0;
-      SetFileChangeHook([&seen, kill](const char*, const String&) {
-        if (++seen == kill) ::raise(SIGKILL);
-      });
-      change();
-      ::_exit(0);  // not killed: the step count differed
-    }
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed";
+    EXPECT_EQ(RunChangeKilledAt(kill, change), -1) << "the child was not killed";
 
     ResetSharedState();
     g.DiskDriveDefault = folder.string() + "/";

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/files/bls_folders.h"
+#include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -235,6 +236,17 @@ IndexDownloadSettings ReadIndexDownloadSettings() {
     else if (key == "WEB SITE") s.webSite = value;
   }
   return s;
+}
+
+String IndexFolderWriteRefusal(const String& folder) {
+  if (Trim(folder).empty() || Trim(g.DiskDriveDefault).empty() || !SamePath(folder, g.DiskDriveDefault)) {
+    return String();
+  }
+  const String reason = OpenCompanyReadOnlyReason();
+  if (reason.empty()) return String();
+  return "The CPI or PPI index files due are not downloaded into your " + Shown(folder) +
+         " folder: it is the folder of this company, which can only be looked at, so nothing is written there." +
+         "\r\n\r\n" + reason;
 }
 
 String& DisabledDownloadsNoticeFolder() {
@@ -578,7 +590,16 @@ void IndexFileService::CheckIndexFiles(bool tellDisabledDownloads) {
   const String folder = Cell(0, 0);
   if ((cpiDue == 1 || ppiDue == 1) && !folder.empty()) {
     if (Compact(folder).size() < folder.size()) Cell(-1, -1) = "1";
-    if (g.DisableWebDownloads == 0 && g.GlobalDisableDownloads == 0) {
+    const bool allowed = g.DisableWebDownloads == 0 && g.GlobalDisableDownloads == 0;
+    const String refusal = allowed ? IndexFolderWriteRefusal(folder) : String();
+    if (allowed && !refusal.empty()) {
+      // The folder of a company that can only be looked at: nothing fetched, said once per
+      // visit of the company (the web download button says it again when pressed).
+      if (tellDisabledDownloads) {
+        DisabledDownloadsNoticeFolder() = g.DiskDriveDefault;
+        MsgBox(refusal, vbOKOnly + vbExclamation, kIndexFilesNotDownloadedTitle);
+      }
+    } else if (allowed) {
       // Each type is fetched at most once per press (the download leaves out a type it has
       // fetched since); the list itself stays whole for the web download button.
       Trapped("download", [&] {
@@ -790,6 +811,10 @@ void IndexFileService::DownloadIndexFiles() {
   if (g.DownloadAttempt > 0 && g.AutoDownloadOff == 1) return;
   std::vector<String> names = FilesToFetch();
   if (names.empty()) return;
+  if (const String refusal = IndexFolderWriteRefusal(IndexDownloadFolder()); !refusal.empty()) {
+    MsgBox(refusal, vbOKOnly + vbExclamation, kIndexFilesNotDownloadedTitle);
+    return;
+  }
   running_ = true;
   struct Running {
     bool& flag;

@@ -62,8 +62,15 @@ inline constexpr const char* kDownloadHoldsLessTitle = "DOWNLOADED FILE HOLDS LE
 // or, when no folder holds index files, the program's "bls" folder.
 String IndexDownloadFolder();
 
+// Why no download may write into `folder` ("" when one may): the folder of the open company
+// while that company can only be looked at (OpenCompanyReadOnlyReason, core/files/look_only.h)
+// is written by nothing. The text names the folder and gives the reason.
+String IndexFolderWriteRefusal(const String& folder);
+inline constexpr const char* kIndexFilesNotDownloadedTitle = "INDEX FILES NOT DOWNLOADED";
+
 // The company folder for which the survey last said that newer index files are due while
-// automatic downloads are disabled (emptied when the company is left).
+// automatic downloads are disabled, or while they cannot be written into the folder of a
+// company that can only be looked at (emptied when the company is left).
 String& DisabledDownloadsNoticeFolder();
 
 // ResetIndexFileChecks, the main menu's IPIC button's reset of the download bookkeeping, is
@@ -77,13 +84,15 @@ class IndexFileService {
  public:
   IndexFileService(IndexFilesScreen& screen, Inet& inet);
 
-  // `tellDisabledDownloads` false: newer files due while automatic downloads are disabled are
-  // not told (the IPIC menu tells it once per visit of a company); when told,
-  // DisabledDownloadsNoticeFolder() notes the company folder.
+  // `tellDisabledDownloads` false: newer files due while automatic downloads are disabled, or
+  // while the index folder is that of a company that can only be looked at
+  // (IndexFolderWriteRefusal), are not told (the IPIC menu tells it once per visit of a
+  // company); when told, DisabledDownloadsNoticeFolder() notes the company folder.
   void CheckIndexFiles(bool tellDisabledDownloads = true);
   // The download as the survey starts it: nothing while a run is under way, nor after a
   // probe has answered while AutoDownloadOff is 1; a type already fetched since the press
-  // that started it is left out. It fetches the release schedule first and, once a new one
+  // that started it is left out. Into the folder of a company that can only be looked at
+  // nothing is fetched: the refusal (IndexFolderWriteRefusal) is shown and the run ends. It fetches the release schedule first and, once a new one
   // has arrived, works out the yearly files of each type it fetches again from it. Each
   // file replaces the old one only when it arrived whole and reads by its layout, and, when
   // it holds less than the old one (codes, a series, the latest months), only when the user

@@ -25,6 +25,7 @@
 #include "platform/fs/textfile.h"
 #include "tests/support/company_folder_test.h"
 #include "tests/support/first_button_dialogs.h"
+#include "tests/support/kill_test.h"
 #include "tests/support/other_user.h"
 
 namespace tw {
@@ -155,6 +156,96 @@ TEST_F(ColleagueFolderTest, ACompanySpeltInAnotherCaseBehindAFolderTheyMayOnlyPa
     Require(!opened.ok && !opened.missing && opened.message.find(unlisted) != String::npos,
             "the company in another case: " + opened.message);
   });
+}
+
+// The user's inputs folder d1 and private folder d2 lie in a shared folder the colleague may
+// write (not sticky). A Save File of the inputs file d1/v.prn killed at any step, then the
+// colleague moves d1 aside and d2 into its place: the opening never drops a change it did not
+// put back. Where the journal proves a copy taken that is not beside the file (the folder at
+// its path is not the one the change wrote in), the opening names the file and its copy,
+// puts back and removes nothing, and the journal stays; once the folders are put back, the
+// next opening finishes the change there, leaving nothing of it. Every opening leaves the
+// private folder as it was, and the inputs file is as before or as saved throughout.
+TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder) {
+  const stdfs::path shared = folder_ / "sh";
+  const stdfs::path d1 = shared / "d1";
+  const stdfs::path d2 = shared / "d2";
+  const stdfs::path aside = shared / "d1.aside";
+  stdfs::create_directories(d1);
+  stdfs::create_directories(d2);
+  ASSERT_EQ(::chmod(folder_.c_str(), 0711), 0);
+  ASSERT_EQ(::chown(shared.c_str(), 0, kOtherUser), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+  ASSERT_EQ(::chmod(d2.c_str(), 0700), 0);
+  const String inputs = (d1 / "v.prn").string();
+  const std::map<String, std::string> privateFiles = {{"v.prn", "the user's own notes\r\n"}};
+  Load();
+  ASSERT_TRUE(SaveLifoInputsFileAndSetup(inputs).ok);
+  const std::map<String, std::string> company = test_support::FolderSnapshot(company_);
+  const std::map<String, std::string> old = test_support::FolderSnapshot(d1);
+  const auto put = [&] {
+    test_support::RestoreFolder(company_, company);
+    test_support::RestoreFolder(d1, old);
+    test_support::RestoreFolder(d2, privateFiles);
+  };
+  const auto save = [this] {
+    Load();
+    for (Integer p = 1; p <= g.PoolCount; ++p) g.InputFifo(p) = 1000.0 * p + 7;
+    (void)WriteLifoInputsFile();
+  };
+  const auto move = [](const stdfs::path& from, const stdfs::path& to) {
+    AsOtherUser([&] { Require(::rename(from.c_str(), to.c_str()) == 0, "not moved: " + from.string()); });
+  };
+  const auto open = [this] {
+    ResetSharedState();
+    g.DiskDriveDefault = Company();
+    g.HoldGetCoinfoWhereFrom = "test";
+    fileMessages_.clear();
+    return ReadCompanySetup();
+  };
+  put();
+  const int steps = test_support::RunChangeKilledAt(0, save);
+  ASSERT_GT(steps, 0);
+  const std::map<String, std::string> saved = test_support::FolderSnapshot(d1);
+  ASSERT_NE(saved, old);
+  int kept = 0;
+  for (int kill = 1; kill <= steps; ++kill) {
+    SCOPED_TRACE("killed before file change " + std::to_string(kill) + " of " + std::to_string(steps));
+    put();
+    ASSERT_EQ(test_support::RunChangeKilledAt(kill, save), -1);
+    const bool journal = stdfs::exists(company_ / kTransactionJournalName);
+    move(d1, aside);
+    move(d2, d1);
+    const std::map<String, std::string> written = test_support::FolderSnapshot(aside);
+    const FileResult moved = open();
+    EXPECT_EQ(test_support::FolderSnapshot(d1), privateFiles);
+    const bool stays = stdfs::exists(company_ / kTransactionJournalName);
+    if (stays) {
+      ++kept;
+      EXPECT_TRUE(journal);
+      EXPECT_FALSE(moved.ok);
+      EXPECT_NE(moved.message.find(inputs + " (its copy " + inputs + ".twbak)"), String::npos) << moved.message;
+      EXPECT_EQ(test_support::FolderSnapshot(aside), written);  // nothing put back or removed
+    } else {
+      EXPECT_TRUE(moved.ok) << moved.message;
+      // Nothing of the change was left to be put back: the file it wrote is as before or saved.
+      EXPECT_TRUE(written.at("v.prn") == old.at("v.prn") || written.at("v.prn") == saved.at("v.prn"));
+    }
+    move(d1, d2);
+    move(aside, d1);
+    const FileResult back = open();
+    EXPECT_TRUE(back.ok) << back.message;
+    EXPECT_FALSE(stdfs::exists(company_ / kTransactionJournalName));
+    const std::map<String, std::string> now = test_support::FolderSnapshot(d1);
+    if (stays) {
+      // Finished where the change wrote: as before or as saved, nothing of the change beside it.
+      EXPECT_TRUE(now == old || now == saved) << ::testing::PrintToString(now);
+    } else {
+      EXPECT_TRUE(now.at("v.prn") == old.at("v.prn") || now.at("v.prn") == saved.at("v.prn"));
+    }
+    EXPECT_EQ(test_support::FolderSnapshot(d2), privateFiles);
+  }
+  EXPECT_GT(kept, 0);  // some kill points leave a change that only the folder put back can undo
 }
 
 // Where the company's lock cannot be taken (a folder on the way the colleague may not pass, a

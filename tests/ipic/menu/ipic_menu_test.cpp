@@ -8,8 +8,14 @@
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
+#include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
+#include "core/files/look_only.h"
 #include "core/files/ipic_info.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -33,6 +39,8 @@
 #include "tests/ipic/indexfiles/ftp_test_server.h"
 #include "tests/ipic/indexfiles/index_files_support.h"
 #include "tests/shell/mainmenu/mainmenu_test_support.h"
+#include "tests/support/other_user.h"
+#include "tests/support/recording_dialogs.h"
 #include "workbook/import/data_input_sheet_import.h"
 
 namespace tw {
@@ -667,6 +675,86 @@ TEST_F(IpicMenuScreenTest, WebDownloadButtonFetchesTheIndexFilesFromTheServer) {
   for (Long r = 1; r <= 20; ++r) listed = listed || (grid.TextRC(r, 1) == "indx2025.ppi" && grid.TextRC(r, 3) == "NOV2025");
   EXPECT_TRUE(listed);
   EXPECT_NE(g.InetState, 0);  // the transfer component's state reached the menu
+}
+
+// Every entry of a folder as a user would compare it: its name, owner, group, mode, inode and,
+// for a file, its bytes.
+std::map<std::string, std::string> FolderState(const fs::path& folder) {
+  std::map<std::string, std::string> state;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(entry.path().c_str(), &st), 0);
+    std::string seen = std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid) + " mode " +
+                       std::to_string(st.st_mode) + " inode " + std::to_string(st.st_ino);
+    if (entry.is_regular_file()) seen += " " + ReadFileBytes(entry.path().string());
+    state[entry.path().filename().string()] = seen;
+  }
+  return state;
+}
+
+// The index files kept in the company folder, a month behind a server that offers the new
+// ones, downloads allowed, and another user's change of the company standing unfinished: the
+// company can only be looked at, so its folder is written by nothing. Opening the IPIC menu
+// says once why nothing was downloaded there; the web download button says it again; the
+// server is never asked, and no entry of the folder changes (names, bytes, owners).
+TEST_F(IpicMenuScreenTest, NothingIsDownloadedIntoTheFolderOfACompanyThatCanOnlyBeLookedAt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's journal needs the tests to run as root";
+  using test_support::PpiIndexThrough;
+  using test_support::Schedule;
+  using test_support::ScheduleLine;
+  ScopedFixedClock clock(DateSerial(2025, 12, 11));
+  const std::string schedule = Schedule({ScheduleLine("Oct", 2025, "11-13-2025", "11-14-2025"),
+                                         ScheduleLine("Nov", 2025, "12-11-2025", "12-10-2025"),
+                                         ScheduleLine("Dec", 2025, "01-14-2026", "01-13-2026")});
+  WriteText(InCompany("indx2025.ppi"), PpiIndexThrough(2025, 10));
+  WriteText(InCompany("indx2024.ppi"), PpiIndexThrough(2024, 12));
+  WriteText(InCompany("blswts.ppi"), "OLD WEIGHTS\r\n");
+  WriteText(InCompany("dates.bls"), schedule);
+  const fs::path remote = root_ / "srv" / "www" / "bls2010";
+  WriteText((remote / "dates.bls").string(), schedule);
+  for (const int year : {2023, 2024, 2025})
+    WriteText((remote / ("indx" + std::to_string(year) + ".ppi")).string(), PpiIndexThrough(year, year == 2025 ? 11 : 12));
+  WriteText((remote / "catname.ppi").string(), test_support::ServerFile("catname.ppi"));
+  WriteText((remote / "blswts.ppi").string(), test_support::ServerFile("blswts.ppi"));
+  test_support::FtpServer server(root_ / "srv", root_);
+  ASSERT_GT(server.Port(), 0);
+  WriteText(InProg("indexdownload.ini"),
+            "HOST = 127.0.0.1\r\nPORT = " + std::to_string(server.Port()) + "\r\nTIMEOUT SECONDS = 5\r\n");
+  disableDownloads_ = 0;
+  WriteSettings();
+  const String journal = InCompany(kTransactionJournalName);
+  WriteText(journal, "Tarnwick company transaction\r\ncommitted:0\r\nfile:coinfow.dat|coinfow.dat.twbak\r\n");
+  ASSERT_EQ(::chown(journal.c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+  const String reason = OpenCompanyReadOnlyReason();
+  ASSERT_FALSE(reason.empty());
+  const auto before = FolderState(Company());
+  const std::string refusal = std::string(kIndexFilesNotDownloadedTitle) +
+                              ": The CPI or PPI index files due are not downloaded into your " + Company() +
+                              "/ folder: it is the folder of this company, which can only be looked at, so nothing "
+                              "is written there.\r\n\r\n" + reason;
+
+  test_support::RecordingDialogs dialogs;
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicMenu));
+  frmIpicMenu* menu = Forms::Find<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(dialogs.boxes, std::vector<std::string>{refusal});
+  EXPECT_EQ(g.IndexFolderTable(0, 0), Company() + "/");  // the survey found the files there
+  EXPECT_EQ(g.IndexFileList(6), "indx2025.ppi");          // and found them due
+  EXPECT_FALSE(Shown(menu->Label7));                      // no download under way
+
+  // The same visit: the menu opened again says nothing; the web download button says why.
+  dialogs.boxes.clear();
+  ASSERT_TRUE(OpenMenuTarget(MenuTarget::IpicMenu));
+  EXPECT_EQ(dialogs.boxes, std::vector<std::string>{});
+  menu->SetCommand7Visible(true);
+  menu->Command7->click();
+  EXPECT_EQ(dialogs.boxes, std::vector<std::string>{refusal});
+  dialogs.boxes.clear();
+  menu->Command6->click();  // back to the main menu, nothing to save
+  EXPECT_EQ(dialogs.boxes, std::vector<std::string>{});
+
+  EXPECT_EQ(server.Log(), std::vector<std::string>{});
+  EXPECT_EQ(FolderState(Company()), before);
 }
 
 // The pool cost complements button (a declined creation of poolcc.xlp closes the screen

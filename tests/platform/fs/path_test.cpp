@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
 #include "platform/basic/error.h"
+#include "platform/fs/fs_internal.h"
 #include "platform/fs/textfile.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/error_of.h"
@@ -48,6 +50,20 @@ TEST_F(PathTest, TwoSpellingsPreferTheExactOne) {
   EXPECT_EQ(dir.Read("bhist.dat"), "new");
   EXPECT_EQ(dir.Read("BHIST.DAT"), "upper");
   EXPECT_EQ(dir.Names().size(), 2u);
+}
+
+// The choice keeps the name asked for itself: one built for the call (a temporary) is gone
+// by the time the folder's names are offered, and the refusal still names it.
+TEST(NoCaseChoice, KeepsTheNameAskedForOfATemporary) {
+  fs_detail::NoCaseChoice choice(String("bhist") + ".dat");
+  EXPECT_TRUE(choice.Offer("Bhist.dat"));
+  EXPECT_FALSE(choice.Offer("bhist.dax"));
+  EXPECT_TRUE(choice.Offer("BHIST.DAT"));  // first in byte order
+  EXPECT_FALSE(choice.Offer("BhIST.DAT"));
+  EXPECT_EQ(choice.Found(), "BHIST.DAT");
+  choice.CannotList("/office/acme", EACCES);
+  EXPECT_NE(choice.Unlisted().find("(permission denied), so bhist.dat, not there as spelt,"), String::npos)
+      << choice.Unlisted();
 }
 
 TEST_F(PathTest, WholePathResolvesComponentByComponent) {

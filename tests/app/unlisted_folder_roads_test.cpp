@@ -1,0 +1,161 @@
+// A member of an office reaches a company through a folder the members may write and pass but
+// not list (02730), and a file of it is spelt in another case than the program asks for: it
+// cannot be looked for there. Every road that would say the file does not exist, or act on
+// its absence, says instead that it could not be looked for, naming the folder: the close,
+// the unclose, the company list's "Find Company Not Listed", and the main menu's UNICAP
+// buttons, which stay for the screen they open to say why. Nothing is written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/engine/period_close.h"
+#include "core/files/company_setup.h"
+#include "core/state/shared_state.h"
+#include "input/logic/ucc_sheet.h"
+#include "platform/fs/held_folder.h"
+#include "platform/ui/forms.h"
+#include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/logic/main_menu_captions.h"
+#include "shell/screens/frmCoSelect.h"
+#include "tests/app/app_test_support.h"
+#include "tests/support/other_user.h"
+#include "tests/support/recording_dialogs.h"
+#include "tests/support/test_files.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::AsOtherUser;
+using testsupport::kOtherUser;
+
+class UnlistedFolderRoadsTest : public app_test::ProgramScreensTest {};
+
+TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
+  const fs::path data = root_ / "data";
+  const fs::path co = data / "co";
+  fs::create_directories(co);
+  for (const auto& entry : fs::directory_iterator(fs::path(TW_SOURCE_DIR) / "sample-data" / "LakesideStores"))
+    fs::copy_file(entry.path(), co / entry.path().filename());
+  ASSERT_EQ(::chmod(root_.c_str(), 0711), 0);
+  ASSERT_EQ(::chmod(data.c_str(), 0711), 0);
+  g.HoldSysInfoData = data.string();
+  frmCoSelect* selection = Forms::Get<frmCoSelect>();
+  ASSERT_TRUE(selection->IsLoaded());
+  const auto open = [&] {
+    ResetSharedState();
+    g.HoldSysInfoProg = (root_ / "prog").string();
+    g.HoldSysInfoData = data.string();
+    g.DiskDriveDefault = g.WherePath = co.string() + "/";
+    g.HoldGetCoinfoWhereFrom = "test";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+  };
+  // The office's company folder: the members (the other user's group) may write and pass
+  // through it, but not list it; its files are theirs to read and write.
+  ASSERT_EQ(::chown(co.c_str(), 0, kOtherUser), 0);
+  ASSERT_EQ(::chmod(co.c_str(), 02730), 0);
+  for (const auto& entry : fs::directory_iterator(co)) {
+    ASSERT_EQ(::chown(entry.path().c_str(), 0, kOtherUser), 0);
+    ASSERT_EQ(::chmod(entry.path().c_str(), 0660), 0);
+  }
+  const std::string unlisted = "the folder " + co.string() + " cannot be listed by " + TheUser(kOtherUser) +
+                               " (permission denied), so ";
+  const auto cannotLookFor = [&unlisted](const std::string& name) {
+    return unlisted + name + ", not there as spelt, cannot be looked for in another case";
+  };
+
+  struct Road {
+    const char* name;
+    const char* spelt;  // the file of the company folder, as the program asks for it
+    const char* onDisk;  // as the folder spells it
+    std::function<std::vector<std::string>(test_support::RecordingDialogs&)> walk;  // what the user is shown
+    std::vector<std::string> shown;
+  };
+  const std::string chosen = (co / "Coinfow.dat").string();
+  // The member's own configuration folder (where the program registers its control libraries).
+  const fs::path memberConfig = root_ / "member";
+  fs::create_directories(memberConfig);
+  ASSERT_EQ(::chown(memberConfig.c_str(), kOtherUser, kOtherUser), 0);
+  const Road roads[] = {
+      {"the close, its inputs file", "inputs1_31_2017.prn", "INPUTS1_31_2017.PRN",
+       [](test_support::RecordingDialogs& d) {
+         g.QuietMode = 1;
+         ClosePeriod();
+         return d.boxes;
+       },
+       {"CLOSE PERIOD END: The LIFO inputs file inputs1_31_2017.prn cannot be read: " +
+        cannotLookFor("inputs1_31_2017.prn") + ", so the 1/31/2017 period cannot be closed."}},
+      {"the close, its layer history", "bhist.dat", "BHIST.DAT",
+       [](test_support::RecordingDialogs& d) {
+         g.QuietMode = 1;
+         ClosePeriod();
+         return d.boxes;
+       },
+       {"CLOSE PERIOD END: The layer history file bhist.dat cannot be read: " + cannotLookFor("bhist.dat") +
+        ", so the 1/31/2017 period cannot be closed."}},
+      {"the unclose", "bhist.dat", "BHIST.DAT",
+       [](test_support::RecordingDialogs& d) {
+         g.QuietMode = 1;
+         UnclosePeriod();
+         return d.boxes;
+       },
+       {"UNCLOSE PERIOD END: The layer history file bhist.dat cannot be read: " + cannotLookFor("bhist.dat") +
+        ", so the 1/31/2016 period cannot be unclosed."}},
+      {"the company list's Find Company Not Listed", "coinfow.dat", "COINFOW.DAT",
+       [selection, &chosen, &memberConfig](test_support::RecordingDialogs& d) {
+         ::setenv("TW_CONFIG_DIR", memberConfig.c_str(), 1);
+         d.file = chosen;
+         selection->Command2_Click();
+         std::vector<std::string> shown = d.boxes;
+         if (Forms::IsLoaded<FrmCoInfoA>()) shown.push_back("a new company's setup");
+         return shown;
+       },
+       {"file dialog: ", "COMPANY NOT OPENED: The company in " + co.string() + "/ cannot be opened: " +
+                             cannotLookFor("Coinfow.dat") +
+                             ". No new company is set up there, as the folder may hold one already. Choose its "
+                             "setup file as the folder spells it, or ask for the folder to be made one you may list."}},
+      {"the main menu's UNICAP buttons", "uccrates.xlp", "UCCRATES.XLP",
+       [](test_support::RecordingDialogs& d) {
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(UnicapButtonsShown() ? "UNICAP buttons shown" : "UNICAP buttons hidden");
+         shown.push_back(WithUnicapButtonsVisible() ? "UNICAP buttons shown" : "UNICAP buttons hidden");
+         return shown;
+       },
+       {"UNICAP buttons shown", "UNICAP buttons shown"}},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    open();
+    fs::rename(co / road.spelt, co / road.onDisk);
+    const std::map<String, std::string> before = test_support::FolderSnapshot(co);
+    AsOtherUser([&] {
+      test_support::RecordingDialogs dialogs;
+      const std::vector<std::string> shown = road.walk(dialogs);
+      // What the member was shown goes to stderr on a mismatch (this part runs in a child).
+      const std::vector<std::string>& expected = road.shown;
+      bool same = shown.size() == expected.size();
+      for (std::size_t i = 0; same && i < shown.size(); ++i)
+        same = expected[i].back() == ' ' ? shown[i].rfind(expected[i], 0) == 0 : shown[i] == expected[i];
+      if (!same) {
+        for (const std::string& s : shown) std::fprintf(stderr, "shown to the member: %s\n", s.c_str());
+        for (const std::string& s : expected) std::fprintf(stderr, "to be shown: %s\n", s.c_str());
+        throw std::runtime_error("not what the member should be shown");
+      }
+    });
+    EXPECT_EQ(test_support::FolderSnapshot(co), before);  // nothing written
+    fs::rename(co / road.onDisk, co / road.spelt);
+  }
+}
+
+}  // namespace
+}  // namespace tw
