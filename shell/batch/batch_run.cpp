@@ -197,7 +197,7 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
   const FileResult inputs = ReadLifoInputsFile();
   if (!inputs.ok && !inputs.missing) {
     r.outcome = BatchOutcome::kFailed;
-    r.detail = "its current LIFO inputs file could not be read: " + inputs.message;
+    r.detail = inputs.message;  // names the file, the line and why
     return;
   }
   for (const auto& [p, row] : taken) {
