@@ -258,7 +258,7 @@ TEST_F(InputsFieldRoadsTest, EveryRoadReadsEachFieldByItsOneRule) {
                 String::npos)
           << read.message;
       if (!text.empty()) {
-        EXPECT_NE(read.message.find(String(field.name) + " " + UCase(text) + " for pool 2 (" +
+        EXPECT_NE(read.message.find(String(field.name) + " " + text + " for pool 2 (" +
                                     Trim(g.PoolName(2)) + "), which is "),
                   String::npos)
             << read.message;
