@@ -410,14 +410,12 @@ void WriteTitleRows(WorkbookGrid& grid, const Screen3Layout& L) {
 
 // A cost complement its rule takes (above 0) that six decimals would show as 0 (0.0000001)
 // shows its own digits in its cell, never 0.000000 beside the figures the close takes it in.
-// The selection is left as it was.
+// (The pass puts the cursor back where the user left it at its end.)
 void ShowComplementDigits(WorkbookGrid& grid, Long r, Long col) {
   const Double v = grid.NumberRC(r, col);
   if (!(v > 0) || Format(v, kScreen3IndexFormat) != Format(0.0, kScreen3IndexFormat)) return;
-  const String selection = grid.Selection();
   grid.SetSelection(r, col, r, col);
   grid.SetNumberFormat(kScreen3SmallComplementFormat);
-  grid.SetSelection(selection);
 }
 
 // Pool p's inputs read from row r into the shared state, normalised in the grid: the
