@@ -916,8 +916,8 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
   // Read by the rule its save is written by: nothing through a link the save refuses.
   if (refusal.empty() && !path.empty()) refusal = OutsideFolderRefusal(g.DiskDriveDefault, path);
   if (!refusal.empty()) {
-    Fail(result, "The LIFO inputs file " + g.CurrentInputsFile + " could not be read: " + Sentence(refusal) +
-                     " No input was changed.",
+    Fail(result, "The LIFO inputs file " + g.CurrentInputsFile + " could not be read: " + refusal +
+                     ". No input was changed.",
          kInputsTitle);
     return result;
   }
@@ -937,8 +937,8 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
   try {
     bytes = ReadFileBytes(path, kLifoInputsFileMaxBytes);
   } catch (const std::exception& e) {
-    Fail(result, "The LIFO inputs file " + path + " could not be read: " + Sentence(files_detail::ErrorDescription(e)) +
-                     " No input was changed.",
+    Fail(result, "The LIFO inputs file " + path + " could not be read: " + files_detail::ErrorDescription(e) +
+                     ". No input was changed.",
          kInputsTitle);
     return result;
   }
