@@ -40,6 +40,12 @@ std::function<void(const IndexesAsWritten&)>& FillHook() {
 }
 
 bool Has(const String& text, const char* what) { return text.find(what) != String::npos; }
+// A reason as a sentence: its full stop once, whether or not the reason ends with its own.
+String Sentence(String text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (text.empty() || text.back() != '.') text += '.';
+  return text;
+}
 String Num(long v) { return std::to_string(v); }
 
 // Makes sure an input array has an element for every pool up to `poolCount`.
@@ -470,7 +476,12 @@ Role RoleOfName(const String& name, bool retail, Integer method, bool& matched) 
   if (Has(name, "POOL")) set(Role::kPoolNumber);
   if (Has(name, "RETAIL")) set(Role::kFifo);
   if (Has(name, "FIFO") && !retail) set(Role::kFifo);
-  if (Has(name, "INDEX")) set(Has(name, "LAYER") && IsDualIndexPricing(method) ? Role::kLayerPricingIndex : Role::kCurrentIndex);
+  // A layer pricing index is read as such, and left out under a method that prices no layer
+  // with it: never into the current index, whose column the list names apart.
+  if (Has(name, "INDEX")) {
+    if (!Has(name, "LAYER")) set(Role::kCurrentIndex);
+    else set(IsDualIndexPricing(method) ? Role::kLayerPricingIndex : Role::kIgnored);
+  }
   if (Has(name, "LIFO") && Has(name, "COMP")) set(Role::kLifoCostComplement);
   if (Has(name, "FIFO") && Has(name, "COMP")) set(Role::kFifoCostComplement);
   if (Has(name, "FIFO") && Has(name, "COST") && !Has(name, "COMP") && retail) set(Role::kCostFifo);
@@ -505,6 +516,7 @@ using FieldMap = std::array<Role, kMapPositions>;
 // its cost FIFO is a constant.
 struct HeldLines {
   std::vector<String> text;
+  std::vector<String> asWritten;  // the same lines trimmed, in the case they were written in
   std::vector<size_t> lineNumber;
   bool unnumbered = false;
   bool costFifoConstantNamed = false;
@@ -515,12 +527,14 @@ HeldLines HoldLines(const std::string& bytes, bool retail) {
   int unnumberedLines = 0;
   std::vector<String> lines = SplitLines(bytes);
   for (size_t i = 0; i < lines.size(); ++i) {
-    String t = Trim(UCase(lines[i]));
+    String written = Trim(lines[i]);
+    String t = UCase(written);
     if (t.empty()) continue;
     String first4 = Left(t, 4);
     if (ParseNumber(first4) > 0 && first4.find(' ') == String::npos) ++unnumberedLines;
     if (retail && Has(t, "CONSTANT") && Has(t, "FIFO")) held.costFifoConstantNamed = true;
     held.text.push_back(std::move(t));
+    held.asWritten.push_back(std::move(written));
     held.lineNumber.push_back(i + 1);
   }
   held.unnumbered = unnumberedLines >= 2;
@@ -564,8 +578,9 @@ String NotAnInputsFile(const HeldLines& held, size_t& current) {
 // The role of each value position of a pool line: from the file's field list, or without
 // one: FIFO, current index, [layer pricing index], [retail: LIFO and FIFO cost
 // complements]; lines that carry pool numbers give theirs first. `current` follows the
-// held line worked on, for the message of a failure.
-FieldMap ReadFieldMap(const HeldLines& held, bool retail, Integer method, size_t& current) {
+// held line worked on, for the message of a failure. `listed` is the number of values a pool
+// line holds by that list (the names the field list gives, or the fields without one).
+FieldMap ReadFieldMap(const HeldLines& held, bool retail, Integer method, size_t& current, size_t& listed) {
   FieldMap map{};
   map.fill(Role::kIgnored);
   for (current = 0; current < held.text.size(); ++current) {
@@ -591,11 +606,14 @@ FieldMap ReadFieldMap(const HeldLines& held, bool retail, Integer method, size_t
       }
       if (matched) map[position] = role;
     }
+    listed = std::min(names.size(), static_cast<size_t>(kMaxLineValues));
     if (held.unnumbered) {
       bool hasPool = false;
       for (Role r : map) hasPool = hasPool || r == Role::kPoolNumber;
-      if (hasPool)
+      if (hasPool) {
         for (int i = 1; i < kMapPositions; ++i) map[i - 1] = map[i];
+        if (listed > 0) --listed;
+      }
     }
     return map;
   }
@@ -609,6 +627,7 @@ FieldMap ReadFieldMap(const HeldLines& held, bool retail, Integer method, size_t
     next(Role::kLifoCostComplement);
     next(Role::kFifoCostComplement);
   }
+  listed = static_cast<size_t>(position);
   return map;
 }
 
@@ -626,9 +645,10 @@ InputsField FieldOf(Role role) {
 
 // The value of a pool line's `piece` for `role` as the field's rule reads it from a file
 // (ReadInputsField); a value the rule refuses refuses the file, naming the pool and the field
-// as the field list names it. A FIFO cost complement above kLargestCostComplement is the cost
-// FIFO in dollars, as inputs files have always written it.
-Double FileValue(Role role, long pool, const String& piece) {
+// as the field list names it and quoting the value as the line writes it (`written`). A FIFO
+// cost complement above kLargestCostComplement is the cost FIFO in dollars, as inputs files
+// have always written it.
+Double FileValue(Role role, long pool, const String& piece, const String& written) {
   InputsField field = FieldOf(role);
   InputsFieldReading reading = ReadInputsField(field, InputsRoad::kFile, piece);
   if (field == InputsField::kFifoCostComplement && reading.verdict == InputsVerdict::kOutOfRange &&
@@ -644,7 +664,7 @@ Double FileValue(Role role, long pool, const String& piece) {
     case InputsVerdict::kOutOfRange: why = index ? "no index from -2 to 10. " : "not taken. "; break;
     default: why = "not taken. "; break;
   }
-  throw InputFailure{"the " + InputsFieldName(field) + " " + piece + " for pool " + Num(pool) + " (" +
+  throw InputFailure{"the " + InputsFieldName(field) + " " + written + " for pool " + Num(pool) + " (" +
                      Trim(g.PoolName.Get(pool)) + "), which is " + why + reading.rule};
 }
 
@@ -685,10 +705,10 @@ size_t ValuesAPoolLineHolds(const FieldMap& map) {
   return last;
 }
 
-// The fields of a pool line, as its refusal names them.
-String FieldsOfALine(const FieldMap& map) {
+// The first `count` fields of a pool line, as its refusal names them.
+String FieldsOfALine(const FieldMap& map, size_t count) {
   String text;
-  for (size_t m = 1; m <= ValuesAPoolLineHolds(map); ++m) {
+  for (size_t m = 1; m <= count && m < map.size(); ++m) {
     const String name = map[m] == Role::kPoolNumber ? String("pool number")
                         : map[m] == Role::kIgnored  ? String("a value not read")
                                                     : InputsFieldName(FieldOf(map[m]));
@@ -705,8 +725,8 @@ struct PoolLines {
   IndexesAsWritten indexAsWritten;  // each pool's current index as its line writes it
 };
 
-PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String& fileName, size_t& current,
-                        FileResult& result) {
+PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t listed, const String& fileName,
+                        size_t& current, FileResult& result) {
   const long poolCount = g.PoolCount;
   PoolLines read{Inputs{g.InputFifo, g.InputCurrentIndex, g.InputLifoCostComplement, g.InputFifoCostComplement,
                         g.InputLayerPricingIndex},
@@ -722,6 +742,9 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String
     const String& t = held.text[current];
     if (ParseNumber(Left(t, 10)) == 0) continue;
     std::vector<String> pieces = SplitAtBlanks(t);
+    // The same pieces as the line writes them, for the messages (upper case changes no blank).
+    std::vector<String> written = SplitAtBlanks(held.asWritten[current]);
+    if (written.size() != pieces.size()) written = pieces;
     if (pieces.size() > static_cast<size_t>(kMaxLineValues)) throw InputFailure{"more than 11 values"};
     std::vector<Double> values;
     for (const String& piece : pieces) values.push_back(ParseNumber(piece));
@@ -753,16 +776,26 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String
       }
     }
     if (values.empty()) continue;
-    if (values.size() < ValuesAPoolLineHolds(map)) {
+    // A line with a value missing, or with a value more than its field list names, is
+    // refused whole: its values would go into the wrong fields.
+    const bool tooFew = values.size() < ValuesAPoolLineHolds(map);
+    const bool tooMany = listed > 0 && values.size() > listed;
+    if (tooFew || tooMany) {
       long linePool = held.unnumbered ? pool : 0;
       for (size_t m = 1; m <= values.size() && m < map.size(); ++m)
         if (map[m] == Role::kPoolNumber) linePool = static_cast<long>(CInt(values[m - 1]));
-      throw InputFailure{"only " + Num(static_cast<long>(values.size())) + " values" +
-                         (linePool >= 1 && linePool <= poolCount
-                              ? " for pool " + Num(linePool) + " (" + Trim(g.PoolName.Get(linePool)) + ")"
-                              : String()) +
-                         " where a pool line holds " + Num(static_cast<long>(ValuesAPoolLineHolds(map))) + " (" +
-                         FieldsOfALine(map) + "): a value is missing, and the others would go into the wrong fields"};
+      const String forPool = linePool >= 1 && linePool <= poolCount
+                                 ? " for pool " + Num(linePool) + " (" + Trim(g.PoolName.Get(linePool)) + ")"
+                                 : String();
+      if (tooFew) {
+        throw InputFailure{"only " + Num(static_cast<long>(values.size())) + " values" + forPool +
+                           " where a pool line holds " + Num(static_cast<long>(ValuesAPoolLineHolds(map))) + " (" +
+                           FieldsOfALine(map, ValuesAPoolLineHolds(map)) +
+                           "): a value is missing, and the others would go into the wrong fields"};
+      }
+      throw InputFailure{Num(static_cast<long>(values.size())) + " values" + forPool + " where its list of data fields names " +
+                         Num(static_cast<long>(listed)) + " (" + FieldsOfALine(map, listed) +
+                         "): a value is too many, and the values would go into the wrong fields"};
     }
     bool dropped = false;
     for (size_t m = 1; m <= values.size(); ++m) {
@@ -776,7 +809,7 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, const String
         dropped = true;
         continue;
       }
-      const Double taken = FileValue(role, pool, pieces[m - 1]);
+      const Double taken = FileValue(role, pool, pieces[m - 1], written[m - 1]);
       TakeValue(in, role, pool, taken);
       if (role == Role::kCurrentIndex) read.indexAsWritten[pool] = taken;
       const auto at = static_cast<size_t>(pool);
@@ -839,10 +872,11 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
   }
   IndexesAsWritten written;  // each pool's current index as its line writes it
   try {
-    const FieldMap map = ReadFieldMap(held, retail, method, current);
+    size_t listed = 0;
+    const FieldMap map = ReadFieldMap(held, retail, method, current, listed);
     // The values go into copies of the input arrays first; they replace the shared
     // arrays only when the whole file has been read.
-    PoolLines read = ReadPoolLines(held, map, fileName, current, result);
+    PoolLines read = ReadPoolLines(held, map, listed, fileName, current, result);
     g.InputFifo = std::move(read.in.fifo);
     g.InputCurrentIndex = std::move(read.in.index);
     g.InputLifoCostComplement = std::move(read.in.lcc);
@@ -855,15 +889,15 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
   } catch (const InputFailure& e) {
     String where =
         current < held.text.size() ? " line " + Num(static_cast<long>(held.lineNumber[current])) : String();
-    Fail(result, "The LIFO inputs file " + fileName + " could not be read:" + where + " has " + e.reason +
-                     ". No input was changed.",
+    Fail(result, "The LIFO inputs file " + fileName + " could not be read:" + where + " has " + Sentence(e.reason) +
+                     " No input was changed.",
          kInputsTitle);
     return result;
   } catch (const std::exception& e) {
     String where =
         current < held.text.size() ? " line " + Num(static_cast<long>(held.lineNumber[current])) : String();
     Fail(result, "The LIFO inputs file " + fileName + " could not be read:" + where + ": " +
-                     files_detail::ErrorDescription(e) + ". No input was changed.",
+                     Sentence(files_detail::ErrorDescription(e)) + " No input was changed.",
          kInputsTitle);
     return result;
   }

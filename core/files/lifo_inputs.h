@@ -117,8 +117,11 @@ void ClearPoolInputs(Integer p);
 // for a pool number of 0 or above PoolCount is skipped and noted; a value its field's rule
 // does not take from a file (ReadInputsField: text that is no number, an index the engine may
 // not take, a negative or too large cost complement ...) refuses the file, naming the line,
-// the pool and the field, and so does a pool line with fewer values than its fields (one left
-// empty), rather than the values going into the wrong fields. An index is read as every road
+// the pool and the field (quoting the value as the line writes it), and so does a pool line
+// with fewer values than its fields (one left empty) or with more than its list of data fields
+// names, rather than the values going into the wrong fields. Each column is read into the
+// field its name gives: a layer pricing index under a layer pricing method that prices no
+// layer with it is left out, never read as the current index. An index is read as every road
 // reads it (CurrentIndexAsGiven, LayerPricingIndexAsGiven): 0 is no index given and reads as
 // 1; "2%" is 1.02. A missing file beeps
 // six times and changes nothing (result.missing). When DataModified is -1 at the end the

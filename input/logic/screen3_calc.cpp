@@ -396,16 +396,29 @@ void WriteTitleRows(WorkbookGrid& grid, const Screen3Layout& L) {
   grid.SizeColumns(L.flag, L.flag, 800, false);
 }
 
+// A cost complement its rule takes (above 0) that six decimals would show as 0 (0.0000001)
+// shows its own digits in its cell, never 0.000000 beside the figures the close takes it in.
+// (The pass puts the cursor back where the user left it at its end.)
+void ShowComplementDigits(WorkbookGrid& grid, Long r, Long col) {
+  const Double v = grid.NumberRC(r, col);
+  if (!(v > 0) || Format(v, kScreen3IndexFormat) != Format(0.0, kScreen3IndexFormat)) return;
+  grid.SetSelection(r, col, r, col);
+  grid.SetNumberFormat(kScreen3SmallComplementFormat);
+}
+
 // Pool p's inputs read from row r into the shared state, normalised in the grid: the
 // indexes, and the FIFO cost complement and the cost FIFO, which follow each other (a retail
-// LIFO cost complement of 0 once the pool is priced, KeepPricedLifoCostComplement).
-void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long r, Long editedCol) {
+// LIFO cost complement of 0 once the pool is priced, KeepPricedLifoCostComplement); a new
+// pool's FIFO cost complement of 0 shows the stand-in its base period is closed with, and its
+// cost FIFO.
+void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long r, Long editedCol, bool isNew) {
   const Long c0 = L.c0;
   g.InputFifo(p) = grid.NumberRC(r, 4);
   g.InputCurrentIndex(p) = NormaliseIndexCell(grid, r, kScreen3CurrentIndexCol, true);
   if (L.dualIndex) g.InputLayerPricingIndex(p) = NormaliseIndexCell(grid, r, kScreen3LayerPricingIndexCol, false);
   if (L.retail) {
     g.InputLifoCostComplement(p) = grid.NumberRC(r, c0 + 1);
+    ShowComplementDigits(grid, r, c0 + 1);
     // The FIFO cost complement and the cost FIFO follow each other: which one leads
     // depends on the column edited last and on the quantity held constant.
     const bool complementLeads = (editedCol == 4 && g.CostFifoConstant == 0) || editedCol == c0 + 3;
@@ -416,6 +429,15 @@ void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long 
     } else if (costLeads) {
       if (g.InputFifo(p) != 0) grid.SetNumberRC(r, c0 + 3, grid.NumberRC(r, c0 + 4) / g.InputFifo(p));
       g.InputFifoCostComplement(p) = grid.NumberRC(r, c0 + 3);
+    }
+    ShowComplementDigits(grid, r, c0 + 3);
+    if (isNew) {
+      const Double standIn = FifoCostComplementAsGiven(g.InputFifoCostComplement(p), g.InputFifo(p));
+      if (standIn != g.InputFifoCostComplement(p)) {
+        g.InputFifoCostComplement(p) = standIn;
+        grid.SetNumberRC(r, c0 + 3, standIn);
+        grid.SetNumberRC(r, c0 + 4, standIn * g.InputFifo(p));
+      }
     }
   }
 }
@@ -536,7 +558,7 @@ CalcSums CalcPoolRows(WorkbookGrid& grid, Screen3Session& session) {
       const bool isNew = IsNewPoolOnScreen3(p);
       // A history that cannot be read gives the pool no result below (and is marked).
       if (!isNew) static_cast<void>(session.history.Load(p));
-      ReadPoolInputs(grid, L, p, r, editedCol);
+      ReadPoolInputs(grid, L, p, r, editedCol, isNew);
       const EngineOutcome computed =
           ComputePoolProvision(grid, session.history, p, r, L.c, isNew, L.retail);
       if (L.retail) KeepPricedLifoCostComplement(grid, L, p, r, isNew);

@@ -1,6 +1,9 @@
 #include "platform/ui/qt_dialogs.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +15,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QTreeView>
 
@@ -60,7 +66,47 @@ QString QtPath(const String& path) {
   return p;
 }
 
+// The desktop a box is shown on: the parent's screen, else the primary one.
+QRect AvailableScreenArea(const QWidget* parent) {
+  QScreen* screen = parent != nullptr ? parent->screen() : nullptr;
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// A text taller than the screen leaves room for goes into a scrolling frame of the height
+// there is room for, so that the box and its buttons stay on the screen (the summary of a
+// batch over many companies). A shorter text stays as the box lays it out.
+void ScrollTallText(QMessageBox& box, QWidget* parent) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (grid == nullptr || label == nullptr) return;
+  const QRect area = AvailableScreenArea(parent);
+  const int room = MessageBoxTextRoom(area.height());
+  // The width the box wraps a long text to (as the message box does: half the screen, at
+  // most 500 pixels), here a little wider so that a list of long lines wraps less.
+  const int width = std::max(200, std::min(area.width() * 3 / 5, 720));
+  const QFontMetrics metrics(label->font());
+  const int height = metrics.boundingRect(QRect(0, 0, width, 1 << 24), Qt::TextWordWrap, label->text()).height();
+  if (height <= room) return;
+  const int index = grid->indexOf(label);
+  if (index < 0) return;
+  int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+  grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+  grid->removeWidget(label);
+  auto* scroll = new QScrollArea(&box);
+  scroll->setObjectName(QStringLiteral("tw_msgbox_scroll"));
+  scroll->setWidgetResizable(true);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
+  scroll->setWidget(label);
+  scroll->setFixedHeight(room);
+  scroll->setMinimumWidth(width + scroll->verticalScrollBar()->sizeHint().width() + 2 * scroll->frameWidth() + 8);
+  grid->addWidget(scroll, row, column, rowSpan, columnSpan);
+}
+
 }  // namespace
+
+int MessageBoxTextRoom(int screenHeight) { return std::max(120, screenHeight * 3 / 5); }
 
 QMessageBox::StandardButton StandardButtonOf(int answer) {
   switch (answer) {
@@ -116,6 +162,7 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const String& prompt, int buttons, 
     grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
                   1, grid->columnCount());
   }
+  ScrollTallText(*box, parent);
   std::vector<int> answers = MsgBoxAnswers(buttons);
   QMessageBox::StandardButtons set;
   for (int a : answers) set |= StandardButtonOf(a);

@@ -22,10 +22,15 @@ class QtDialogService : public DialogService {
 // without running it.
 
 // A message box laid out for a style value: its buttons in the runtime's order, the
-// default button, the icon, plain text (never rich text). A Yes/No or
+// default button, the icon, plain text (never rich text; a text taller than the screen has
+// room for scrolls, see MessageBoxTextRoom). A Yes/No or
 // Abort/Retry/Ignore box cannot be closed without choosing a button.
 std::unique_ptr<QMessageBox> BuildMessageBox(const String& prompt, int buttons, const String& title,
                                              QWidget* parent = nullptr);
+// The height a message box gives its text on a screen `screenHeight` pixels high: a taller
+// text (a batch's summary over many companies) scrolls in a frame of this height, so that
+// the box and its buttons stay on the screen.
+int MessageBoxTextRoom(int screenHeight);
 // The width a message box needs for its title to show whole in the window's frame; a
 // box built by BuildMessageBox is never narrower.
 int MessageBoxTitleWidth(const QString& title, const QFont& font);

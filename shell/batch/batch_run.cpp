@@ -20,6 +20,7 @@
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/textfile.h"
 #include "platform/grid/workbook_grid.h"
 #include "shell/logic/company_search.h"
 
@@ -170,37 +171,40 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
                           const String& fileBase) {
   if (!ReadCompany(r, "frmFlem-3")) return;
 
-  // The company's current inputs; a pool without a line keeps the marker.
-  const Double marker = std::numeric_limits<Double>::quiet_NaN();
+  // Each pool takes the first row with the company's folder suffix and its number. A company
+  // no row is for has nothing to do: its inputs file is not even read.
   const Integer pools = g.PoolCount;
-  for (Integer p = 1; p <= pools && g.InputFifo.InBounds(p); ++p) g.InputFifo(p) = marker;
-  const FileResult inputs = ReadLifoInputsFile();
-  if (!inputs.ok && !inputs.missing) {
-    r.outcome = BatchOutcome::kFailed;
-    r.detail = "its current LIFO inputs file could not be read: " + inputs.message;
-    return;
-  }
-
-  // Each pool takes the first row with the company's folder suffix and its number.
-  int taken = 0;
+  std::vector<std::pair<Integer, const BatchInputRow*>> taken;
   for (Integer p = 1; p <= pools && g.InputFifo.InBounds(p); ++p) {
     const String name = Trim(g.PoolName(p));
     if (name.empty() || name[0] == '~') continue;
     for (const BatchInputRow& row : rows) {
       if (row.pool != p || !PathEndsWithFolderSuffix(r.folder, row.suffix)) continue;
-      g.InputFifo(p) = row.fifo;
-      g.InputCurrentIndex(p) = row.index;
-      g.CurrentFifo = row.fifo;
-      g.CurrentIndexInput = row.index;
-      ++taken;
+      taken.emplace_back(p, &row);
       break;
     }
   }
-  if (taken == 0) {
+  if (taken.empty()) {
     r.outcome = BatchOutcome::kSkipped;
     r.detail = pools > 0 ? "no row of the batch workbook is for this company" : "the company has no pools";
     r.nothingToDo = true;
     return;
+  }
+
+  // The company's current inputs; a pool without a line keeps the marker.
+  const Double marker = std::numeric_limits<Double>::quiet_NaN();
+  for (Integer p = 1; p <= pools && g.InputFifo.InBounds(p); ++p) g.InputFifo(p) = marker;
+  const FileResult inputs = ReadLifoInputsFile();
+  if (!inputs.ok && !inputs.missing) {
+    r.outcome = BatchOutcome::kFailed;
+    r.detail = inputs.message;  // names the file, the line and why
+    return;
+  }
+  for (const auto& [p, row] : taken) {
+    g.InputFifo(p) = row->fifo;
+    g.InputCurrentIndex(p) = row->index;
+    g.CurrentFifo = row->fifo;
+    g.CurrentIndexInput = row->index;
   }
 
   // Pools with neither a row nor a line in the current inputs file have no inputs.
@@ -286,27 +290,34 @@ void ProcessUncloseCompany(BatchCompanyResult& r) {
   }
 }
 
-// A message of the run that says again, word for word, what the run has shown already (a
-// file's reader telling the same file at a second read) is shown once. Questions are always
-// asked.
-class ShownOnce : public InterposedDialogs {
+// While the run works on a company, a message box with only an OK button (a file that cannot
+// be read, a close's warning) is not shown: its text is kept, once, for that company's lines
+// of the summary, and the box answered OK. Questions are asked as always.
+class GatheredMessages : public InterposedDialogs {
+ public:
+  void GatherFor(std::vector<String>* messages) { messages_ = messages; }
+
  protected:
   int DoMsgBox(const String& prompt, int buttons, const String& title) override {
-    if (MsgBoxButtonSet(buttons) == vbOKOnly && !shown_.insert(title + "\n" + prompt).second) {
-      LogTrace(" frmFlem message shown before: " + title);
-      return vbOK;
-    }
-    return InterposedDialogs::DoMsgBox(prompt, buttons, title);
+    if (messages_ == nullptr || MsgBoxButtonSet(buttons) != vbOKOnly)
+      return InterposedDialogs::DoMsgBox(prompt, buttons, title);
+    String text;
+    for (const String& line : SplitLines(prompt))
+      if (!Trim(line).empty()) text += (text.empty() ? "" : " ") + Trim(line);
+    const String gathered = Trim(title).empty() ? text : Trim(title) + ": " + text;
+    if (std::find(messages_->begin(), messages_->end(), gathered) == messages_->end()) messages_->push_back(gathered);
+    LogTrace(" frmFlem message gathered for the summary: " + gathered);
+    return vbOK;
   }
 
  private:
-  std::set<String> shown_;
+  std::vector<String>* messages_ = nullptr;
 };
 
 // Runs `work` for each company, catching what one company's failure raises.
 template <typename Work>
 BatchSummary RunOver(Integer mode, const std::vector<Integer>& companies, BatchProgress* progress, Work work) {
-  ShownOnce once;
+  GatheredMessages gathered;
   BatchSummary summary;
   summary.mode = mode;
   const int total = static_cast<int>(companies.size());
@@ -319,6 +330,7 @@ BatchSummary RunOver(Integer mode, const std::vector<Integer>& companies, BatchP
       continue;
     }
     if (progress) progress->Starting(i + 1, total, r.folder);
+    gathered.GatherFor(&r.messages);
     try {
       work(r);
     } catch (const NoDialogServiceError&) {
@@ -329,6 +341,7 @@ BatchSummary RunOver(Integer mode, const std::vector<Integer>& companies, BatchP
       r.outcome = BatchOutcome::kFailed;
       r.detail = ErrorText(e);
     }
+    gathered.GatherFor(nullptr);
     Trace(r);
     summary.companies.push_back(r);
     if (progress && i + 1 < total && progress->StopRequested()) summary.stopped = true;
@@ -533,6 +546,12 @@ String BatchSummary::Text(size_t maxLines) const {
     }
     text += r.folder + (r.company.empty() ? String() : " (" + r.company + ")") + ": " + BatchOutcomeName(r.outcome) +
             (r.detail.empty() ? String() : " - " + r.detail) + "\r\n";
+    for (const String& message : r.messages) {
+      // A message the line says already (the reader's refusal in a failed company's line) once.
+      const size_t colon = message.find(": ");
+      const String said = colon == String::npos ? message : message.substr(colon + 2);
+      if (r.detail.find(said) == String::npos) text += "    " + message + "\r\n";
+    }
     ++shown;
   }
   return text;

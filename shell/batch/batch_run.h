@@ -7,7 +7,9 @@
 // unclose of the data store, exactly as a user working on that company would; close and
 // unclose run quietly (QuietMode 1). One company's failure never ends the run: the close
 // and unclose put that company's files back as they were, the run goes on, and the
-// summary lists every company with what became of it.
+// summary lists every company with what became of it. A message the work on a company gives
+// (an OK box: a file that cannot be read, a close's warning) does not stop the run in a box
+// of its own: it is gathered into that company's lines of the summary. Questions are asked.
 #pragma once
 #include <vector>
 
@@ -110,6 +112,10 @@ struct BatchCompanyResult {
   // it, it has no pools, or its last year-end is not the one unclosed): as asked, not a
   // problem.
   bool nothingToDo = false;
+  // The messages the work on this company gave (a file that could not be read, a close's
+  // warning), each once: the run shows none of them in a box of its own while it works, the
+  // summary lists them under the company.
+  std::vector<String> messages;
 };
 
 struct BatchSummary {
@@ -124,8 +130,9 @@ struct BatchSummary {
   // a reason the user must see to (only for having nothing to do), and the run was not
   // stopped. The summary then informs; otherwise it warns.
   bool AllDoneAsAsked() const;
-  // The summary as the user reads it: a count line, then one line per company; after
-  // `maxLines` companies the rest are counted only (0: no limit).
+  // The summary as the user reads it: a count line, then one line per company, each followed
+  // by the messages its work gave that the line does not already say; after `maxLines`
+  // companies the rest are counted only (0: no limit).
   String Text(size_t maxLines = 0) const;
 };
 

@@ -34,7 +34,9 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption)
 
 constexpr const char* kBatchTitle = "MULTI-COMPANY BATCH";
 constexpr const char* kSummaryTitle = "BATCH RUN SUMMARY";
-constexpr int kSummaryLines = 40;  // companies listed in the box; the problem log has all
+// Every company is listed in the box, with the messages its work gave: the box scrolls its
+// text when that is taller than the screen has room for (the problem log has it too).
+constexpr int kSummaryLines = 0;
 constexpr int kProblemLines = 20;
 constexpr int kCancelSelected = 32755;
 

@@ -214,6 +214,66 @@ TEST_F(Screen3CalcTest, RetailNewPoolTakesItsWholeExpenseAsFifoCostComplementCom
   EXPECT_NEAR(grid_.NumberRC(L.T + 2, L.c), 50 + grid_.NumberRC(7, L.c), 1e-6);
 }
 
+// A new retail pool given no FIFO cost complement (0 in its inputs file) shows on Screen 3
+// the stand-in its base period is closed with, 0.5, and the cost FIFO and LIFO figures of
+// it; closing the period from that same file books those figures. Without FIFO it shows 0.
+TEST_F(Screen3CalcTest, ANewPoolsFifoCostComplementOfZeroShowsTheStandInTheCloseBooks) {
+  Company c;
+  c.basis = RetailMethod;
+  c.pools = {{"Old", 1, 2000, 0.6, 0.7}, {"Brand new", 2, 0}, {"Empty new", 2, 0}};
+  Create(c);
+  WriteInputs("inputs12_31_2009.prn", {{1, {2100, 1.02, 1, 0.6, 0.7}}, {2, {1000, 1, 1, 0.6, 0}}, {3, {0, 1, 1, 0.6, 0}}});
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+  dialogs_.ExpectMsgBox("NEW POOL ADDED", TextMatch::Any(), vbYes);
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  const Screen3Layout& L = session_.layout;
+  const Long r = 9;  // pool 2
+  EXPECT_EQ(grid_.NumberRC(r, L.c0 + 3), 0.5);
+  EXPECT_NEAR(grid_.NumberRC(r, L.c0 + 4), 500, 1e-9);
+  EXPECT_NEAR(grid_.NumberRC(r, L.c), 500 - 600, 1e-9);
+  EXPECT_NEAR(grid_.NumberRC(r, L.c + 1), 600, 1e-9);
+  EXPECT_EQ(grid_.NumberRC(11, L.c0 + 3), 0);  // pool 3, no FIFO: nothing stands in
+  EXPECT_EQ(grid_.NumberRC(11, L.c0 + 4), 0);
+  const Double shownExpense = grid_.NumberRC(r, L.c);
+  const Double shownTotal = grid_.NumberRC(L.T, L.c);
+
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  Double bookedTotal = 0;
+  for (Integer p = 1; p <= 3; ++p) {
+    g.CurrentPool = p;
+    ASSERT_TRUE(GetLapse().ok);
+    bookedTotal += g.LifoExpense(2);
+    if (p != 2) continue;
+    EXPECT_NEAR(g.CostFifoInventory(2), 500, 1e-6);
+    EXPECT_NEAR(g.LifoInventory(2), 600, 1e-6);
+    EXPECT_NEAR(g.LifoExpense(2), shownExpense, 1e-6);
+  }
+  EXPECT_NEAR(bookedTotal, shownTotal, 1e-6);
+}
+
+// A LIFO cost complement of 0.0000001 is taken (its rule takes any above 0) and its cell
+// shows its digits, not 0.000000 beside the LIFO inventory priced at it; a complement typed
+// over it shows six decimals as any other.
+TEST_F(Screen3CalcTest, ATinyCostComplementTakenShowsItsDigits) {
+  Company c;
+  c.basis = RetailMethod;
+  c.pools = {{"One", 1, 1000, 0.6, 0.8}};
+  Create(c);
+  SetInputs({{1, {1200, 1, 1, 0.0000001, 0.8}}});
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  WireEvents();
+  const Screen3Layout& L = session_.layout;
+  const Long lcc = L.c0 + 1;
+  EXPECT_EQ(g.InputLifoCostComplement(1), 0.0000001);
+  EXPECT_EQ(grid_.DisplayText(grid_.Sheet(), 7, lcc), "0.0000001");
+  EXPECT_NEAR(grid_.NumberRC(7, L.c + 1), 600 + 200 * 0.0000001, 1e-9);  // the new layer at that complement
+  Type(7, lcc, "0.65");
+  EXPECT_EQ(g.InputLifoCostComplement(1), 0.65);
+  EXPECT_EQ(grid_.DisplayText(grid_.Sheet(), 7, lcc), "0.650000");
+}
+
 TEST_F(Screen3CalcTest, RetailLifoCostComplementOfZeroBecomesHalfOnlyWithFifo) {
   Company c;
   c.basis = RetailMethod;

@@ -18,15 +18,20 @@
 #include "app/screen_registry.h"
 #include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
+#include "core/files/synthetic_company.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/frmScreen3.h"
 #include "input/input_screens.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/path.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/gridio/workbook_io.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "shell/batch/frmFlem.h"
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/logic/pools_periods_sheets.h"
@@ -247,6 +252,92 @@ TEST_F(ShotsTest, ScreenThreeProvisionRowsAndAFifoOfZero) {
   s->Grid()->Sync();
   Save(frame_.get(), "screen3-provision-rows-fifo-zero.png");
   EXPECT_EQ(book.NumberRC(7, 6), 1.05);
+}
+
+// The batch's summary after a calculate-and-close run with a problem in twelve companies (an
+// inputs file that cannot be read): no box stops the run, and the summary, every company and
+// its problem listed, fits the screen with its OK button on it; the list scrolls.
+TEST_F(ShotsTest, BatchSummaryOfARunWithManyProblems) {
+  const std::filesystem::path data = root_ / "DATA";
+  std::vector<String> folders;
+  for (int i = 1; i <= 13; ++i) {
+    const std::filesystem::path folder = data / ("DIVISION" + std::to_string(100 + i));
+    std::filesystem::create_directories(folder);
+    SyntheticCompanyShape shape;
+    shape.folder = folder.string();
+    shape.name = "DIVISION " + std::to_string(100 + i) + " SUPPLY CO";
+    shape.pools = 3;
+    shape.firstYear = 2009;
+    ASSERT_TRUE(CreateSyntheticCompany(shape).ok);
+    if (i <= 12)
+      test_support::WriteTextFile(folder / "synthetic.prn",
+                                  "Data fields included in file:Pool number,FIFO,Current index\r\n\r\n"
+                                  "1   10,000.   1.03\r\n2   20,000.   1.03   0.56\r\n");
+    folders.push_back(folder.string());
+  }
+  for (Integer i = 0; i <= kMaxFoundCompanies; ++i) g.HoldFoundPath(i).clear();
+  for (size_t i = 0; i < folders.size(); ++i) g.HoldFoundPath(static_cast<Integer>(i)) = folders[i];
+  g.HoldSysInfoData = data.string();
+  WorkbookGrid book;
+  book.SetTextRC(3, 1, "Folder");
+  Long row = 4;
+  for (int i = 101; i <= 113; ++i) {
+    const String suffix = "DIVISION" + std::to_string(i);
+    for (int pool = 1; pool <= 3; ++pool) {
+      book.SetTextRC(row, 1, suffix);
+      book.SetNumberRC(row, 2, pool);
+      book.SetNumberRC(row, 3, 11000.0 * pool);
+      book.SetNumberRC(row, 4, 1.03);
+      ++row;
+    }
+  }
+  const String workbook = (data / "batch.xlsx").string();
+  WriteWorkbook(book, workbook);
+
+  frmFlem* f = ShowMultiFolderBatch();
+  ASSERT_NE(f, nullptr);
+  f->Command4_Click();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectOpenFile("LOAD EXCEL FILE CONTAINING ALL LIFO INPUT DATA", workbook);
+    f->Command1_Click();
+  }
+  test_support::ReleaseFileMessages();  // the program shows the file messages in boxes
+  SetFileMessageSink([](const String& message, const String& title) { MsgBox(message, vbOKOnly + vbExclamation, title); });
+  QtDialogService real;
+  const tw::test_support::ScopedDialogsAndFolder restore(&real);
+  const std::filesystem::path picture = shots_ / "batch-summary-many-problems.png";
+  std::vector<String> titles;
+  QRect okOnScreen, screen = QApplication::primaryScreen()->geometry();
+  String summary;
+  std::function<void()> answer = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      QTimer::singleShot(20, answer);
+      return;
+    }
+    titles.push_back(FromQString(box->windowTitle()));
+    if (box->windowTitle() == QStringLiteral("BATCH RUN SUMMARY")) {
+      QApplication::processEvents();
+      QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
+      QAbstractButton* ok = box->button(QMessageBox::Ok);
+      if (ok) okOnScreen = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+      summary = FromQString(box->text());
+      box->accept();
+      return;
+    }
+    box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+    QTimer::singleShot(20, answer);
+  };
+  QTimer::singleShot(0, answer);
+  f->Command7_Click();
+  SetFileMessageSink(nullptr);
+  test_support::CaptureFileMessages(messages_);
+  EXPECT_EQ(titles, (std::vector<String>{"CALCULATE AND CLOSE YEAR-ENDS", "BATCH RUN SUMMARY"}));
+  EXPECT_TRUE(std::filesystem::exists(picture));
+  EXPECT_TRUE(screen.contains(okOnScreen)) << okOnScreen.y() << "+" << okOnScreen.height() << " on " << screen.height();
+  EXPECT_NE(summary.find("1 closed, 12 failed."), String::npos) << summary;
+  EXPECT_NE(summary.find("where its list of data fields names 3"), String::npos) << summary;
 }
 
 TEST_F(ShotsTest, HelpPage) {

@@ -324,14 +324,14 @@ TEST_F(LifoInputsTest, IndexesOutsideTheRangeRefuseTheFile) {
     const char* line;
   };
   const Case cases[] = {
-      {"1e30", 1, list + "1   100   1.01\r\n2   100   1e30\r\n", "the current index 1E30 for pool 2 (Pool 2)", "line 3 "},
+      {"1e30", 1, list + "1   100   1.01\r\n2   100   1e30\r\n", "the current index 1e30 for pool 2 (Pool 2)", "line 3 "},
       {"130", 1, list + "2   100   130\r\n", "the current index 130 for pool 2 (Pool 2), which is no index from -2 to 10",
        "line 2 "},
       {"10.5", 1, list + "\r\n3   100   10.5\r\n", "the current index 10.5 for pool 3 (Pool 3)", "line 3 "},
       {"-5", 1, list + "1   100   -5\r\n", "the current index -5 for pool 1 (Pool 1)", "line 2 "},
-      {"NaN text", 1, list + "1   100   NaN\r\n", "the current index NAN for pool 1 (Pool 1), which is no number",
+      {"NaN text", 1, list + "1   100   NaN\r\n", "the current index NaN for pool 1 (Pool 1), which is no number",
        "line 2 "},
-      {"infinity text", 1, list + "1   100   inf\r\n", "the current index INF for pool 1 (Pool 1)", "line 2 "},
+      {"infinity text", 1, list + "1   100   inf\r\n", "the current index inf for pool 1 (Pool 1)", "line 2 "},
       {"without a field list", 1, "1   100   1.01\r\n3   100   -2.5\r\n", "the current index -2.5 for pool 3 (Pool 3)",
        "line 2 "},
       {"pool with no FIFO", 1, list + "2   0   99\r\n", "the current index 99 for pool 2 (Pool 2)", "line 2 "},
@@ -351,6 +351,16 @@ TEST_F(LifoInputsTest, IndexesOutsideTheRangeRefuseTheFile) {
       {"no index, no FIFO", 1, list + "2   .\r\n", "only 2 values for pool 2 (Pool 2)", "line 2 "},
       {"no layer pricing index", 5, dualList + "1   500.   1.03\r\n", "only 3 values for pool 1 (Pool 1)",
        "line 2 "},
+      // Text is quoted as the line writes it, in its own case.
+      {"abc", 1, list + "1   100   abc\r\n", "the current index abc for pool 1 (Pool 1), which is no number. A",
+       "line 2 "},
+      // A value more than the list of data fields names: the values would go into other fields.
+      {"a value too many", 1, list + "1   100   1.01\r\n3   100   1.036   1.0288\r\n",
+       "4 values for pool 3 (Pool 3) where its list of data fields names 3 (pool number, FIFO inventory, current "
+       "index): a value is too many",
+       "line 3 "},
+      {"a value too many without a field list", 1, "1   100   1.01\r\n2   100   1.02   7\r\n",
+       "4 values for pool 2 (Pool 2) where its list of data fields names 3", "line 2 "},
       {"bounds and a negative index taken", 5,
        dualList + "1   100   10   0\r\n2   100   -0.03   -0.5\r\n3   100   0   1\r\n", nullptr, nullptr},
   };
@@ -374,8 +384,63 @@ TEST_F(LifoInputsTest, IndexesOutsideTheRangeRefuseTheFile) {
     EXPECT_NE(messages_[0].find("act12_10.prn could not be read: "), std::string::npos) << messages_[0];
     EXPECT_NE(messages_[0].find(String(c.line) + "has " + c.refused), std::string::npos) << messages_[0];
     EXPECT_NE(messages_[0].find("No input was changed."), std::string::npos) << messages_[0];
+    EXPECT_EQ(messages_[0].find(".."), std::string::npos) << messages_[0];
     EXPECT_EQ(g.InputFifo(1), 55);
     EXPECT_EQ(g.InputCurrentIndex(1), 1.5);
+  }
+}
+
+// Each column is read into the field its name in the list of data fields gives, in any
+// order; a layer pricing index is read only under a layer pricing method that prices layers
+// with it, and under the single index method it is left out, never taken as the current
+// index. A retail pool line with one value more than the list names is refused whole, naming
+// the line and the pool, rather than its cost FIFO taken from the wrong value.
+TEST_F(LifoInputsTest, EachColumnIsReadByTheNameTheFieldListGivesIt) {
+  const std::string cost = "Data fields included in file:Pool number,FIFO,Current index,Layer pricing current index\r\n";
+  const std::string swapped = "Data fields included in file:Pool number,FIFO,Layer pricing current index,Current index\r\n";
+  const std::string retail =
+      "Data fields included in file:Pool number,Retail FIFO,Current index,LIFO Cost Complement,Cost FIFO\r\n";
+  struct Case {
+    const char* name;
+    Integer basis, method;
+    std::string bytes;
+    double index, layerIndex, lifoCc, fifoCc;  // pool 1 after the read
+    const char* refused;                      // what the message names, nullptr: read
+  };
+  const Case cases[] = {
+      {"method 1, both indexes listed", CostMethod, 1, cost + "1   1,000.   1.038   1.0304\r\n", 1.038, 9, 0.7, 0.8, nullptr},
+      {"method 1, the layer pricing index first", CostMethod, 1, swapped + "1   1,000.   1.0304   1.038\r\n", 1.038, 9,
+       0.7, 0.8, nullptr},
+      {"method 4", CostMethod, 4, cost + "1   1,000.   1.038   1.0304\r\n", 1.038, 1.0304, 0.7, 0.8, nullptr},
+      {"method 5, the layer pricing index first", CostMethod, 5, swapped + "1   1,000.   1.0304   1.038\r\n", 1.038,
+       1.0304, 0.7, 0.8, nullptr},
+      {"retail", RetailMethod, 1, retail + "1   1,000.   1.036   .53   560\r\n", 1.036, 9, 0.53, 0.56, nullptr},
+      {"retail, a value too many", RetailMethod, 1, retail + "1   1,230,600.   1.036   1.0288   .53   .56   695,289\r\n",
+       1.5, 9, 0.7, 0.8,
+       "line 2 has 7 values for pool 1 (Pool 1) where its list of data fields names 5 (pool number, FIFO inventory, "
+       "current index, LIFO cost complement, cost FIFO): a value is too many"},
+      {"method 1, a value too many beside a column left out", CostMethod, 1, cost + "1   1,000.   1.038   1.03   5\r\n",
+       1.5, 9, 0.7, 0.8, "line 2 has 5 values for pool 1 (Pool 1) where its list of data fields names 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company(c.basis, c.method, 2);
+    Inputs(1, 55, 1.5, 9, 0.7, 0.8);
+    messages_.clear();
+    const FileResult r = ReadText(c.bytes);
+    if (c.refused != nullptr) {
+      EXPECT_FALSE(r.ok);
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_NE(messages_[0].find(c.refused), std::string::npos) << messages_[0];
+      EXPECT_NE(messages_[0].find("act12_10.prn"), std::string::npos) << messages_[0];
+    } else {
+      ASSERT_TRUE(r.ok) << r.message;
+      EXPECT_EQ(g.InputFifo(1), 1000);
+    }
+    EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), c.index);
+    EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(1), c.layerIndex);
+    EXPECT_DOUBLE_EQ(g.InputLifoCostComplement(1), c.lifoCc);
+    EXPECT_DOUBLE_EQ(g.InputFifoCostComplement(1), c.fifoCc);
   }
 }
 

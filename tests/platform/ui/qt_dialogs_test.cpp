@@ -2,6 +2,7 @@
 // the real service answering through dialogs that a timer closes.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -71,6 +74,37 @@ TEST(QtMessageBox, AShortTextLeavesTheBoxWideEnoughForItsTitle) {
     box->show();
     QApplication::processEvents();
     EXPECT_GE(box->width(), MessageBoxTitleWidth(QString::fromUtf8(title), box->font()));
+    box->hide();
+  }
+}
+
+// A text taller than the screen has room for (a batch's summary over many companies, each
+// line long enough to wrap) scrolls in a frame: the box, its OK button included, stays on the
+// screen, and the whole text is there to scroll to. A short text is laid out as before.
+TEST(QtMessageBox, ATextTallerThanTheScreenScrollsAndTheButtonsStayOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  String tall = "Calculate and close for the companies in C:\\DATA:\r\n60 failed.\r\n\r\n";
+  for (int i = 1; i <= 60; ++i)
+    tall += "C:\\DATA\\COMPANY" + std::to_string(i) + ": failed - its current LIFO inputs file could not be read: "
+            "line 7 has 7 values for pool 4 where its list of data fields names 6\r\n";
+  for (const String& text : {tall, String("Done.")}) {
+    auto box = BuildMessageBox(text, vbOKOnly + vbExclamation, "BATCH RUN SUMMARY");
+    box->show();
+    QApplication::processEvents();
+    auto* scroll = box->findChild<QScrollArea*>(QStringLiteral("tw_msgbox_scroll"));
+    if (text == "Done.") {
+      EXPECT_EQ(scroll, nullptr);
+    } else {
+      ASSERT_NE(scroll, nullptr);
+      EXPECT_LE(box->height(), area.height());
+      EXPECT_EQ(scroll->height(), MessageBoxTextRoom(area.height()));
+      EXPECT_GT(scroll->widget()->height(), scroll->viewport()->height());  // more to scroll to
+      EXPECT_EQ(box->text(), ToQStringLines(text));                         // the whole text
+      QAbstractButton* ok = box->button(QMessageBox::Ok);
+      ASSERT_NE(ok, nullptr);
+      const QPoint okBottom = ok->mapTo(box.get(), QPoint(0, ok->height()));
+      EXPECT_LE(okBottom.y(), box->height());
+    }
     box->hide();
   }
 }

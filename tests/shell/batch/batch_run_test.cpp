@@ -710,15 +710,18 @@ TEST_F(BatchTest, AFailedCloseIsRolledBackAndTheRunGoesOn) {
     if (g.DiskDriveDefault == two + "/" && pool == 2 && step == "writing the layer history")
       throw BasicError(57, "Device I/O error");
   });
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMsgBox("PERIOD CLOSE FAILED", TextMatch::Contains("Device I/O error"), vbOK);
+  ScriptedDialogs dialogs;  // the close's message is gathered, not shown
 
   const BatchSummary summary =
       RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, "act");
+  dialogs.Verify();
   ASSERT_EQ(summary.companies.size(), 3u);
   EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kClosed);
   EXPECT_EQ(summary.companies[1].outcome, BatchOutcome::kFailed);
   EXPECT_NE(summary.companies[1].detail.find("PERIOD CLOSE FAILED"), String::npos) << summary.companies[1].detail;
+  ASSERT_EQ(summary.companies[1].messages.size(), 1u);
+  EXPECT_NE(summary.companies[1].messages[0].find("Device I/O error"), String::npos) << summary.companies[1].messages[0];
+  EXPECT_NE(summary.Text().find("    PERIOD CLOSE FAILED: "), String::npos) << summary.Text();
   EXPECT_EQ(summary.companies[2].outcome, BatchOutcome::kClosed);
   EXPECT_EQ(PeriodsClosedOf(two), 1);
   // Its history is as it was; only the new inputs file and its name in the setup file remain.
@@ -728,10 +731,10 @@ TEST_F(BatchTest, AFailedCloseIsRolledBackAndTheRunGoesOn) {
   EXPECT_EQ(g.QuietMode, 0);
 }
 
-// A run says a thing once: a box that says again, word for word, what the run has shown
-// (the same file told by a second read) is not shown again, in the same company or the
-// next; a question is asked each time.
-TEST_F(BatchTest, TheSameMessageIsShownOnceInARun) {
+// A run stops on no message: a box with only OK that the work on a company gives is not
+// shown but gathered, once, into that company's lines of the summary (the same file told by
+// a second read once); a question is asked each time. After the run boxes show again.
+TEST_F(BatchTest, TheRunsMessagesAreGatheredIntoTheSummaryAndQuestionsAsked) {
   const String one = MakeCompany("CO1");
   const String two = MakeCompany("CO2");
   SetFound({one, two});
@@ -740,11 +743,11 @@ TEST_F(BatchTest, TheSameMessageIsShownOnceInARun) {
   int asked = 0;
   SetPeriodCloseStepHook([&](Integer pool, const String& step) {
     if (pool != 1 || step != "writing the layer history") return;
-    for (int i = 0; i < 2; ++i) MsgBox("The LIFO inputs file act.prn could not be read.", vbOKOnly, "LIFO INPUTS");
+    for (int i = 0; i < 2; ++i)
+      MsgBox("The LIFO inputs file act.prn could not be read:\r\nline 7.", vbOKOnly, "LIFO INPUTS");
     if (MsgBox("Go on?", vbYesNo, "LIFO INPUTS") == vbYes) ++asked;
   });
   ScriptedDialogs dialogs;
-  dialogs.ExpectMsgBox("LIFO INPUTS", "The LIFO inputs file act.prn could not be read.", vbOK);
   dialogs.ExpectMsgBox("LIFO INPUTS", "Go on?", vbYes);
   dialogs.ExpectMsgBox("LIFO INPUTS", "Go on?", vbYes);
   const BatchSummary summary =
@@ -753,11 +756,66 @@ TEST_F(BatchTest, TheSameMessageIsShownOnceInARun) {
   ASSERT_EQ(summary.companies.size(), 2u);
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(dialogs.Remaining(), 0u);
-  // The next run shows it again.
-  dialogs.ExpectMsgBox("LIFO INPUTS", "Again", vbOK);
+  for (const BatchCompanyResult& r : summary.companies) {
+    EXPECT_EQ(r.messages, std::vector<String>{"LIFO INPUTS: The LIFO inputs file act.prn could not be read: line 7."});
+  }
+  const String text = summary.Text();
+  EXPECT_NE(text.find(one + " (CO CO1): closed - closed 12/31/2010 from act12_31_2010.prn\r\n    LIFO INPUTS: The "
+                            "LIFO inputs file act.prn could not be read: line 7.\r\n"),
+            String::npos)
+      << text;
+  // After the run a box shows again.
   dialogs.ExpectMsgBox("LIFO INPUTS", "Again", vbOK);
   MsgBox("Again", vbOKOnly, "LIFO INPUTS");
-  MsgBox("Again", vbOKOnly, "LIFO INPUTS");
+  dialogs.Verify();
+}
+
+// Many companies of a run that have problems: those no row of the workbook is for are
+// skipped as having nothing to do, their inputs files (damaged here) not even read; those a
+// row is for whose inputs file cannot be read fail, each with the reader's words in its
+// line, and no box stops the run (the program shows the file messages in boxes).
+TEST_F(BatchTest, ManyCompaniesWithUnreadableInputsFilesStopTheRunOnNoBox) {
+  std::vector<String> folders;
+  for (int i = 1; i <= 12; ++i) folders.push_back(MakeCompany("CO" + std::to_string(100 + i)));
+  const String fine = MakeCompany("CO3");
+  folders.push_back(fine);
+  SetFound(folders);
+  for (int i = 0; i < 12; ++i)
+    test_support::WriteTextFile(std::filesystem::path(folders[static_cast<size_t>(i)]) / "synthetic.prn",
+                                "Data fields included in file:Pool number,FIFO,Current index\r\n\r\n"
+                                "1   10,000.   1.03   7\r\n");
+  WorkbookGrid grid;
+  FillGrid(grid, {{"CO101", 1, 11000, 1.05}, {"CO102", 1, 11000, 1.05}, {"CO3", 1, 10500, 1.03},
+                  {"CO3", 2, 21000, 1.03}, {"CO3", 3, 31500, 1.03}});
+  SetFileMessageSink([](const String& message, const String& title) { MsgBox(message, vbOKOnly + vbExclamation, title); });
+  ScriptedDialogs dialogs;  // no box is expected
+  const BatchSummary summary =
+      RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, "act");
+  dialogs.Verify();
+  ASSERT_EQ(summary.companies.size(), 13u);
+  for (size_t i = 0; i < 12; ++i) {
+    const BatchCompanyResult& r = summary.companies[i];
+    SCOPED_TRACE(r.folder);
+    if (i < 2) {
+      EXPECT_EQ(r.outcome, BatchOutcome::kFailed);
+      EXPECT_NE(r.detail.find("line 3 has 4 values for pool 1 (Pool 1) where its list of data fields names 3"),
+                String::npos)
+          << r.detail;
+      EXPECT_EQ(PeriodsClosedOf(r.folder), 1);
+    } else {
+      EXPECT_EQ(r.outcome, BatchOutcome::kSkipped) << r.detail;
+      EXPECT_TRUE(r.nothingToDo);
+      EXPECT_TRUE(r.messages.empty());
+    }
+  }
+  EXPECT_EQ(summary.companies[12].outcome, BatchOutcome::kClosed) << summary.companies[12].detail;
+  const String text = summary.Text();
+  EXPECT_NE(text.find("1 closed, 10 skipped, 2 failed."), String::npos) << text;
+  // The reader's refusal is said once for each of the two, in the company's line.
+  size_t said = 0;
+  for (size_t at = text.find("names 3 (pool number"); at != String::npos; at = text.find("names 3 (pool number", at + 1))
+    ++said;
+  EXPECT_EQ(said, 2u) << text;
 }
 
 TEST_F(BatchTest, AStopEndsTheRunBetweenCompanies) {
@@ -810,12 +868,17 @@ TEST_F(BatchTest, UncloseTakesOnlyTheCompaniesOfTheReferenceYear) {
 TEST_F(BatchTest, AnUncloseThatIsRefusedIsListedAsFailed) {
   const String base = MakeCompany("CO1", {"12/31/2009"});  // only the base year is closed
   SetFound({base});
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMsgBox("CANNOT UNCLOSE BASE YEAR", TextMatch::Any(), vbOK);
+  ScriptedDialogs dialogs;  // the unclose's refusal is gathered into the summary
   const BatchSummary summary = RunBatchUnclose(CompaniesInFolder(Data()), 9);
+  dialogs.Verify();
   ASSERT_EQ(summary.companies.size(), 1u);
   EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kFailed);
   EXPECT_NE(summary.companies[0].detail.find("CANNOT UNCLOSE BASE YEAR"), String::npos);
+  // The line says it, once.
+  const String text = summary.Text();
+  const String refusal = "CANNOT UNCLOSE BASE YEAR: 12/31/2009 is the earliest base year";
+  EXPECT_NE(text.find(refusal), String::npos) << text;
+  EXPECT_EQ(text.find(refusal), text.rfind(refusal)) << text;
   EXPECT_EQ(PeriodsClosedOf(base), 1);
 }
 
