@@ -366,7 +366,7 @@ const Field kFields[] = {
     {InputsField::kCostFifo, [](const Screen3Layout& L) -> Long { return L.c0 + 4; }, 5, kFieldList, 0},
 };
 
-// The fields as the test names them.
+// The fields as the cases are named.
 const char* const kFieldNames[] = {"FifoInventory", "CurrentIndex", "LayerPricingIndex", "LifoCostComplement",
                                    "FifoCostComplement", "CostFifo"};
 
@@ -544,6 +544,7 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
   }
 }
 
+// Each field a case of its own; the cases share one program start.
 INSTANTIATE_TEST_SUITE_P(EachField, InputsFieldEveryRoadTest, ::testing::Range<size_t>(0, std::size(kFields)),
                          [](const ::testing::TestParamInfo<size_t>& info) { return kFieldNames[info.param]; });
 
