@@ -159,7 +159,7 @@ String LifoInputsPoolLine(int p) {
   if (retail) {
     PlaceAt(line, column, FormatLifoRatio(g.InputLifoCostComplement(p)));
     column += 12;
-    PlaceAt(line, column, FormatLifoDollars(g.InputFifoCostComplement(p) * g.InputFifo(p)));
+    PlaceAt(line, column, FormatLifoDollars(CostFifoInWholeDollars(g.InputFifoCostComplement(p) * g.InputFifo(p))));
   }
   size_t end = retail ? (dual ? 75 : 63) : (dual ? 48 : 36);
   if (line.size() + 1 < end) line.append(end - 1 - line.size(), ' ');
@@ -684,7 +684,8 @@ void TakeValue(Inputs& in, Role role, long pool, double v) {
       in.lcc(pool) = v;
       break;
     case Role::kFifoCostComplement:
-      in.fcc(pool) = v;
+      // A complement given keeps its cost FIFO in whole dollars, as a cost FIFO is read.
+      in.fcc(pool) = FifoCostComplementKept(v, in.fifo(pool));
       if (v > kLargestCostComplement) in.fcc(pool) = in.fifo(pool) != 0 ? v / in.fifo(pool) : 0;
       break;
     case Role::kCostFifo:

@@ -14,10 +14,12 @@ namespace {
 constexpr const char* kFileFifoRule =
     "A FIFO inventory is a number such as 1,234,567, at most 9,999,999,999,999, or 0 for a pool sold out (the "
     "inputs of a period closed with a negative FIFO inventory keep it).";
-constexpr const char* kEnteredCostFifoRule = "A cost FIFO is a number of 0 or more, such as 812,000.";
+constexpr const char* kEnteredCostFifoRule =
+    "A cost FIFO is a number of 0 or more, such as 812,000, kept in whole dollars: 0 gives none, and one under "
+    "0.50 is not taken.";
 constexpr const char* kFileCostFifoRule =
     "A cost FIFO is a number such as 812,000, at most 9,999,999,999,999 (negative only beside a negative FIFO "
-    "inventory).";
+    "inventory), kept in whole dollars: 0 gives none, and one under 0.50 is not taken.";
 constexpr const char* kLifoCostComplementRule =
     "A LIFO cost complement is the cost of a layer over its retail value: a number above 0 and at most 1.5, such "
     "as 0.65. 0 gives none, and a pool with a FIFO inventory then has its layer priced at 0.5.";
@@ -75,6 +77,11 @@ InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double v
     case InputsField::kCostFifo: {
       const Double low = road == InputsRoad::kFile ? -kLargestNumberEntry : 0;
       if (!(value >= low && value <= kLargestNumberEntry)) return Refused(InputsVerdict::kOutOfRange, rule);
+      if (field == InputsField::kFifo) return r;
+      // The cost FIFO every road keeps is the one the inputs file holds; one that would be
+      // kept as 0 would stand for none given, a figure the user did not enter.
+      r.value = CostFifoInWholeDollars(value);
+      if (r.value == 0 && value != 0) return Refused(InputsVerdict::kOutOfRange, rule);
       return r;
     }
     case InputsField::kCurrentIndex:
@@ -126,6 +133,12 @@ String EnteredInputsFieldProblem(InputsField field, const String& entry, const S
   if (String problem = NumberEntryProblemAt(entry, place, index, takes); !problem.empty()) return problem;
   if (reading.Taken()) return String();
   return EntryNotTaken(entry, place, takes);
+}
+
+Double CostFifoInWholeDollars(Double costFifo) { return std::round(costFifo) + 0.0; }
+
+Double FifoCostComplementKept(Double complement, Double fifo) {
+  return fifo != 0 ? CostFifoInWholeDollars(complement * fifo) / fifo : complement;
 }
 
 Double LifoCostComplementAsGiven(Double complement, Double fifo) {

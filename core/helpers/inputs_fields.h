@@ -29,7 +29,8 @@ enum class InputsVerdict { kTaken, kNoNumber, kOutOfRange, kNoIndex };
 struct InputsFieldReading {
   InputsVerdict verdict = InputsVerdict::kTaken;
   // The value the road keeps when taken: the number as written, an index given in percent
-  // as 1 plus it ("2%" as 1.02); an empty entry is 0.
+  // as 1 plus it ("2%" as 1.02), a cost FIFO in whole dollars (CostFifoInWholeDollars); an
+  // empty entry is 0.
   Double value = 0;
   // When refused: what the field takes, the sentence each refusal ends with.
   String rule;
@@ -50,6 +51,16 @@ String EnteredInputsFieldProblem(InputsField field, const String& entry, const S
 
 // The field as the messages name it ("LIFO cost complement").
 String InputsFieldName(InputsField field);
+
+// The cost FIFO as the LIFO inputs file holds it: whole dollars, a half away from 0. The
+// file's writer rounds by it, and every road takes an entered or filed cost FIFO by it
+// (ReadInputsField), so Screen 3 shows, the file saves and the close books one figure.
+Double CostFifoInWholeDollars(Double costFifo);
+// The FIFO cost complement a pool with the FIFO inventory `fifo` keeps for `complement`
+// given: the one that gives its cost FIFO in whole dollars, as the inputs file will hold it
+// (0 where that cost FIFO comes to under half a dollar, as the file then holds 0). Screen 3
+// shows and prices by it, and the inputs file reader keeps a file's complement by it.
+Double FifoCostComplementKept(Double complement, Double fifo);
 
 // The largest cost complement: the cost of the inventory over its retail value. An inputs
 // file has always read a FIFO cost complement above it as the cost FIFO in dollars.

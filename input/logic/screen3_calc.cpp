@@ -424,7 +424,9 @@ void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long 
     const bool complementLeads = (editedCol == 4 && g.CostFifoConstant == 0) || editedCol == c0 + 3;
     const bool costLeads = (editedCol == 4 && g.CostFifoConstant == 1) || editedCol == c0 + 4;
     if (complementLeads) {
-      g.InputFifoCostComplement(p) = grid.NumberRC(r, c0 + 3);
+      // The cost FIFO in whole dollars, as the inputs file will hold it and the close book
+      // it; the pool is priced at the complement that gives it.
+      g.InputFifoCostComplement(p) = FifoCostComplementKept(grid.NumberRC(r, c0 + 3), g.InputFifo(p));
       grid.SetNumberRC(r, c0 + 4, g.InputFifoCostComplement(p) * g.InputFifo(p));
     } else if (costLeads) {
       if (g.InputFifo(p) != 0) grid.SetNumberRC(r, c0 + 3, grid.NumberRC(r, c0 + 4) / g.InputFifo(p));

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,8 +52,6 @@
 
 namespace tw {
 namespace {
-
-namespace fs = std::filesystem;
 
 namespace fs = std::filesystem;
 
@@ -200,7 +199,8 @@ struct RoadResult {
   Double bookedCostFifo = 0;     // and the cost FIFO it booked
 };
 
-class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest {
+// Each field's entries walked over every road (the parameter: the field's place in kFields).
+class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest, public ::testing::WithParamInterface<size_t> {
  protected:
   void SetUp() override {
     ProgramScreensTest::SetUp();
@@ -289,10 +289,15 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest {
     QApplication::processEvents();
   }
 
-  // Pool 2's line of the inputs file the company names now (a name in the company folder).
-  static std::string SavedPool2Line() {
+  // The inputs file the company names now (a name in the company folder), as saved.
+  static std::string SavedInputsFile() {
     const String& named = g.CurrentInputsFile;
-    const std::string text = ReadFileBytes(g.DiskDriveDefault + named.substr(named.find_last_of("\\/") + 1));
+    return ReadFileBytes(g.DiskDriveDefault + named.substr(named.find_last_of("\\/") + 1));
+  }
+
+  // Pool 2's line of the inputs file the company names now.
+  static std::string SavedPool2Line() {
+    const std::string text = SavedInputsFile();
     const size_t at = text.find("\n2   ");
     if (at == std::string::npos) return std::string();
     return text.substr(at + 1, text.find('\r', at) - at - 1);
@@ -323,6 +328,9 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest {
   std::optional<test_support::ScopedDialogsAndFolder> restore_;
   frmMAIN* menu_ = nullptr;
   int copies_ = 0;
+  // What Screen 3's Close Year booked from each inputs file it closed, by the file's bytes:
+  // the same company with a byte-identical inputs file books the same, so it is closed once.
+  std::map<std::string, RoadResult> closedFromScreen_;
 };
 
 constexpr const char* kFieldList =
@@ -353,172 +361,199 @@ String Heading(const Screen3Layout& L, Long col) {
 // (1) where an entered one is refused, a file carries a negative FIFO inventory or cost
 // FIFO where an entered one is refused, and an entry left empty clears a typed cell, leaves
 // a pasted one as it was and leaves a file's line short (refused).
-TEST_F(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryOfEachFieldAlike) {
-  const Field fields[] = {
-      {InputsField::kFifo, [](const Screen3Layout&) -> Long { return 4; }, 1, kFifoCcFieldList, 3},
-      {InputsField::kCurrentIndex, [](const Screen3Layout&) -> Long { return kScreen3CurrentIndexCol; }, 2,
-       kFieldList, 4},
-      {InputsField::kLayerPricingIndex, [](const Screen3Layout&) -> Long { return kScreen3LayerPricingIndexCol; },
-       3, kFieldList, 0},
-      {InputsField::kLifoCostComplement, [](const Screen3Layout& L) -> Long { return L.c0 + 1; }, 4, kFieldList, 0},
-      {InputsField::kFifoCostComplement, [](const Screen3Layout& L) -> Long { return L.c0 + 3; }, 5,
-       kFifoCcFieldList, 0},
-      {InputsField::kCostFifo, [](const Screen3Layout& L) -> Long { return L.c0 + 4; }, 5, kFieldList, 0},
-  };
-  for (const Field& f : fields) {
-    const String name = InputsFieldName(f.field);
-    for (const std::string& entry : test_support::InputsFieldEntries()) {
-      SCOPED_TRACE(name + " \"" + entry + "\"");
-      // A cell takes no tab (the key moves on): on Screen 3 the blanks around an entry are blanks.
-      std::string inCell = entry;
-      for (char& ch : inCell)
-        if (ch == '\t' || ch == '\n') ch = ' ';
-      const InputsFieldReading entered = ReadInputsField(f.field, InputsRoad::kEntered, inCell);
-      const bool empty = Trim(entry).empty();
+const Field kFields[] = {
+    {InputsField::kFifo, [](const Screen3Layout&) -> Long { return 4; }, 1, kFifoCcFieldList, 3},
+    {InputsField::kCurrentIndex, [](const Screen3Layout&) -> Long { return kScreen3CurrentIndexCol; }, 2,
+     kFieldList, 4},
+    {InputsField::kLayerPricingIndex, [](const Screen3Layout&) -> Long { return kScreen3LayerPricingIndexCol; },
+     3, kFieldList, 0},
+    {InputsField::kLifoCostComplement, [](const Screen3Layout& L) -> Long { return L.c0 + 1; }, 4, kFieldList, 0},
+    {InputsField::kFifoCostComplement, [](const Screen3Layout& L) -> Long { return L.c0 + 3; }, 5,
+     kFifoCcFieldList, 0},
+    {InputsField::kCostFifo, [](const Screen3Layout& L) -> Long { return L.c0 + 4; }, 5, kFieldList, 0},
+};
 
-      // Screen 3: typed, then pasted over the line's own value, then the year closed.
-      std::vector<std::string> ownLine = kPool2Line;
-      if (std::string(f.fields) == kFifoCcFieldList) ownLine[5] = "0.635";
-      OpenCopy(ownLine, f.fields);
-      const Integer closedBefore = g.PeriodsClosed;
-      frmScreen3* screen = OpenScreen3();
-      ASSERT_NE(screen, nullptr) << Said();
-      const Screen3Layout L = screen->Session().layout;
-      const Long row = L.PoolRow(2);
-      const Long col = f.column(L);
-      const String poolName = "for pool 2 (" + Trim(g.PoolName(2)) + ")";
-      const String ownText = screen->Book().TextRC(row, col);
-      RoadResult typed, pasted, filed, batched;
+// The fields as the cases are named.
+const char* const kFieldNames[] = {"FifoInventory", "CurrentIndex", "LayerPricingIndex", "LifoCostComplement",
+                                   "FifoCostComplement", "CostFifo"};
 
-      Forget();
-      Type(screen, row, col, inCell);
-      typed.refused = !Said().empty();
-      typed.refusal = Said();
-      if (!typed.refused) {
-        Shown(screen, typed);
-        screen->Action("Save_File")->trigger();
-        typed.savedLine = SavedPool2Line();
-      }
-      EXPECT_EQ(typed.refused, !entered.Taken()) << typed.refusal;
-      if (typed.refused) {
-        EXPECT_NE(typed.refusal.find(poolName), String::npos) << typed.refusal;
-        EXPECT_NE(typed.refusal.find(Heading(L, col)), String::npos) << typed.refusal;
-      }
+// The entries of the field's table, and for the cost FIFO, which every road keeps in whole
+// dollars as the inputs file holds it, entries with cents.
+std::vector<std::string> EntriesOf(InputsField field) {
+  std::vector<std::string> entries = test_support::InputsFieldEntries();
+  if (field == InputsField::kCostFifo) entries.insert(entries.end(), {"1,262,634.49", "1,262,634.5", "0.4"});
+  return entries;
+}
 
-      Type(screen, row, col, Trim(ownText));  // the line's own value again
-      Forget();
-      Paste(screen, col, inCell);
-      pasted.refused = !Said().empty();
-      pasted.refusal = Said();
-      EXPECT_EQ(pasted.refused, !entered.Taken()) << pasted.refusal;
-      if (pasted.refused) {
-        EXPECT_NE(pasted.refusal.find(poolName), String::npos) << pasted.refusal;
-        EXPECT_NE(pasted.refusal.find(Heading(L, col)), String::npos) << pasted.refusal;
-      } else {
-        Shown(screen, pasted);
-        screen->Action("Save_File")->trigger();
-        pasted.savedLine = SavedPool2Line();
-      }
-      Forget();
+TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
+  const Field& f = kFields[GetParam()];
+  const String name = InputsFieldName(f.field);
+  for (const std::string& entry : EntriesOf(f.field)) {
+    SCOPED_TRACE(name + " \"" + entry + "\"");
+    // A cell takes no tab (the key moves on): on Screen 3 the blanks around an entry are blanks.
+    std::string inCell = entry;
+    for (char& ch : inCell)
+      if (ch == '\t' || ch == '\n') ch = ' ';
+    const InputsFieldReading entered = ReadInputsField(f.field, InputsRoad::kEntered, inCell);
+    const bool empty = Trim(entry).empty();
+
+    // Screen 3: typed, then pasted over the line's own value, then the year closed.
+    std::vector<std::string> ownLine = kPool2Line;
+    if (std::string(f.fields) == kFifoCcFieldList) ownLine[5] = "0.635";
+    OpenCopy(ownLine, f.fields);
+    const Integer closedBefore = g.PeriodsClosed;
+    frmScreen3* screen = OpenScreen3();
+    ASSERT_NE(screen, nullptr) << Said();
+    const Screen3Layout L = screen->Session().layout;
+    const Long row = L.PoolRow(2);
+    const Long col = f.column(L);
+    const String poolName = "for pool 2 (" + Trim(g.PoolName(2)) + ")";
+    const String ownText = screen->Book().TextRC(row, col);
+    RoadResult typed, pasted, filed, batched;
+
+    Forget();
+    Type(screen, row, col, inCell);
+    typed.refused = !Said().empty();
+    typed.refusal = Said();
+    if (!typed.refused) {
+      Shown(screen, typed);
+      screen->Action("Save_File")->trigger();
+      typed.savedLine = SavedPool2Line();
+    }
+    EXPECT_EQ(typed.refused, !entered.Taken()) << typed.refusal;
+    if (typed.refused) {
+      EXPECT_NE(typed.refusal.find(poolName), String::npos) << typed.refusal;
+      EXPECT_NE(typed.refusal.find(Heading(L, col)), String::npos) << typed.refusal;
+    }
+
+    Type(screen, row, col, Trim(ownText));  // the line's own value again
+    Forget();
+    Paste(screen, col, inCell);
+    pasted.refused = !Said().empty();
+    pasted.refusal = Said();
+    EXPECT_EQ(pasted.refused, !entered.Taken()) << pasted.refusal;
+    if (pasted.refused) {
+      EXPECT_NE(pasted.refusal.find(poolName), String::npos) << pasted.refusal;
+      EXPECT_NE(pasted.refusal.find(Heading(L, col)), String::npos) << pasted.refusal;
+    } else {
+      Shown(screen, pasted);
+      screen->Action("Save_File")->trigger();
+      pasted.savedLine = SavedPool2Line();
+    }
+    // Saved, then closed with Close Year; an inputs file byte-identical to one closed before
+    // books what that one booked.
+    screen->Action("Save_File")->trigger();
+    Forget();
+    const std::string closing = SavedInputsFile();
+    RoadResult closedFromScreen;
+    if (const auto known = closedFromScreen_.find(closing); known != closedFromScreen_.end()) {
+      closedFromScreen = known->second;
+    } else {
       screen->Button(3)->click();  // Close Year
       QApplication::processEvents();
-      RoadResult closedFromScreen;
       Booked(closedBefore, closedFromScreen);
-      for (RoadResult* r : {&typed, &pasted}) {
-        if (r->refused) continue;
-        r->booked = closedFromScreen.booked;
-        r->bookedCostFifo = closedFromScreen.bookedCostFifo;
-      }
+      closedFromScreen_[closing] = closedFromScreen;
+    }
+    for (RoadResult* r : {&typed, &pasted}) {
+      if (r->refused) continue;
+      r->booked = closedFromScreen.booked;
+      r->bookedCostFifo = closedFromScreen.bookedCostFifo;
+    }
 
-      // Typed and pasted alike; an empty entry clears a typed cell and leaves a pasted one.
-      if (!typed.refused && !empty) {
-        ASSERT_TRUE(typed.shown && pasted.shown);
-        EXPECT_DOUBLE_EQ(*typed.shown, *pasted.shown);
-        EXPECT_EQ(typed.savedLine, pasted.savedLine);
+    // Typed and pasted alike; an empty entry clears a typed cell and leaves a pasted one.
+    if (!typed.refused && !empty) {
+      ASSERT_TRUE(typed.shown && pasted.shown);
+      EXPECT_DOUBLE_EQ(*typed.shown, *pasted.shown);
+      EXPECT_EQ(typed.savedLine, pasted.savedLine);
+    }
+    // The close books what Screen 3 showed, to the cent; a cost FIFO entered with cents is
+    // kept in whole dollars on screen as in the inputs file and the close.
+    for (const RoadResult* r : {&typed, &pasted}) {
+      if (r->refused) continue;
+      ASSERT_TRUE(r->booked.has_value()) << Said();
+      if (r == &typed && empty) continue;  // the close took the pasted (unchanged) value
+      EXPECT_NEAR(*r->booked, *r->shown, 0.005);
+      EXPECT_NEAR(r->bookedCostFifo, r->shownCostFifo, 0.005);
+      if (f.field == InputsField::kCostFifo && !empty) {
+        EXPECT_EQ(r->shownCostFifo, entered.value);
       }
-      // The close books what Screen 3 showed, but for the cost FIFO, which the inputs file
-      // keeps in whole dollars.
-      for (const RoadResult* r : {&typed, &pasted}) {
-        if (r->refused) continue;
-        ASSERT_TRUE(r->booked.has_value()) << Said();
-        if (r == &typed && empty) continue;  // the close took the pasted (unchanged) value
-        EXPECT_NEAR(*r->booked - *r->shown, r->bookedCostFifo - r->shownCostFifo, 0.005);
-        EXPECT_LE(std::fabs(r->bookedCostFifo - r->shownCostFifo), 0.5)
-            << "the cost FIFO saved in whole dollars is not the one shown";
-      }
+    }
 
-      // The inputs file: the entry in pool 2's line, read by Screen 3 from the main menu and
-      // closed from the main menu.
-      std::vector<std::string> line = ownLine;
-      line[f.piece] = entry;
-      InputsFieldReading fromFile = ReadInputsField(f.field, InputsRoad::kFile, entry);
-      if (f.field == InputsField::kFifoCostComplement && fromFile.verdict == InputsVerdict::kOutOfRange &&
-          ReadInputsField(InputsField::kCostFifo, InputsRoad::kFile, entry).value > kLargestCostComplement) {
-        // A file's FIFO cost complement above the largest one is the cost FIFO in dollars.
-        fromFile = ReadInputsField(InputsField::kCostFifo, InputsRoad::kFile, entry);
+    // The inputs file: the entry in pool 2's line, read by Screen 3 from the main menu and
+    // closed from the main menu.
+    std::vector<std::string> line = ownLine;
+    line[f.piece] = entry;
+    InputsFieldReading fromFile = ReadInputsField(f.field, InputsRoad::kFile, entry);
+    if (f.field == InputsField::kFifoCostComplement && fromFile.verdict == InputsVerdict::kOutOfRange &&
+        ReadInputsField(InputsField::kCostFifo, InputsRoad::kFile, entry).value > kLargestCostComplement) {
+      // A file's FIFO cost complement above the largest one is the cost FIFO in dollars.
+      fromFile = ReadInputsField(InputsField::kCostFifo, InputsRoad::kFile, entry);
+    }
+    const bool fileTakes = fromFile.Taken() && !empty;
+    OpenCopy(line, f.fields);
+    const Integer fileClosedBefore = g.PeriodsClosed;
+    if (frmScreen3* fileScreen = OpenScreen3()) {
+      Shown(fileScreen, filed);
+      fileScreen->Button(4)->click();  // Exit and Don't Save
+      QApplication::processEvents();
+    }
+    filed.refusal = Said();
+    Forget();
+    menu_->Command9_Click();
+    filed.refusal += Said();
+    Booked(fileClosedBefore, filed);
+    filed.refused = !filed.booked.has_value();
+    EXPECT_EQ(filed.refused, !fileTakes) << filed.refusal;
+    if (filed.refused) {
+      const String where = String(kInputsFile) + " could not be read: line " + std::to_string(kPool2FileLine);
+      EXPECT_NE(filed.refusal.find(where), String::npos) << filed.refusal;
+      EXPECT_NE(filed.refusal.find(poolName.substr(4)), String::npos) << filed.refusal;
+      if (!empty) {
+        EXPECT_NE(filed.refusal.find(name), String::npos) << filed.refusal;
       }
-      const bool fileTakes = fromFile.Taken() && !empty;
-      OpenCopy(line, f.fields);
-      const Integer fileClosedBefore = g.PeriodsClosed;
-      if (frmScreen3* fileScreen = OpenScreen3()) {
-        Shown(fileScreen, filed);
-        fileScreen->Button(4)->click();  // Exit and Don't Save
-        QApplication::processEvents();
-      }
-      filed.refusal = Said();
-      Forget();
-      menu_->Command9_Click();
-      filed.refusal += Said();
-      Booked(fileClosedBefore, filed);
-      filed.refused = !filed.booked.has_value();
-      EXPECT_EQ(filed.refused, !fileTakes) << filed.refusal;
-      if (filed.refused) {
-        const String where = String(kInputsFile) + " could not be read: line " + std::to_string(kPool2FileLine);
-        EXPECT_NE(filed.refusal.find(where), String::npos) << filed.refusal;
-        EXPECT_NE(filed.refusal.find(poolName.substr(4)), String::npos) << filed.refusal;
-        if (!empty) {
-          EXPECT_NE(filed.refusal.find(name), String::npos) << filed.refusal;
-        }
-        EXPECT_FALSE(filed.shown.has_value());  // Screen 3 did not open on it
-      } else {
-        ASSERT_TRUE(filed.shown.has_value()) << filed.refusal;
-        EXPECT_NEAR(*filed.shown, *filed.booked, 0.005);
-      }
-      // Where the rule reads the file as it reads an entry, Screen 3 shows the same figure.
-      if (!filed.refused && !typed.refused && !empty && fromFile.value == entered.value) {
-        EXPECT_NEAR(*filed.shown, *typed.shown, 0.005);
-      }
+      EXPECT_FALSE(filed.shown.has_value());  // Screen 3 did not open on it
+    } else {
+      ASSERT_TRUE(filed.shown.has_value()) << filed.refusal;
+      EXPECT_NEAR(*filed.shown, *filed.booked, 0.005);
+    }
+    // Where the rule reads the file as it reads an entry, Screen 3 shows the same figure.
+    if (!filed.refused && !typed.refused && !empty && fromFile.value == entered.value) {
+      EXPECT_NEAR(*filed.shown, *typed.shown, 0.005);
+    }
 
-      // The batch workbook's row: a text cell as the user typed it, the run closing the year.
-      if (f.batchColumn == 0) continue;
-      const std::string folder = OpenCopy(ownLine, f.fields);
-      const Integer batchClosedBefore = g.PeriodsClosed;
-      WorkbookGrid sheet;
-      sheet.SetTextRC(4, 1, "c" + std::to_string(copies_));
-      sheet.SetNumberRC(4, 2, 2);
-      if (f.batchColumn != 3) sheet.SetNumberRC(4, 3, 1988400);
-      if (f.batchColumn != 4) sheet.SetNumberRC(4, 4, 1.033);
-      if (!entry.empty()) sheet.SetTextRC(4, f.batchColumn, entry);
-      const BatchInputRows rows = ReadBatchInputRows(sheet);
-      batched.refused = !rows.problems.empty();
-      EXPECT_EQ(batched.refused, !entered.Taken() || empty);
-      if (batched.refused) {
-        EXPECT_NE(rows.problems[0].find("pool 2"), String::npos) << rows.problems[0];
-        continue;
-      }
-      g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
-      const BatchSummary run = RunBatchInputs(kBatchCalculateAndClose, {0}, rows.rows, "batch");
-      ASSERT_EQ(run.companies.size(), 1u);
-      EXPECT_EQ(run.companies[0].outcome, BatchOutcome::kClosed) << run.companies[0].detail;
-      ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
-      Booked(batchClosedBefore, batched);
-      ASSERT_TRUE(batched.booked.has_value());
-      if (!typed.refused) {
-        EXPECT_NEAR(*batched.booked, *typed.booked, 0.005);
-      }
+    // The batch workbook's row: a text cell as the user typed it, the run closing the year.
+    if (f.batchColumn == 0) continue;
+    const std::string folder = OpenCopy(ownLine, f.fields);
+    const Integer batchClosedBefore = g.PeriodsClosed;
+    WorkbookGrid sheet;
+    sheet.SetTextRC(4, 1, "c" + std::to_string(copies_));
+    sheet.SetNumberRC(4, 2, 2);
+    if (f.batchColumn != 3) sheet.SetNumberRC(4, 3, 1988400);
+    if (f.batchColumn != 4) sheet.SetNumberRC(4, 4, 1.033);
+    if (!entry.empty()) sheet.SetTextRC(4, f.batchColumn, entry);
+    const BatchInputRows rows = ReadBatchInputRows(sheet);
+    batched.refused = !rows.problems.empty();
+    EXPECT_EQ(batched.refused, !entered.Taken() || empty);
+    if (batched.refused) {
+      EXPECT_NE(rows.problems[0].find("pool 2"), String::npos) << rows.problems[0];
+      continue;
+    }
+    g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
+    const BatchSummary run = RunBatchInputs(kBatchCalculateAndClose, {0}, rows.rows, "batch");
+    ASSERT_EQ(run.companies.size(), 1u);
+    EXPECT_EQ(run.companies[0].outcome, BatchOutcome::kClosed) << run.companies[0].detail;
+    ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+    Booked(batchClosedBefore, batched);
+    ASSERT_TRUE(batched.booked.has_value());
+    if (!typed.refused) {
+      EXPECT_NEAR(*batched.booked, *typed.booked, 0.005);
     }
   }
 }
+
+// Each field a case of its own; the cases share one program start.
+INSTANTIATE_TEST_SUITE_P(EachField, InputsFieldEveryRoadTest, ::testing::Range<size_t>(0, std::size(kFields)),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return kFieldNames[info.param]; });
 
 // What a retail pool's LIFO cost complement stands for, and so what Screen 3 shows and the
 // close books. A negative one in the inputs file is refused by both, with the same words

@@ -325,8 +325,9 @@ TEST_F(Screen3CalcTest, IndexEntriesAreNormalised) {
 }
 
 // A fully liquidated pool, by a FIFO below half a dollar or by the liquidating index with
-// its FIFO kept, shows its whole expense (the FIFO at cost left less last year's reserve of
-// 200) as the layer component and no other component.
+// its FIFO kept, shows its whole expense (the FIFO at cost left, in whole dollars as the
+// inputs file keeps it and the close books it, less last year's reserve of 200) as the layer
+// component and no other component.
 TEST_F(Screen3CalcTest, FullLiquidationShowsItsWholeExpenseAsTheLayerComponent) {
   Company c;
   c.basis = RetailMethod;
@@ -334,7 +335,7 @@ TEST_F(Screen3CalcTest, FullLiquidationShowsItsWholeExpenseAsTheLayerComponent) 
   Create(c);
   struct Case {
     double fifo, index, expense;
-  } cases[] = {{0.4, 1.05, 0.4 * 0.8 - 200}, {500, -2, 500 * 0.8 - 200}};
+  } cases[] = {{0.4, 1.05, 0 - 200}, {500, -2, 500 * 0.8 - 200}};  // 0.4 x 0.8 is 0 whole dollars
   for (const Case& k : cases) {
     SCOPED_TRACE(k.fifo);
     SetInputs({{1, {k.fifo, k.index, 1, 0.6, 0.8}}});
