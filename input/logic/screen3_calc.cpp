@@ -213,10 +213,6 @@ String Screen3Place(const Screen3Layout& layout, Long row, Long col) {
   return place;
 }
 
-bool IsIndexColumn(const Screen3Layout& layout, Long col) {
-  return col == kScreen3CurrentIndexCol || (layout.dualIndex && col == kScreen3LayerPricingIndexCol);
-}
-
 // The field of an input column.
 InputsField FieldOfColumn(const Screen3Layout& layout, Long col) {
   if (col == kScreen3CurrentIndexCol) return InputsField::kCurrentIndex;
@@ -227,26 +223,19 @@ InputsField FieldOfColumn(const Screen3Layout& layout, Long col) {
   return InputsField::kFifo;
 }
 
-// What each input cell takes, as its refusals say it: the field's own rule, an index also
-// typed as a change in percent.
-String IndexTakes() { return String(kIndexRangeRule) + " Or type the change in percent, such as 5% or -3%."; }
-
 }  // namespace
 
 Screen3EntryReading ReadScreen3Entry(const Screen3Layout& layout, Long row, Long col, const String& entry) {
   if (!layout.IsPoolRow(row) || !layout.IsInputColumn(col)) return {};
-  const String place = Screen3Place(layout, row, col);
-  const bool index = IsIndexColumn(layout, col);
   // The one rule of the field, as every road that takes it reads it (an empty entry clears
   // the cell). An index that comes to 0 is refused: an inputs file reads 0 as 1, so it would
   // be shown and closed as something else than was typed, unless it is the liquidating
   // current index.
-  const InputsFieldReading reading = ReadInputsField(FieldOfColumn(layout, col), InputsRoad::kEntered, entry);
-  const String takes = index && reading.verdict != InputsVerdict::kNoIndex ? IndexTakes() : reading.rule;
-  if (String problem = NumberEntryProblemAt(entry, place, index, takes); !problem.empty()) return {problem, {}};
-  if (!reading.Taken()) return {EntryNotTaken(entry, place, takes), {}};
+  const InputsField field = FieldOfColumn(layout, col);
+  if (String problem = EnteredInputsFieldProblem(field, entry, Screen3Place(layout, row, col)); !problem.empty())
+    return {problem, {}};
   if (Trim(entry).empty()) return {};
-  return {String(), reading.value};
+  return {String(), ReadInputsField(field, InputsRoad::kEntered, entry).value};
 }
 
 String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry) {
