@@ -202,6 +202,20 @@ class SampleCompaniesRun : public IpicDriverTest, public ::testing::WithParamInt
     IpicDriverTest::SetUp();
     OpenSampleCopy(root_, GetParam().folder);
   }
+
+  // Runs the sheet the screen holds into the reports window and expects the run to stop with
+  // the figures' out-of-range message, writing nothing into `folder`: its words ("" when none).
+  String RunStoppedOnFigures(const fs::path& folder) {
+    const auto filesBefore = test_support::FolderSnapshot(folder);
+    host_.messages.clear();
+    ReportsWindow window;
+    EXPECT_NE(RunAndFollowUp(window.Openers()), RunRoute::Reports);
+    EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
+    for (const auto& m : host_.messages)
+      if (m.title == "IPIC FIGURES OUT OF RANGE") return m.prompt;
+    ADD_FAILURE() << "no IPIC FIGURES OUT OF RANGE: " << ::testing::PrintToString(host_.Titles());
+    return String();
+  }
 };
 
 TEST_P(SampleCompaniesRun, RunsToTheYearWithFilledReportTables) {
@@ -1361,15 +1375,8 @@ TEST_P(SampleSheetLineRun, APoolsFifoBeyondTheLargestNamesItsLargestCells) {
     ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
     screen.grid.SetTextRC(22, 3, "9,999,999,999,999");
   }));
-  const auto filesBefore = test_support::FolderSnapshot(folder);
-  host_.messages.clear();
-  ReportsWindow window;
-  EXPECT_NE(RunAndFollowUp(window.Openers()), RunRoute::Reports);
-  const test_support::RecordedMessage* stop = nullptr;
-  for (const auto& m : host_.messages)
-    if (m.title == "IPIC FIGURES OUT OF RANGE") stop = &m;
-  ASSERT_NE(stop, nullptr) << ::testing::PrintToString(host_.Titles());
-  const String& told = stop->prompt;
+  const String told = RunStoppedOnFigures(folder);
+  ASSERT_FALSE(told.empty());
   EXPECT_NE(told.find("Pool 5 ("), String::npos) << told;
   EXPECT_NE(told.find("the FIFO inventory 10,000,000,357,099"), String::npos) << told;
   EXPECT_NE(told.find("the sum of the pool's FIFO $ cells on the data sheet, the largest C22 "
@@ -1377,7 +1384,6 @@ TEST_P(SampleSheetLineRun, APoolsFifoBeyondTheLargestNamesItsLargestCells) {
             String::npos)
       << told;
   EXPECT_EQ(told.find("inflation factor in the IPIC method settings"), String::npos) << told;
-  EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleSheetLineRun, ::testing::Values(kHarborHardware),
@@ -1682,15 +1688,8 @@ TEST_P(SampleRetailCostRun, ACostComplementOutOfRangeNamesTheCellsItComesFrom) {
     RetailAndCost(screen);
     screen.grid.SetTextRC(18, 3, "(176,900)");
   }));
-  const auto filesBefore = test_support::FolderSnapshot(folder);
-  host_.messages.clear();
-  ReportsWindow window;
-  EXPECT_NE(RunAndFollowUp(window.Openers()), RunRoute::Reports);
-  const test_support::RecordedMessage* stop = nullptr;
-  for (const auto& m : host_.messages)
-    if (m.title == "IPIC FIGURES OUT OF RANGE") stop = &m;
-  ASSERT_NE(stop, nullptr) << ::testing::PrintToString(host_.Titles());
-  const String& told = stop->prompt;
+  const String told = RunStoppedOnFigures(folder);
+  ASSERT_FALSE(told.empty());
   EXPECT_NE(told.find("Pool 4 ("), String::npos) << told;
   EXPECT_NE(told.find("the LIFO cost complement 4.35053 is not taken"), String::npos) << told;
   EXPECT_NE(told.find("the pool's cost FIFO $246,240.00 over its retail FIFO $56,600.00 on the data sheet, whose "
@@ -1699,7 +1698,6 @@ TEST_P(SampleRetailCostRun, ACostComplementOutOfRangeNamesTheCellsItComesFrom) {
       << told;
   EXPECT_NE(told.find("correct the data sheet's cells named above"), String::npos) << told;
   EXPECT_EQ(told.find("inflation factor in the IPIC method settings"), String::npos) << told;
-  EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleRetailCostRun, ::testing::Values(kLakesideStores),

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include <sys/stat.h>
@@ -542,6 +543,27 @@ class IpicMenuScreenTest : public IpicMenuTest {
     main_.reset();
     IpicMenuTest::TearDown();
   }
+
+  // PPI files a month behind the release schedule where `local` puts them (the program's bls
+  // folder or the company's), and the server's folder holding the month that is due, its
+  // earlier years, the category list and the weights.
+  void WritePpiFilesAMonthBehind(const std::function<String(const String&)>& local) {
+    const std::string schedule =
+        test_support::Schedule({test_support::ScheduleLine("Oct", 2025, "11-13-2025", "11-14-2025"),
+                                test_support::ScheduleLine("Nov", 2025, "12-11-2025", "12-10-2025"),
+                                test_support::ScheduleLine("Dec", 2025, "01-14-2026", "01-13-2026")});
+    WriteText(local("indx2025.ppi"), test_support::PpiIndexThrough(2025, 10));
+    WriteText(local("indx2024.ppi"), test_support::PpiIndexThrough(2024, 12));
+    WriteText(local("blswts.ppi"), "OLD WEIGHTS\r\n");
+    WriteText(local("dates.bls"), schedule);
+    const fs::path remote = root_ / "srv" / "www" / "bls2010";
+    WriteText((remote / "dates.bls").string(), schedule);
+    for (const int year : {2023, 2024, 2025})
+      WriteText((remote / ("indx" + std::to_string(year) + ".ppi")).string(),
+                test_support::PpiIndexThrough(year, year == 2025 ? 11 : 12));
+    WriteText((remote / "catname.ppi").string(), test_support::ServerFile("catname.ppi"));
+    WriteText((remote / "blswts.ppi").string(), test_support::ServerFile("blswts.ppi"));
+  }
   std::unique_ptr<MDIForm1> main_;
 };
 
@@ -623,24 +645,8 @@ TEST_F(IpicMenuScreenTest, ProjectionButtonsFollowTheRegisteredImport) {
 // so; the button (shown after a failed download) then fetches the files, the survey runs
 // again and lists the new month, and the progress texts and the button go.
 TEST_F(IpicMenuScreenTest, WebDownloadButtonFetchesTheIndexFilesFromTheServer) {
-  using test_support::PpiIndexThrough;
-  using test_support::Schedule;
-  using test_support::ScheduleLine;
   ScopedFixedClock clock(DateSerial(2025, 12, 11));
-  const std::string schedule = Schedule({ScheduleLine("Oct", 2025, "11-13-2025", "11-14-2025"),
-                                         ScheduleLine("Nov", 2025, "12-11-2025", "12-10-2025"),
-                                         ScheduleLine("Dec", 2025, "01-14-2026", "01-13-2026")});
-  WriteText(InProg("bls/indx2025.ppi"), PpiIndexThrough(2025, 10));
-  WriteText(InProg("bls/indx2024.ppi"), PpiIndexThrough(2024, 12));
-  WriteText(InProg("bls/blswts.ppi"), "OLD WEIGHTS\r\n");
-  WriteText(InProg("bls/dates.bls"), schedule);
-  const fs::path remote = root_ / "srv" / "www" / "bls2010";
-  WriteText((remote / "dates.bls").string(), schedule);
-  WriteText((remote / "indx2025.ppi").string(), PpiIndexThrough(2025, 11));
-  WriteText((remote / "indx2024.ppi").string(), PpiIndexThrough(2024, 12));
-  WriteText((remote / "indx2023.ppi").string(), PpiIndexThrough(2023, 12));
-  WriteText((remote / "catname.ppi").string(), test_support::ServerFile("catname.ppi"));
-  WriteText((remote / "blswts.ppi").string(), test_support::ServerFile("blswts.ppi"));
+  WritePpiFilesAMonthBehind([&](const String& name) { return InProg("bls/" + name); });
   test_support::FtpServer server(root_ / "srv", root_);
   ASSERT_GT(server.Port(), 0);
   WriteText(InProg("indexdownload.ini"),
@@ -660,8 +666,8 @@ TEST_F(IpicMenuScreenTest, WebDownloadButtonFetchesTheIndexFilesFromTheServer) {
   dialogs.ExpectMsgBox(TextMatch::Any(), "Update of CPI or PPI files from Tarnwick Web site Completed!", vbOK, vbOKOnly);
   menu->Command7->click();
   dialogs.Verify();
-  EXPECT_EQ(Bytes(InProg("bls/indx2025.ppi")), PpiIndexThrough(2025, 11));
-  EXPECT_EQ(Bytes(InProg("bls/blswts.ppi")), Bytes((remote / "blswts.ppi").string()));
+  EXPECT_EQ(Bytes(InProg("bls/indx2025.ppi")), test_support::PpiIndexThrough(2025, 11));
+  EXPECT_EQ(Bytes(InProg("bls/blswts.ppi")), Bytes((root_ / "srv" / "www" / "bls2010" / "blswts.ppi").string()));
   EXPECT_TRUE(FileThere(InProg("bls/indx2023.ppi")));
   const std::vector<std::string> log = server.Log();
   EXPECT_NE(std::find(log.begin(), log.end(), "RETR /www/bls2010/indx2025.ppi"), log.end());
@@ -699,23 +705,8 @@ std::map<std::string, std::string> FolderState(const fs::path& folder) {
 // server is never asked, and no entry of the folder changes (names, bytes, owners).
 TEST_F(IpicMenuScreenTest, NothingIsDownloadedIntoTheFolderOfACompanyThatCanOnlyBeLookedAt) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's journal needs the tests to run as root";
-  using test_support::PpiIndexThrough;
-  using test_support::Schedule;
-  using test_support::ScheduleLine;
   ScopedFixedClock clock(DateSerial(2025, 12, 11));
-  const std::string schedule = Schedule({ScheduleLine("Oct", 2025, "11-13-2025", "11-14-2025"),
-                                         ScheduleLine("Nov", 2025, "12-11-2025", "12-10-2025"),
-                                         ScheduleLine("Dec", 2025, "01-14-2026", "01-13-2026")});
-  WriteText(InCompany("indx2025.ppi"), PpiIndexThrough(2025, 10));
-  WriteText(InCompany("indx2024.ppi"), PpiIndexThrough(2024, 12));
-  WriteText(InCompany("blswts.ppi"), "OLD WEIGHTS\r\n");
-  WriteText(InCompany("dates.bls"), schedule);
-  const fs::path remote = root_ / "srv" / "www" / "bls2010";
-  WriteText((remote / "dates.bls").string(), schedule);
-  for (const int year : {2023, 2024, 2025})
-    WriteText((remote / ("indx" + std::to_string(year) + ".ppi")).string(), PpiIndexThrough(year, year == 2025 ? 11 : 12));
-  WriteText((remote / "catname.ppi").string(), test_support::ServerFile("catname.ppi"));
-  WriteText((remote / "blswts.ppi").string(), test_support::ServerFile("blswts.ppi"));
+  WritePpiFilesAMonthBehind([&](const String& name) { return InCompany(name); });
   test_support::FtpServer server(root_ / "srv", root_);
   ASSERT_GT(server.Port(), 0);
   WriteText(InProg("indexdownload.ini"),
