@@ -55,25 +55,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Answers every box with its first button (Yes, OK) and keeps what each said.
-class KeptBoxes : public DialogService {
- public:
-  std::vector<String> prompts;
-  bool Said(const String& text) const {
-    for (const String& p : prompts)
-      if (p.find(text) != String::npos) return true;
-    return false;
-  }
-
- protected:
-  int DoMsgBox(const String& prompt, int buttons, const String&) override {
-    prompts.push_back(prompt);
-    return MsgBoxAnswers(buttons).front();
-  }
-  String DoInputBox(const String&, const String&, const String&) override { return String(); }
-  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
-};
-
 // The retail company of four pools under layer pricing method 5 whose inputs line of pool 2
 // the tests change: pool number, retail FIFO, current index, layer pricing index, LIFO cost
 // complement, cost FIFO.
@@ -168,12 +149,13 @@ class InputsFieldRoadsTest : public ::testing::Test {
 
 
 // Answers every box with its first button (Yes, OK) and keeps what each said; a file dialog
-// chooses the company's inputs file.
+// chooses the company's inputs file, where one is named.
 class RoadDialogs : public DialogService {
  public:
   std::vector<String> prompts;
   String inputsFile;
-  String Said() const {
+  bool Said(const String& text) const { return All().find(text) != String::npos; }
+  String All() const {
     String all;
     for (const String& p : prompts) all += p + "\n";
     return all;
@@ -185,7 +167,9 @@ class RoadDialogs : public DialogService {
     return MsgBoxAnswers(buttons).front();
   }
   String DoInputBox(const String&, const String&, const String&) override { return String(); }
-  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Chosen(inputsFile); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override {
+    return inputsFile.empty() ? FileDialogResult::Cancelled() : FileDialogResult::Chosen(inputsFile);
+  }
 };
 
 // What one road made of one entry: a refusal in the words the user read, or the figures.
@@ -315,7 +299,7 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest, public ::t
 
   // What the boxes and the company files' messages said since `Forget`.
   String Said() const {
-    String all = dialogs_.Said();
+    String all = dialogs_.All();
     for (const String& m : messages_) all += m + "\n";
     return all;
   }
@@ -575,7 +559,7 @@ TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEachCostComplement)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    KeptBoxes boxes;
+    RoadDialogs boxes;
     const test_support::ScopedDialogsAndFolder restore(&boxes);
     std::vector<std::string> line = {"2", "2,200,000.", "1.033", "1.0264", c.complement, "1,400,000"};
     OpenWithPool2Line(line, c.method);
@@ -621,7 +605,7 @@ TEST_F(InputsFieldRoadsTest, CustomLayerPricesTakeTheLatestStoredCostComplement)
   const Case cases[] = {{"the last period's", 0}, {"three periods back", 2}, {"none above 0", -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    KeptBoxes boxes;
+    RoadDialogs boxes;
     const test_support::ScopedDialogsAndFolder restore(&boxes);
     OpenWithPool2Line({"2", "2,200,000.", "1.033", "1.0264", "0", "1,400,000"}, DualCustom);
     // Pool 2's history with no complement in its last periods.
@@ -668,7 +652,7 @@ TEST_F(InputsFieldRoadsTest, CustomLayerPricesTakeTheLatestStoredCostComplement)
 // without the file's layer pricing index (at the prior cumulative index alone, or at the
 // index the pool calculated before it left behind) and showed another expense.
 TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEveryPoolUnderCustomLayerPrices) {
-  KeptBoxes boxes;
+  RoadDialogs boxes;
   const test_support::ScopedDialogsAndFolder restore(&boxes);
   OpenWithPool2Line(kPool2Line, DualCustom);
   const FileResult read = ReadLifoInputsFile();
@@ -735,7 +719,7 @@ TEST_F(InputsFieldRoadsTest, ReportsShowANewPoolsBasePeriodAsTheCloseStoresIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    KeptBoxes boxes;
+    RoadDialogs boxes;
     const test_support::ScopedDialogsAndFolder restore(&boxes);
     const std::string folder = OpenWithPool2Line(kPool2Line);
     ASSERT_TRUE(ReadLifoInputsFile().ok);
