@@ -340,8 +340,9 @@ std::vector<String> BaseRowLayerIndexLines(const GridHistoryEditSheet& sheet, co
 
 // A cost complement that gives none, in a row with a cost (retail): a LIFO or FIFO cost
 // complement typed as 0 since the sheet's texts were taken, or one cleared (the cell showed
-// one, and the row's layer at cost, or cost FIFO, is not typed to work it out from). Each stands for no complement, and Calculate takes what a close takes then
-// (kStandInCostComplement, the one stand-in of the inputs' rules), and says so.
+// one, and the row's layer at cost, or cost FIFO, is not typed to work it out from). Each
+// stands for no complement, and Calculate takes what a close takes then (StandInTaken), and
+// says so.
 struct StandInComplement {
   Long row = 0;
   Report16Column column = ColLifoCostComp;
