@@ -96,6 +96,16 @@ bool IsToken(const String& text) {
          std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
+// "<device>:<inode>", as HeldFolder::Identity gives it.
+bool IsFolderIdentity(const String& text) {
+  const auto colon = text.find(':');
+  if (colon == String::npos || colon == 0 || colon + 1 == text.size() || text.size() > 41) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i != colon && !(text[i] >= '0' && text[i] <= '9')) return false;
+  }
+  return true;
+}
+
 std::vector<String> SplitAt(const String& text, char at) {
   std::vector<String> parts;
   size_t from = 0;
@@ -144,17 +154,18 @@ String StrayTemporaryName(const String& name) {
 }
 
 String JournalLine(const String& name, bool copied, const String& token, const String& copyProof,
-                   const std::vector<String>& written) {
+                   const std::vector<String>& written, const String& folderIdentity) {
   String line = name + "|" + (copied ? name + kTransactionBackupSuffix : String());
   if (token.empty()) return line;
   line += "|" + token + "|" + copyProof + "|";
   for (size_t i = 0; i < written.size(); ++i) line += (i ? "," : "") + written[i];
+  if (!folderIdentity.empty()) line += "|" + folderIdentity;
   return line;
 }
 
 String CheckJournalFile(const String& folder, const String& rest, JournalFile& out) {
   const std::vector<String> fields = SplitAt(rest, '|');
-  if (fields.size() != 2 && fields.size() != 5) return "is not of the form file:<name>|<copy>";
+  if (fields.size() != 2 && fields.size() != 5 && fields.size() != 6) return "is not of the form file:<name>|<copy>";
   String name = fields[0];
   const String& copy = fields[1];
   if (!copy.empty() && copy != name + kTransactionBackupSuffix) {
@@ -162,7 +173,7 @@ String CheckJournalFile(const String& folder, const String& rest, JournalFile& o
   }
   // A file of a folder below the company folder, named from it: as a file outside it, but
   // reached from the company folder (never from the root).
-  const bool below = fields.size() == 5 && IsPathBelow(name);
+  const bool below = fields.size() >= 5 && IsPathBelow(name);
   if (!IsBareStoredName(name)) {
     if (!below && (!IsPlainAbsolutePath(name) || ToNativePath(name).empty())) {
       return "names a file by a path that is not the whole path of a file (" + name + ")";
@@ -170,20 +181,28 @@ String CheckJournalFile(const String& folder, const String& rest, JournalFile& o
     if (below || !InFolder(folder, name)) {
       // A file the change makes there is named with its token only (written through a
       // temporary file named with it).
-      if (copy.empty() && (fields.size() != 5 || !fields[3].empty())) {
+      if (copy.empty() && (fields.size() < 5 || !fields[3].empty())) {
         return "names a file outside the company folder without its copy (" + name + ")";
       }
       out.path = below ? JoinPath(folder, name) : ToNativePath(name);
       out.below = below ? ParentPath(name) : String();
       out.copy = copy.empty() ? String() : out.path + kTransactionBackupSuffix;
       out.outside = true;
-      if (fields.size() == 5) {
+      if (fields.size() >= 5) {
         out.token = fields[2];
         out.copyProof = fields[3];
         if (!fields[4].empty()) out.written = SplitAt(fields[4], ',');
         const bool proofs = std::all_of(out.written.begin(), out.written.end(), IsProof);
         if (!IsToken(out.token) || (!out.copyProof.empty() && !IsProof(out.copyProof)) || !proofs) {
           return "names a file outside the company folder with a token or proof that is not one (" + name + ")";
+        }
+        // The identity of the folder the change wrote in (written since this version; a line
+        // of an older version has none).
+        if (fields.size() == 6) {
+          out.folderIdentity = fields[5];
+          if (!IsFolderIdentity(out.folderIdentity)) {
+            return "names a file outside the company folder with a folder identity that is not one (" + name + ")";
+          }
         }
       }
       return String();

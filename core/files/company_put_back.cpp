@@ -56,10 +56,11 @@ Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& f
   // A folder below the company folder is reached from the company folder held.
   switch (f.below.empty() ? dir.OpenWithoutLinks(ParentPath(f.path)) : dir.OpenBelow(company, f.below, ParentPath(f.path))) {
     case HeldFolder::Reach::kMissing:
-      // Nothing of ours can be there; but a copy the journal proves taken lies where the
-      // folder went, with what the change wrote beside it.
-      return !f.token.empty() && !f.copyProof.empty() && !(committed && f.written.empty()) ? Finished::kCopyMissing
-                                                                                              : Finished::kDone;
+      // Nothing of ours can be there; but a copy the journal proves taken, or one the change
+      // may have been putting in place in the folder the journal names, lies where the folder
+      // went, with what the change wrote beside it.
+      if (!f.copy.empty() && !f.folderIdentity.empty()) return Finished::kCopyMissing;
+      return !f.copyProof.empty() && !(committed && f.written.empty()) ? Finished::kCopyMissing : Finished::kDone;
     case HeldFolder::Reach::kRefused: return Finished::kLeft;
     case HeldFolder::Reach::kOpened: break;
   }
@@ -83,7 +84,8 @@ Finished FinishOutsideFileIn(const JournalFile& f, bool committed, const String&
   // begins with the change's first line (or is cut short within it). Anything else at that
   // name stays, and nothing is written through it.
   bool temporariesGone = true;
-  if (dir.Look(copyTemporary).exists) {
+  const bool copyTemporaryStood = dir.Look(copyTemporary).exists;
+  if (copyTemporaryStood) {
     const std::optional<std::string> half = dir.ReadTrusted(copyTemporary, kOutsideCopyMaxBytes + title.size());
     const bool ours = half && (half->size() < title.size() ? title.compare(0, half->size(), *half) == 0
                                                            : half->compare(0, title.size(), title) == 0);
@@ -96,8 +98,15 @@ Finished FinishOutsideFileIn(const JournalFile& f, bool committed, const String&
     // held (not committed) or what the change wrote (committed). A copy the journal proves
     // taken that is not there otherwise was finished by nobody: the folder at the file's
     // path is not the one the change wrote in (moved or renamed since), and nothing of it is
-    // touched here.
-    if (!f.copyProof.empty() && !(committed && f.written.empty())) {
+    // touched here. So is a folder at the path that is not the one the journal names (moved
+    // or renamed there since) and holds nothing of the change: the copy the change took, or
+    // was putting in place, lies where the folder it wrote in is now. (A folder copied whole,
+    // to another file system, holds the copy or its temporary file beside the file: they are
+    // judged as they stand.)
+    const bool proven = !f.copyProof.empty() && !(committed && f.written.empty());
+    const bool elsewhere = !f.folderIdentity.empty() && dir.Identity() != f.folderIdentity;
+    if (elsewhere && !proven && !copyTemporaryStood) return Finished::kCopyMissing;
+    if (proven) {
       const std::optional<std::string> now = dir.ReadRegular(name, kOutsideCopyMaxBytes);
       const bool done = now && (committed ? std::find(f.written.begin(), f.written.end(), Proof(*now)) != f.written.end()
                                           : Proof(title + *now) == f.copyProof);

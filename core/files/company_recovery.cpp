@@ -32,9 +32,9 @@ namespace {
 // left them too (added to `kept`): the company and that file are never half put back. False,
 // with the files not put back in `notRestored`, when a file could not be put back; the
 // journal then stays for the next attempt. So it does, with nothing put back or removed,
-// when the copy of a file of another folder that the journal proves taken is not beside that
-// file (`copiesNotFound`, each "<file> (its copy <copy>)"): the folder at its path is not
-// the one the change wrote in.
+// when the folder at the path of a file of another folder is not the one the change wrote in
+// (not the one the journal names, or the copy the journal proves taken is not beside the
+// file: `copiesNotFound`, each "<file> (its copy <copy>)").
 bool PutBackJournalFiles(const String& folder, const String& journalPath, const HeldFolder& held, const Journal& journal,
                          std::vector<String>& left, std::vector<String>& kept, std::vector<String>& distrusted,
                          String& notRestored, std::vector<String>& copiesNotFound) {
@@ -223,10 +223,10 @@ FileResult RecoverCompanyFolder(const String& folder) {
           for (const String& f : copiesNotFound) files += (files.empty() ? "" : ", ") + f;
           files_detail::Fail(result,
                              "A change of the company in " + folder + " was interrupted, and its journal " +
-                                 journalPath + " names files of other folders whose copies, taken by the change, are "
-                                 "not beside them: " + files + ". The folder at such a path is not the one the change "
-                                 "wrote in: it was moved or renamed since, and the file the change wrote lies where "
-                                 "that folder is now, with its copy. So that nothing is lost, nothing was put back or "
+                                 journalPath + " names files of other folders whose folder is not the one the change "
+                                 "wrote in, or whose copies, taken by the change, are not beside them: " + files +
+                                 ". The folder at such a path was moved or renamed since, and the file the change "
+                                 "wrote lies where that folder is now, with its copy. So that nothing is lost, nothing was put back or "
                                  "removed, and the journal stays. Put the folder back where it was and open the "
                                  "company again: the change is then finished there (the file put back as it was "
                                  "before the change, or, where the change was complete, its copy removed).",

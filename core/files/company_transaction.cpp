@@ -98,6 +98,7 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
         if (!moved.empty()) {
           RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path + " is not written: " + moved);
         }
+        entry.folderIdentity = held->Identity();
         entry.held = std::move(held);
         entry.heldName = BaseName(native);
         entry.journalName = JournalName(folder_, below.empty() ? JoinPath(resolved, entry.heldName) : native);
@@ -255,7 +256,8 @@ void CompanyTransaction::WriteJournal(bool committed) {
   for (const Entry& e : entries_) {
     if (!e.journaled) continue;
     const String name = e.outside ? e.journalName : e.ownName;
-    lines.push_back(JournalLine(name, !e.backup.empty(), e.outside ? token_ : String(), e.copyProof, e.written));
+    lines.push_back(JournalLine(name, !e.backup.empty(), e.outside ? token_ : String(), e.copyProof, e.written,
+                                e.outside ? e.folderIdentity : String()));
   }
   // Writable by no other user whatever the user's file creation mask: a recovery trusts
   // no other journal.
@@ -315,6 +317,7 @@ bool CompanyTransaction::Rollback() {
           f.token = token_;
           f.copyProof = e.copyProof;
           f.written = e.written;
+          f.folderIdentity = e.folderIdentity;
           if (FinishOutsideFileIn(f, false, Own().Identity(), *e.held) != Finished::kDone) {
             RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + e.name +
                                                " holds what this change did not write, or it or its copy is not the "

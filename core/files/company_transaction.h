@@ -26,12 +26,15 @@
 // where this process read the file or saved it before, only that same folder, so that a folder
 // another user renamed to its name is refused, named: FolderOfFileMoved); its copy beside it
 // begins with a line naming the token and this
-// company folder's identity, the journal records the copy's size and hash once it is whole
-// and, before each write, the size and hash of what is written (AtomicWriteCompanyFile), and
+// company folder's identity, the journal names that folder's identity (device and inode)
+// from the start and records the copy's size and hash once it is whole and, before each write, the size and hash of what is written (AtomicWriteCompanyFile), and
 // the file is written through a temporary file named with the token (the copy too, then
 // renamed, so that a kill leaves no part of a copy at its name). A recovery reaches such a
 // file from the root one folder at a time without following a link and works only in the
-// folder it holds (HeldFolder); it trusts the journal, the copy, a temporary file and the
+// folder it holds (HeldFolder), and only when that is the folder the journal names (another
+// folder moved or renamed to its path since is not touched: the file and its copy are named
+// and the journal stays until the folder is back; a journal of an older version names no
+// folder, and the folder at the path is taken); it trusts the journal, the copy, a temporary file and the
 // file only when the running user owns them and no other user may write them. It puts the
 // file back, or removes its copy and temporary file, only when all of that proves it this
 // folder's own change; the journal and the setup are files of the folder, may come from
@@ -218,6 +221,9 @@ class CompanyTransaction {
     // the copy is made, and the file put back or removed by a rollback, only in that folder.
     std::shared_ptr<HeldFolder> held;
     String heldName;
+    // outside: the identity of that folder, in the journal so that a recovery tells it from
+    // another folder moved or renamed to its path since.
+    String folderIdentity;
     // outside: the file's path as the journal names it (JournalName of the folder held's
     // path, resolved once when it was protected, without any link).
     String journalName;

@@ -59,15 +59,18 @@ struct JournalFile {
   String token;          // outside: the change's token ("" in a journal of an older version)
   String copyProof;      // outside: the whole copy's proof, once taken
   std::vector<String> written;  // outside: the proofs of what the change wrote to the file
+  String folderIdentity;  // outside: "<device>:<inode>" of the folder the change wrote the file
+                          // in ("" in a journal of an older version)
   String entry;          // the line's text after "file:"
   size_t line = 0;       // its line number in the journal
 };
 
 // The journal's line of a file: "<name>|<copy>", for a file of another folder followed by
-// "|<token>|<copy's proof>|<proofs written, comma-separated>".
+// "|<token>|<copy's proof>|<proofs written, comma-separated>|<its folder's identity>".
 String JournalLine(const String& name, bool copied, const String& token, const String& copyProof,
-                   const std::vector<String>& written);
-// The file a journal line "file:<name>|<copy>[|<token>|<proof>|<proofs>]" names, checked: a
+                   const std::vector<String>& written, const String& folderIdentity);
+// The file a journal line "file:<name>|<copy>[|<token>|<proof>|<proofs>[|<folder>]]" names
+// (a line of an older version names no folder identity), checked: a
 // journal names only files of the company folder, each with no copy or with its own copy
 // "<name>.twbak", and files outside it (an inputs file kept in another folder) only by their
 // whole path and with their own copy beside them. Anything else is a reason to refuse the
@@ -150,8 +153,10 @@ enum class Finished {
   kDone,      // as the change's end (committed) or start (not committed) wants it, nothing of ours left
   kLeft,      // not shown to be the change's own, or not reachable safely: nothing touched
   kCopyLeft,  // as the change wants it, but its copy or temporary file could not be removed
-  kCopyMissing,  // not finished: the copy the journal proves taken is not beside the file (the
-                 // folder at its path is not the one the change wrote in); nothing touched
+  kCopyMissing,  // not finished: the folder at the file's path is not the one the change wrote
+                 // in (none there, or another than the journal names with nothing of the change
+                 // in it, or the copy the journal proves taken is not beside the file): moved or
+                 // renamed since; nothing touched
 };
 
 // Finishes what the change recorded in `f`, a file of another folder. The folder is reached
@@ -161,7 +166,11 @@ enum class Finished {
 // is a regular file with one name that the running user owns and no other user may write;
 // the copy must be this folder's copy of this change (its first line) and whole (its proof),
 // and the file, to be put back, must be the running user's own (whatever its mode) and hold
-// what the change wrote. Raises only when the file could not be put back.
+// what the change wrote. Where the journal names the identity of the folder the change wrote
+// in and no folder is at the path, or one that is not that one and holds neither the copy
+// nor its temporary file, the change may have left its copy where that folder is now: nothing
+// is touched and the file with its copy is named (kCopyMissing). Raises only when the file
+// could not be put back.
 Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& folderIdentity,
                            const HeldFolder& company);
 // The same in the folder `dir` of the file, held: the one way a recovery and a rollback put

@@ -159,13 +159,14 @@ TEST_F(ColleagueFolderTest, ACompanySpeltInAnotherCaseBehindAFolderTheyMayOnlyPa
 }
 
 // The user's inputs folder d1 and private folder d2 lie in a shared folder the colleague may
-// write (not sticky). A Save File of the inputs file d1/v.prn killed at any step, then the
-// colleague moves d1 aside and d2 into its place: the opening never drops a change it did not
-// put back. Where the journal proves a copy taken that is not beside the file (the folder at
-// its path is not the one the change wrote in), the opening names the file and its copy,
-// puts back and removes nothing, and the journal stays; once the folders are put back, the
-// next opening finishes the change there, leaving nothing of it. Every opening leaves the
-// private folder as it was, and the inputs file is as before or as saved throughout.
+// write (not sticky). A Save File or a Save As of the inputs file d1/v.prn killed at any
+// step, then the colleague moves d1 aside and d2 into its place: the opening never drops a
+// change it did not put back. Wherever the kill left the journal (a copy may stand in the folder moved aside,
+// whole or half written, from the moment the journal names the file), the opening names the
+// file and its copy, puts back and removes nothing, and the journal stays; once the folders
+// are put back, the next opening finishes the change there, leaving nothing of it (no copy,
+// no temporary file). Every opening leaves the private folder as it was, and the inputs file
+// is as before or as saved throughout.
 TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder) {
   const stdfs::path shared = folder_ / "sh";
   const stdfs::path d1 = shared / "d1";
@@ -188,11 +189,6 @@ TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder)
     test_support::RestoreFolder(d1, old);
     test_support::RestoreFolder(d2, privateFiles);
   };
-  const auto save = [this] {
-    Load();
-    for (Integer p = 1; p <= g.PoolCount; ++p) g.InputFifo(p) = 1000.0 * p + 7;
-    (void)WriteLifoInputsFile();
-  };
   const auto move = [](const stdfs::path& from, const stdfs::path& to) {
     AsOtherUser([&] { Require(::rename(from.c_str(), to.c_str()) == 0, "not moved: " + from.string()); });
   };
@@ -203,49 +199,57 @@ TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder)
     fileMessages_.clear();
     return ReadCompanySetup();
   };
-  put();
-  const int steps = test_support::RunChangeKilledAt(0, save);
-  ASSERT_GT(steps, 0);
-  const std::map<String, std::string> saved = test_support::FolderSnapshot(d1);
-  ASSERT_NE(saved, old);
-  int kept = 0;
-  for (int kill = 1; kill <= steps; ++kill) {
-    SCOPED_TRACE("killed before file change " + std::to_string(kill) + " of " + std::to_string(steps));
+  // Save File, and Save As over the same file (which saves the setup too).
+  for (const bool saveAs : {false, true}) {
+    SCOPED_TRACE(saveAs ? "Save As" : "Save File");
+    const auto save = [this, saveAs] {
+      Load();
+      for (Integer p = 1; p <= g.PoolCount; ++p) g.InputFifo(p) = 1000.0 * p + 7;
+      (void)(saveAs ? SaveLifoInputsFileAndSetup(g.CurrentInputsFile) : WriteLifoInputsFile());
+    };
     put();
-    ASSERT_EQ(test_support::RunChangeKilledAt(kill, save), -1);
-    const bool journal = stdfs::exists(company_ / kTransactionJournalName);
-    move(d1, aside);
-    move(d2, d1);
-    const std::map<String, std::string> written = test_support::FolderSnapshot(aside);
-    const FileResult moved = open();
-    EXPECT_EQ(test_support::FolderSnapshot(d1), privateFiles);
-    const bool stays = stdfs::exists(company_ / kTransactionJournalName);
-    if (stays) {
-      ++kept;
-      EXPECT_TRUE(journal);
-      EXPECT_FALSE(moved.ok);
-      EXPECT_NE(moved.message.find(inputs + " (its copy " + inputs + ".twbak)"), String::npos) << moved.message;
+    const int steps = test_support::RunChangeKilledAt(0, save);
+    ASSERT_GT(steps, 0);
+    const std::map<String, std::string> saved = test_support::FolderSnapshot(d1);
+    ASSERT_NE(saved, old);
+    int kept = 0;
+    for (int kill = 1; kill <= steps; ++kill) {
+      SCOPED_TRACE("killed before file change " + std::to_string(kill) + " of " + std::to_string(steps));
+      put();
+      ASSERT_EQ(test_support::RunChangeKilledAt(kill, save), -1);
+      // The journal names the inputs file: a copy of it may stand.
+      const bool journal =
+          stdfs::exists(company_ / kTransactionJournalName) &&
+          ReadFileBytes(InCompany(kTransactionJournalName)).find("file:" + inputs + "|") != String::npos;
+      move(d1, aside);
+      move(d2, d1);
+      const std::map<String, std::string> written = test_support::FolderSnapshot(aside);
+      const FileResult moved = open();
+      EXPECT_EQ(test_support::FolderSnapshot(d1), privateFiles);
+      const bool stays = stdfs::exists(company_ / kTransactionJournalName);
+      EXPECT_EQ(stays, journal);
       EXPECT_EQ(test_support::FolderSnapshot(aside), written);  // nothing put back or removed
-    } else {
-      EXPECT_TRUE(moved.ok) << moved.message;
-      // Nothing of the change was left to be put back: the file it wrote is as before or saved.
-      EXPECT_TRUE(written.at("v.prn") == old.at("v.prn") || written.at("v.prn") == saved.at("v.prn"));
-    }
-    move(d1, d2);
-    move(aside, d1);
-    const FileResult back = open();
-    EXPECT_TRUE(back.ok) << back.message;
-    EXPECT_FALSE(stdfs::exists(company_ / kTransactionJournalName));
-    const std::map<String, std::string> now = test_support::FolderSnapshot(d1);
-    if (stays) {
+      if (stays) {
+        ++kept;
+        EXPECT_FALSE(moved.ok);
+        EXPECT_NE(moved.message.find(inputs + " (its copy " + inputs + ".twbak)"), String::npos) << moved.message;
+      } else {
+        // Nothing of the change was left to be put back: the file it wrote is as before or saved.
+        EXPECT_TRUE(moved.ok) << moved.message;
+        EXPECT_TRUE(written == old || written == saved) << ::testing::PrintToString(written);
+      }
+      move(d1, d2);
+      move(aside, d1);
+      const FileResult back = open();
+      EXPECT_TRUE(back.ok) << back.message;
+      EXPECT_FALSE(stdfs::exists(company_ / kTransactionJournalName));
       // Finished where the change wrote: as before or as saved, nothing of the change beside it.
+      const std::map<String, std::string> now = test_support::FolderSnapshot(d1);
       EXPECT_TRUE(now == old || now == saved) << ::testing::PrintToString(now);
-    } else {
-      EXPECT_TRUE(now.at("v.prn") == old.at("v.prn") || now.at("v.prn") == saved.at("v.prn"));
+      EXPECT_EQ(test_support::FolderSnapshot(d2), privateFiles);
     }
-    EXPECT_EQ(test_support::FolderSnapshot(d2), privateFiles);
+    EXPECT_GT(kept, 0);
   }
-  EXPECT_GT(kept, 0);  // some kill points leave a change that only the folder put back can undo
 }
 
 // Where the company's lock cannot be taken (a folder on the way the colleague may not pass, a

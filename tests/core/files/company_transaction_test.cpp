@@ -362,6 +362,9 @@ TEST_F(CompanyTransactionTest, HostileJournalsAreRefusedAndNothingIsTouched) {
       {"an outside file made by the change", "0", "file:" + victim + "|", "line 4 names a file outside"},
       {"an outside file with a token that is not one", "0", "file:" + victim + "|" + victim + ".twbak|zz|1:2|",
        "line 4 names a file outside the company folder with a token or proof that is not one"},
+      {"an outside file with a folder identity that is not one", "0",
+       "file:" + victim + "|" + victim + ".twbak|0123456789abcdef|||../elsewhere",
+       "line 4 names a file outside the company folder with a folder identity that is not one"},
       {"a file of the folder with proofs", "1", "file:bhist.dat|bhist.dat.twbak|0123456789abcdef||",
        "line 4 is not of the form"},
       {"an outside file and a copy of the folder", "0", "file:" + victim + "|evil.twbak",
@@ -544,19 +547,23 @@ TEST_F(CompanyTransactionTest, AnInputsFileOutsideTheFolderIsProtectedBesideItse
     {
       CompanyTransaction tx;
       tx.Protect({OutsidePath("inputs.prn"), Path("coinfow.dat"), OutsidePath("made.prn")});
-      // Named with the change's token, its copy's proof and, once written, what was written;
-      // a file it makes there with the token only.
+      // Named with the change's token, its copy's proof, once written what was written, and
+      // the identity of the folder it is written in; a file it makes there with the token and
+      // the folder only.
       const std::vector<String> journal = Lines(kTransactionJournalName);
       ASSERT_EQ(journal.size(), 5u);
       EXPECT_EQ(journal[3], "file:coinfow.dat|coinfow.dat.twbak");
       const String named = "file:" + OutsidePath("inputs.prn") + "|" + OutsidePath("inputs.prn") + ".twbak|";
       ASSERT_EQ(journal[2].rfind(named, 0), 0u) << journal[2];
       const std::vector<String> fields = SplitFields(journal[2].substr(named.size()));
-      ASSERT_EQ(fields.size(), 3u) << journal[2];
+      ASSERT_EQ(fields.size(), 4u) << journal[2];
       EXPECT_EQ(fields[0].size(), 16u);
       EXPECT_EQ(fields[1].rfind(std::to_string(ReadFileBytes(OutsidePath("inputs.prn.twbak")).size()) + ":", 0), 0u);
       EXPECT_EQ(fields[2], "");
-      EXPECT_EQ(journal[4], "file:" + OutsidePath("made.prn") + "||" + fields[0] + "||");
+      const String identity = FolderIdentity(outside_.string());
+      ASSERT_FALSE(identity.empty());
+      EXPECT_EQ(fields[3], identity);
+      EXPECT_EQ(journal[4], "file:" + OutsidePath("made.prn") + "||" + fields[0] + "|||" + identity);
       const std::string copy = ReadFileBytes(OutsidePath("inputs.prn.twbak"));
       EXPECT_EQ(copy, "Tarnwick copy " + fields[0] + " for the company folder " + FolderIdentity(folder_.string()) +
                           "\r\nold inputs");
