@@ -130,9 +130,11 @@ String EnteredInputsFieldProblem(InputsField field, const String& entry, const S
   const String takes = index && reading.verdict != InputsVerdict::kNoIndex
                            ? String(kIndexRangeRule) + " Or type the change in percent, such as 5% or -3%."
                            : reading.rule;
-  if (String problem = NumberEntryProblemAt(entry, place, index, takes); !problem.empty()) return problem;
+  // The entry as the rule reads it, without the blanks, tabs and line ends around it.
+  const String read = WithoutSpaceAround(entry);
+  if (String problem = NumberEntryProblemAt(read, place, index, takes); !problem.empty()) return problem;
   if (reading.Taken()) return String();
-  return EntryNotTaken(entry, place, takes);
+  return EntryNotTaken(read, place, takes);
 }
 
 Double CostFifoInWholeDollars(Double costFifo) { return std::round(costFifo) + 0.0; }

@@ -1374,6 +1374,8 @@ TEST_P(SampleSheetLineRun, APoolsFifoBeyondTheLargestNamesItsLargestCells) {
   ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
     ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
     screen.grid.SetTextRC(22, 3, "9,999,999,999,999");
+    // No GRAND TOTAL: the sum of the lines would itself be beyond the largest FIFO.
+    screen.grid.SetEntryRC(24, 3, "");
   }));
   const String told = RunStoppedOnFigures(folder);
   ASSERT_FALSE(told.empty());
@@ -1651,6 +1653,7 @@ TEST_P(SampleRetailCostRun, ACostOnlyLineAddsNoRetailDollar) {
     ASSERT_EQ(screen.grid.TextRC(18, 1), "SEFM02");
     RetailAndCost(screen);
     screen.grid.SetEntryRC(18, 3, "");
+    screen.grid.SetNumberRC(20, 3, 4245700 - 176900);  // the GRAND TOTAL sums the lines still
   }));
   ASSERT_EQ(g.SecondDollarColumn, 1);
   const auto filesBefore = test_support::FolderSnapshot(folder);
@@ -1687,6 +1690,7 @@ TEST_P(SampleRetailCostRun, ACostComplementOutOfRangeNamesTheCellsItComesFrom) {
   ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
     RetailAndCost(screen);
     screen.grid.SetTextRC(18, 3, "(176,900)");
+    screen.grid.SetNumberRC(20, 3, 4245700 - 2 * 176900);  // the GRAND TOTAL sums the lines still
   }));
   const String told = RunStoppedOnFigures(folder);
   ASSERT_FALSE(told.empty());
