@@ -60,6 +60,16 @@ struct IpicLeftOutDollars {
   String reason;
 };
 
+// A line of the data input sheet the Start took as the total of the category lines above it
+// (no category code, its dollars theirs) and left out of the pools: its sheet row, its code
+// cell as typed and its dollars as the Start's messages tell them ("$2,195,800.00"). Report 23
+// names them, so that a user sees which lines were not counted.
+struct IpicSheetTotalLine {
+  Long row = 0;
+  String code;
+  String dollars;
+};
+
 struct IpicState {
   // ---- Values of the run ----
   Integer IpicPoolCount = 0;
@@ -137,6 +147,9 @@ struct IpicState {
   Integer PpiCodeListRead = 0;
   Integer PpiCodeListWidth = 0;              // CodeWidth of the list's header
   std::vector<String> PpiCodeListLines;      // the lines before the discontinued section
+
+  // ---- The sheet's total lines the last Start passed, in row order (none before a scan) ----
+  std::vector<IpicSheetTotalLine> SheetTotalLines;
 
   // ---- Failures of the run's steps, in the order they happened ----
   std::vector<IpicRunError> IpicRunErrors;

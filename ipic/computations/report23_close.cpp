@@ -204,6 +204,37 @@ void Footnotes(Build& b) {
   if (b.marks.recoded > 0) g.RecodedNoteRow = b.marks.recoded;
 }
 
+// The lines of the data input sheet the Start took as totals of the category lines above them
+// and left out of the pools, each "Row 24: GRAND TOTAL, $2,195,800.00", a few to a printed
+// line so that a sheet with a total per pool keeps to a few lines. A code cell longer than
+// the others is cut so that its line stays inside the page.
+void SheetTotalsNote(Build& b) {
+  if (g.SheetTotalLines.empty()) return;
+  IpicReportTable& t = Table();
+  constexpr std::size_t kLineWidth = 130;
+  constexpr std::size_t kPerLine = 4;
+  constexpr std::size_t kCodeWidth = 40;
+  t(++b.R, 1) = "These rows of the data input sheet are totals of the category lines above them; their dollars are not "
+                "counted again:";
+  String line;
+  std::size_t onLine = 0;
+  for (std::size_t i = 0; i < g.SheetTotalLines.size(); ++i) {
+    const IpicSheetTotalLine& total = g.SheetTotalLines[i];
+    String code = total.code.empty() ? String("(no code)") : total.code;
+    if (code.size() > kCodeWidth) code = RTrim(code.substr(0, kCodeWidth - 3)) + "...";
+    const String entry = "Row " + CStr(total.row) + ": " + code + ", " + total.dollars +
+                         (i + 1 < g.SheetTotalLines.size() ? ";" : ".");
+    if (onLine > 0 && (onLine == kPerLine || line.size() + 3 + entry.size() > kLineWidth)) {
+      t(++b.R, 1) = line;
+      line.clear();
+      onLine = 0;
+    }
+    line += (onLine > 0 ? "   " : "") + entry;
+    ++onLine;
+  }
+  t(++b.R, 1) = line;
+}
+
 // The twin takes every cell it did not set from the deflator table; a cell set to one
 // blank ends empty.
 void CompleteTwin() {
@@ -425,6 +456,7 @@ void FinishReport(Build& b, const String& blsFolderText) {
   ++b.R;
   t(b.R, 1) = DataFileLine();
   Footnotes(b);
+  SheetTotalsNote(b);
   if (b.dual) CompleteTwin();
   if (g.PrintDataPath == 1) {
     // Folders with this system's separators (a stored "\" shown as "/").

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/files/company_setup.h"
 #include "core/files/ipic_info.h"
@@ -185,6 +186,7 @@ bool StartEntryAndPeriod(DataInputScreen& screen, StartContext& c) {
   g.PpiInUse = 0;
   g.NewCpiSeries = 0;
   g.Report25RowCount = 0;
+  g.SheetTotalLines.clear();
   c.entryIpicPeriod = g.IpicPeriod > 0 ? g.IpicPeriod : 0;
   g.IpicPeriod = 0;
   g.SheetDateParts.ReDim(0, 3);
@@ -667,27 +669,37 @@ struct LinesAbove {
   void StartAfterTotal() { sinceTotal[0] = sinceTotal[1] = 0; }
 };
 
-// The scanned lines with dollars no pool would take, in row order, once the sheet's kind is
-// read as the run reads it (SheetKindOf): a line without a category code passes only as the
-// total of the category lines above it.
-std::vector<FaultySheetLine> FaultyLinesOf(std::vector<ScannedLine>& lines, bool automaticPools,
-                                           const SheetKindLine& kind) {
+// What the walk of the scanned lines finds, in row order: the lines with dollars no pool
+// would take (the Start stops on them), and the lines passed as the total of the category
+// lines above them (their dollars left out of the pools, named on Report 23).
+struct SheetLinesRead {
   std::vector<FaultySheetLine> faulty;
+  std::vector<IpicSheetTotalLine> totals;
+};
+
+// The scanned lines read once the sheet's kind is read as the run reads it (SheetKindOf): a
+// line without a category code passes only as the total of the category lines above it.
+SheetLinesRead FaultyLinesOf(std::vector<ScannedLine>& lines, bool automaticPools, const SheetKindLine& kind) {
+  SheetLinesRead read;
   LinesAbove above;
   for (ScannedLine& s : lines) {
     s.line.sheetKind = kind.form;
     const bool category = IsCodeOfSheetKind(s.line.code, kind.form);
     s.line.totalOfLinesAbove = !category && above.Totals(s.line);
     const SheetLineFault fault = SheetLineFaultOf(s.line, g.SheetHasPoolColumn == 1, automaticPools, g.PoolCount);
-    if (category || fault != SheetLineFault::None) above.Add(s.line);
-    else if (s.line.first.HoldsDollars() || s.line.second.HoldsDollars()) above.StartAfterTotal();
+    const String dollars = DollarsOfLine(s.line, s.firstText, s.secondText);
+    if (category || fault != SheetLineFault::None) {
+      above.Add(s.line);
+    } else if (s.line.first.HoldsDollars() || s.line.second.HoldsDollars()) {
+      above.StartAfterTotal();
+      read.totals.push_back({s.row, s.typedCode, dollars});
+    }
     if (fault == SheetLineFault::None) continue;
     // A code cell of no code is told as typed ("Total 2023", not what the scan left of it).
     const bool typed = fault == SheetLineFault::NotACategoryCode || fault == SheetLineFault::NotATotal;
-    faulty.push_back({s.row, typed ? s.typedCode : s.line.code, s.line.poolCell,
-                      DollarsOfLine(s.line, s.firstText, s.secondText), fault});
+    read.faulty.push_back({s.row, typed ? s.typedCode : s.line.code, s.line.poolCell, dollars, fault});
   }
-  return faulty;
+  return read;
 }
 
 // The kind a line of the other kind was taken against, when a stop names such a line.
@@ -744,7 +756,9 @@ bool StartRowScan(DataInputScreen& screen, StartContext& c) {
   }
   // The sheet's kind from the rows the calculation takes, as the run reads it.
   const SheetKindLine kind = SheetKindOf([](Long r) { return g.InputSheet.Get(r, 1); }, g.InputSheet.UBound(1));
-  c.faultyLines = FaultyLinesOf(lines, automaticPools, kind);
+  SheetLinesRead read = FaultyLinesOf(lines, automaticPools, kind);
+  c.faultyLines = std::move(read.faulty);
+  g.SheetTotalLines = std::move(read.totals);
   if (!c.droppedRows.empty()) MsgBox(DroppedRowsMessage(c.droppedRows), vbOKOnly, "PPI CODES NOT FOUND");
   if (!c.faultyLines.empty()) {
     LogTrace(" frmIpicData Start: " + CStr(static_cast<Long>(c.faultyLines.size())) +
