@@ -211,7 +211,7 @@ void Footnotes(Build& b) {
 void SheetTotalsNote(Build& b) {
   if (g.SheetTotalLines.empty()) return;
   IpicReportTable& t = Table();
-  constexpr std::size_t kLineWidth = 130;
+  constexpr std::size_t kLineWidth = 140;
   constexpr std::size_t kPerLine = 4;
   constexpr std::size_t kCodeWidth = 40;
   t(++b.R, 1) = "These rows of the data input sheet are totals of the category lines above them; their dollars are not "

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
@@ -791,6 +792,7 @@ TEST_F(Report23Test, FootnotesInTheirFixedOrder) {
   g.IpicDataSheetName() = "Sheet1";
   g.PrintDataPath = 1;
   g.CustomerCategoryList = 1;
+  g.SheetTotalLines = {{24, "GRAND TOTAL", "$2,195,800.00"}};
   Build();
   const long data = RowOf(T(), "IPIC data file used for calculations:C:\\DATA\\IPIC.XLS-Sheet1");
   ASSERT_GT(data, 0);
@@ -814,6 +816,9 @@ TEST_F(Report23Test, FootnotesInTheirFixedOrder) {
       "This treatment is prescribed",
       "^This category subsumes",
       "the inflation rate is identical",
+      "These rows of the data input sheet are totals of the category lines above them; their dollars are not counted "
+      "again:",
+      "Row 24: GRAND TOTAL, $2,195,800.00.",
       "Company data folder= ",
       "TARNWICK software version used: 5.4.14.  Program file path= ",
       "BLS folder= C:/TARNWICK/BLSa",
@@ -840,6 +845,7 @@ TEST_F(Report23Test, DualIndexTwin) {
   g.InflatorPriorYearIndexMonth() = "JUNE";
   g.InflatorIndexYear = 2019;
   g.InflatorPriorIndexYear = 2018;
+  g.SheetTotalLines = {{24, "GRAND TOTAL", "$2,195,800.00"}};
   Build();
   EXPECT_EQ(T()(2, 1), "DETAIL OF IPIC LIFO DEFLATOR INDEX CALCULATIONS BY POOL   REPORT 23 ");
   EXPECT_EQ(TI()(2, 1), "DETAIL OF IPIC LIFO INFLATOR INDEX CALCULATIONS BY POOL   REPORT 23-I ");
@@ -856,6 +862,61 @@ TEST_F(Report23Test, DualIndexTwin) {
   EXPECT_EQ(T()(note, 1).rfind("Inflation rates are  0", 0), 0u);
   EXPECT_EQ(TI()(note + 2, 1), "@The summation of $s for the 10% test excludes $s for those categories for which the "
                                "index & BLS Weights are not used because of missing indexes or weights so that the");
+  const long totals = RowStarting(TI(), "These rows of the data input sheet are totals");
+  ASSERT_GT(totals, note);
+  EXPECT_EQ(T()(totals, 1), TI()(totals, 1));
+  EXPECT_EQ(TI()(totals + 1, 1), "Row 24: GRAND TOTAL, $2,195,800.00.");
+}
+
+// The sheet's lines the Start took as totals of the lines above them are named below the
+// notes, a few to a line, no line wider than the report's other notes; none, no note.
+TEST_F(Report23Test, SheetTotalLinesNamedAFewToALine) {
+  const String heading =
+      "These rows of the data input sheet are totals of the category lines above them; their dollars are not counted "
+      "again:";
+  const String longCode = "TOTAL OF POOL 3 HARDWARE, TOOLS AND FASTENERS BOUGHT IN 2016";
+  struct Case {
+    const char* name;
+    std::vector<IpicSheetTotalLine> totals;
+    std::vector<String> rows;  // the note's rows after the heading
+  } cases[] = {
+      {"none", {}, {}},
+      {"a GRAND TOTAL", {{24, "GRAND TOTAL", "$2,195,800.00"}}, {"Row 24: GRAND TOTAL, $2,195,800.00."}},
+      {"a total per pool of a projected sheet and the GRAND TOTAL",
+       {{12, "", "$751,450.00"},
+        {17, "", "$457,950.00"},
+        {20, "", "$379,100.00"},
+        {23, "", "$202,500.00"},
+        {27, "", "$404,800.00"},
+        {29, "GRAND TOTAL", "$2,195,800.00"}},
+       {"Row 12: (no code), $751,450.00;   Row 17: (no code), $457,950.00;   Row 20: (no code), $379,100.00;   "
+        "Row 23: (no code), $202,500.00;",
+        "Row 27: (no code), $404,800.00;   Row 29: GRAND TOTAL, $2,195,800.00."}},
+      {"a code cell longer than a line has room for",
+       {{12, longCode, "$301,700.00"}, {13, longCode, "$77,400.00"}, {14, "Total", "$379,100.00"}},
+       {"Row 12: TOTAL OF POOL 3 HARDWARE, TOOLS AND F..., $301,700.00;   "
+        "Row 13: TOTAL OF POOL 3 HARDWARE, TOOLS AND F..., $77,400.00;",
+        "Row 14: Total, $379,100.00."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OneLine(100);
+    g.SheetTotalLines = c.totals;
+    Build();
+    const long data = RowStarting(T(), "Inflation rates are") + 1;  // the data file's row
+    ASSERT_GT(data, 1);
+    const long note = RowOf(T(), heading);
+    if (c.rows.empty()) {
+      EXPECT_EQ(note, 0);
+      EXPECT_EQ(T()(data + 1, 1), "");
+      continue;
+    }
+    ASSERT_EQ(note, data + 1);
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(T()(note + 1 + static_cast<long>(i), 1), c.rows[i]);
+    }
+    EXPECT_EQ(T()(note + 1 + static_cast<long>(c.rows.size()), 1), "");
+  }
 }
 
 // Ten pools of two lines outgrow the driver's 41 rows; the report is whole.
