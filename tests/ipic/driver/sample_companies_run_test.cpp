@@ -1396,16 +1396,19 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleSheetLineRun, ::testing::Values(kHarb
 // kept without its value), each put in place of the company's data input workbook, loaded by
 // the data input screen's load and started as a user starts it: formula cells without values,
 // note and total lines without a pool number on sheets with and without a POOL column, a
-// category code above the first data line, and row 4's pool cell of every kind. Every dollar
-// of a sheet lands in a pool of the run or is named by a stop: the lines a stop names are
-// taken out of the sheet, as a user corrects it, and Start pressed again until the run goes;
-// the sheet's dollars are then the run's pools' dollars plus the dollars the stops named. A
-// workbook or a row-4 cell that is refused is named by its cell.
+// category code above the first data line, row 4's pool cell of every kind, and pool subtotals
+// and a GRAND TOTAL that tie to the lines above them. Every dollar of a sheet lands in a pool
+// of the run, is named by a stop, or is named on the run's Report 23 as a total: the lines a
+// stop names are taken out of the sheet, as a user corrects it, and Start pressed again until
+// the run goes; the sheet's dollars are then the run's pools' dollars plus the dollars the
+// stops named plus the totals Report 23 names, each total once and no line of the pools among
+// them. A workbook or a row-4 cell that is refused is named by its cell.
 using SampleGeneratedSheetRun = SampleCompaniesRun;
 
 struct GeneratedLine {
   std::string code, pool, dollars;  // the cells as python literals ("None" leaves one empty)
   double value = 0;                 // the dollars the line holds
+  bool total = false;               // the total of the lines above it (none of the pools' dollars)
 };
 
 struct GeneratedSheet {
@@ -1421,6 +1424,7 @@ struct GeneratedSheet {
   const char* refused = "";                       // what the refusal names (nothing runs)
   double named = 0;                               // the dollars the stops name
   Integer wholePool = 0;                          // the pool the row-4 pool number puts every line in
+  std::multimap<int, GeneratedLine> below = {};   // lines right below sample line i (from 0)
 };
 
 // The sample's lines: code, pool, dollars.
@@ -1449,6 +1453,8 @@ std::vector<GeneratedLine> LinesOf(const GeneratedSheet& s) {
   for (int i = 0; i < static_cast<int>(sample.size()); ++i) {
     const auto edit = s.edits.find(i);
     lines.push_back(edit != s.edits.end() ? edit->second : sample[static_cast<std::size_t>(i)]);
+    const auto [first, last] = s.below.equal_range(i);
+    for (auto it = first; it != last; ++it) lines.push_back(it->second);
   }
   lines.insert(lines.end(), s.after.begin(), s.after.end());
   return lines;
@@ -1495,9 +1501,46 @@ std::map<Long, double> RowsNamed(const std::string& box) {
   return rows;
 }
 
+// The rows Report 23 names as totals of the data sheet's lines, with their dollars, as its note
+// shows them ("Row 24: GRAND TOTAL, $2,195,800.00;   Row 30: ...").
+std::map<Long, double> TotalsNamed(const IpicReportTable& t) {
+  std::map<Long, double> rows;
+  long r = 1;
+  while (r <= t.UBound(1) && t.Get(r, 1).rfind("These rows of the data input sheet are totals", 0) != 0) ++r;
+  for (++r; r <= t.UBound(1) && t.Get(r, 1).rfind("Row ", 0) == 0; ++r) {
+    const std::string text = t.Get(r, 1);
+    for (std::size_t at = 0; at != std::string::npos;) {
+      const std::size_t next = text.find(";   ", at);
+      const std::string entry = text.substr(at, next == std::string::npos ? std::string::npos : next - at);
+      const std::size_t dollar = entry.rfind(", $");
+      EXPECT_NE(dollar, std::string::npos) << entry;
+      if (dollar == std::string::npos) break;
+      const Long row = static_cast<Long>(std::stol(entry.substr(4)));
+      EXPECT_EQ(rows.count(row), 0u) << "row " << row << " named twice";
+      rows[row] = DollarsOf(entry.substr(dollar + 2, entry.find_first_of(";.", entry.size() - 1) - dollar - 2));
+      at = next == std::string::npos ? next : next + 4;
+    }
+  }
+  return rows;
+}
+
 TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
   const auto line = [](const char* code, const char* pool, const char* dollars, double value) {
     return GeneratedLine{code, pool, dollars, value};
+  };
+  // A line that totals the lines above it: the pool's own subtotal.
+  const auto total = [](const char* code, const char* pool, double value) {
+    std::ostringstream d;
+    d << static_cast<long long>(value);
+    return GeneratedLine{code, pool, d.str(), value, true};
+  };
+  // The sample's lines with each pool's subtotal below its last line, written `code`.
+  const auto poolSubtotals = [&](const char* code) {
+    return std::multimap<int, GeneratedLine>{{3, total(code, "None", 751450)},
+                                             {7, total(code, "None", 458050)},
+                                             {9, total(code, "None", 379100)},
+                                             {11, total(code, "None", 202500)},
+                                             {14, total(code, "None", 404700)}};
   };
   const std::string reopen = "Open the workbook in the spreadsheet program and save it there";
   const std::vector<GeneratedSheet> sheets = {
@@ -1536,6 +1579,12 @@ TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
        "Cell B4 of the IPIC data input sheet, \"7\", is not a pool of the company (pools 1 to 5)"},
       {"row 4's pool as a sum without its value", false, false, {"'POOL NUMBER:'", "'=2+3'"}, "None", {}, {}, {},
        "2195800", "cell B4 of the sheet \"DIS\" holds the formula =2+3 without its value"},
+      {"pool subtotals and a GRAND TOTAL that tie, POOL blank beside them", true, false, {}, "None", {}, {}, {},
+       "2195800", "", 0, 0, poolSubtotals("'Pool total'")},
+      {"pool subtotals without a code and a GRAND TOTAL, automatic pooling", true, true, {}, "None", {}, {}, {},
+       "2195800", "", 0, 0, poolSubtotals("None")},
+      {"pool subtotals and a GRAND TOTAL, no POOL column, row 4's pool 5", false, false, {"'POOL NUMBER:'", "5"},
+       "None", {}, {}, {}, "2195800", "", 0, 5, poolSubtotals("'TOTAL'")},
   };
 
   // Every sheet written at once, by the independent writer.
@@ -1570,8 +1619,17 @@ TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
     fs::copy_file(generated / (std::to_string(i) + ".xlsx"), folder / GetParam().workbook,
                   fs::copy_options::overwrite_existing);
     ReopenSampleCopy(folder);
+    // The dollars of the sheet's lines and, apart, of its totals by row (the GRAND TOTAL below a
+    // blank row after the last line).
     double sheetDollars = 0;
-    for (const GeneratedLine& l : LinesOf(s)) sheetDollars += l.value;
+    std::map<Long, double> totals;
+    const std::vector<GeneratedLine> lines = LinesOf(s);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (lines[k].total) totals[static_cast<Long>(8 + k)] = lines[k].value;
+      else sheetDollars += lines[k].value;
+    }
+    if (!s.grandTotal.empty() && s.grandTotal.find_first_not_of("0123456789") == std::string::npos)
+      totals[static_cast<Long>(8 + lines.size() + 1)] = std::stod(s.grandTotal);
 
     test_support::RecordingDialogs dialogs;
     const auto shown = [&](const std::string& text) {
@@ -1619,6 +1677,9 @@ TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
     RunIpicCalculation();
     EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd) << ::testing::PrintToString(host_.Titles());
     EXPECT_DOUBLE_EQ(g.TotalPoolFifo + named, sheetDollars);
+    // The totals the Start passed are named on Report 23, each once with its dollars, none of
+    // them a line the stops named or the pools took.
+    EXPECT_EQ(TotalsNamed(g.Report23Table), totals);
     if (s.wholePool != 0) {
       EXPECT_DOUBLE_EQ(g.PoolFifoTotal(s.wholePool), sheetDollars - named);
     }
