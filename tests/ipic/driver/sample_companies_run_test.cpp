@@ -869,8 +869,45 @@ TEST_P(SampleCompaniesProjection, GivesThePoolTotalsOfTheSavedReport23AndRunsToT
   SampleScreen projected;
   projected.workbook = saved;
   const DataInputLoadEnd end = LoadDataInputWorkbook(projected);
+
+  // The saved Report 23 names the sheet's GRAND TOTAL below its notes as a total of the lines
+  // above it; the projection takes nothing of that note: the saved workbook with the note's
+  // rows emptied projects the same sheet, cell for cell.
+  Long noteRows = 0;
+  String named;
+  for (Long s = 1; s <= book.SheetCount(); ++s) {
+    book.SetActiveSheetNumber(s);
+    if (book.SheetName() != "Report 23") continue;
+    bool inNote = false;
+    for (Long r = 8; r <= book.UsedRowCount(); ++r) {
+      book.SetRow(r);
+      book.SetCol(1);
+      const String text = book.Text();
+      if (text.rfind("These rows of the data input sheet are totals of the category lines above them", 0) == 0)
+        inNote = true;
+      else if (inNote && text.rfind("Row ", 0) != 0)
+        inNote = false;
+      if (!inNote) continue;
+      named += text;
+      ++noteRows;
+      book.SetText("");
+    }
+  }
+  EXPECT_EQ(noteRows, 2);
+  EXPECT_NE(named.find(": GRAND TOTAL, $" + Format(savedGrandTotal, "#,##0.00") + "."), String::npos) << named;
+  const String withoutNote = (root_ / "without-note.xlp").string();
+  ASSERT_TRUE(book.ExportWorkbook(withoutNote)) << book.LastError();
+  SampleScreen plain;
+  plain.workbook = withoutNote;
+  ASSERT_EQ(LoadDataInputWorkbook(plain), DataInputLoadEnd::Loaded);
   SetDataInputSheetImporters(nullptr, nullptr);
   ASSERT_EQ(end, DataInputLoadEnd::Loaded);
+  ASSERT_EQ(plain.grid.LastUsedRow(), projected.grid.LastUsedRow());
+  // Row 3 names the workbook each was projected from.
+  EXPECT_EQ(plain.grid.TextRC(3, 1), withoutNote);
+  for (Long r = 1; r <= projected.grid.LastUsedRow(); ++r)
+    for (Long c = 1; c <= 4 && r != 3; ++c)
+      EXPECT_EQ(plain.grid.TextRC(r, c), projected.grid.TextRC(r, c)) << r << ", " << c;
   EXPECT_EQ(projected.grid.TextRC(1, 1).rfind("IPIC DATA INPUT SHEET FOR ", 0), 0u);
   double projectedGrandTotal = 0;
   Long lines = 0;
