@@ -280,6 +280,49 @@ std::string OneBlank(const std::string& text) {
   return out;
 }
 
+// The printed lines of Report 23's note on the sheet's totals (its heading to the line naming
+// the GRAND TOTAL) lie on the page inside the margins, below the report's grand total and its
+// notes above them; the words of those lines, each as "page <n>: <word> ..." when it does not.
+std::vector<std::string> TotalsNoteOutOfPlace(const std::string& pdf, const WorkbookGrid& book, Long sheet,
+                                              const std::string& grandTotal) {
+  const std::vector<test_support::PrintedWord> words = test_support::PdfWords(pdf);
+  const std::vector<test_support::PrintedArea> areas = test_support::PrintedAreas(book, {sheet});
+  const auto at = [&](const std::vector<std::string>& run) {
+    for (size_t i = 0; i + run.size() <= words.size(); ++i) {
+      bool same = true;
+      for (size_t k = 0; k < run.size() && same; ++k) same = words[i + k].text == run[k];
+      if (same) return i;
+    }
+    return words.size();
+  };
+  const size_t total = at({"GRAND", "TOTAL", "INVENTORY", "DOLLARS"});
+  const size_t inflation = at({"Inflation", "rates", "are"});
+  const size_t heading = at({"These", "rows", "of", "the", "data", "input", "sheet", "are", "totals"});
+  const size_t named = at({"GRAND", "TOTAL,", grandTotal + "."});
+  if (total == words.size() || inflation == words.size() || heading == words.size() || named == words.size())
+    return {"the grand total, the inflation note, the note's heading or its GRAND TOTAL is not printed"};
+  std::vector<std::string> out;
+  const auto below = [&](size_t lower, size_t upper) {
+    return words[lower].page > words[upper].page ||
+           (words[lower].page == words[upper].page && words[lower].yMin >= words[upper].yMax);
+  };
+  if (!below(heading, total) || !below(heading, inflation) || !below(named, heading))
+    out.push_back("the note is not below the report's last lines");
+  for (size_t i = heading; i < words.size(); ++i) {
+    const test_support::PrintedWord& w = words[i];
+    if (w.page > words[named].page || (w.page == words[named].page && w.yMin > words[named].yMax)) break;
+    if (w.page >= areas.size()) {
+      out.push_back("page " + std::to_string(w.page + 1) + ": " + w.text + " on a page the layout lacks");
+      continue;
+    }
+    const test_support::PrintedArea& a = areas[w.page];
+    if (w.xMin < a.left - 1 || w.xMax > a.right + 1 || w.yMin < a.top - 1 || w.yMax > a.bottom + 1)
+      out.push_back("page " + std::to_string(w.page + 1) + ": " + w.text + " (" + std::to_string(w.xMin) + ".." +
+                    std::to_string(w.xMax) + ", " + std::to_string(w.yMin) + ".." + std::to_string(w.yMax) + ")");
+  }
+  return out;
+}
+
 // Report 22 and every report sheet of the run (Report 26 included) printed to PDF files (Print
 // Sheet): no page cuts a text short (the printer's own account of what it could not show
 // whole), and the page text (pdftotext -layout) holds every heading of the heading rows.
@@ -341,6 +384,12 @@ TEST_P(IpicStartScreenTest, EveryPrintedReportShowsEveryHeadingWhole) {
     for (const String& cut : printed[0].cut_texts) ADD_FAILURE() << company.folder << " " << name << " cuts " << cut;
     for (const std::string& word : test_support::WordsOutsidePrintedArea(printed[0].pdf_file, book, {sheet}))
       ADD_FAILURE() << company.folder << " " << name << " " << word;
+    // The sheet's GRAND TOTAL, taken as the total of its lines, is named below Report 23's notes.
+    if (RTrim(name) == "Report 23" || RTrim(name) == "Report 23-I") {
+      const std::string grandTotal = ppi ? "$2,205,800.00" : "$4,245,700.00";  // the sheets' GRAND TOTAL cells
+      for (const std::string& word : TotalsNoteOutOfPlace(printed[0].pdf_file, book, sheet, grandTotal))
+        ADD_FAILURE() << company.folder << " " << name << " " << word;
+    }
     const std::string text = OneBlank(ToolOutput("pdftotext -layout '" + printed[0].pdf_file + "' -"));
     for (Long r = 4; r <= 7; ++r) {
       for (Long c = 1; c <= book.LastCol(); ++c) {
