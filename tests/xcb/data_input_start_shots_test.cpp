@@ -19,7 +19,10 @@
 #include "core/files/ipic_info.h"
 #include "ipic/datainput/frmIpicData.h"
 #include "ipic/menu/frmIpicMenu.h"
+#include "ipic/reportswindow/frmIpicRpts.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
+#include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/qt_dialogs.h"
 #include "tests/support/sample_company_look.h"
@@ -174,6 +177,37 @@ TEST_F(DataInputStartShots, APoolWhoseHistoryIsStillToBeEnteredStopsTheRun) {
   screen_->Command3_Click();
   EXPECT_TRUE(look_->Shot("history-to-enter-after-start.png"));
   EXPECT_GE(BoxesAnswered(), 1);
+}
+
+// The sample's sheet as shipped, Start pressed: Report 23 in the reports window names the
+// sheet's GRAND TOTAL (row 24) below its notes as a total whose dollars are not counted again;
+// the screen scrolled to the note, and the sheet printed to a PDF file beside the pictures.
+TEST_F(DataInputStartShots, TheSheetsGrandTotalIsNamedOnReport23) {
+  RegisterIpicReportsScreens();
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("report23-totals-message"));
+  ASSERT_EQ(screen_->Grid().TextRC(24, 1), "GRAND TOTAL");
+  screen_->Command3_Click();
+  BoxesAnswered();
+  frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(reports, nullptr);
+  WorkbookGrid& book = reports->F1Book1();
+  Long sheet = 0;
+  for (Long s = 1; s <= book.NumSheets(); ++s)
+    if (RTrim(book.SheetName(s)) == "Report 23") sheet = s;
+  ASSERT_GT(sheet, 0);
+  for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == sheet);
+  book.SetSheet(sheet);
+  Long note = 0;
+  for (Long r = 8; r <= book.LastUsedRow() && note == 0; ++r)
+    if (book.TextRC(r, 1).rfind("These rows of the data input sheet are totals", 0) == 0) note = r;
+  ASSERT_GT(note, 0);
+  EXPECT_EQ(book.TextRC(note + 1, 1), "Row 24: GRAND TOTAL, $2,195,800.00.");
+  book.PlaceActiveCell(note + 1, 1);
+  book.ScrollToActiveCell();
+  EXPECT_TRUE(look_->Shot("report23-totals-note.png"));
+  SetPdfPrintFolder(shots_.string());
+  reports->Command1_Click();  // Print Sheet
+  ResetPrinterChoice();
 }
 
 }  // namespace
