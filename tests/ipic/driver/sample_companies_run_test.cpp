@@ -1361,6 +1361,91 @@ TEST_P(SampleSheetLineRun, EachCellOfALineIsReadAlikeByTheStartAndTheRun) {
   }
 }
 
+// A POOL cell's text over a table of values, typed as text into HarborHardware's row 22
+// (1215, $47,600, pools 1 to 5): the pool ReadSheetLinePoolCell says the text names is the
+// pool the run books the line's dollars in, and the pool whose out-of-range stop names the
+// line's cell; a text that names no pool of the company, a fraction or a blank cell stops
+// the Start, naming the line, before the run reads it.
+TEST_P(SampleSheetLineRun, APoolCellPutsItsLineInThePoolItsTextNamesOnEveryRoad) {
+  struct Case {
+    const char* typed;
+    Integer pool;       // ReadSheetLinePoolCell(typed).PoolAmong(1, 5)
+    const char* named;  // the Start's stop ("" when the line lands in `pool`)
+  };
+  const Case cases[] = {
+      {"5", 5, ""},
+      {" 5 ", 5, ""},
+      {"5.0", 5, ""},
+      {"05", 5, ""},
+      {"$5", 5, ""},
+      {"$2", 2, ""},
+      {"5%", 0, "Row 22: 1215, POOL \"5%\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {"2.5", 2, "Row 22: 1215, POOL \"2.5\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {"five", 0, "Row 22: 1215, POOL \"five\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {"0", 0, "Row 22: 1215, POOL \"0\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {"-2", 0, "Row 22: 1215, POOL \"-2\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {"", 0, "Row 22: 1215, POOL blank, $47,600.00: no pool number"},
+      {"1e1", 0, "Row 22: 1215, POOL \"1e1\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+  };
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  test_support::FirstButtonDialogs anyOther;
+  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
+  test_support::EnterFolder(root_ / "prog");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("POOL \"") + c.typed + "\"");
+    EXPECT_EQ(ReadSheetLinePoolCell(c.typed).PoolAmong(1, 5), c.pool);
+    // The run books the line's dollars in that pool, and in no other.
+    {
+      fs::remove_all(folder);
+      fs::copy(kSampleData / GetParam().folder, folder, fs::copy_options::recursive);
+      ReopenSampleCopy(folder);
+      SampleScreen screen;
+      ASSERT_NO_FATAL_FAILURE(LoadSample(screen, GetParam()));
+      ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
+      screen.grid.SetTextRC(22, 2, c.typed);
+      host_.messages.clear();
+      ScriptedDialogs dialogs;
+      if (*c.named != 0)
+        dialogs.ExpectMsgBox(kFaultySheetLinesTitle, TextMatch::Contains(String("\n\r") + c.named + "\n\r"), vbOK,
+                             vbOKOnly);
+      StartContext start;
+      const StartOutcome outcome = RunStartBeforeRun(screen, start);
+      if (*c.named != 0) {
+        EXPECT_EQ(outcome, StartOutcome::Stopped);
+        EXPECT_EQ(dialogs.Remaining(), 0u);
+        continue;
+      }
+      ASSERT_EQ(outcome, StartOutcome::ScanDone);
+      RunIpicCalculation();
+      for (const auto& m : host_.messages) EXPECT_NE(m.title, kNoCompanyPoolTitle);
+      ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+      long row = 0;
+      for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex && row == 0; ++r)
+        if (g.CategoryCode(r) == "1215") row = r;
+      ASSERT_NE(row, 0);
+      for (Integer p = 1; p <= 5; ++p) {
+        EXPECT_EQ(g.LineFifo(p, row), p == c.pool ? 47600 : 0) << "pool " << p;
+        EXPECT_EQ(g.IpicRowPool(p, row) == p, p == c.pool) << "pool " << p;
+      }
+      EXPECT_DOUBLE_EQ(g.TotalPoolFifo, 2195800);
+    }
+    // The line's cell is among the cells the stop names behind that pool's FIFO.
+    fs::remove_all(folder);
+    fs::copy(kSampleData / GetParam().folder, folder, fs::copy_options::recursive);
+    ReopenSampleCopy(folder);
+    SampleScreen screen;
+    ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
+      screen.grid.SetTextRC(22, 2, c.typed);
+      screen.grid.SetTextRC(22, 3, "9,999,999,999,999");
+      screen.grid.SetEntryRC(24, 3, "");
+    }));
+    const String told = RunStoppedOnFigures(folder);
+    const String pool = "Pool " + std::to_string(c.pool) + " (";
+    ASSERT_NE(told.find(pool), String::npos) << told;
+    EXPECT_NE(told.find("C22 (9,999,999,999,999.00)", told.find(pool)), String::npos) << told;
+  }
+}
+
 // Each cell within the largest amount, but pool 5's FIFO (357,100 and row 22's
 // 9,999,999,999,999) beyond what the LIFO inputs take: the run stops before anything is
 // saved, naming the pool's FIFO and its largest cells on the data sheet, and sends the user
