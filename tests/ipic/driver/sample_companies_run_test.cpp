@@ -2602,6 +2602,78 @@ TEST_P(SampleIndexBlockRun, RunSavesTheBlocksIndexesAndTheWindowWritesNoCompanyF
   ExpectReport23SIsWhatTheCloseBooks(window.reports, company, company.bookedTotalsAt80);
 }
 
+// A pool added for the period under way (pool 6, FASTENERS, its base period the run's)
+// takes row 22's 1215 ($47,600) from pool 5. Its row of Report 23S's index block shows as
+// its prior cumulative index the cumulative index its base period is booked with, as the
+// history reads back after the close; the row's other figures are the run's, and pools 1
+// to 4, which the new pool does not touch, show what a run without it shows.
+using SampleNewPoolIndexBlockRun = SampleCompaniesRun;
+
+TEST_P(SampleNewPoolIndexBlockRun, ANewPoolsPriorCumulativeIndexIsTheBaseIndexTheCloseBooks) {
+  const SampleCompany& company = GetParam();
+  test_support::FirstButtonDialogs answers;
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
+  test_support::EnterFolder(root_ / "prog");
+  const fs::path folder = root_ / "data" / company.folder;
+  const auto shipped = test_support::FolderSnapshot(folder);
+  std::map<Integer, std::vector<String>> rows[2];  // Report 23S's pool rows as shown: without, with pool 6
+  for (const bool newPool : {false, true}) {
+    SCOPED_TRACE(newPool ? "pool 6 new" : "as shipped");
+    test_support::RestoreFolder(folder, shipped);
+    ReopenSampleCopy(folder);
+    if (newPool) {
+      ASSERT_TRUE(ReadCompanySetup().ok);
+      g.PoolCount = 6;
+      g.PoolName(6) = "FASTENERS";
+      g.PoolBasePeriod(6) = g.PeriodsClosed + 1;
+      ASSERT_TRUE(WriteCompanySetup().ok);
+    }
+    SampleScreen screen;
+    ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, {}, [&] {
+      ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
+      if (newPool) screen.grid.SetTextRC(22, 2, "6");
+    }));
+    RunIpicCalculation();
+    ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+    ASSERT_EQ(g.IpicPeriod, g.PeriodsClosed + 1);
+    ReportsWindow window;
+    ASSERT_TRUE(window.load.Run()) << window.load.failure;
+    ASSERT_EQ(window.load.IndexBlockShown, 1);
+    window.reports.SetSheet(kSheet23S);
+    for (Long r = 8; r <= window.reports.LastUsedRow(); ++r) {
+      const Integer pool = SummaryRowPool(window.reports.TextRC(r, 1));
+      if (pool <= 0) continue;
+      std::vector<String>& cells = rows[newPool][pool];
+      for (Long c = 1; c <= 13; ++c) cells.push_back(window.reports.TextRC(r, c));
+    }
+  }
+  for (Integer p = 1; p <= 4; ++p) EXPECT_EQ(rows[1][p], rows[0][p]) << "pool " << p;
+  ASSERT_EQ(rows[1].count(6), 1u);
+  const std::vector<String>& added = rows[1][6];
+  // Columns: pool, name, current year cost, cumulative index of the period before and of
+  // this one, current year index, LIFO expense, inventory, reserve. The base period takes
+  // the FIFO whole at base: no index of the period is worked out for it.
+  const std::vector<String> runs = {"6", "FASTENERS", "47,600", "", "", "", "0", "47,600", "0", "", "", "", ""};
+  for (Long c = 1; c <= 13; ++c) {
+    if (c == 4) continue;
+    EXPECT_EQ(added[c - 1], runs[c - 1]) << "column " << c;
+  }
+  // The close books the new pool's base period; its cumulative index is what the row shows.
+  const Integer next = g.PeriodsClosed + 1;
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.ErrorFlag, 0);
+  ASSERT_EQ(g.PeriodsClosed, next);
+  g.CurrentPool = 6;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_GT(g.CumulativeIndex(next), 0);
+  EXPECT_EQ(added[3], Format(g.CumulativeIndex(next), "0.000000"));
+  EXPECT_EQ(added[7], Format(g.LifoInventory(next), "#,##0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleNewPoolIndexBlockRun, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleIndexBlockRun, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
 
