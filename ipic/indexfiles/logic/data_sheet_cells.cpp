@@ -110,8 +110,9 @@ SheetPoolNumberCell ReadSheetPoolNumberCell(const String& text, bool numberExpec
   while (at < t.size() && (std::isalpha(static_cast<unsigned char>(t[at])) || t[at] == ' ' || t[at] == ':' ||
                            t[at] == '#'))
     ++at;
+  // The number after it, read as a line's POOL cell is read.
   Double v = 0;
-  if (!TryParseNumeric(t.substr(at), v) || !std::isfinite(v) || std::floor(v) != v || v < 1 || v > 32767) {
+  if (!ReadSheetLinePoolCell(t.substr(at)).TakeNumber(v) || std::floor(v) != v || v < 1 || v > 32767) {
     cell.kind = SheetPoolNumberCell::Kind::Unreadable;
     return cell;
   }

@@ -2606,69 +2606,88 @@ TEST_P(SampleIndexBlockRun, RunSavesTheBlocksIndexesAndTheWindowWritesNoCompanyF
 // takes row 22's 1215 ($47,600) from pool 5. Its row of Report 23S's index block shows as
 // its prior cumulative index the cumulative index its base period is booked with, as the
 // history reads back after the close; the row's other figures are the run's, and pools 1
-// to 4, which the new pool does not touch, show what a run without it shows.
+// to 4, which the new pool does not touch, show what a run without it shows. At the
+// factor the sample ships with (100%, the block's used columns alone) and at 80% (the
+// whole block).
 using SampleNewPoolIndexBlockRun = SampleCompaniesRun;
 
 TEST_P(SampleNewPoolIndexBlockRun, ANewPoolsPriorCumulativeIndexIsTheBaseIndexTheCloseBooks) {
+  struct Case {
+    const char* factor;  // "" as shipped
+    Long priorColumn;    // the prior cumulative index used
+    // the new pool's row, the prior cumulative index aside: the base period takes the FIFO
+    // whole at base, so no index of the period is worked out for it
+    std::vector<String> row;
+  };
+  const Case cases[] = {
+      // pool, name, current year cost, cumulative index before and of the period, current
+      // year index, LIFO expense, inventory, reserve
+      {"", 4, {"6", "FASTENERS", "47,600", "", "", "", "0", "47,600", "0", "", "", "", ""}},
+      // pool, name, current year cost, cumulative indexes (4) to (7), current indexes (8)
+      // to (10), LIFO expense, inventory, reserve
+      {"80", 5, {"6", "FASTENERS", "47,600", "", "", "", "", "1.020922", "1.016738", "", "0", "47,600", "0"}},
+  };
   const SampleCompany& company = GetParam();
   test_support::FirstButtonDialogs answers;
   const tw::test_support::ScopedDialogsAndFolder restore(&answers);
   test_support::EnterFolder(root_ / "prog");
   const fs::path folder = root_ / "data" / company.folder;
   const auto shipped = test_support::FolderSnapshot(folder);
-  std::map<Integer, std::vector<String>> rows[2];  // Report 23S's pool rows as shown: without, with pool 6
-  for (const bool newPool : {false, true}) {
-    SCOPED_TRACE(newPool ? "pool 6 new" : "as shipped");
-    test_support::RestoreFolder(folder, shipped);
-    ReopenSampleCopy(folder);
-    if (newPool) {
-      ASSERT_TRUE(ReadCompanySetup().ok);
-      g.PoolCount = 6;
-      g.PoolName(6) = "FASTENERS";
-      g.PoolBasePeriod(6) = g.PeriodsClosed + 1;
-      ASSERT_TRUE(WriteCompanySetup().ok);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(*c.factor != 0 ? std::string(c.factor) + "%" : std::string("as shipped"));
+    std::map<Integer, std::vector<String>> rows[2];  // Report 23S's pool rows as shown: without, with pool 6
+    for (const bool newPool : {false, true}) {
+      SCOPED_TRACE(newPool ? "pool 6 new" : "without pool 6");
+      test_support::RestoreFolder(folder, shipped);
+      ReopenSampleCopy(folder);
+      if (newPool) {
+        ASSERT_TRUE(ReadCompanySetup().ok);
+        g.PoolCount = 6;
+        g.PoolName(6) = "FASTENERS";
+        g.PoolBasePeriod(6) = g.PeriodsClosed + 1;
+        ASSERT_TRUE(WriteCompanySetup().ok);
+      }
+      SampleScreen screen;
+      ASSERT_NO_FATAL_FAILURE(StartSample(
+          screen, company, [&] { if (*c.factor != 0) g.InflationFactorPercent() = c.factor; },
+          [&] {
+            ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
+            if (newPool) screen.grid.SetTextRC(22, 2, "6");
+          }));
+      RunIpicCalculation();
+      ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+      ASSERT_EQ(g.IpicPeriod, g.PeriodsClosed + 1);
+      ReportsWindow window;
+      ASSERT_TRUE(window.load.Run()) << window.load.failure;
+      ASSERT_EQ(window.load.IndexBlockShown, 1);
+      window.reports.SetSheet(kSheet23S);
+      EXPECT_EQ(Trim(window.reports.TextRC(7, c.priorColumn)), g.PeriodName(g.PeriodsClosed));
+      for (Long r = 8; r <= window.reports.LastUsedRow(); ++r) {
+        const Integer pool = SummaryRowPool(window.reports.TextRC(r, 1));
+        if (pool <= 0) continue;
+        std::vector<String>& cells = rows[newPool][pool];
+        for (Long col = 1; col <= 13; ++col) cells.push_back(window.reports.TextRC(r, col));
+      }
     }
-    SampleScreen screen;
-    ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, {}, [&] {
-      ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
-      if (newPool) screen.grid.SetTextRC(22, 2, "6");
-    }));
-    RunIpicCalculation();
-    ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
-    ASSERT_EQ(g.IpicPeriod, g.PeriodsClosed + 1);
-    ReportsWindow window;
-    ASSERT_TRUE(window.load.Run()) << window.load.failure;
-    ASSERT_EQ(window.load.IndexBlockShown, 1);
-    window.reports.SetSheet(kSheet23S);
-    for (Long r = 8; r <= window.reports.LastUsedRow(); ++r) {
-      const Integer pool = SummaryRowPool(window.reports.TextRC(r, 1));
-      if (pool <= 0) continue;
-      std::vector<String>& cells = rows[newPool][pool];
-      for (Long c = 1; c <= 13; ++c) cells.push_back(window.reports.TextRC(r, c));
+    for (Integer p = 1; p <= 4; ++p) EXPECT_EQ(rows[1][p], rows[0][p]) << "pool " << p;
+    ASSERT_EQ(rows[1].count(6), 1u);
+    const std::vector<String>& added = rows[1][6];
+    for (Long col = 1; col <= 13; ++col) {
+      if (col == c.priorColumn) continue;
+      EXPECT_EQ(added[col - 1], c.row[col - 1]) << "column " << col;
     }
+    // The close books the new pool's base period; its cumulative index is what the row shows.
+    const Integer next = g.PeriodsClosed + 1;
+    g.QuietMode = 1;
+    ClosePeriod();
+    ASSERT_EQ(g.ErrorFlag, 0);
+    ASSERT_EQ(g.PeriodsClosed, next);
+    g.CurrentPool = 6;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_GT(g.CumulativeIndex(next), 0);
+    EXPECT_EQ(added[c.priorColumn - 1], Format(g.CumulativeIndex(next), "0.000000"));
+    EXPECT_DOUBLE_EQ(g.LifoInventory(next), 47600);
   }
-  for (Integer p = 1; p <= 4; ++p) EXPECT_EQ(rows[1][p], rows[0][p]) << "pool " << p;
-  ASSERT_EQ(rows[1].count(6), 1u);
-  const std::vector<String>& added = rows[1][6];
-  // Columns: pool, name, current year cost, cumulative index of the period before and of
-  // this one, current year index, LIFO expense, inventory, reserve. The base period takes
-  // the FIFO whole at base: no index of the period is worked out for it.
-  const std::vector<String> runs = {"6", "FASTENERS", "47,600", "", "", "", "0", "47,600", "0", "", "", "", ""};
-  for (Long c = 1; c <= 13; ++c) {
-    if (c == 4) continue;
-    EXPECT_EQ(added[c - 1], runs[c - 1]) << "column " << c;
-  }
-  // The close books the new pool's base period; its cumulative index is what the row shows.
-  const Integer next = g.PeriodsClosed + 1;
-  g.QuietMode = 1;
-  ClosePeriod();
-  ASSERT_EQ(g.ErrorFlag, 0);
-  ASSERT_EQ(g.PeriodsClosed, next);
-  g.CurrentPool = 6;
-  ASSERT_TRUE(GetLapse().ok);
-  EXPECT_GT(g.CumulativeIndex(next), 0);
-  EXPECT_EQ(added[3], Format(g.CumulativeIndex(next), "0.000000"));
-  EXPECT_EQ(added[7], Format(g.LifoInventory(next), "#,##0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleNewPoolIndexBlockRun, ::testing::Values(kHarborHardware),
