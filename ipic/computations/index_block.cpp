@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/engine/current_period.h"
+#include "core/engine/period_close.h"
 #include "core/files/ipic_info.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
@@ -93,7 +94,18 @@ IndexBlockInputs IndexBlockInputsOfPool(Integer pool, Double currentIndex, Doubl
   g.CurrentPool = pool;
   (void)GetLapse();  // a history that cannot be read has told the user and reads as zeros
   in.laterPeriod = g.IpicPeriod >= 2;
-  if (in.laterPeriod) {
+  if (in.laterPeriod && g.PoolBasePeriod.Get(pool) == g.IpicPeriod) {
+    // A pool added for the period has no period before it: the block shows the cumulative
+    // index its base period is booked with (for the period under way as the close will store
+    // it), and works nothing out from it, since the close books the base period whatever
+    // index the pool hands over.
+    if (g.IpicPeriod > g.PeriodsClosed) {
+      SetCurrentInputsOfPool(pool);
+      StoreNewPoolBasePeriod(g.IpicPeriod);
+    }
+    in.storedPriorCumulative = g.CumulativeIndex.Get(g.IpicPeriod);
+    in.priorCumulative = 0;
+  } else if (in.laterPeriod) {
     in.storedPriorCumulative = g.CumulativeIndex.Get(g.IpicPeriod - 1);
     in.priorCumulative = AsCell(RoundIndex(in.storedPriorCumulative));
   }

@@ -41,8 +41,10 @@ IndexBlockSettings IndexBlockSettingsOfRun(bool viewOnly);
 // What one pool row of the block is worked out from.
 struct IndexBlockInputs {
   Double currentIndex = 0;            // column 8: the current index at 100% (the report's column 4)
-  Double priorCumulative = 0;         // column 5: the prior cumulative index as shown; 0 none
-  Single storedPriorCumulative = 0;   // the history's prior cumulative index, as stored
+  Double priorCumulative = 0;         // column 5: the prior cumulative index to work from; 0 none
+  // the history's prior cumulative index, as stored; of a pool added for the period, the
+  // cumulative index its base period is booked with (the block shows it as the prior one)
+  Single storedPriorCumulative = 0;
   bool laterPeriod = false;           // a period after the first: column 5 comes from the history
   Double proForma = 0;                // the pro forma cumulative index at 100%; 0 none
   Double factor = 0;                  // the inflation factor (0.8, 1)

@@ -751,8 +751,10 @@ std::vector<PoolSheetCell> PoolSheetCells(Integer p, Long column) {
   for (Long x = 1; x <= g.InputSheet.UBound(1); ++x) {
     if (!g.InputSheet.InBounds(x, column) || codes.count(UCase(Trim(g.InputSheet(x, 1)))) == 0) continue;
     if (g.SheetHasPoolColumn == 1) {
-      const String pool = Trim(g.InputSheet(x, 2));
-      if (!pool.empty() && ParseNumber(pool) != p) continue;
+      // A line whose POOL cell puts it in another pool is not this pool's; a blank cell, or
+      // one that names no pool of the run, leaves the line where the run put its category.
+      const Integer named = ReadSheetLinePoolCell(g.InputSheet(x, 2)).PoolAmong(1, g.IpicPoolCount);
+      if (named != 0 && named != p) continue;
     }
     const Double amount = DollarsOf(g.InputSheet(x, column));
     if (amount != 0) cells.push_back({x, column, amount});

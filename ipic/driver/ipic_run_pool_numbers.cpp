@@ -92,17 +92,18 @@ void TellUnlistedLines(const std::vector<UnlistedLine>& lines) {
 
 // The pool a sheet line names that the company does not have, as the sheet gives it ("" when
 // it names one of the company's pools 1 to its count, or none): its POOL cell when not blank
-// (7 of a company with five pools, -2, 0 or a text: such a line would be taken by another
-// pool than the one typed, or by none), or without a POOL column the sheet's one pool number
+// and it puts the line in none of them (ReadSheetLinePoolCell: 7 of a company with five
+// pools, -2, 0 or a text: such a line would be taken by another pool than the one typed, or
+// by none), or without a POOL column the sheet's one pool number
 // of row 4. A blank POOL cell leaves the line to its category's pool. With automatic pooling
 // the run's own pooling places every line, so no sheet pool counts.
 String PoolTheCompanyLacks(const IpicRunContext& run, long sheetRow) {
   if (g.AutoPoolNumbers() != 0) return String();
   if (g.SheetHasPoolColumn != 0) {
-    const String cell = Trim(SheetCell(sheetRow, 2));
-    if (cell.empty()) return String();
-    const Double pool = std::nearbyint(CellNumber(cell));
-    return pool >= 1 && pool <= run.CompanyPoolCount ? String() : cell;
+    const String text = SheetCell(sheetRow, 2);
+    const SheetLinePoolCell cell = ReadSheetLinePoolCell(text);
+    if (cell.kind == SheetLinePoolCell::Kind::Blank) return String();
+    return cell.PoolAmong(1, run.CompanyPoolCount) != 0 ? String() : Trim(text);
   }
   if (g.SheetPoolNumber != 0 && (g.SheetPoolNumber < 1 || g.SheetPoolNumber > run.CompanyPoolCount))
     return CStr(g.SheetPoolNumber);
@@ -184,15 +185,14 @@ bool CheckPoolNumbers(IpicRunContext& run) {
     GeneralCategoryOfRow(g.CpiInUse, g.PpiInUse, static_cast<Integer>(row), category, g.CategoryCode);
     const Integer categoryPool = CategoryPool(series, category);
     if (h == 1) {
-      const String poolCell = SheetCell(x, 2);
-      const Double v = CellNumber(poolCell);
-      if (v >= run.FirstRunPool && v <= g.IpicPoolCount) {
-        pool = static_cast<Integer>(std::nearbyint(v));
+      const SheetLinePoolCell poolCell = ReadSheetLinePoolCell(SheetCell(x, 2));
+      if (const Integer named = poolCell.PoolAmong(run.FirstRunPool, g.IpicPoolCount); named != 0) {
+        pool = named;
         lastSheetPool = pool;
       } else if (categoryPool >= run.FirstRunPool && categoryPool <= g.IpicPoolCount) {
         pool = categoryPool;
       } else if (lastSheetPool >= run.FirstRunPool && lastSheetPool <= g.IpicPoolCount) {
-        pool = Trim(poolCell).empty() ? lastSheetPool : 0;
+        pool = poolCell.kind == SheetLinePoolCell::Kind::Blank ? lastSheetPool : 0;
       }
     } else if (sheetPool != 0) {
       pool = sheetPool;

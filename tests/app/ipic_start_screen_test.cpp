@@ -81,6 +81,17 @@ struct SampleCompany {
 
 void PrintTo(const SampleCompany& company, std::ostream* out) { *out << company.folder; }
 
+// A printed Report 23S (or 23S-I): its NO. heading and pool numbers start at the column's
+// left and each pool's name stands about 18 points from its number, the NO. column as narrow
+// as on the small run the reports window test prints, never as wide as the ruler above it.
+void ExpectNarrowNumberColumn(const std::string& pdf, const std::string& what) {
+  const test_support::PrintedNumberColumn column = test_support::NumberColumnOf(test_support::PdfWords(pdf));
+  ASSERT_GT(column.heading, 0) << what << ": no NO. heading";
+  EXPECT_NEAR(column.number, column.heading, 1.0) << what;
+  EXPECT_GT(column.NumberToName(), 0) << what;
+  EXPECT_LT(column.NumberToName(), 30) << what;
+}
+
 class IpicStartScreenTest : public ::testing::TestWithParam<SampleCompany> {
  protected:
   void SetUp() override {
@@ -390,6 +401,7 @@ TEST_P(IpicStartScreenTest, EveryPrintedReportShowsEveryHeadingWhole) {
       for (const std::string& word : TotalsNoteOutOfPlace(printed[0].pdf_file, book, sheet, grandTotal))
         ADD_FAILURE() << company.folder << " " << name << " " << word;
     }
+    if (name == "Report 23S" || name == "Report 23S-I") ExpectNarrowNumberColumn(printed[0].pdf_file, company.folder + (" " + name));
     const std::string text = OneBlank(ToolOutput("pdftotext -layout '" + printed[0].pdf_file + "' -"));
     for (Long r = 4; r <= 7; ++r) {
       for (Long c = 1; c <= book.LastCol(); ++c) {
@@ -439,6 +451,8 @@ void IpicStartScreenTest::PrintAllSheetsWhole(const std::string& sub, const std:
       ADD_FAILURE() << company.folder << " " << sub << " " << name << " " << word;
     for (const std::string& pair : test_support::OverlappingWords(all[i].pdf_file))
       ADD_FAILURE() << company.folder << " " << sub << " " << name << " " << pair;
+    if (name == "Report 23S" || name == "Report 23S-I")
+      ExpectNarrowNumberColumn(all[i].pdf_file, company.folder + (" " + sub + " " + name));
   }
   if (const char* keep = std::getenv("TW_IPIC_PRINT_SHOTS")) {
     for (const PrintRecord& printed : all)

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -88,6 +89,41 @@ inline std::vector<PrintedArea> PrintedAreas(const WorkbookGrid& grid, const std
     }
   }
   return areas;
+}
+
+// Where a printed pool summary's NO. column lies, in points from the page's left: its
+// heading "NO.", the first pool number under it (the first word below the heading that
+// starts where the heading starts) and the word right of that number on its line (the pool's
+// name). Zeros for what the first page does not hold.
+struct PrintedNumberColumn {
+  double heading = 0, number = 0, name = 0;
+  // How far the pool's name stands from its number: about 18 points when the column is as
+  // narrow as its numbers need; 0 when either is missing.
+  double NumberToName() const { return number > 0 && name > 0 ? name - number : 0; }
+};
+
+inline PrintedNumberColumn NumberColumnOf(const std::vector<PrintedWord>& words) {
+  constexpr double kTolerance = 1.0;  // points
+  PrintedNumberColumn column;
+  const PrintedWord* heading = nullptr;
+  for (const PrintedWord& w : words)
+    if (heading == nullptr && w.page == 0 && w.text == "NO.") heading = &w;
+  if (heading == nullptr) return column;
+  column.heading = heading->xMin;
+  const PrintedWord* number = nullptr;
+  for (const PrintedWord& w : words) {
+    if (w.page != 0 || w.yMin <= heading->yMax - kTolerance || std::abs(w.xMin - heading->xMin) > kTolerance) continue;
+    if (number == nullptr || w.yMin < number->yMin) number = &w;
+  }
+  if (number == nullptr) return column;
+  column.number = number->xMin;
+  const PrintedWord* name = nullptr;
+  for (const PrintedWord& w : words) {
+    if (w.page != 0 || std::abs(w.yMin - number->yMin) > kTolerance || w.xMin <= number->xMax) continue;
+    if (name == nullptr || w.xMin < name->xMin) name = &w;
+  }
+  if (name != nullptr) column.name = name->xMin;
+  return column;
 }
 
 // The words that lie outside their page's printable width, or (within the page's cell area,

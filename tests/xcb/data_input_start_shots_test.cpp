@@ -210,5 +210,27 @@ TEST_F(DataInputStartShots, TheSheetsGrandTotalIsNamedOnReport23) {
   ResetPrinterChoice();
 }
 
+// Pool 6 added for the period under way, row 22's 1215 typed into it as "$6": the run puts
+// the line in pool 6, and Report 23S shows the new pool's prior cumulative index as the one
+// its base period is booked with.
+TEST_F(DataInputStartShots, APoolAddedForThePeriodShowsItsBaseIndexOnReport23S) {
+  g.PoolCount = 6;
+  g.PoolName(6) = "FASTENERS";
+  g.PoolBasePeriod(6) = g.PeriodsClosed + 1;
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  RegisterIpicReportsScreens();  // the run's end opens its reports window
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("new-pool-message"));
+  WorkbookGrid& grid = screen_->Grid();
+  ASSERT_EQ(grid.TextRC(22, 1), "1215");
+  grid.SetTextRC(22, 2, "$6");
+  screen_->Command3_Click();
+  frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(reports, nullptr);
+  reports->F1Book1().SetSheet(1);
+  QApplication::processEvents();
+  EXPECT_TRUE(look_->Shot("new-pool-report23s.png"));
+  BoxesAnswered();
+}
+
 }  // namespace
 }  // namespace tw

@@ -520,7 +520,7 @@ SheetLineFault SheetLineFaultOf(const SheetLine& line, bool hasPoolColumn, bool 
   const String pool = Trim(line.poolCell);
   if (pool.empty()) return SheetLineFault::PoolBlank;
   Double v = line.poolNumber;
-  const bool whole = (line.poolNumberCell || TryParseNumeric(pool, v)) && std::floor(v) == v;
+  const bool whole = (line.poolNumberCell || ReadSheetLinePoolCell(pool).TakeNumber(v)) && std::floor(v) == v;
   return whole && v >= 1 && v <= LastLinePool(companyPools) ? SheetLineFault::None : SheetLineFault::NotACompanyPool;
 }
 

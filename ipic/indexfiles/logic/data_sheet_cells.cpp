@@ -73,6 +73,31 @@ String SheetCodeText(const String& text) {
   return text.substr(first, text.find_last_not_of(kAround) - first + 1);
 }
 
+SheetLinePoolCell ReadSheetLinePoolCell(const String& text) {
+  SheetLinePoolCell cell;
+  const String t = Trim(text);
+  if (t.empty()) return cell;
+  Double v = 0;
+  if (TryParseNumeric(t, v) && std::isfinite(v)) {
+    cell.kind = SheetLinePoolCell::Kind::Number;
+    cell.number = v;
+  } else {
+    cell.kind = SheetLinePoolCell::Kind::Text;
+  }
+  return cell;
+}
+
+Integer SheetLinePoolCell::PoolAmong(Integer first, Integer last) const {
+  if (kind != Kind::Number || number < first || number > last) return 0;
+  return static_cast<Integer>(std::nearbyint(number));
+}
+
+bool SheetLinePoolCell::TakeNumber(Double& value) const {
+  if (kind != Kind::Number) return false;
+  value = number;
+  return true;
+}
+
 SheetPoolNumberCell ReadSheetPoolNumberCell(const String& text, bool numberExpected) {
   SheetPoolNumberCell cell;
   const String t = Trim(text);
@@ -85,8 +110,9 @@ SheetPoolNumberCell ReadSheetPoolNumberCell(const String& text, bool numberExpec
   while (at < t.size() && (std::isalpha(static_cast<unsigned char>(t[at])) || t[at] == ' ' || t[at] == ':' ||
                            t[at] == '#'))
     ++at;
+  // The number after it, read as a line's POOL cell is read.
   Double v = 0;
-  if (!TryParseNumeric(t.substr(at), v) || !std::isfinite(v) || std::floor(v) != v || v < 1 || v > 32767) {
+  if (!ReadSheetLinePoolCell(t.substr(at)).TakeNumber(v) || std::floor(v) != v || v < 1 || v > 32767) {
     cell.kind = SheetPoolNumberCell::Kind::Unreadable;
     return cell;
   }

@@ -34,6 +34,23 @@ Double DollarsOf(const String& text);
 // them) on either side, so that " 0121" and "0121\xA0" are the code 0121.
 String SheetCodeText(const String& text);
 
+// A data sheet line's POOL cell, by its text, as every reader of the sheet takes it: the
+// Start's check of the lines, the run's placing of each line in a pool and the reports'
+// naming of the cells behind a pool. Blank (blanks around it do not count); a number, as a
+// number is written in a cell (" 5 ", "5.0", "05", "$5", "1e1" is 10); or a text that spells
+// none ("five", "5%", "3 and 4").
+struct SheetLinePoolCell {
+  enum class Kind { Blank, Number, Text } kind = Kind::Blank;
+  Double number = 0;  // of a Number
+  // The pool the cell puts its line in among pools `first` to `last`: its number rounded to
+  // a whole one (a half to the even one: "2.5" pool 2) when the number lies within them; 0
+  // when it does not, or the cell holds no number.
+  Integer PoolAmong(Integer first, Integer last) const;
+  // Gives `value` the cell's number; false (and `value` as it was) when it holds none.
+  bool TakeNumber(Double& value) const;
+};
+SheetLinePoolCell ReadSheetLinePoolCell(const String& text);
+
 // A cell of row 4 from its last "POOL" heading on, which names one pool for every line of a
 // sheet without a POOL column: a whole number from 1 up names that pool ("3", "POOL 3",
 // "Pool #3"), a label without a digit ("POOL NUMBER:") names none. Where the pool number

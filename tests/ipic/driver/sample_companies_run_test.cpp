@@ -1398,6 +1398,91 @@ TEST_P(SampleSheetLineRun, EachCellOfALineIsReadAlikeByTheStartAndTheRun) {
   }
 }
 
+// A POOL cell's text over a table of values, typed as text into HarborHardware's row 22
+// (1215, $47,600, pools 1 to 5): the pool ReadSheetLinePoolCell says the text names is the
+// pool the run books the line's dollars in, and the pool whose out-of-range stop names the
+// line's cell; a text that names no pool of the company, a fraction or a blank cell stops
+// the Start, naming the line, before the run reads it.
+TEST_P(SampleSheetLineRun, APoolCellPutsItsLineInThePoolItsTextNamesOnEveryRoad) {
+  struct Case {
+    const char* typed;
+    Integer pool;       // ReadSheetLinePoolCell(typed).PoolAmong(1, 5)
+    const char* named;  // the Start's stop ("" when the line lands in `pool`)
+  };
+  const Case cases[] = {
+      {"5", 5, ""},
+      {" 5 ", 5, ""},
+      {"5.0", 5, ""},
+      {"05", 5, ""},
+      {"$5", 5, ""},
+      {"$2", 2, ""},
+      {"5%", 0, "Row 22: 1215, POOL \"5%\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {"2.5", 2, "Row 22: 1215, POOL \"2.5\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {"five", 0, "Row 22: 1215, POOL \"five\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {"0", 0, "Row 22: 1215, POOL \"0\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {"-2", 0, "Row 22: 1215, POOL \"-2\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {"", 0, "Row 22: 1215, POOL blank, $47,600.00: no pool number"},
+      {"1e1", 0, "Row 22: 1215, POOL \"1e1\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+  };
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  test_support::FirstButtonDialogs anyOther;
+  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
+  test_support::EnterFolder(root_ / "prog");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("POOL \"") + c.typed + "\"");
+    EXPECT_EQ(ReadSheetLinePoolCell(c.typed).PoolAmong(1, 5), c.pool);
+    // The run books the line's dollars in that pool, and in no other.
+    {
+      fs::remove_all(folder);
+      fs::copy(kSampleData / GetParam().folder, folder, fs::copy_options::recursive);
+      ReopenSampleCopy(folder);
+      SampleScreen screen;
+      ASSERT_NO_FATAL_FAILURE(LoadSample(screen, GetParam()));
+      ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
+      screen.grid.SetTextRC(22, 2, c.typed);
+      host_.messages.clear();
+      ScriptedDialogs dialogs;
+      if (*c.named != 0)
+        dialogs.ExpectMsgBox(kFaultySheetLinesTitle, TextMatch::Contains(String("\n\r") + c.named + "\n\r"), vbOK,
+                             vbOKOnly);
+      StartContext start;
+      const StartOutcome outcome = RunStartBeforeRun(screen, start);
+      if (*c.named != 0) {
+        EXPECT_EQ(outcome, StartOutcome::Stopped);
+        EXPECT_EQ(dialogs.Remaining(), 0u);
+        continue;
+      }
+      ASSERT_EQ(outcome, StartOutcome::ScanDone);
+      RunIpicCalculation();
+      for (const auto& m : host_.messages) EXPECT_NE(m.title, kNoCompanyPoolTitle);
+      ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+      long row = 0;
+      for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex && row == 0; ++r)
+        if (g.CategoryCode(r) == "1215") row = r;
+      ASSERT_NE(row, 0);
+      for (Integer p = 1; p <= 5; ++p) {
+        EXPECT_EQ(g.LineFifo(p, row), p == c.pool ? 47600 : 0) << "pool " << p;
+        EXPECT_EQ(g.IpicRowPool(p, row) == p, p == c.pool) << "pool " << p;
+      }
+      EXPECT_DOUBLE_EQ(g.TotalPoolFifo, 2195800);
+    }
+    // The line's cell is among the cells the stop names behind that pool's FIFO.
+    fs::remove_all(folder);
+    fs::copy(kSampleData / GetParam().folder, folder, fs::copy_options::recursive);
+    ReopenSampleCopy(folder);
+    SampleScreen screen;
+    ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
+      screen.grid.SetTextRC(22, 2, c.typed);
+      screen.grid.SetTextRC(22, 3, "9,999,999,999,999");
+      screen.grid.SetEntryRC(24, 3, "");
+    }));
+    const String told = RunStoppedOnFigures(folder);
+    const String pool = "Pool " + std::to_string(c.pool) + " (";
+    ASSERT_NE(told.find(pool), String::npos) << told;
+    EXPECT_NE(told.find("C22 (9,999,999,999,999.00)", told.find(pool)), String::npos) << told;
+  }
+}
+
 // Each cell within the largest amount, but pool 5's FIFO (357,100 and row 22's
 // 9,999,999,999,999) beyond what the LIFO inputs take: the run stops before anything is
 // saved, naming the pool's FIFO and its largest cells on the data sheet, and sends the user
@@ -2614,6 +2699,97 @@ TEST_P(SampleIndexBlockRun, RunSavesTheBlocksIndexesAndTheWindowWritesNoCompanyF
   // The LIFO figures of the block's indexes are the ones the close then books.
   ExpectReport23SIsWhatTheCloseBooks(window.reports, company, company.bookedTotalsAt80);
 }
+
+// A pool added for the period under way (pool 6, FASTENERS, its base period the run's)
+// takes row 22's 1215 ($47,600) from pool 5. Its row of Report 23S's index block shows as
+// its prior cumulative index the cumulative index its base period is booked with, as the
+// history reads back after the close; the row's other figures are the run's, and pools 1
+// to 4, which the new pool does not touch, show what a run without it shows. At the
+// factor the sample ships with (100%, the block's used columns alone) and at 80% (the
+// whole block).
+using SampleNewPoolIndexBlockRun = SampleCompaniesRun;
+
+TEST_P(SampleNewPoolIndexBlockRun, ANewPoolsPriorCumulativeIndexIsTheBaseIndexTheCloseBooks) {
+  struct Case {
+    const char* factor;  // "" as shipped
+    Long priorColumn;    // the prior cumulative index used
+    // the new pool's row, the prior cumulative index aside: the base period takes the FIFO
+    // whole at base, so no index of the period is worked out for it
+    std::vector<String> row;
+  };
+  const Case cases[] = {
+      // pool, name, current year cost, cumulative index before and of the period, current
+      // year index, LIFO expense, inventory, reserve
+      {"", 4, {"6", "FASTENERS", "47,600", "", "", "", "0", "47,600", "0", "", "", "", ""}},
+      // pool, name, current year cost, cumulative indexes (4) to (7), current indexes (8)
+      // to (10), LIFO expense, inventory, reserve
+      {"80", 5, {"6", "FASTENERS", "47,600", "", "", "", "", "1.020922", "1.016738", "", "0", "47,600", "0"}},
+  };
+  const SampleCompany& company = GetParam();
+  test_support::FirstButtonDialogs answers;
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
+  test_support::EnterFolder(root_ / "prog");
+  const fs::path folder = root_ / "data" / company.folder;
+  const auto shipped = test_support::FolderSnapshot(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(*c.factor != 0 ? std::string(c.factor) + "%" : std::string("as shipped"));
+    std::map<Integer, std::vector<String>> rows[2];  // Report 23S's pool rows as shown: without, with pool 6
+    for (const bool newPool : {false, true}) {
+      SCOPED_TRACE(newPool ? "pool 6 new" : "without pool 6");
+      test_support::RestoreFolder(folder, shipped);
+      ReopenSampleCopy(folder);
+      if (newPool) {
+        ASSERT_TRUE(ReadCompanySetup().ok);
+        g.PoolCount = 6;
+        g.PoolName(6) = "FASTENERS";
+        g.PoolBasePeriod(6) = g.PeriodsClosed + 1;
+        ASSERT_TRUE(WriteCompanySetup().ok);
+      }
+      SampleScreen screen;
+      ASSERT_NO_FATAL_FAILURE(StartSample(
+          screen, company, [&] { if (*c.factor != 0) g.InflationFactorPercent() = c.factor; },
+          [&] {
+            ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
+            if (newPool) screen.grid.SetTextRC(22, 2, "6");
+          }));
+      RunIpicCalculation();
+      ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+      ASSERT_EQ(g.IpicPeriod, g.PeriodsClosed + 1);
+      ReportsWindow window;
+      ASSERT_TRUE(window.load.Run()) << window.load.failure;
+      ASSERT_EQ(window.load.IndexBlockShown, 1);
+      window.reports.SetSheet(kSheet23S);
+      EXPECT_EQ(Trim(window.reports.TextRC(7, c.priorColumn)), g.PeriodName(g.PeriodsClosed));
+      for (Long r = 8; r <= window.reports.LastUsedRow(); ++r) {
+        const Integer pool = SummaryRowPool(window.reports.TextRC(r, 1));
+        if (pool <= 0) continue;
+        std::vector<String>& cells = rows[newPool][pool];
+        for (Long col = 1; col <= 13; ++col) cells.push_back(window.reports.TextRC(r, col));
+      }
+    }
+    for (Integer p = 1; p <= 4; ++p) EXPECT_EQ(rows[1][p], rows[0][p]) << "pool " << p;
+    ASSERT_EQ(rows[1].count(6), 1u);
+    const std::vector<String>& added = rows[1][6];
+    for (Long col = 1; col <= 13; ++col) {
+      if (col == c.priorColumn) continue;
+      EXPECT_EQ(added[col - 1], c.row[col - 1]) << "column " << col;
+    }
+    // The close books the new pool's base period; its cumulative index is what the row shows.
+    const Integer next = g.PeriodsClosed + 1;
+    g.QuietMode = 1;
+    ClosePeriod();
+    ASSERT_EQ(g.ErrorFlag, 0);
+    ASSERT_EQ(g.PeriodsClosed, next);
+    g.CurrentPool = 6;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_GT(g.CumulativeIndex(next), 0);
+    EXPECT_EQ(added[c.priorColumn - 1], Format(g.CumulativeIndex(next), "0.000000"));
+    EXPECT_DOUBLE_EQ(g.LifoInventory(next), 47600);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleNewPoolIndexBlockRun, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleIndexBlockRun, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });

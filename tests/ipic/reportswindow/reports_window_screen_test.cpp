@@ -686,17 +686,13 @@ TEST_F(ReportsWindowTest, ViewedReport23SPrintsAsTheRunsOwnSheet) {
   KeepForLook(runPdf, "run-23s.pdf");
   KeepForLook(viewedPdf, "viewed-23s.pdf");
   // The NO. column prints as narrow on both: a pool's name stands as near its number.
-  const auto numberToName = [](const std::vector<test_support::PrintedWord>& words) {
-    double number = -1, name = -1;
-    for (const test_support::PrintedWord& w : words) {
-      if (w.text == "1" && number < 0) number = w.xMin;
-      if (w.text == "HARDWARE" && name < 0 && w.yMin > 120) name = w.xMin;
-    }
-    return name - number;
-  };
-  EXPECT_GT(numberToName(runWords), 0);
-  EXPECT_LT(numberToName(runWords), 30);
-  EXPECT_NEAR(numberToName(viewedWords), numberToName(runWords), 6);
+  const test_support::PrintedNumberColumn runColumn = test_support::NumberColumnOf(runWords);
+  const test_support::PrintedNumberColumn viewedColumn = test_support::NumberColumnOf(viewedWords);
+  EXPECT_NEAR(runColumn.number, runColumn.heading, 1.0);
+  EXPECT_NEAR(viewedColumn.number, viewedColumn.heading, 1.0);
+  EXPECT_GT(runColumn.NumberToName(), 0);
+  EXPECT_LT(runColumn.NumberToName(), 30);
+  EXPECT_NEAR(viewedColumn.NumberToName(), runColumn.NumberToName(), 6);
   EXPECT_EQ(HeadingsAwayFromTheirFigures(runWords), std::vector<std::string>{});
   EXPECT_EQ(HeadingsAwayFromTheirFigures(viewedWords), std::vector<std::string>{});
   EXPECT_EQ(HeadingWords(viewedWords), HeadingWords(runWords));
