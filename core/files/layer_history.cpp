@@ -420,7 +420,7 @@ std::vector<bool> StoredHistoryPeriods(const String& folder, const std::vector<s
 
 Double AcceptHistoryValue(Double v) {
   if (!std::isfinite(v)) return 0;
-  if (std::fabs(v) <= 1e-8) return 0;
+  if (std::fabs(v) <= kSmallestHistoryValue) return 0;
   return v;
 }
 

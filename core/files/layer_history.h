@@ -199,7 +199,7 @@ LayerHistoryRecord ReadLayerHistoryRecord(const String& path, long recordNumber)
 Single CarriedCumulativeIndex(Integer k, Integer base);
 
 // Takes a stored value into the history (the test GetLapse applies): 0 for a value that
-// is not finite or whose size is at most 1e-8, the value itself otherwise.
+// is not finite or whose size is at most kSmallestHistoryValue, the value itself otherwise.
 Double AcceptHistoryValue(Double v);
 
 // Which periods the history files in `folder` (ending in "/" or "\") hold anything for:

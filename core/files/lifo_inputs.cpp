@@ -128,7 +128,7 @@ bool NextPeriodInputsFileSaved() {
 
 String FormatLifoFifo(Double value) { return Format(value, "#,###.###"); }
 String FormatLifoIndex(Double value) { return Format(value, "0.#########"); }
-String FormatLifoRatio(Double value) { return Format(value, "0.########"); }
+String FormatLifoRatio(Double value) { return Format(value, kInputsFileRatioPicture); }
 String FormatLifoDollars(Double value) { return Format(value, "#,##0"); }
 
 void SetScreen3FillHook(std::function<void(const IndexesAsWritten&)> hook) { FillHook() = std::move(hook); }

@@ -146,7 +146,7 @@ String LifoInputsFieldList();                // the "Data fields included in fil
 String LifoInputsPoolLine(int pool);         // the line of pool p from the input arrays
 String FormatLifoFifo(Double value);         // "#,###.###"
 String FormatLifoIndex(Double value);        // "0.#########"
-String FormatLifoRatio(Double value);        // "0.########"
+String FormatLifoRatio(Double value);        // kInputsFileRatioPicture
 String FormatLifoDollars(Double value);      // "#,##0"
 
 }  // namespace tw

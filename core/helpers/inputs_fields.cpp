@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/basic/convert.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 
 namespace tw {
@@ -22,7 +24,8 @@ constexpr const char* kFileCostFifoRule =
     "inventory), kept in whole dollars: 0 gives none, and one under 0.50 is not taken.";
 constexpr const char* kLifoCostComplementRule =
     "A LIFO cost complement is the cost of a layer over its retail value: a number above 0 and at most 1.5, such "
-    "as 0.65. 0 gives none, and a pool with a FIFO inventory then has its layer priced at 0.5.";
+    "as 0.65, kept to eight decimals, the smallest kept being 0.00000002: one under 0.000000015 is not taken. 0 "
+    "gives none, and a pool with a FIFO inventory then has its layer priced at 0.5.";
 constexpr const char* kFifoCostComplementRule =
     "A FIFO cost complement is the cost of the inventory over its retail value: a number from 0 to 1.5, such as "
     "0.65.";
@@ -101,6 +104,10 @@ InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double v
     case InputsField::kLifoCostComplement:
     case InputsField::kFifoCostComplement:
       if (!(value >= 0 && value <= kLargestCostComplement)) return Refused(InputsVerdict::kOutOfRange, rule);
+      // A LIFO cost complement kept as 0 would stand for none given, a figure the user did
+      // not enter.
+      if (field == InputsField::kLifoCostComplement && value > 0 && LifoCostComplementKept(value) == 0)
+        return Refused(InputsVerdict::kOutOfRange, rule);
       return r;
   }
   return r;
@@ -138,6 +145,12 @@ String EnteredInputsFieldProblem(InputsField field, const String& entry, const S
 }
 
 Double CostFifoInWholeDollars(Double costFifo) { return std::round(costFifo) + 0.0; }
+
+Double LifoCostComplementKept(Double complement) {
+  const Double written = Val(Format(complement, kInputsFileRatioPicture));
+  const Single stored = static_cast<Single>(written);
+  return std::fabs(stored) > kSmallestHistoryValue ? written : 0;
+}
 
 Double FifoCostComplementKept(Double complement, Double fifo) {
   return fifo != 0 ? CostFifoInWholeDollars(complement * fifo) / fifo : complement;

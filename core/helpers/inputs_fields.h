@@ -62,6 +62,17 @@ Double CostFifoInWholeDollars(Double costFifo);
 // shows and prices by it, and the inputs file reader keeps a file's complement by it.
 Double FifoCostComplementKept(Double complement, Double fifo);
 
+// The picture the LIFO inputs file writes a ratio with (the layer pricing index and the LIFO
+// cost complement): at most eight decimals, rounded a half away from 0.
+inline constexpr const char* kInputsFileRatioPicture = "0.########";
+// The LIFO cost complement as the files it goes to keep it: the inputs file writes it to
+// eight decimals, and the close stores that in the pool's history in single precision, which
+// keeps nothing of kSmallestHistoryValue or less. 0 where either keeps it as 0 (one under
+// 0.000000015 is written 0.00000001 or "0."), which a later read takes as none given; every
+// road refuses an entered or filed complement above 0 that is kept so (ReadInputsField), so
+// that no figure but the one entered stands for it.
+Double LifoCostComplementKept(Double complement);
+
 // The largest cost complement: the cost of the inventory over its retail value. An inputs
 // file has always read a FIFO cost complement above it as the cost FIFO in dollars.
 inline constexpr Double kLargestCostComplement = 1.5;

@@ -33,6 +33,10 @@ NumberEntry ReadNumberEntry(const String& text, bool percent_allowed);
 // below it.
 inline constexpr Double kLargestNumberEntry = 9999999999999.0;
 
+// The size a value of a pool's layer history must pass to be kept: the history files read
+// a value of this size or less as 0 (AcceptHistoryValue).
+inline constexpr Double kSmallestHistoryValue = 1e-8;
+
 // Why `entry`, typed into cell `cell` ("D7"), cannot be taken as a number, or "" when it
 // can: not a number in the forms above, or larger than kLargestNumberEntry. An empty
 // entry clears the cell and is taken.

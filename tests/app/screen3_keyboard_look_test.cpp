@@ -1,5 +1,5 @@
 // Screen 3 worked by keyboard and mouse as a user works it, on a copy of LakesideStores: a
-// click on pool 2's row, the arrow keys to its LIFO cost complement, a typed complement and
+// click on pool 2's row, the arrow keys to its LIFO cost complement, typed complements and
 // Enter, a current index typed as "(3%)", then the Close Year button. Set TW_SHOTS_DIR to a folder for the screenshots and run
 // it under xvfb-run with QT_QPA_PLATFORM=xcb; the questions asked are written beside them.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "app/screen_registry.h"
 #include "core/state/shared_state.h"
@@ -62,22 +63,28 @@ TEST(Screen3KeyboardLook, TypedCostComplementsAndTheClose) {
   const Long complement = layout.c0 + 1;
   std::ofstream questions(std::string(shots) + "/screen3-keyboard-questions.txt");
 
-  // A negative complement is refused when typed; the cell keeps what it held.
+  // A negative complement, and one above 0 that the inputs file would write as 0, are
+  // refused when typed; the cell keeps what it held.
   const String before = view.Book().TextRC(row, complement);
   const Double expenseBefore = view.Book().NumberRC(row, layout.c);
-  {
+  const std::pair<const char*, const char*> refused[] = {
+      {"-0.3", "screen3-typed-negative-complement.png"},
+      {"0.000000004", "screen3-typed-complement-kept-as-none.png"},
+  };
+  for (const auto& [entry, shot] : refused) {
+    SCOPED_TRACE(entry);
     QtDialogService real;
     std::vector<std::string> asked;
     const test_support::ScopedDialogsAndFolder onScreen(&real);
     GoTo(view, row, complement);
-    test_support::AnswerNextQuestion(shots, asked, "screen3-typed-negative-complement.png", QMessageBox::Ok);
-    QTest::keyClicks(&view, "-0.3");
+    test_support::AnswerNextQuestion(shots, asked, shot, QMessageBox::Ok);
+    QTest::keyClicks(&view, entry);
     QTest::keyClick(&view, Qt::Key_Return);
     QApplication::processEvents();
     for (const std::string& q : asked) questions << q << "\n\n";
     EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(view.Book().TextRC(row, complement), before);
   }
-  EXPECT_EQ(view.Book().TextRC(row, complement), before);
 
   // Text typed and then Esc: the edit is dropped without a word, and Tab walks on.
   GoTo(view, row, complement);

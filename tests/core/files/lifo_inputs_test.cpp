@@ -7,6 +7,9 @@
 #include <map>
 
 #include "core/files/layer_history.h"
+#include "core/helpers/inputs_fields.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/strings.h"
 #include "files_test_support.h"
 #include "platform/fs/path.h"
 #include "tests/support/file_size_limit.h"
@@ -150,6 +153,53 @@ TEST_F(LifoInputsTest, WriterReaderRoundTripToThePictures) {
   EXPECT_DOUBLE_EQ(g.InputFifo(4), 98765.432);
   EXPECT_EQ(g.InputFifo(2), 0);
   EXPECT_EQ(g.CostFifoConstant, 0);
+}
+
+// A LIFO cost complement above 0 is taken exactly when the files it goes to keep it above 0:
+// the inputs file as its picture writes it, and the history record the close stores that in
+// (single precision, nothing of 1e-8 or less). One they would keep as 0 would later read as
+// none given; the file holding it is refused, naming its line, the pool and the field.
+TEST_F(LifoInputsTest, ALifoCostComplementIsTakenWhereTheFilesKeepIt) {
+  const struct {
+    const char* entry;
+    bool kept;
+  } cases[] = {
+      {"0.000000004", false}, {"0.000000005", false}, {"0.00000001", false}, {"0.0000000149", false},
+      {"0.000000015", true},  {"0.00000002", true},   {"0.0000001", true},   {"0.65", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Company(RetailMethod, 1, 1);
+    const Double v = Val(c.entry);
+    Inputs(1, 1000, 1.05, 1, v, 0.6);
+    ASSERT_TRUE(WriteLifoInputsFile().ok);
+    const String line = Lines("act12_10.prn")[4];
+    const String written = Trim(line.substr(35, 12));
+    // The close stores the complement the file gives in the pool's history.
+    g.CurrentPool = 1;
+    g.LifoCostComplement(2) = static_cast<Single>(Val(written));
+    ASSERT_TRUE(WriteLayerHistory().ok);
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_EQ(g.LifoCostComplement(2) > 0, c.kept) << written;
+    EXPECT_EQ(LifoCostComplementKept(v) > 0, c.kept);
+    for (const InputsRoad road : {InputsRoad::kEntered, InputsRoad::kFile})
+      EXPECT_EQ(JudgeInputsField(InputsField::kLifoCostComplement, road, v).Taken(), c.kept);
+
+    // The file written with the complement's own digits, read back.
+    std::string text = Bytes("act12_10.prn");
+    text.replace(text.find(line) + 35, written.size(), c.entry);
+    WriteBytes("act12_10.prn", text);
+    const FileResult read = ReadLifoInputsFile();
+    EXPECT_EQ(read.ok, c.kept) << read.message;
+    if (c.kept) {
+      EXPECT_EQ(g.InputLifoCostComplement(1), v);
+    } else {
+      EXPECT_NE(read.message.find("line 5 has the LIFO cost complement " + String(c.entry) + " for pool 1"),
+                String::npos)
+          << read.message;
+      EXPECT_NE(read.message.find("0.00000002"), String::npos) << read.message;
+    }
+  }
 }
 
 // The layer pricing index entered for custom layer prices (method 4) comes back from the
