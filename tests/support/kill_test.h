@@ -28,9 +28,11 @@ namespace tw::test_support {
 
 // Runs `change` in a child process that kills itself (SIGKILL) just before its `kill`-th
 // change on disk (never when `kill` is 0), every question answered with its first button.
-// The number of changes on disk it made when it ended by itself; -1 when it was killed; -2
-// when it could not run or failed.
-inline int RunChangeKilledAt(int kill, const std::function<void()>& change) {
+// `start`, where given, runs first in the child (to take another user's ids, say); the
+// child goes no further when it returns false. The number of changes on disk it made when
+// it ended by itself; -1 when it was killed; -2 when it could not start, run or failed.
+inline int RunChangeKilledAt(int kill, const std::function<void()>& change,
+                             const std::function<bool()>& start = {}) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return -2;
   std::fflush(nullptr);
@@ -42,6 +44,7 @@ inline int RunChangeKilledAt(int kill, const std::function<void()>& change) {
   }
   if (child == 0) {
     ::close(pipeFds[0]);
+    if (start && !start()) ::_exit(2);
     FirstButtonDialogs answers;
     SetDialogService(&answers);
     int seen = 0;

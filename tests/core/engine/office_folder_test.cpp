@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +34,7 @@
 #include "platform/fs/textfile.h"
 #include "tests/support/company_folder_test.h"
 #include "tests/support/first_button_dialogs.h"
+#include "tests/support/kill_test.h"
 
 namespace tw {
 namespace {
@@ -115,47 +115,19 @@ class OfficeFolderTest : public test_support::CompanyFolderTest {
     ClosePeriod();
   }
 
-  // The start of a child process, before it acts: the colleague's user and group taken where
-  // `asColleague` (false where they could not be), every question answered by `answers`.
-  bool StartChild(bool asColleague, test_support::FirstButtonDialogs& answers) const {
+  // Takes the colleague's user and group in a child process before it acts: false where
+  // they could not be taken.
+  bool BecomeColleague() const {
     const gid_t groups[] = {gid_};
-    if (asColleague &&
-        (::setgroups(1, groups) != 0 || ::setresgid(gid_, gid_, gid_) != 0 || ::setresuid(uid_, uid_, uid_) != 0)) {
-      return false;
-    }
-    SetDialogService(&answers);
-    return true;
+    return ::setgroups(1, groups) == 0 && ::setresgid(gid_, gid_, gid_) == 0 && ::setresuid(uid_, uid_, uid_) == 0;
   }
 
   // Runs `act` in a child process, as the colleague (the office's group, mask 002) or as the
   // running user, killed just before its `killAt`-th file change (never when 0): the number
   // of file changes it made when it ended by itself, -1 when it was killed.
   int InChild(const std::function<void()>& act, int killAt, bool asColleague) const {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return -2;
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) return -2;
-    if (child == 0) {
-      ::close(pipeFds[0]);
-      test_support::FirstButtonDialogs answers;
-      if (!StartChild(asColleague, answers)) ::_exit(2);
-      int seen = 0;
-      SetFileChangeHook([&seen, killAt](const char*, const String&) {
-        if (++seen == killAt) ::raise(SIGKILL);
-      });
-      act();
-      (void)!::write(pipeFds[1], &seen, sizeof seen);
-      ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    int made = -1;
-    if (::read(pipeFds[0], &made, sizeof made) != static_cast<ssize_t>(sizeof made)) made = -1;
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return -1;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? made : -2;
+    if (!asColleague) return test_support::RunChangeKilledAt(killAt, act);
+    return test_support::RunChangeKilledAt(killAt, act, [this] { return BecomeColleague(); });
   }
 
   // The files the company's journal names, as the program shows them.
@@ -527,8 +499,9 @@ TEST_F(OfficeFolderTest, AColleaguesFailedCloseLeavesNothingBehind) {
   auto closeAsColleague = [this](int failAt) {
     const pid_t child = ::fork();
     if (child == 0) {
+      if (!BecomeColleague()) ::_exit(255);
       test_support::FirstButtonDialogs answers;
-      if (!StartChild(true, answers)) ::_exit(255);
+      SetDialogService(&answers);
       int writes = 0;
       SetFileChangeHook([&writes, failAt](const char* what, const String&) {
         if (std::string(what) == "replace" && ++writes == failAt) RaiseError(61, "Disk full");
