@@ -1118,6 +1118,7 @@ TEST_F(NewPoolUnicapTest, UnicapReportsShowANewPoolsUnicapLayerAsTheClosedPeriod
       {"cost", false, 400000, 0, 0},
       {"retail with complements", true, 500000, 0.6, 325000},
       {"retail with complements 0", true, 500000, 0, 0},
+      {"cost, a negative FIFO", false, -1000, 0, 0},
   };
   constexpr double kRate = 0.045;
   using Report = Figures (NewPoolUnicapTest::*)(Integer);
@@ -1166,7 +1167,8 @@ TEST_F(NewPoolUnicapTest, UnicapReportsShowANewPoolsUnicapLayerAsTheClosedPeriod
     ASSERT_EQ(g.PeriodsClosed, P) << boxes.All();
     g.CurrentPool = kNewPool;
     ASSERT_TRUE(GetLapse().ok);
-    const double layer = kRate * g.LifoInventory(P);
+    // A base period without stock gives no UNICAP layer.
+    const double layer = c.fifo > 0 ? kRate * g.LifoInventory(P) : 0;
     const double lifoCc = !c.retail ? 1 : c.lifoCc > 0 ? c.lifoCc : 0.5;
     EXPECT_DOUBLE_EQ(g.LifoInventory(P), lifoCc * c.fifo);
 
