@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "core/engine/current_period.h"
+#include "core/engine/engine_common.h"
 #include "core/engine/engine_trace.h"
 #include "core/engine/pool_layers.h"
+#include "core/engine/remaining_layers.h"
 #include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
@@ -282,6 +284,19 @@ void StoreNewPoolBasePeriod(long n) {
   g.RemainingLayerAtCost(n) = g.LifoInventory(n);
   g.RemainingLayerAux2(n) = g.RemainingLayerAtCost(n);
   g.RemainingLayerAux1(n) = g.RemainingLayerAtBase(n);
+  // A UNICAP report of the closed period recomputes the period's UNICAP layer from what is
+  // stored above; a UNICAP report of the period under way shows that figure, from the same
+  // recomputation over the base period alone. The close (and an unclose) recomputes none.
+  if (engine_detail::UnicapRun() && g.ClosingInProgress != 1 && g.UncloseRecalc != 1) {
+    // Its erosion stage leaves the remaining layer of a period without FIFO at 0; the period
+    // keeps it as stored.
+    const Double remainingAtBase = g.RemainingLayerAtBase(n);
+    const Double remainingAtCost = g.RemainingLayerAtCost(n);
+    const Integer period = static_cast<Integer>(n);
+    RecomputeUnicapLayers(LayerSpan{g.CurrentPool, period, period, false});
+    g.RemainingLayerAtBase(n) = remainingAtBase;
+    g.RemainingLayerAtCost(n) = remainingAtCost;
+  }
 }
 
 String ShortenPeriodLabel(const String& label) {

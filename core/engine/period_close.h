@@ -52,7 +52,12 @@ void ClearHistoryPeriod(long k);
 // (SetCurrentInputsOfPool): the period cleared first, then indexes 1.0 and the whole FIFO
 // one layer at base, valued by NewPoolBasePeriod. No engine runs for such a pool and no
 // other period is touched. The reports that show the period under way (18, 18a, 18c, 19)
-// put a new pool's period there through it, so that they show what the close stores.
+// put a new pool's period there through it, so that they show what the close stores. In a
+// UNICAP report run (WithUnicap "T" with a UNICAP mode, no close or unclose under way) the
+// period's UnicapLayer is then the one RecomputeUnicapLayers gives it, which every UNICAP
+// report of the period shows once it is closed: the layer at cost times the pool's UNICAP
+// rate of the period, 0 without FIFO. The close stores none (UnicapLayer is not kept in
+// the history file).
 void StoreNewPoolBasePeriod(long n);
 
 // Uncloses period PeriodsClosed (never the first one). Unless QuietMode is 1 the user

@@ -128,10 +128,11 @@ void RecomputeUnicapLayers(const LayerSpan& span) {
       if (g.CurrentYearCost(i) > 0) {
         for (Integer m = b; m <= i; ++m) balance = balance + g.RemainingUnicapCost(m);
       }
+      // The layers of this pass before period i; nothing before the base period counts (the
+      // recomputation has cleared it), so that a base period recomputed on its own, with
+      // another pool's figures before it, comes out as in the pool's whole recomputation.
       Double before = 0;
-      for (Integer m = b - 1; m <= i - 1; ++m) {
-        if (m >= 1) before = before + g.UnicapLayer(m);
-      }
+      for (Integer m = b; m <= i - 1; ++m) before = before + g.UnicapLayer(m);
       g.UnicapLayer(i) = balance - before;
     }
   }

@@ -31,6 +31,9 @@
 #include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_fill.h"
 #include "input/logic/screen3_load.h"
+#include "platform/gridio/excel_file_grid.h"
+#include "shell/logic/report_buttons.h"
+#include "input/logic/ucc_sheet.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
@@ -688,6 +691,25 @@ TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEveryPoolUnderCusto
   }
 }
 
+// Pool `pool` named `name` added to the open company for the period under way (its base
+// period), its line of the inputs file giving `fifo` at an index of 1, the LIFO cost
+// complement `lifoCc` and the cost FIFO `costFifo`: the setup and the inputs file written.
+void AddNewPool(Integer pool, const String& name, double fifo, double lifoCc, double costFifo) {
+  g.PoolCount = pool;
+  g.PoolName(pool) = name;
+  g.PoolBasePeriod(pool) = static_cast<Integer>(g.PeriodsClosed + 1);
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  for (BArray<Double>* a : {&g.InputFifo, &g.InputCurrentIndex, &g.InputLayerPricingIndex,
+                            &g.InputLifoCostComplement, &g.InputFifoCostComplement})
+    if (a->UBound() < pool) a->ReDimPreserve(pool);
+  g.InputFifo(pool) = fifo;
+  g.InputCurrentIndex(pool) = 1;
+  g.InputLayerPricingIndex(pool) = 1;
+  g.InputLifoCostComplement(pool) = lifoCc;
+  g.InputFifoCostComplement(pool) = costFifo / fifo;
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+}
+
 // A pool added for the period under way: Screen 3 (calculated, and filled from an inputs
 // file) and every report of that period (18, 18a, 18c, 19 and the IPIC run's 23S) show for it the base period the close then stores (its LIFO inventory,
 // reserve and expense, cost FIFO and LIFO cost complement), complements of 0 standing in at
@@ -724,19 +746,8 @@ TEST_F(InputsFieldRoadsTest, ReportsShowANewPoolsBasePeriodAsTheCloseStoresIt) {
     const std::string folder = OpenWithPool2Line(kPool2Line);
     ASSERT_TRUE(ReadLifoInputsFile().ok);
     g.RetailOrCost = c.retail ? RetailMethod : CostMethod;
-    g.PoolCount = kNew;
-    g.PoolName(kNew) = name;
-    g.PoolBasePeriod(kNew) = static_cast<Integer>(g.PeriodsClosed + 1);
-    ASSERT_TRUE(WriteCompanySetup().ok);
-    for (BArray<Double>* a : {&g.InputFifo, &g.InputCurrentIndex, &g.InputLayerPricingIndex,
-                              &g.InputLifoCostComplement, &g.InputFifoCostComplement})
-      if (a->UBound() < kNew) a->ReDimPreserve(kNew);
-    g.InputFifo(kNew) = c.fifo;
-    g.InputCurrentIndex(kNew) = 1;
-    g.InputLayerPricingIndex(kNew) = 1;
-    g.InputLifoCostComplement(kNew) = c.lifoCc;
-    g.InputFifoCostComplement(kNew) = c.costFifo / c.fifo;
-    ASSERT_TRUE(WriteLifoInputsFile().ok);
+    AddNewPool(kNew, name, c.fifo, c.lifoCc, c.costFifo);
+    if (HasFatalFailure()) return;
     // Each report starts from the company as the main menu opens it.
     const auto reopen = [&] {
       ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
@@ -981,6 +992,204 @@ TEST_F(InputsFieldRoadsTest, ReportsShowANewPoolsBasePeriodAsTheCloseStoresIt) {
       same(f.totalReserve, booked.totalReserve, 0.005);
       same(f.totalExpense, booked.totalExpense, 0.005);
       EXPECT_FALSE(std::isnan(f.expense) || std::isnan(f.totalExpense)) << "no expense read";
+    }
+  }
+}
+
+// A pool added for the period under way of a company with UNICAP rates per pool, its rate
+// for the period typed on the UNICAP rates screen: every With-UNICAP report of that period
+// (18, 18a, 18c, and 19, where the retail breakdown's LIFO cost complement column carries it)
+// shows for it the UNICAP layer that the same reports show for the period once the main menu
+// has closed it and the company is read again: the whole base period one layer, its LIFO
+// inventory as booked times the rate. Every pool with history shows the same UNICAP costs on
+// the projection as on the closed period's sheets. Before, Report 19 gave the new pool no
+// UNICAP layer, Report 18a left its UNICAP rows empty, and Report 19 of a closed period none
+// for any pool (the history file keeps no UNICAP layers).
+class NewPoolUnicapTest : public app_test::ProgramScreensTest {
+ protected:
+  // The UNICAP figure each report shows per pool for one period: Reports 18 and 18c the
+  // UNICAP costs applied, 18a the current year's UNICAP costs capitalized, 19 (retail only)
+  // its LIFO cost complement effect beyond the pool's expense.
+  using Figures = std::map<Integer, double>;
+
+  std::string folder_;
+  int copies_ = 0;
+
+  void Reopen() {
+    ASSERT_TRUE(test_support::OpenCompanyFolder(folder_));
+    g.CurrentInputsFile = folder_ + kInputsFile;
+  }
+
+  // The pool of the name a report shows at the head of its column.
+  static Integer PoolNamed(const String& shown) {
+    for (Integer p = 1; p <= g.PoolCount; ++p)
+      if (!Trim(g.PoolName(p)).empty() && Trim(g.PoolName(p)) == Trim(shown)) return p;
+    return 0;
+  }
+
+  // (Public: the test walks them by their addresses.)
+ public:
+  Figures Report18(Integer period) {
+    Figures f;
+    Reopen();
+    EXPECT_TRUE(Report18Step(true));  // "With UNICAP" beside Report 18
+    WorkbookGrid book;
+    const Long totals = app_test::Report18TotalsRow(book, period);
+    const Long col = app_test::Report18ColumnOf(R18UnicapCostsApplied, period > 1);
+    EXPECT_NE(col, 0);
+    for (Long row = 8; row < totals; ++row)
+      if (book.NumberRC(row, 1) > 0) f[static_cast<Integer>(book.NumberRC(row, 1))] = book.NumberRC(row, col);
+    Report18Finished();
+    g.WithUnicap = "";
+    return f;
+  }
+
+  Figures Report18a(Integer period) {
+    Figures f;
+    Reopen();
+    EXPECT_TRUE(Report18aStep(true));
+    WorkbookGrid book;
+    const Report18aBuildResult r = BuildReport18aWorkbook(book);
+    EXPECT_TRUE(r.completed) << r.failure;
+    book.SetSheet((r.projected ? g.PeriodsClosed + 1 : g.PeriodsClosed) - period + 1);
+    Long row = 0;
+    for (Long k = 7; k <= book.MaxRow(); ++k)
+      if (Trim(book.TextRC(k, 1)) == "Current year UNICAP costs capitalized") row = k;
+    EXPECT_NE(row, 0);
+    for (Long c = 2; c <= book.MaxCol() && row != 0; ++c)
+      if (const Integer pool = PoolNamed(book.TextRC(6, c))) f[pool] = book.NumberRC(row, c);
+    g.WithUnicap = "";
+    return f;
+  }
+
+  Figures Report18c(Integer period) {
+    Figures f;
+    Reopen();
+    // "With UNICAP" beside Report 18c, the one company at `period`.
+    g.Report18UnicapFlag = 1;
+    g.WithUnicap = "T";
+    KeepConsolidationHome();
+    g.ConsolCompanyPaths.Clear();
+    g.ConsolPeriodIndex.Clear();
+    g.ConsolCompanyPaths(0) = folder_;
+    g.ConsolPeriodIndex(0) = period;
+    g.ConsolLastCompanyPath = folder_;
+    Report18cHooks hooks;
+    hooks.loadUnicapRates = [] { LoadUnicapRates(); };
+    WorkbookGrid book;
+    const Report18cBuildResult r = BuildReport18cWorkbook(book, hooks);
+    EXPECT_TRUE(r.completed) << r.failure;
+    book.SetSheet(1);
+    const Long col = app_test::Report18ColumnOf(R18UnicapCostsApplied, period > 1);
+    for (Long row = 8; row <= r.lastRow; ++row)
+      if (r.KindOf(row) == Report18cRowKind::kPool) f[static_cast<Integer>(book.NumberRC(row, 1))] = book.NumberRC(row, col);
+    g.Report18UnicapFlag = 0;
+    g.WithUnicap = "";
+    return f;
+  }
+
+  Figures Report19(Integer period) {
+    Figures f;
+    Reopen();
+    if (g.RetailOrCost != RetailMethod) return f;  // the cost breakdown shows no UNICAP figure
+    LoadUnicapRates();
+    WorkbookGrid book;
+    app_test::RunReport19OfEveryPool(book, period, period);
+    const Long lifo = app_test::ColumnHeaded(book, 9, "LIFO");
+    const Long expense = app_test::ColumnHeaded(book, 9, "EXPENSE");
+    EXPECT_TRUE(lifo != 0 && expense != 0);
+    for (Long row = 10; row <= book.MaxRow(); ++row)
+      if (Trim(book.TextRC(row, 1)) == CStr(kNewPool))
+        f[kNewPool] = book.NumberRC(row, lifo) - book.NumberRC(row, expense);
+    g.WithUnicap = "";
+    return f;
+  }
+
+  static constexpr Integer kNewPool = 5;
+};
+
+TEST_F(NewPoolUnicapTest, UnicapReportsShowANewPoolsUnicapLayerAsTheClosedPeriodDoes) {
+  struct Case {
+    const char* name;
+    bool retail;
+    double fifo, lifoCc, costFifo;  // as the inputs file's line gives them
+  };
+  const Case cases[] = {
+      {"cost", false, 400000, 0, 0},
+      {"retail with complements", true, 500000, 0.6, 325000},
+      {"retail with complements 0", true, 500000, 0, 0},
+      {"cost, a negative FIFO", false, -1000, 0, 0},
+  };
+  constexpr double kRate = 0.045;
+  using Report = Figures (NewPoolUnicapTest::*)(Integer);
+  const std::pair<const char*, Report> reports[] = {{"Report 18", &NewPoolUnicapTest::Report18},
+                                                    {"Report 18a", &NewPoolUnicapTest::Report18a},
+                                                    {"Report 18c", &NewPoolUnicapTest::Report18c},
+                                                    {"Report 19", &NewPoolUnicapTest::Report19}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoadDialogs boxes;
+    const test_support::ScopedDialogsAndFolder restore(&boxes);
+    folder_ = (root_ / ("data/c" + std::to_string(++copies_))).string() + "/";
+    fs::create_directories(folder_);
+    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores", folder_, fs::copy_options::recursive);
+    Reopen();
+    ASSERT_EQ(g.UnicapMode, UnicapMultipleRates);
+    ASSERT_TRUE(ReadLifoInputsFile().ok);
+    g.RetailOrCost = c.retail ? RetailMethod : CostMethod;
+    AddNewPool(kNewPool, "NEW POOL", c.fifo, c.lifoCc, c.costFifo);
+    if (HasFatalFailure()) return;
+    const Integer P = static_cast<Integer>(g.PeriodsClosed + 1);
+
+    // The UNICAP rates screen: the new pool's rate for the period typed in its column, saved.
+    {
+      Reopen();
+      WorkbookGrid grid;
+      ExcelFileGrid spread;
+      ASSERT_TRUE(OpenUccSheet(grid, spread));
+      const Long col = app_test::ColumnHeaded(grid, 4, "Pool " + CStr(kNewPool));
+      ASSERT_NE(col, 0);
+      ASSERT_TRUE(grid.UserEdit(P + 4, col, "0.045"));
+      ASSERT_EQ(SaveUccRatesWorkbook(grid, spread), UccSaveStatus::kSaved);
+    }
+
+    std::vector<std::pair<std::string, Figures>> projected;
+    for (const auto& [name, report] : reports) projected.emplace_back(name, (this->*report)(P));
+
+    // The close from the main menu, the company read again from its files.
+    Reopen();
+    frame_->show();
+    frmMAIN* menu = Forms::Show<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    menu->Command9_Click();
+    Forms::Unload(menu);
+    Reopen();
+    ASSERT_EQ(g.PeriodsClosed, P) << boxes.All();
+    g.CurrentPool = kNewPool;
+    ASSERT_TRUE(GetLapse().ok);
+    // A base period without stock gives no UNICAP layer.
+    const double layer = c.fifo > 0 ? kRate * g.LifoInventory(P) : 0;
+    const double lifoCc = !c.retail ? 1 : c.lifoCc > 0 ? c.lifoCc : 0.5;
+    EXPECT_DOUBLE_EQ(g.LifoInventory(P), lifoCc * c.fifo);
+
+    for (size_t k = 0; k < std::size(reports); ++k) {
+      const auto& [name, report] = reports[k];
+      SCOPED_TRACE(name);
+      const Figures closed = (this->*report)(P);
+      const Figures& shown = projected[k].second;
+      if (c.retail || name != std::string("Report 19")) {
+        ASSERT_EQ(closed.count(kNewPool), 1U);
+        ASSERT_EQ(shown.count(kNewPool), 1U);
+        EXPECT_NEAR(closed.at(kNewPool), layer, 0.005);
+        EXPECT_NEAR(shown.at(kNewPool), layer, 0.005);
+      }
+      // Every pool's UNICAP costs on the projection are those of the closed period.
+      EXPECT_EQ(shown.size(), closed.size());
+      for (const auto& [pool, figure] : shown) {
+        if (closed.count(pool) == 1) {
+          EXPECT_NEAR(figure, closed.at(pool), 0.005) << "pool " << pool;
+        }
+      }
     }
   }
 }

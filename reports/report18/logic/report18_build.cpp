@@ -395,8 +395,9 @@ PoolPeriods Report18Builder::ProjectedHistory(Integer pool, Integer i, bool newP
     engine_detail::ComputePoolLayersOrThrow(projection);
   } else {
     ClearHistoryArrays();
-    StoreNewPoolBasePeriod(i);  // the base period as the close will store it
-    if (variant_.unicap) g.UnicapLayer(i) = UnicapRate(pool, i) * g.LifoInventory(i);
+    // The base period as the close will store it, with the UNICAP layer the With-UNICAP
+    // report of the closed period will show.
+    StoreNewPoolBasePeriod(i);
   }
   return PoolPeriods::Capture(i);
 }
@@ -593,11 +594,7 @@ void Report18Builder::WritePoolRow(Long r, Integer pool, Integer i, const PoolPe
 
   Double cumulativeUnicap = 0;
   if (variant_.unicap) {
-    if (newPool) {
-      cumulativeUnicap = P::At(h.unicapLayer, i);
-    } else {
-      for (long m = base; m <= i; ++m) cumulativeUnicap += P::At(h.unicapLayer, m);
-    }
+    for (long m = base; m <= i; ++m) cumulativeUnicap += P::At(h.unicapLayer, m);
     book_.SetEntryRC(r, 13, Format(cumulativeUnicap, kAmountPicture));
   }
 

@@ -441,14 +441,14 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
     const FileResult loaded = GetLapse();
     if (!loaded.ok) throw LeaveOut{"the layer history of pool " + CStr(p) + " cannot be read: " +
                                     (loaded.cause.empty() ? loaded.message : loaded.cause)};
-    // A pool added for the period under way: its base period as the close will store it; no
-    // engine runs for it and there are no layers to recompute.
+    // A pool added for the period under way: its base period as the close will store it (with
+    // UNICAP, its UNICAP layer as the report of the closed period will show it); no engine
+    // runs for it and there are no layers to recompute.
     const bool newPool = unclosed && g.PoolBasePeriod(p) == P;
     if (newPool) {
       place_.Enter(p, "projecting the unclosed period");
       SetCurrentInputsOfPool(p);  // as the close takes them
       StoreNewPoolBasePeriod(P);
-      if (unicap_ && g.UnicapMode > 0) g.UnicapLayer(P) = RateOf(p, P) * g.LifoInventory(P);
     } else if (unclosed) {
       place_.Enter(p, "projecting the unclosed period");
       ClearHistoryPeriod(P);  // the period starts empty, as the close starts it

@@ -555,11 +555,9 @@ void Report18aBuilder::PoolValues(PoolColumn& pc, Integer P) {
 }
 
 void Report18aBuilder::UnicapValues(PoolColumn& pc, Integer P) {
-  if (pc.newPool) return;  // no history: the UNICAP rows stay empty
   const Integer pool = pc.pool;
   const Long c = pc.column;
   const Integer base = g.PoolBasePeriod(pool);
-  const H& u = WithUnicapLayers(pool);
   const H& h = pc.history;
   const Double layerAtCost = H::At(h.layerChangeAtCost, P);
   const Double rate = UnicapRate(pool, P);
@@ -568,17 +566,19 @@ void Report18aBuilder::UnicapValues(PoolColumn& pc, Integer P) {
   } else {
     book_.SetEntryRC(rows_.ratio, c, Format(rate, "#.#####0"));
   }
-  const Double layer = layerAtCost > 0 ? layerAtCost * rate : 0;
+  // A pool new in the projected period has no UNICAP costs before it; its layer is the one
+  // its base period was given as the close will store it (StoreNewPoolBasePeriod), which the
+  // sheet of the closed period will show.
+  const Double layer = pc.newPool ? H::At(h.unicapLayer, P) : layerAtCost > 0 ? layerAtCost * rate : 0;
   if (layerAtCost > 0) book_.SetEntryRC(rows_.uLayer, c, CStr(layer));
   Double prior = 0;
-  for (long k = base; k <= P - 1 && k <= closed_; ++k) prior += H::At(u.unicapLayer, k);
-  book_.SetEntryRC(rows_.uPrior, c, CStr(prior));
-  Double current = prior;
-  if (Projected(P)) {
-    current = prior + layer;
-  } else {
-    current += H::At(u.unicapLayer, P);
+  Double current = layer;
+  if (!pc.newPool) {
+    const H& u = WithUnicapLayers(pool);
+    for (long k = base; k <= P - 1 && k <= closed_; ++k) prior += H::At(u.unicapLayer, k);
+    current = prior + (Projected(P) ? layer : H::At(u.unicapLayer, P));
   }
+  book_.SetEntryRC(rows_.uPrior, c, CStr(prior));
   book_.SetEntryRC(rows_.uCur, c, CStr(current));
   book_.SetEntryRC(rows_.uPlus, c, CStr(current + book_.NumberRC(rows_.curLifo, c)));
 }

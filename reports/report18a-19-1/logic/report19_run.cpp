@@ -7,7 +7,11 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
+#include "core/engine/engine_common.h"
+#include "core/engine/engine_run.h"
+#include "core/engine/pool_layers.h"
 #include "core/state/layer_pricing.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
@@ -347,7 +351,16 @@ const PoolHistoryCopy& Report19Runner::History(Integer pool) {
   g.PoolIndex = pool;
   const FileResult loaded = GetLapse();
   if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
-  return histories_.emplace(pool, PoolHistoryCopy::FromSharedState(g.PeriodsClosed + 1)).first->second;
+  PoolHistoryCopy h = PoolHistoryCopy::FromSharedState(g.PeriodsClosed + 1);
+  if (engine_detail::UnicapRun()) {
+    // The history file keeps no UNICAP layers: a With-UNICAP run takes those of the closed
+    // periods from the recomputation every With-UNICAP report makes, and every other figure
+    // as stored.
+    engine_detail::ComputePoolLayersOrThrow(EngineRun{pool, g.PeriodsClosed, 0});
+    const PoolHistoryCopy recomputed = PoolHistoryCopy::FromSharedState(g.PeriodsClosed);
+    for (long k = 1; k <= g.PeriodsClosed; ++k) h.unicapLayer[static_cast<size_t>(k)] = recomputed.unicapLayer[static_cast<size_t>(k)];
+  }
+  return histories_.emplace(pool, std::move(h)).first->second;
 }
 
 const PoolHistoryCopy& Report19Runner::NewPoolHistory(Integer pool, Integer p) {
