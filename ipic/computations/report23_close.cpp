@@ -206,8 +206,8 @@ void Footnotes(Build& b) {
 
 // The lines of the data input sheet the Start took as totals of the category lines above them
 // and left out of the pools, each "Row 24: GRAND TOTAL, $2,195,800.00", a few to a printed
-// line so that a sheet with a total per pool keeps to a few lines. A code cell longer than
-// the others is cut so that its line stays inside the page.
+// line so that a sheet with a total per pool keeps to a few lines. A code cell too long for a
+// line is cut (never inside a character) so that its line stays inside the page.
 void SheetTotalsNote(Build& b) {
   if (g.SheetTotalLines.empty()) return;
   IpicReportTable& t = Table();
@@ -221,7 +221,11 @@ void SheetTotalsNote(Build& b) {
   for (std::size_t i = 0; i < g.SheetTotalLines.size(); ++i) {
     const IpicSheetTotalLine& total = g.SheetTotalLines[i];
     String code = total.code.empty() ? String("(no code)") : total.code;
-    if (code.size() > kCodeWidth) code = RTrim(code.substr(0, kCodeWidth - 3)) + "...";
+    if (code.size() > kCodeWidth) {
+      std::size_t cut = kCodeWidth - 3;
+      while (cut > 0 && (static_cast<unsigned char>(code[cut]) & 0xC0) == 0x80) --cut;
+      code = RTrim(code.substr(0, cut)) + "...";
+    }
     const String entry = "Row " + CStr(total.row) + ": " + code + ", " + total.dollars +
                          (i + 1 < g.SheetTotalLines.size() ? ";" : ".");
     if (onLine > 0 && (onLine == kPerLine || line.size() + 3 + entry.size() > kLineWidth)) {

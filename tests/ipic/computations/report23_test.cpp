@@ -897,6 +897,9 @@ TEST_F(Report23Test, SheetTotalLinesNamedAFewToALine) {
        {"Row 12: TOTAL OF POOL 3 HARDWARE, TOOLS AND F..., $301,700.00;   "
         "Row 13: TOTAL OF POOL 3 HARDWARE, TOOLS AND F..., $77,400.00;",
         "Row 14: Total, $379,100.00."}},
+      {"a long code cell cut before a character, not inside it",
+       {{30, "Summe Lagerbestände Eisenwaren 16: übrige Waren", "$581,600.00"}},
+       {"Row 30: Summe Lagerbestände Eisenwaren 16:..., $581,600.00."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
