@@ -31,8 +31,8 @@ void AccumulateRemainingBalances();
 
 // UNICAP report runs: for every period i from B to T, the erosion as of i and the UNICAP
 // layer of period i as the change of the UNICAP balance. It reads no UNICAP figure it has
-// not written itself in the pass, and nothing before B. The UNICAP layer of an increment is its layer at cost times the pool's UNICAP rate
-// of the period (UnicapRateOf).
+// not written itself in the pass, and nothing before B. The UNICAP layer of an increment
+// is its layer at cost times the pool's UNICAP rate of the period (UnicapRateOf).
 void RecomputeUnicapLayers(const LayerSpan& span);
 void RecomputeUnicapLayers();
 

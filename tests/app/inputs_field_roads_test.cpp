@@ -1081,8 +1081,10 @@ class NewPoolUnicapTest : public app_test::ProgramScreensTest {
     EXPECT_TRUE(r.completed) << r.failure;
     book.SetSheet(1);
     const Long col = app_test::Report18ColumnOf(R18UnicapCostsApplied, period > 1);
-    for (Long row = 8; row <= r.lastRow; ++row)
-      if (r.KindOf(row) == Report18cRowKind::kPool) f[static_cast<Integer>(book.NumberRC(row, 1))] = book.NumberRC(row, col);
+    for (Long row = 8; row <= r.lastRow; ++row) {
+      if (r.KindOf(row) != Report18cRowKind::kPool) continue;
+      f[static_cast<Integer>(book.NumberRC(row, 1))] = book.NumberRC(row, col);
+    }
     g.Report18UnicapFlag = 0;
     g.WithUnicap = "";
     return f;

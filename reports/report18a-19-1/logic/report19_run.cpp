@@ -358,7 +358,9 @@ const PoolHistoryCopy& Report19Runner::History(Integer pool) {
     // as stored.
     engine_detail::ComputePoolLayersOrThrow(EngineRun{pool, g.PeriodsClosed, 0});
     const PoolHistoryCopy recomputed = PoolHistoryCopy::FromSharedState(g.PeriodsClosed);
-    for (long k = 1; k <= g.PeriodsClosed; ++k) h.unicapLayer[static_cast<size_t>(k)] = recomputed.unicapLayer[static_cast<size_t>(k)];
+    for (long k = 1; k <= g.PeriodsClosed; ++k) {
+      h.unicapLayer[static_cast<size_t>(k)] = recomputed.unicapLayer[static_cast<size_t>(k)];
+    }
   }
   return histories_.emplace(pool, std::move(h)).first->second;
 }
