@@ -437,8 +437,7 @@ void ReadLifoCostComplements(const WorkbookGrid& grid, Long r, Long lastRow) {
 bool InvalidPoolRow(Long r, bool automaticPools) {
   if (!HasCategoryCodeForm(g.InputSheet(r, 1))) return true;
   if (automaticPools) return false;
-  const String& pool = g.InputSheet(r, 2);
-  return pool.empty() || ParseNumber(pool) == 0 || ParseNumber(pool) > 100;
+  return ReadSheetLinePoolCell(g.InputSheet(r, 2)).PoolAmong(1, 100) == 0;
 }
 
 // A code cell that only a category code would begin so: a digit, or "S" and a digit.
@@ -737,8 +736,13 @@ bool StartRowScan(DataInputScreen& screen, StartContext& c) {
     }
     for (Long col = 1; col <= lastCol; ++col) {
       const bool dollars = col == g.SheetHasPoolColumn + 2 || (col == g.SheetHasPoolColumn + 3 && g.SecondDollarColumn != 0);
-      g.InputSheet(r, col) =
-          dollars ? grid.TextRC(r, col) : col == 1 ? SheetCodeText(grid.TextRC(r, col)) : Trim(grid.TextRC(r, col));
+      // A POOL cell holding a number is kept as that number, whatever its format shows
+      // ("500%", "$5.00"): the pool the Start judged is the pool the run places the line in.
+      const bool poolNumber = g.SheetHasPoolColumn == 1 && col == 2 && grid.CellTypeRC(r, col) == GridCellType::kNumber;
+      g.InputSheet(r, col) = dollars      ? grid.TextRC(r, col)
+                             : col == 1   ? SheetCodeText(grid.TextRC(r, col))
+                             : poolNumber ? CStr(grid.NumberRC(r, col))
+                                          : Trim(grid.TextRC(r, col));
     }
     if (r < 8) continue;
     String& code = g.InputSheet(r, 1);

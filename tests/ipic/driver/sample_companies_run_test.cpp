@@ -1408,6 +1408,7 @@ TEST_P(SampleSheetLineRun, APoolCellPutsItsLineInThePoolItsTextNamesOnEveryRoad)
     const char* typed;
     Integer pool;       // ReadSheetLinePoolCell(typed).PoolAmong(1, 5)
     const char* named;  // the Start's stop ("" when the line lands in `pool`)
+    const char* numberFormat = nullptr;  // a number cell of `typed` shown in this format
   };
   const Case cases[] = {
       {"5", 5, ""},
@@ -1423,13 +1424,23 @@ TEST_P(SampleSheetLineRun, APoolCellPutsItsLineInThePoolItsTextNamesOnEveryRoad)
       {"-2", 0, "Row 22: 1215, POOL \"-2\", $47,600.00: not a pool of the company (pools 1 to 5)"},
       {"", 0, "Row 22: 1215, POOL blank, $47,600.00: no pool number"},
       {"1e1", 0, "Row 22: 1215, POOL \"1e1\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      // A number cell is its number, whatever its format shows ("500%", "$5.00").
+      {"5", 5, "", "0%"},
+      {"5", 5, "", "$#,##0.00"},
+      {"2.5", 2, "Row 22: 1215, POOL \"250%\", $47,600.00: not a pool of the company (pools 1 to 5)", "0%"},
   };
   const fs::path folder = root_ / "data" / GetParam().folder;
   test_support::FirstButtonDialogs anyOther;
   const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
   test_support::EnterFolder(root_ / "prog");
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("POOL \"") + c.typed + "\"");
+    SCOPED_TRACE(std::string("POOL \"") + c.typed + "\"" + (c.numberFormat ? std::string(" as ") + c.numberFormat : ""));
+    const auto enter = [&](WorkbookGrid& grid) {
+      if (c.numberFormat == nullptr) return grid.SetTextRC(22, 2, c.typed);
+      grid.SetNumberRC(22, 2, ParseNumber(c.typed));
+      grid.PlaceActiveCell(22, 2);
+      grid.SetNumberFormat(c.numberFormat);
+    };
     EXPECT_EQ(ReadSheetLinePoolCell(c.typed).PoolAmong(1, 5), c.pool);
     // The run books the line's dollars in that pool, and in no other.
     {
@@ -1439,7 +1450,7 @@ TEST_P(SampleSheetLineRun, APoolCellPutsItsLineInThePoolItsTextNamesOnEveryRoad)
       SampleScreen screen;
       ASSERT_NO_FATAL_FAILURE(LoadSample(screen, GetParam()));
       ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
-      screen.grid.SetTextRC(22, 2, c.typed);
+      enter(screen.grid);
       host_.messages.clear();
       ScriptedDialogs dialogs;
       if (*c.named != 0)
@@ -1472,7 +1483,7 @@ TEST_P(SampleSheetLineRun, APoolCellPutsItsLineInThePoolItsTextNamesOnEveryRoad)
     ReopenSampleCopy(folder);
     SampleScreen screen;
     ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
-      screen.grid.SetTextRC(22, 2, c.typed);
+      enter(screen.grid);
       screen.grid.SetTextRC(22, 3, "9,999,999,999,999");
       screen.grid.SetEntryRC(24, 3, "");
     }));
