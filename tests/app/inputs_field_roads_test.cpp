@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <iterator>
 #include <vector>
 
 #include "app_test_support.h"
@@ -719,17 +720,21 @@ void AddNewPool(Integer pool, const String& name, double fifo, double lifoCc, do
 // cumulative index. Before, Reports 18c, 19 and 23S valued the pool through the engine, which
 // has no history for it (LIFO 0, the whole cost FIFO a reserve; Report 19 nothing at all), as
 // did Screen 3's fill from an inputs file.
+// The kinds of new pool the reports of the period under way are tried with.
+struct NewPoolKind {
+  const char* name;
+  bool retail;
+  double fifo, lifoCc, costFifo;  // as the inputs file's line gives them
+};
+constexpr NewPoolKind kNewPoolKinds[] = {
+    {"cost", false, 400000, 0, 0},
+    {"retail with complements", true, 500000, 0.6, 325000},
+    {"retail with complements 0", true, 500000, 0, 0},
+};
+
 TEST_F(InputsFieldRoadsTest, ReportsShowANewPoolsBasePeriodAsTheCloseStoresIt) {
-  struct Case {
-    const char* name;
-    bool retail;
-    double fifo, lifoCc, costFifo;  // as the inputs file's line gives them
-  };
-  const Case cases[] = {
-      {"cost", false, 400000, 0, 0},
-      {"retail with complements", true, 500000, 0.6, 325000},
-      {"retail with complements 0", true, 500000, 0, 0},
-  };
+  using Case = NewPoolKind;
+  const auto& cases = kNewPoolKinds;
   constexpr Integer kNew = 5;
   const String name = "NEW POOL";
   constexpr double kNone = NAN;  // a figure the report does not show
@@ -1111,17 +1116,9 @@ class NewPoolUnicapTest : public app_test::ProgramScreensTest {
 };
 
 TEST_F(NewPoolUnicapTest, UnicapReportsShowANewPoolsUnicapLayerAsTheClosedPeriodDoes) {
-  struct Case {
-    const char* name;
-    bool retail;
-    double fifo, lifoCc, costFifo;  // as the inputs file's line gives them
-  };
-  const Case cases[] = {
-      {"cost", false, 400000, 0, 0},
-      {"retail with complements", true, 500000, 0.6, 325000},
-      {"retail with complements 0", true, 500000, 0, 0},
-      {"cost, a negative FIFO", false, -1000, 0, 0},
-  };
+  using Case = NewPoolKind;
+  std::vector<Case> cases(std::begin(kNewPoolKinds), std::end(kNewPoolKinds));
+  cases.push_back({"cost, a negative FIFO", false, -1000, 0, 0});
   constexpr double kRate = 0.045;
   using Report = Figures (NewPoolUnicapTest::*)(Integer);
   const std::pair<const char*, Report> reports[] = {{"Report 18", &NewPoolUnicapTest::Report18},

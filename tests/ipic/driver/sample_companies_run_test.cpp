@@ -118,6 +118,25 @@ void StartSample(SampleScreen& screen, const SampleCompany& company, const std::
   if (started != nullptr) *started = start;
 }
 
+// The Start pressed on the loaded sheet: false when it stops with the one message naming
+// `named` (a line it does not take), true when it goes on to the run without a word.
+bool StartGoesOnToTheRun(SampleScreen& screen, const char* named) {
+  ScriptedDialogs dialogs;
+  if (*named != 0)
+    dialogs.ExpectMsgBox(kFaultySheetLinesTitle, TextMatch::Contains(String("\n\r") + named + "\n\r"), vbOK,
+                         vbOKOnly);
+  StartContext start;
+  const StartOutcome outcome = RunStartBeforeRun(screen, start);
+  if (*named != 0) {
+    EXPECT_EQ(outcome, StartOutcome::Stopped);
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+    return false;
+  }
+  EXPECT_EQ(outcome, StartOutcome::ScanDone);
+  EXPECT_TRUE(dialogs.Shown().empty());
+  return outcome == StartOutcome::ScanDone;
+}
+
 // The copy of a sample company already made (`folder`, under root/data), opened again with
 // fresh settings, none of them read yet.
 void ReopenSampleCopy(const fs::path& folder) {
@@ -1372,19 +1391,7 @@ TEST_P(SampleSheetLineRun, EachCellOfALineIsReadAlikeByTheStartAndTheRun) {
     if (c.column == 3) screen.grid.SetNumberRC(24, 3, 2148200 + c.dollars);
     host_.messages.clear();
     host_.answerTo = {{kSavePoolingTitle, vbNo}};
-    ScriptedDialogs dialogs;
-    if (*c.named != 0)
-      dialogs.ExpectMsgBox(kFaultySheetLinesTitle, TextMatch::Contains(String("\n\r") + c.named + "\n\r"), vbOK,
-                           vbOKOnly);
-    StartContext start;
-    const StartOutcome outcome = RunStartBeforeRun(screen, start);
-    if (*c.named != 0) {
-      EXPECT_EQ(outcome, StartOutcome::Stopped);
-      EXPECT_EQ(dialogs.Remaining(), 0u);
-      continue;
-    }
-    ASSERT_EQ(outcome, StartOutcome::ScanDone);
-    EXPECT_TRUE(dialogs.Shown().empty());
+    if (!StartGoesOnToTheRun(screen, c.named)) continue;
     RunIpicCalculation();
     for (const auto& m : host_.messages) {
       EXPECT_NE(m.title, kNoCompanyPoolTitle);
@@ -1452,18 +1459,7 @@ TEST_P(SampleSheetLineRun, APoolCellPutsItsLineInThePoolItsTextNamesOnEveryRoad)
       ASSERT_EQ(screen.grid.TextRC(22, 1), "1215");
       enter(screen.grid);
       host_.messages.clear();
-      ScriptedDialogs dialogs;
-      if (*c.named != 0)
-        dialogs.ExpectMsgBox(kFaultySheetLinesTitle, TextMatch::Contains(String("\n\r") + c.named + "\n\r"), vbOK,
-                             vbOKOnly);
-      StartContext start;
-      const StartOutcome outcome = RunStartBeforeRun(screen, start);
-      if (*c.named != 0) {
-        EXPECT_EQ(outcome, StartOutcome::Stopped);
-        EXPECT_EQ(dialogs.Remaining(), 0u);
-        continue;
-      }
-      ASSERT_EQ(outcome, StartOutcome::ScanDone);
+      if (!StartGoesOnToTheRun(screen, c.named)) continue;
       RunIpicCalculation();
       for (const auto& m : host_.messages) EXPECT_NE(m.title, kNoCompanyPoolTitle);
       ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
