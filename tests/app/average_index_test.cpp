@@ -36,6 +36,7 @@
 #include "reports/report18/logic/report18c_build.h"
 #include "reports/report18a-19-1/logic/report18a_build.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/one_company_consolidation.h"
 #include "tests/support/open_company_copy.h"
 
 namespace tw {
@@ -187,12 +188,7 @@ class AverageIndexTest : public ::testing::Test {
     // Report 18c of the one company at the period: its company line and the grand line.
     Open();
     {
-      KeepConsolidationHome();
-      g.ConsolCompanyPaths.Clear();
-      g.ConsolPeriodIndex.Clear();
-      g.ConsolCompanyPaths(0) = folder;
-      g.ConsolPeriodIndex(0) = static_cast<Integer>(closed ? g.PeriodsClosed : g.PeriodsClosed + 1);
-      g.ConsolLastCompanyPath = folder;
+      test_support::ChooseOneCompanyAt(folder, static_cast<Integer>(closed ? g.PeriodsClosed : g.PeriodsClosed + 1));
       WorkbookGrid book;
       const Report18cBuildResult r = BuildReport18cWorkbook(book);
       EXPECT_TRUE(r.completed) << r.failure;

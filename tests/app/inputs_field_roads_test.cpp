@@ -50,6 +50,7 @@
 #include "tests/app/printed_totals.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/inputs_field_entries.h"
+#include "tests/support/one_company_consolidation.h"
 #include "tests/support/open_company_copy.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 #include "tests/support/test_files.h"
@@ -854,12 +855,7 @@ TEST_F(InputsFieldRoadsTest, ReportsShowANewPoolsBasePeriodAsTheCloseStoresIt) {
     // Report 18c of the one company at the period under way ("Next period to be closed").
     {
       reopen();
-      KeepConsolidationHome();
-      g.ConsolCompanyPaths.Clear();
-      g.ConsolPeriodIndex.Clear();
-      g.ConsolCompanyPaths(0) = folder;
-      g.ConsolPeriodIndex(0) = P;
-      g.ConsolLastCompanyPath = folder;
+      test_support::ChooseOneCompanyAt(folder, P);
       WorkbookGrid book;
       const Report18cBuildResult r = BuildReport18cWorkbook(book);
       ASSERT_TRUE(r.completed) << r.failure;
@@ -1073,12 +1069,7 @@ class NewPoolUnicapTest : public app_test::ProgramScreensTest {
     // "With UNICAP" beside Report 18c, the one company at `period`.
     g.Report18UnicapFlag = 1;
     g.WithUnicap = "T";
-    KeepConsolidationHome();
-    g.ConsolCompanyPaths.Clear();
-    g.ConsolPeriodIndex.Clear();
-    g.ConsolCompanyPaths(0) = folder_;
-    g.ConsolPeriodIndex(0) = period;
-    g.ConsolLastCompanyPath = folder_;
+    test_support::ChooseOneCompanyAt(folder_, period);
     Report18cHooks hooks;
     hooks.loadUnicapRates = [] { LoadUnicapRates(); };
     WorkbookGrid book;

@@ -23,6 +23,7 @@
 #include "reports/report18a-19-1/logic/report18a_build.h"
 #include "reports/report18a-19-1/logic/report19_run.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/one_company_consolidation.h"
 
 namespace tw {
 namespace {
@@ -96,12 +97,7 @@ class NextPeriodInputsTest : public ::testing::Test {
       seen.consolNextPeriod = grid.TextRC(1, 6);
     }
     Open(folder);
-    KeepConsolidationHome();
-    g.ConsolCompanyPaths.Clear();
-    g.ConsolPeriodIndex.Clear();
-    g.ConsolCompanyPaths(0) = folder;
-    g.ConsolPeriodIndex(0) = static_cast<Integer>(g.PeriodsClosed + 1);
-    g.ConsolLastCompanyPath = folder;
+    test_support::ChooseOneCompanyAt(folder, static_cast<Integer>(g.PeriodsClosed + 1));
     {
       WorkbookGrid book;
       const Report18cBuildResult r = BuildReport18cWorkbook(book);

@@ -27,6 +27,7 @@
 #include "reports/report18a-19-1/logic/report1_matrix.h"
 #include "shell/logic/main_menu_checks.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/one_company_consolidation.h"
 #include "tests/support/open_company_copy.h"
 
 namespace tw {
@@ -110,12 +111,7 @@ class OneTotalTest : public ::testing::TestWithParam<const char*> {
   // Report 18c of the one company at `period`: the company's totals line and the grand total.
   std::vector<std::pair<Double, Double>> Report18c(Integer period) {
     Open();
-    KeepConsolidationHome();
-    g.ConsolCompanyPaths.Clear();
-    g.ConsolPeriodIndex.Clear();
-    g.ConsolCompanyPaths(0) = folder;
-    g.ConsolPeriodIndex(0) = period;
-    g.ConsolLastCompanyPath = folder;
+    test_support::ChooseOneCompanyAt(folder, period);
     WorkbookGrid book;
     const Report18cBuildResult r = BuildReport18cWorkbook(book);
     EXPECT_TRUE(r.completed) << r.failure;
