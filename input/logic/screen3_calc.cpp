@@ -444,6 +444,18 @@ void KeepPricedLifoCostComplement(WorkbookGrid& grid, const Screen3Layout& L, In
   g.InputLifoCostComplement(p) = priced;
 }
 
+// A retail pool's FIFO cost complement and cost FIFO in their cells as the pool was priced
+// (`priced`: the engine calculated it): given none on an increment, the stand-in 0.5 the close
+// prices it at too. The input keeps what was given, which the inputs file writes and the
+// close reads and stands in for alike. Returns the cost FIFO shown.
+Double ShowPricedFifoCostComplement(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long r, bool priced) {
+  const Double given = g.InputFifoCostComplement(p);
+  if (!priced || g.CurrentFifoCostComplement == given) return given * g.InputFifo(p);
+  grid.SetNumberRC(r, L.c0 + 3, g.CurrentFifoCostComplement);
+  grid.SetNumberRC(r, L.c0 + 4, g.CurrentCostFifoInventory);
+  return g.CurrentCostFifoInventory;
+}
+
 // The erosion flag of row r: last year's FIFO at this year's prices above this year's FIFO
 // erodes the layers. True when the pool's layers erode. A pool liquidated last year (by the
 // index -2, its FIFO kept) has no layer left to erode: no LIFO inventory (the loaded history).
@@ -513,7 +525,7 @@ bool ShowsLastPeriodInputs(const WorkbookGrid& grid, Screen3Session& session, In
 // a pool's FIFO with its own deflated FIFO (FifoWeightedIndex); a pool the period liquidates
 // (`liquidated`: nothing left at base, PeriodLiquidatesPool) has no index of its own to
 // add to either average, whatever its layer pricing index, as the reports leave it out.
-CalcSums AddPoolToSums(CalcSums s, const Screen3Layout& L, Integer p, bool liquidated) {
+CalcSums AddPoolToSums(CalcSums s, const Screen3Layout& L, Integer p, bool liquidated, Double costFifoShown) {
   s.totalFifo += g.InputFifo(p);
   const Double takenIndex = CurrentIndexAsGiven(g.InputCurrentIndex(p), g.InputFifo(p));
   if (!liquidated) {
@@ -523,7 +535,7 @@ CalcSums AddPoolToSums(CalcSums s, const Screen3Layout& L, Integer p, bool liqui
   if (CurrentIndexNotTaken(g.InputCurrentIndex(p), g.InputFifo(p))) s.indexNotTaken.emplace_back(p, g.InputCurrentIndex(p));
   if (L.retail) {
     s.sumLifoCc += g.InputLifoCostComplement(p) * g.InputFifo(p);
-    s.sumFifoCc += g.InputFifoCostComplement(p) * g.InputFifo(p);
+    s.sumFifoCc += costFifoShown;
   }
   s.totalExpense.Add(g.CurrentLifoExpense);
   s.totalInventory.Add(g.CurrentLifoInventory);
@@ -553,11 +565,12 @@ CalcSums CalcPoolRows(WorkbookGrid& grid, Screen3Session& session) {
       const EngineOutcome computed =
           ComputePoolProvision(grid, session.history, p, r, L.c, isNew, L.retail);
       if (L.retail) KeepPricedLifoCostComplement(grid, L, p, r, isNew);
+      const Double costFifoShown = L.retail ? ShowPricedFifoCostComplement(grid, L, p, r, computed && !isNew) : 0;
       if (FlagErosion(grid, r, L.c, p, isNew)) sums.erosion = true;
       if (!computed) MarkPoolNotComputed(grid, r, L.c + 2, p, computed.reason, &session.notComputed);
       WriteProvisionRow(grid, session, p, r, isNew);
       const bool liquidated = computed && PeriodLiquidatesPool(g.CurrentLifoInventory, g.CurrentInventoryAtBase);
-      sums = AddPoolToSums(sums, L, p, liquidated);
+      sums = AddPoolToSums(sums, L, p, liquidated, costFifoShown);
       if (!isNew && ShowsLastPeriodInputs(grid, session, p, r)) sums.lastPeriodInputs.push_back(p);
     } catch (const BasicError& e) {
       LogTrace(" CalcScreen3: pool " + std::to_string(p) + " not calculated: " + e.Description());

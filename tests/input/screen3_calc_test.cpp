@@ -253,6 +253,43 @@ TEST_F(Screen3CalcTest, ANewPoolsFifoCostComplementOfZeroShowsTheStandInTheClose
   EXPECT_NEAR(bookedTotal, shownTotal, 1e-6);
 }
 
+// An existing retail pool given no FIFO cost complement (0 in its inputs file): on an
+// increment the engine prices it at the stand-in 0.5, as the close does, and Screen 3 shows
+// that complement and its cost FIFO, in the row and in the totals; on a decrement none stands
+// in and the cost FIFO is 0. The close from that same file books what the screen shows.
+TEST_F(Screen3CalcTest, AFifoCostComplementOfZeroShowsWhatThePoolIsPricedAt) {
+  Company c;
+  c.basis = RetailMethod;
+  c.pools = {{"Grows", 1, 2000, 0.6, 0.7}, {"Shrinks", 1, 2000, 0.6, 0.7}};
+  Create(c);
+  WriteInputs("inputs12_31_2009.prn", {{1, {2101, 1.02, 1, 0.6, 0}}, {2, {1500, 1.02, 1, 0.6, 0}}});
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  const Screen3Layout& L = session_.layout;
+  const Long rows[] = {7, 9};
+  EXPECT_EQ(grid_.NumberRC(7, L.c0 + 3), 0.5);
+  EXPECT_NEAR(grid_.NumberRC(7, L.c0 + 4), 1050.5, 1e-9);
+  EXPECT_EQ(grid_.NumberRC(9, L.c0 + 3), 0);
+  EXPECT_EQ(grid_.NumberRC(9, L.c0 + 4), 0);
+  EXPECT_NEAR(grid_.NumberRC(L.T, L.c0 + 4), 1050.5, 1e-9);
+  Double shownCostFifo[2], shownExpense[2];
+  for (int k = 0; k < 2; ++k) {
+    shownCostFifo[k] = grid_.NumberRC(rows[k], L.c0 + 4);
+    shownExpense[k] = grid_.NumberRC(rows[k], L.c);
+  }
+
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  for (Integer p = 1; p <= 2; ++p) {
+    SCOPED_TRACE("pool " + std::to_string(p));
+    g.CurrentPool = p;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_NEAR(g.CostFifoInventory(2), shownCostFifo[p - 1], 1e-6);
+    EXPECT_NEAR(g.LifoExpense(2), shownExpense[p - 1], 1e-6);
+  }
+}
+
 // A LIFO cost complement of 0.0000001 is taken (its rule takes any above 0) and its cell
 // shows its digits, not 0.000000 beside the LIFO inventory priced at it; a complement typed
 // over it shows six decimals as any other.
