@@ -127,7 +127,7 @@ bool NextPeriodInputsFileSaved() {
 // Pictures
 
 String FormatLifoFifo(Double value) { return Format(value, "#,###.###"); }
-String FormatLifoIndex(Double value) { return Format(value, "0.#########"); }
+String FormatLifoIndex(Double value) { return Format(value, kInputsFileIndexPicture); }
 String FormatLifoRatio(Double value) { return Format(value, kInputsFileRatioPicture); }
 String FormatLifoDollars(Double value) { return Format(value, "#,##0"); }
 

@@ -145,7 +145,7 @@ void SetScreen3FillHook(std::function<void(const IndexesAsWritten&)> hook);
 String LifoInputsFieldList();                // the "Data fields included in file:" line
 String LifoInputsPoolLine(int pool);         // the line of pool p from the input arrays
 String FormatLifoFifo(Double value);         // "#,###.###"
-String FormatLifoIndex(Double value);        // "0.#########"
+String FormatLifoIndex(Double value);        // kInputsFileIndexPicture
 String FormatLifoRatio(Double value);        // kInputsFileRatioPicture
 String FormatLifoDollars(Double value);      // "#,##0"
 

@@ -93,6 +93,7 @@ InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double v
       switch (EnteredIndexVerdict(value, percent, kind)) {
         case IndexEntryVerdict::kTaken: break;
         case IndexEntryVerdict::kOutOfRange: return Refused(InputsVerdict::kOutOfRange, rule);
+        case IndexEntryVerdict::kNotKept: return Refused(InputsVerdict::kNotKept, rule);
         case IndexEntryVerdict::kNoIndex:
           // A file's 0 is its "no index given"; an entered one is refused.
           if (road == InputsRoad::kEntered || value != 0) return Refused(InputsVerdict::kNoIndex, kZeroIndexRule);

@@ -24,7 +24,9 @@ enum class InputsField { kFifo, kCurrentIndex, kLayerPricingIndex, kLifoCostComp
 // history; an entered FIFO inventory or cost FIFO is 0 or more.
 enum class InputsRoad { kEntered, kFile };
 
-enum class InputsVerdict { kTaken, kNoNumber, kOutOfRange, kNoIndex };
+// kNotKept: an index the rule takes, but the files it goes to would keep as none given
+// (IndexKept).
+enum class InputsVerdict { kTaken, kNoNumber, kOutOfRange, kNoIndex, kNotKept };
 
 struct InputsFieldReading {
   InputsVerdict verdict = InputsVerdict::kTaken;
@@ -62,11 +64,8 @@ Double CostFifoInWholeDollars(Double costFifo);
 // shows and prices by it, and the inputs file reader keeps a file's complement by it.
 Double FifoCostComplementKept(Double complement, Double fifo);
 
-// The picture the LIFO inputs file writes a ratio with (the layer pricing index and the LIFO
-// cost complement): at most eight decimals, rounded a half away from 0.
-inline constexpr const char* kInputsFileRatioPicture = "0.########";
 // The LIFO cost complement as the files it goes to keep it: the inputs file writes it to
-// eight decimals, and the close stores that in the pool's history in single precision, which
+// eight decimals (kInputsFileRatioPicture), and the close stores that in the pool's history in single precision, which
 // keeps nothing of kSmallestHistoryValue or less. 0 where either keeps it as 0 (one under
 // 0.000000015 is written 0.00000001 or "0."), which a later read takes as none given; every
 // road refuses an entered or filed complement above 0 that is kept so (ReadInputsField), so

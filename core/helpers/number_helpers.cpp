@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/basic/convert.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
@@ -159,7 +160,18 @@ IndexEntryVerdict EnteredIndexVerdict(Double value, bool percent, IndexKind kind
   if (!IndexTakenInRange(taken)) return IndexEntryVerdict::kOutOfRange;
   const bool liquidating = kind == IndexKind::kCurrent && !percent && value == kLiquidatingIndex;
   if (taken == 0 && !liquidating) return IndexEntryVerdict::kNoIndex;
+  // One the files would keep as none given (or as the liquidating -2) would stand for a
+  // figure the user did not enter.
+  if (!liquidating && IndexKept(value, percent, kind) == 0) return IndexEntryVerdict::kNotKept;
   return IndexEntryVerdict::kTaken;
+}
+
+Double IndexKept(Double value, bool percent, IndexKind kind) {
+  const Double given = percent ? IndexOfEntry(value, true) : value;
+  const char* picture = kind == IndexKind::kCurrent ? kInputsFileIndexPicture : kInputsFileRatioPicture;
+  const Double taken = IndexTheEngineTakes(Val(Format(given, picture)));
+  const Single booked = static_cast<Single>(taken);
+  return std::fabs(booked) > kSmallestHistoryValue ? taken : 0;
 }
 
 Double CurrentIndexAsGiven(Double index, Double fifo) { return index == 0 || fifo == 0 ? 1.0 : index; }
@@ -176,8 +188,10 @@ const char* const kZeroIndexRule =
     "current index of -2.";
 
 const char* const kIndexRangeRule =
-    "An index is this period's prices over the last period's, above 0 and at most 10, such as 1.05. A negative "
-    "index counts as the index + 2 (-0.03 as 1.97), so -2 liquidates the pool.";
+    "An index is this period's prices over the last period's, above 0 and at most 10, such as 1.05, kept to nine "
+    "decimals (a layer pricing index to eight), the smallest kept being 0.000000011 (a layer pricing index "
+    "0.00000002): one under 0.0000000105 (0.000000015) is not taken. A negative index counts as the index + 2 "
+    "(-0.03 as 1.97), so -2 liquidates the pool.";
 
 bool FifoLiquidatesPool(Double fifo, Integer roundToThousands) {
   const Double units = fifo * 1000 / std::pow(10.0, roundToThousands + 3);

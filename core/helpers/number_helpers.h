@@ -77,11 +77,28 @@ enum class IndexEntryVerdict {
   kTaken,
   kNoIndex,     // comes to 0 without being the liquidating current index (kZeroIndexRule)
   kOutOfRange,  // outside 0 to kLargestIndex as the engine takes it, or no number (kIndexRangeRule)
+  kNotKept,     // above 0, but kept by the files it goes to as 0, none given (IndexKept; kIndexRangeRule)
 };
 // An entered index as the engine takes it: `value` as written, a percentage (`percent`,
 // "5%" has the value 5) 1 plus it, a negative number the number + 2 (-0.03 as 1.97).
 Double IndexOfEntry(Double value, bool percent);
 IndexEntryVerdict EnteredIndexVerdict(Double value, bool percent, IndexKind kind);
+
+// The pictures the LIFO inputs file writes an index with: the current index to nine
+// decimals, a ratio (the layer pricing index and the LIFO cost complement) to eight, each
+// rounded a half away from 0.
+inline constexpr const char* kInputsFileIndexPicture = "0.#########";
+inline constexpr const char* kInputsFileRatioPicture = "0.########";
+// An entered index (`value`, `percent` as for IndexOfEntry) as the files it goes to keep it,
+// as the engine takes it: the inputs file writes the index given (a percentage as 1 plus
+// it, a negative one as it stands) to its kind's picture, a later read takes that as the
+// engine does (-1.9999999999 written -2 liquidates), and the close books it in the pool's
+// history in single precision, which keeps nothing of kSmallestHistoryValue or less. 0
+// where any of them keeps it as 0: the inputs file's "no index given" (read as 1) or the
+// liquidating index. EnteredIndexVerdict refuses an index above 0 that is kept so
+// (kNotKept), so that no figure but the one entered stands for it: the smallest kept is
+// 0.000000011 for a current index and 0.00000002 for a layer pricing index.
+Double IndexKept(Double value, bool percent, IndexKind kind);
 
 // How every road reads a pool's index for the period under way, one reading from what is
 // typed or read to what is shown, saved, read back and closed. An index of 0 is no index

@@ -401,7 +401,7 @@ BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid) {
     }
     if (!index.Taken()) {
       out.problems.push_back(at + "the current index (column 4) " + Trim(grid.TextRC(row, 4)) +
-                             (index.verdict == InputsVerdict::kNoIndex ? " is not taken. " : " is no index from -2 to 10. ") +
+                             (index.verdict == InputsVerdict::kOutOfRange ? " is no index from -2 to 10. " : " is not taken. ") +
                              index.rule);
       continue;
     }

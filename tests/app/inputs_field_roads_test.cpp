@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <iterator>
 #include <vector>
@@ -66,6 +67,10 @@ namespace fs = std::filesystem;
 constexpr const char* kInputsFile = "inputs1_31_2017.prn";
 const std::vector<std::string> kPool2Line = {"2", "1,988,400.", "1.033", "1.0264", "0.61", "1,262,634"};
 constexpr Long kPool2FileLine = 6;
+// A FIFO for pool 2 over the one its history carries forward at this period's index (the
+// company ships a decrement): the pool adds a layer.
+constexpr Double kPool2LayerFifo = 2988400;
+constexpr const char* kPool2LayerFifoText = "2,988,400.";
 
 class InputsFieldRoadsTest : public ::testing::Test {
  protected:
@@ -335,6 +340,9 @@ struct Field {
   size_t piece;
   const char* fields;
   Long batchColumn;  // 0: not in a batch row
+  // The field prices only a layer the pool adds: pool 2's FIFO is raised over the decrement
+  // the company ships, so that the pool adds one.
+  bool pricesALayer = false;
 };
 
 // The heading words Screen 3's refusals name the column by.
@@ -355,8 +363,9 @@ const Field kFields[] = {
     {InputsField::kCurrentIndex, [](const Screen3Layout&) -> Long { return kScreen3CurrentIndexCol; }, 2,
      kFieldList, 4},
     {InputsField::kLayerPricingIndex, [](const Screen3Layout&) -> Long { return kScreen3LayerPricingIndexCol; },
-     3, kFieldList, 0},
-    {InputsField::kLifoCostComplement, [](const Screen3Layout& L) -> Long { return L.c0 + 1; }, 4, kFieldList, 0},
+     3, kFieldList, 0, true},
+    {InputsField::kLifoCostComplement, [](const Screen3Layout& L) -> Long { return L.c0 + 1; }, 4, kFieldList, 0,
+     true},
     {InputsField::kFifoCostComplement, [](const Screen3Layout& L) -> Long { return L.c0 + 3; }, 5,
      kFifoCcFieldList, 0},
     {InputsField::kCostFifo, [](const Screen3Layout& L) -> Long { return L.c0 + 4; }, 5, kFieldList, 0},
@@ -377,6 +386,7 @@ std::vector<std::string> EntriesOf(InputsField field) {
 TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
   const Field& f = kFields[GetParam()];
   const String name = InputsFieldName(f.field);
+  std::set<Double> shownExpenses;  // the LIFO expenses Screen 3 showed for the entries taken
   for (const std::string& entry : EntriesOf(f.field)) {
     SCOPED_TRACE(name + " \"" + entry + "\"");
     // A cell takes no tab (the key moves on): on Screen 3 the blanks around an entry are blanks.
@@ -388,6 +398,7 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
 
     // Screen 3: typed, then pasted over the line's own value, then the year closed.
     std::vector<std::string> ownLine = kPool2Line;
+    if (f.pricesALayer) ownLine[1] = kPool2LayerFifoText;
     if (std::string(f.fields) == kFifoCcFieldList) ownLine[5] = "0.635";
     OpenCopy(ownLine, f.fields);
     const Integer closedBefore = g.PeriodsClosed;
@@ -452,6 +463,7 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
     // Typed and pasted alike; an empty entry clears a typed cell and leaves a pasted one.
     if (!typed.refused && !empty) {
       ASSERT_TRUE(typed.shown && pasted.shown);
+      shownExpenses.insert(*typed.shown);
       EXPECT_DOUBLE_EQ(*typed.shown, *pasted.shown);
       EXPECT_EQ(typed.savedLine, pasted.savedLine);
     }
@@ -517,7 +529,7 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
     WorkbookGrid sheet;
     sheet.SetTextRC(4, 1, "c" + std::to_string(copies_));
     sheet.SetNumberRC(4, 2, 2);
-    if (f.batchColumn != 3) sheet.SetNumberRC(4, 3, 1988400);
+    if (f.batchColumn != 3) sheet.SetNumberRC(4, 3, f.pricesALayer ? kPool2LayerFifo : 1988400);
     if (f.batchColumn != 4) sheet.SetNumberRC(4, 4, 1.033);
     if (!entry.empty()) sheet.SetTextRC(4, f.batchColumn, entry);
     const BatchInputRows rows = ReadBatchInputRows(sheet);
@@ -538,6 +550,8 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
       EXPECT_NEAR(*batched.booked, *typed.booked, 0.005);
     }
   }
+  // The field prices pool 2: the entries it takes give more than one expense.
+  EXPECT_GT(shownExpenses.size(), 1u);
 }
 
 // Each field a case of its own; the cases share one program start.

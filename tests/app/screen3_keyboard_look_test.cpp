@@ -63,28 +63,35 @@ TEST(Screen3KeyboardLook, TypedCostComplementsAndTheClose) {
   const Long complement = layout.c0 + 1;
   std::ofstream questions(std::string(shots) + "/screen3-keyboard-questions.txt");
 
-  // A negative complement, and one above 0 that the inputs file would write as 0, are
-  // refused when typed; the cell keeps what it held.
+  // A negative complement, and a complement or a layer pricing index above 0 that the
+  // inputs file would write as 0, are refused when typed; the cell keeps what it held.
   const String before = view.Book().TextRC(row, complement);
   const Double expenseBefore = view.Book().NumberRC(row, layout.c);
-  const std::pair<const char*, const char*> refused[] = {
-      {"-0.3", "screen3-typed-negative-complement.png"},
-      {"0.000000004", "screen3-typed-complement-kept-as-none.png"},
+  const struct {
+    Long column;
+    const char* entry;
+    const char* shot;
+  } refused[] = {
+      {complement, "-0.3", "screen3-typed-negative-complement.png"},
+      {complement, "0.000000004", "screen3-typed-complement-kept-as-none.png"},
+      {kScreen3LayerPricingIndexCol, "0.000000004", "screen3-typed-layer-index-kept-as-none.png"},
   };
-  for (const auto& [entry, shot] : refused) {
-    SCOPED_TRACE(entry);
+  for (const auto& k : refused) {
+    SCOPED_TRACE(k.entry);
+    const String held = view.Book().TextRC(row, k.column);
     QtDialogService real;
     std::vector<std::string> asked;
     const test_support::ScopedDialogsAndFolder onScreen(&real);
-    GoTo(view, row, complement);
-    test_support::AnswerNextQuestion(shots, asked, shot, QMessageBox::Ok);
-    QTest::keyClicks(&view, entry);
+    GoTo(view, row, k.column);
+    test_support::AnswerNextQuestion(shots, asked, k.shot, QMessageBox::Ok);
+    QTest::keyClicks(&view, k.entry);
     QTest::keyClick(&view, Qt::Key_Return);
     QApplication::processEvents();
     for (const std::string& q : asked) questions << q << "\n\n";
     EXPECT_EQ(asked.size(), 1u);
-    EXPECT_EQ(view.Book().TextRC(row, complement), before);
+    EXPECT_EQ(view.Book().TextRC(row, k.column), held);
   }
+  EXPECT_DOUBLE_EQ(view.Book().NumberRC(row, layout.c), expenseBefore);
 
   // Text typed and then Esc: the edit is dropped without a word, and Tab walks on.
   GoTo(view, row, complement);

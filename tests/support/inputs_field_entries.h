@@ -13,9 +13,16 @@ inline const std::vector<std::string>& InputsFieldEntries() {
   static const std::vector<std::string> entries = {
       "",      "0",    ".0",      "-0.3",      ".5",    "1",      "1.5",    "2,000,000", "abc", "2%",
       "(3%)", "$-0.03", "$-2",     "1,02",      "\t1.02\t", "0.0000001", "11",
-      // Above 0, but written by the inputs file as 0 (none given): a LIFO cost complement
-      // of it is refused.
+      // Above 0, but written by the inputs file as 0 (none given): an index or a LIFO cost
+      // complement of it is refused.
       "0.000000004",
+      // Kept to nine decimals in single precision above 1e-8 as a current index; written
+      // 0.00000001 as a layer pricing index or LIFO cost complement, which the history keeps
+      // as 0 (refused).
+      "0.000000011",
+      // An index that counts as 0.0000000001, but is written -2, the liquidating index
+      // (refused).
+      "-1.9999999999",
   };
   return entries;
 }

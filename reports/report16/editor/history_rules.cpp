@@ -552,6 +552,7 @@ String TypedIndexProblem(Report16Column c, const String& entry, const String& pl
         return EntryNotTaken(entry, place,
                              what + (current ? String(kNoIndexRule) + kLiquidateAdvice : String(kNoLayerIndexRule)));
       case IndexEntryVerdict::kOutOfRange: return EntryNotTaken(entry, place, what + rule);
+      case IndexEntryVerdict::kNotKept: return EntryNotTaken(entry, place, what + kIndexRangeRule);
     }
   }
   if (taken == 0) {

@@ -155,49 +155,84 @@ TEST_F(LifoInputsTest, WriterReaderRoundTripToThePictures) {
   EXPECT_EQ(g.CostFifoConstant, 0);
 }
 
-// A LIFO cost complement above 0 is taken exactly when the files it goes to keep it above 0:
-// the inputs file as its picture writes it, and the history record the close stores that in
-// (single precision, nothing of 1e-8 or less). One they would keep as 0 would later read as
-// none given; the file holding it is refused, naming its line, the pool and the field.
+// An index or a LIFO cost complement above 0 is taken exactly when the files it goes to keep
+// it above 0: the inputs file as its picture writes it (an index to nine decimals, a ratio to
+// eight), a later read taking that as the engine does (a negative index + 2), and the history
+// record the close stores it in (single precision, nothing of 1e-8 or less). One they would
+// keep as 0 would later read as none given (an index as 1) or as the liquidating -2; the file
+// holding it is refused, naming its line, the pool, the field and the smallest kept.
 TEST_F(LifoInputsTest, ALifoCostComplementIsTakenWhereTheFilesKeepIt) {
+  const InputsField kCurrent = InputsField::kCurrentIndex, kLayer = InputsField::kLayerPricingIndex,
+                    kComplement = InputsField::kLifoCostComplement;
   const struct {
+    InputsField field;
     const char* entry;
     bool kept;
   } cases[] = {
-      {"0.000000004", false}, {"0.000000005", false}, {"0.00000001", false}, {"0.0000000149", false},
-      {"0.000000015", true},  {"0.00000002", true},   {"0.0000001", true},   {"0.65", true},
+      {kComplement, "0.000000004", false}, {kComplement, "0.000000005", false},
+      {kComplement, "0.00000001", false},  {kComplement, "0.0000000149", false},
+      {kComplement, "0.000000015", true},  {kComplement, "0.00000002", true},
+      {kComplement, "0.0000001", true},    {kComplement, "0.65", true},
+      {kCurrent, "0.000000004", false},    {kCurrent, "0.00000001", false},
+      {kCurrent, "0.0000000104", false},   {kCurrent, "0.000000011", true},
+      {kCurrent, "0.0000001", true},       {kCurrent, "1.05", true},
+      {kCurrent, "-1.9999999999", false},  {kCurrent, "-1.99999999", false},
+      {kCurrent, "-1.999999989", true},    {kCurrent, "-0.0000000001", false},
+      {kCurrent, "-0.03", true},           {kLayer, "0.000000004", false},
+      {kLayer, "0.00000001", false},       {kLayer, "0.0000000149", false},
+      {kLayer, "0.000000015", true},       {kLayer, "0.00000002", true},
+      {kLayer, "1.0264", true},            {kLayer, "-1.9999999999", false},
+      {kLayer, "-1.99999998", true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.entry);
-    Company(RetailMethod, 1, 1);
+    SCOPED_TRACE(InputsFieldName(c.field) + " " + c.entry);
+    const bool index = c.field != kComplement;
+    Company(RetailMethod, 5, 1);
     const Double v = Val(c.entry);
-    Inputs(1, 1000, 1.05, 1, v, 0.6);
+    Inputs(1, 1000, c.field == kCurrent ? v : 1.05, c.field == kLayer ? v : 1, c.field == kComplement ? v : 0.6, 0.6);
     ASSERT_TRUE(WriteLifoInputsFile().ok);
     const String line = Lines("act12_10.prn")[4];
-    const String written = Trim(line.substr(35, 12));
-    // The close stores the complement the file gives in the pool's history.
+    const size_t at = c.field == kCurrent ? 23 : c.field == kLayer ? 35 : 47;
+    const String written = Trim(line.substr(at, 12));
+    // The close stores the figure the file gives (an index as the engine takes it) in the
+    // pool's history.
+    const Double given = index ? IndexTheEngineTakes(Val(written)) : Val(written);
     g.CurrentPool = 1;
-    g.LifoCostComplement(2) = static_cast<Single>(Val(written));
+    Single& stored = c.field == kCurrent ? g.CurrentYearIndex(2) : c.field == kLayer ? g.InflatorIndex(2)
+                                                                                   : g.LifoCostComplement(2);
+    stored = static_cast<Single>(given);
     ASSERT_TRUE(WriteLayerHistory().ok);
     ASSERT_TRUE(GetLapse().ok);
-    EXPECT_EQ(g.LifoCostComplement(2) > 0, c.kept) << written;
-    EXPECT_EQ(LifoCostComplementKept(v) > 0, c.kept);
-    for (const InputsRoad road : {InputsRoad::kEntered, InputsRoad::kFile})
-      EXPECT_EQ(JudgeInputsField(InputsField::kLifoCostComplement, road, v).Taken(), c.kept);
-
-    // The file written with the complement's own digits, read back.
-    std::string text = Bytes("act12_10.prn");
-    text.replace(text.find(line) + 35, written.size(), c.entry);
-    WriteBytes("act12_10.prn", text);
-    const FileResult read = ReadLifoInputsFile();
-    EXPECT_EQ(read.ok, c.kept) << read.message;
-    if (c.kept) {
-      EXPECT_EQ(g.InputLifoCostComplement(1), v);
+    const Single& read = c.field == kCurrent ? g.CurrentYearIndex(2) : c.field == kLayer ? g.InflatorIndex(2)
+                                                                                       : g.LifoCostComplement(2);
+    EXPECT_EQ(read > 0, c.kept) << written;
+    if (index) {
+      const IndexKind kind = c.field == kCurrent ? IndexKind::kCurrent : IndexKind::kLayerPricing;
+      EXPECT_EQ(IndexKept(v, false, kind) > 0, c.kept);
     } else {
-      EXPECT_NE(read.message.find("line 5 has the LIFO cost complement " + String(c.entry) + " for pool 1"),
+      EXPECT_EQ(LifoCostComplementKept(v) > 0, c.kept);
+    }
+    for (const InputsRoad road : {InputsRoad::kEntered, InputsRoad::kFile})
+      EXPECT_EQ(JudgeInputsField(c.field, road, v).Taken(), c.kept);
+
+    // The file written with the entry's own digits, read back.
+    std::string text = Bytes("act12_10.prn");
+    text.replace(text.find(line) + at, written.size(), c.entry);
+    WriteBytes("act12_10.prn", text);
+    const FileResult result = ReadLifoInputsFile();
+    EXPECT_EQ(result.ok, c.kept) << result.message;
+    if (c.kept) {
+      EXPECT_EQ(c.field == kCurrent ? g.InputCurrentIndex(1)
+                : c.field == kLayer ? g.InputLayerPricingIndex(1)
+                                    : g.InputLifoCostComplement(1),
+                v);
+    } else {
+      EXPECT_NE(result.message.find("line 5 has the " + InputsFieldName(c.field) + " " + String(c.entry) +
+                                    " for pool 1"),
                 String::npos)
-          << read.message;
-      EXPECT_NE(read.message.find("0.00000002"), String::npos) << read.message;
+          << result.message;
+      EXPECT_NE(result.message.find(c.field == kCurrent ? "0.000000011" : "0.00000002"), String::npos)
+          << result.message;
     }
   }
 }

@@ -134,7 +134,8 @@ TEST(FormatGridColumn, AFailingGridCallReachesTheCaller) {
 }
 
 // The one check of an entered index (Screen 3, a batch row, an inputs file): taken, no index
-// (comes to 0 without being the liquidating current index), or out of range.
+// (comes to 0 without being the liquidating current index), out of range, or one the files
+// would keep as 0.
 TEST(EnteredIndexVerdict, TakesWhatTheEngineTakesAndRefusesAZeroThatIsNoLiquidation) {
   using V = IndexEntryVerdict;
   const Double nan = std::nan("");
@@ -163,6 +164,18 @@ TEST(EnteredIndexVerdict, TakesWhatTheEngineTakesAndRefusesAZeroThatIsNoLiquidat
       {-100, true, IndexKind::kCurrent, V::kNoIndex, 0},        // "-100%" is no liquidation
       {-300, true, IndexKind::kCurrent, V::kOutOfRange, -2},    // nor is "-300%"
       {nan, false, IndexKind::kCurrent, V::kOutOfRange, 0},
+      // Above 0, but kept by the files as none given (or as the liquidating -2): the inputs
+      // file writes a current index to nine decimals and a layer pricing index to eight, and
+      // the history keeps nothing of 1e-8 or less in single precision.
+      {0.000000004, false, IndexKind::kCurrent, V::kNotKept, 0.000000004},
+      {0.00000001, false, IndexKind::kCurrent, V::kNotKept, 0.00000001},
+      {0.000000011, false, IndexKind::kCurrent, V::kTaken, 0.000000011},
+      {0.000000011, false, IndexKind::kLayerPricing, V::kNotKept, 0.000000011},
+      {0.00000002, false, IndexKind::kLayerPricing, V::kTaken, 0.00000002},
+      {-1.9999999999, false, IndexKind::kCurrent, V::kNotKept, -1.9999999999 + 2},  // written -2
+      {-0.0000000001, false, IndexKind::kCurrent, V::kNotKept, -0.0000000001 + 2},    // written -0
+      {-99.9999999999, true, IndexKind::kCurrent, V::kNotKept, -99.9999999999 / 100 + 1},
+      {-99.999998, true, IndexKind::kLayerPricing, V::kTaken, -99.999998 / 100 + 1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.value) + (k.percent ? "%" : "") +
