@@ -340,8 +340,9 @@ struct Field {
   size_t piece;
   const char* fields;
   Long batchColumn;  // 0: not in a batch row
-  // The field prices only a layer the pool adds: pool 2's FIFO is raised over the decrement
-  // the company ships, so that the pool adds one.
+  // The field prices a layer the pool adds, or is stood in for only on one (a FIFO cost
+  // complement or cost FIFO given as none): pool 2's FIFO is raised over the decrement the
+  // company ships, so that the pool adds one.
   bool pricesALayer = false;
 };
 
@@ -367,8 +368,8 @@ const Field kFields[] = {
     {InputsField::kLifoCostComplement, [](const Screen3Layout& L) -> Long { return L.c0 + 1; }, 4, kFieldList, 0,
      true},
     {InputsField::kFifoCostComplement, [](const Screen3Layout& L) -> Long { return L.c0 + 3; }, 5,
-     kFifoCcFieldList, 0},
-    {InputsField::kCostFifo, [](const Screen3Layout& L) -> Long { return L.c0 + 4; }, 5, kFieldList, 0},
+     kFifoCcFieldList, 0, true},
+    {InputsField::kCostFifo, [](const Screen3Layout& L) -> Long { return L.c0 + 4; }, 5, kFieldList, 0, true},
 };
 
 // The fields as the cases are named.
@@ -476,7 +477,9 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
       EXPECT_NEAR(*r->booked, *r->shown, 0.005);
       EXPECT_NEAR(r->bookedCostFifo, r->shownCostFifo, 0.005);
       if (f.field == InputsField::kCostFifo && !empty) {
-        EXPECT_EQ(r->shownCostFifo, entered.value);
+        // A cost FIFO of 0 gives none: the layer the pool adds is priced at the stand-in
+        // complement 0.5, and that cost FIFO is shown and booked.
+        EXPECT_EQ(r->shownCostFifo, entered.value != 0 ? entered.value : 0.5 * kPool2LayerFifo);
       }
     }
 
