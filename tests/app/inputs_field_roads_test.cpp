@@ -72,6 +72,26 @@ constexpr Long kPool2FileLine = 6;
 constexpr Double kPool2LayerFifo = 2988400;
 constexpr const char* kPool2LayerFifoText = "2,988,400.";
 
+// A fresh copy of LakesideStores in `folder` whose inputs file gives pool 2 the line `line`
+// (a value left out when its piece is empty), under the field list `fields` when given.
+void CopyLakesideWithPool2Line(const std::string& folder, const std::vector<std::string>& line,
+                               const std::string& fields = std::string()) {
+  fs::create_directories(folder);
+  fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores", folder, fs::copy_options::recursive);
+  std::string text = ReadFileBytes(folder + kInputsFile);
+  if (!fields.empty()) {
+    const std::string list = "Data fields included in file:";
+    const size_t listAt = text.find(list) + list.size();
+    text.replace(listAt, text.find('\r', listAt) - listAt, fields);
+  }
+  const size_t at = text.find("\n2   ") + 1;
+  std::string written;
+  for (const std::string& piece : line)
+    if (!piece.empty()) written += piece + "   ";
+  text.replace(at, text.find('\n', at) - at, written + "\r");
+  test_support::WriteTextFile(folder + kInputsFile, text);
+}
+
 class InputsFieldRoadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,15 +107,7 @@ class InputsFieldRoadsTest : public ::testing::Test {
   // when its piece is empty) and `method` as its layer pricing method.
   std::string OpenWithPool2Line(const std::vector<std::string>& line, Integer method = DualIndex) {
     const std::string folder = root / ("data/c" + std::to_string(++copies)) + "/";
-    fs::create_directories(folder);
-    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores", folder, fs::copy_options::recursive);
-    std::string text = ReadFileBytes(folder + kInputsFile);
-    const size_t at = text.find("\n2   ") + 1;
-    std::string written;
-    for (const std::string& piece : line)
-      if (!piece.empty()) written += piece + "   ";
-    text.replace(at, text.find('\n', at) - at, written + "\r");
-    test_support::WriteTextFile(folder + kInputsFile, text);
+    CopyLakesideWithPool2Line(folder, line);
     EXPECT_TRUE(test_support::OpenCompanyFolder(folder));
     if (method != g.LayerPricingMethod) {
       g.LayerPricingMethod = method;
@@ -211,18 +223,7 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest, public ::t
   std::string OpenCopy(const std::vector<std::string>& line, const std::string& fields) {
     if (frmScreen3* left = Forms::Find<frmScreen3>()) Forms::Unload(left);
     const std::string folder = (root_ / ("data/c" + std::to_string(++copies_))).string() + "/";
-    fs::create_directories(folder);
-    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores", folder, fs::copy_options::recursive);
-    std::string text = ReadFileBytes(folder + kInputsFile);
-    const std::string list = "Data fields included in file:";
-    const size_t listAt = text.find(list) + list.size();
-    text.replace(listAt, text.find('\r', listAt) - listAt, fields);
-    const size_t at = text.find("\n2   ") + 1;
-    std::string written;
-    for (const std::string& piece : line)
-      if (!piece.empty()) written += piece + "   ";
-    text.replace(at, text.find('\n', at) - at, written + "\r");
-    test_support::WriteTextFile(folder + kInputsFile, text);
+    CopyLakesideWithPool2Line(folder, line, fields);
     ResetSharedState();
     g.HoldSysInfoProg = (root_ / "prog").string();
     g.WherePath = g.DiskDriveDefault = g.OrigDiskDriveDefault = folder;
