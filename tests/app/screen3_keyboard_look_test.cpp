@@ -123,6 +123,15 @@ TEST(Screen3KeyboardLook, TypedCostComplementsAndTheClose) {
   EXPECT_TRUE(look.Shot("screen3-typed-bracketed-percent-index.png"));
   EXPECT_DOUBLE_EQ(view.Book().NumberRC(row, kScreen3CurrentIndexCol), 0.97);
   EXPECT_EQ(view.Book().TextRC(row, kScreen3CurrentIndexCol), "0.970000");
+
+  // A FIFO cost complement typed as 0 gives none: the cell shows the complement the pool is
+  // priced at, and the cost FIFO beside it is what the close books.
+  GoTo(view, row, layout.c0 + 3);
+  QTest::keyClicks(&view, "0");
+  QTest::keyClick(&view, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(look.Shot("screen3-typed-zero-fifo-complement.png"));
+  const Double shownCostFifo = view.Book().NumberRC(row, layout.c0 + 4);
   const Double shown = view.Book().NumberRC(row, layout.c);
 
   const Integer closedBefore = g.PeriodsClosed;
@@ -137,6 +146,7 @@ TEST(Screen3KeyboardLook, TypedCostComplementsAndTheClose) {
   ASSERT_TRUE(GetLapse().ok);
   ASSERT_EQ(g.PeriodsClosed, closedBefore + 1);
   EXPECT_NEAR(g.LifoExpense(g.PeriodsClosed), shown, 0.005);
+  EXPECT_NEAR(g.CostFifoInventory(g.PeriodsClosed), shownCostFifo, 0.005);
 }
 
 }  // namespace
