@@ -11,9 +11,11 @@ namespace tw {
 
 using namespace grid_detail;
 
+// The list outlives every book: a book kept in a static of its own (a cache of sheets) is
+// destroyed at exit after any static made later, and takes itself off the list then.
 std::set<const WorkbookGrid*>& grid_detail::LiveBooks() {
-  static std::set<const WorkbookGrid*> books;
-  return books;
+  static auto* books = new std::set<const WorkbookGrid*>;
+  return *books;
 }
 
 // ---------------------------------------------------------------------------------------

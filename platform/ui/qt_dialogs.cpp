@@ -73,6 +73,15 @@ QRect AvailableScreenArea(const QWidget* parent) {
   return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+// What the box's grid gives to other than its text on a line: the icon's column, the
+// spacing beside it and the margins.
+int MessageBoxIconColumn(const QMessageBox& box, const QGridLayout& grid) {
+  int taken = grid.contentsMargins().left() + grid.contentsMargins().right();
+  if (const auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+    taken += icon->sizeHint().width() + std::max(0, grid.horizontalSpacing());
+  return taken;
+}
+
 // A text taller than the screen leaves room for goes into a scrolling frame of the height
 // there is room for, so that the box and its buttons stay on the screen (the summary of a
 // batch over many companies). A shorter text stays as the box lays it out.
@@ -82,12 +91,16 @@ void ScrollTallText(QMessageBox& box, QWidget* parent) {
   if (grid == nullptr || label == nullptr) return;
   const QRect area = AvailableScreenArea(parent);
   const int room = MessageBoxTextRoom(area.height());
-  // The width the box wraps a long text to (as the message box does: half the screen, at
-  // most 500 pixels), here a little wider so that a list of long lines wraps less.
-  const int width = std::max(200, std::min(area.width() * 3 / 5, 720));
+  // Whether the text fits is measured at the width the box itself wraps it to: half the
+  // screen, at most 500 pixels, less the icon's column and the margins. Measured wider, a
+  // text a little under the room there wraps to far more lines in the box.
+  const int wrapped = std::max(120, MessageBoxWrapWidth(area.width()) - MessageBoxIconColumn(box, *grid));
   const QFontMetrics metrics(label->font());
-  const int height = metrics.boundingRect(QRect(0, 0, width, 1 << 24), Qt::TextWordWrap, label->text()).height();
+  const int height = metrics.boundingRect(QRect(0, 0, wrapped, 1 << 24), Qt::TextWordWrap, label->text()).height();
   if (height <= room) return;
+  // The scrolling frame is a little wider than the box would be, so a list of long lines
+  // wraps less.
+  const int width = std::max(200, std::min(area.width() * 3 / 5, 720));
   const int index = grid->indexOf(label);
   if (index < 0) return;
   int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
@@ -107,6 +120,8 @@ void ScrollTallText(QMessageBox& box, QWidget* parent) {
 }  // namespace
 
 int MessageBoxTextRoom(int screenHeight) { return std::max(120, screenHeight * 3 / 5); }
+
+int MessageBoxWrapWidth(int screenWidth) { return std::min(screenWidth / 2, 500); }
 
 QMessageBox::StandardButton StandardButtonOf(int answer) {
   switch (answer) {

@@ -31,6 +31,9 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const String& prompt, int buttons, 
 // text (a batch's summary over many companies) scrolls in a frame of this height, so that
 // the box and its buttons stay on the screen.
 int MessageBoxTextRoom(int screenHeight);
+// The widest a message box wraps its text on a screen `screenWidth` pixels wide (its icon
+// and margins take their part of it); a text is measured there to decide whether it fits.
+int MessageBoxWrapWidth(int screenWidth);
 // The width a message box needs for its title to show whole in the window's frame; a
 // box built by BuildMessageBox is never narrower.
 int MessageBoxTitleWidth(const QString& title, const QFont& font);

@@ -8,7 +8,9 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QScreen>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,21 +24,33 @@
 #include "shell/logic/menu_targets.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/first_button_dialogs.h"
+#include "tests/support/run_until_idle.h"
 
 namespace tw::test_support {
 
 // Takes the picture of the whole screen while the question shown next is up, notes its
 // title and text in `asked`, and answers it with `button` (the real dialogs must be installed).
+// It waits for the question to be shown, not for a time; without one within ten seconds
+// it takes the picture of what is there and answers nothing.
 inline void AnswerNextQuestion(const char* shots, std::vector<std::string>& asked, const std::string& picture,
                                QMessageBox::StandardButton button) {
-  QTimer::singleShot(300, [&asked, picture, button, shots] {
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [&asked, picture, button, shots, started, poll] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    QApplication::processEvents();
+    if ((box == nullptr || !box->isVisible()) && started->elapsed() < 10000) {
+      QTimer::singleShot(0, [poll] { (*poll)(); });
+      return;
+    }
+    RunUntilIdle();
     QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) + "/" + picture));
+    *poll = nullptr;  // ends the cycle of the poll holding itself
     if (box == nullptr) return;
     asked.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
     if (QAbstractButton* b = box->button(button)) b->click();
-  });
+  };
+  QTimer::singleShot(0, [poll] { (*poll)(); });
 }
 
 class SampleCompanyLook {
@@ -72,17 +86,13 @@ class SampleCompanyLook {
   bool CompanyRead() const { return read_; }
   // Lets the screens settle, then saves the main window's picture under `name`.
   bool Shot(const std::string& name) {
-    QEventLoop loop;
-    QTimer::singleShot(400, &loop, &QEventLoop::quit);
-    loop.exec();
+    test_support::RunUntilIdle();
     return frame_->grab().save(QString::fromStdString(shots_ + "/" + name));
   }
   MDIForm1& Frame() { return *frame_; }
   // Lets the screens settle, then saves the whole screen's picture (where windows stand).
   bool ScreenShot(const std::string& name) {
-    QEventLoop loop;
-    QTimer::singleShot(400, &loop, &QEventLoop::quit);
-    loop.exec();
+    test_support::RunUntilIdle();
     return QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(shots_ + "/" + name));
   }
 

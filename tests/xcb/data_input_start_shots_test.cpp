@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/files/company_setup.h"
 #include "core/files/ipic_info.h"
@@ -25,6 +26,7 @@
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/qt_dialogs.h"
+#include "platform/ui/qt_text.h"
 #include "tests/support/sample_company_look.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 
@@ -74,6 +76,7 @@ class DataInputStartShots : public ::testing::Test {
         QApplication::processEvents();
         const fs::path picture = shots_ / (boxes + "-" + std::to_string(++boxes_) + ".png");
         QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
+        said_.push_back(FromQString(box->text()));
         box->accept();
       }
     });
@@ -98,6 +101,7 @@ class DataInputStartShots : public ::testing::Test {
   RealBoxesChosenFile real_;
   std::optional<test_support::ScopedDialogsAndFolder> restore_;
   int boxes_ = 0;
+  std::vector<String> said_;  // the text of each box answered, in turn
   QTimer watcher_;
   frmIpicData* screen_ = nullptr;
 };
@@ -126,7 +130,9 @@ TEST_F(DataInputStartShots, ANoteLineWithDollarsStopsTheStart) {
   grid.SetEntryRC(22, 2, "");
   screen_->Command3_Click();
   EXPECT_TRUE(look_->Shot("data-input-note-line-stopped.png"));
-  EXPECT_GE(BoxesAnswered(), 1);
+  ASSERT_GE(BoxesAnswered(), 1);
+  EXPECT_NE(said_.front().find("Row 22: see note, POOL blank, $47,600.00: not a category code"), String::npos)
+      << said_.front();
 }
 
 // The company's workbook saved by a program that keeps no formula's value (python3-openpyxl),
@@ -226,10 +232,19 @@ TEST_F(DataInputStartShots, APoolAddedForThePeriodShowsItsBaseIndexOnReport23S) 
   screen_->Command3_Click();
   frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
   ASSERT_NE(reports, nullptr);
-  reports->F1Book1().SetSheet(1);
+  WorkbookGrid& book = reports->F1Book1();
+  book.SetSheet(1);
   QApplication::processEvents();
   EXPECT_TRUE(look_->Shot("new-pool-report23s.png"));
   BoxesAnswered();
+  // The new pool's row: its FIFO whole at base, at the base period's cumulative index.
+  Long row = 0;
+  for (Long r = 8; r <= book.LastUsedRow() && row == 0; ++r)
+    if (Trim(book.TextRC(r, 1)) == "6") row = r;
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(Trim(book.TextRC(row, 2)), "FASTENERS");
+  EXPECT_EQ(Trim(book.TextRC(row, 3)), "47,600");
+  EXPECT_EQ(Trim(book.TextRC(row, 4)), "1.000000");
 }
 
 }  // namespace

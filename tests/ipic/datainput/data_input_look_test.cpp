@@ -31,6 +31,7 @@
 #include "shell/logic/menu_targets.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
+#include "tests/support/run_until_idle.h"
 
 namespace tw {
 namespace {
@@ -54,9 +55,7 @@ class FirstButton : public DialogService {
 };
 
 void Settle() {
-  QEventLoop loop;
-  QTimer::singleShot(300, &loop, &QEventLoop::quit);
-  loop.exec();
+  tw::test_support::RunUntilIdle();
 }
 
 TEST(IpicDataInputLook, SampleCompany) {

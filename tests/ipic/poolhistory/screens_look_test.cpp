@@ -26,6 +26,7 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
+#include "tests/support/run_until_idle.h"
 
 namespace tw {
 namespace {
@@ -53,9 +54,7 @@ class UserAnswers : public DialogService {
 };
 
 void Settle(QWidget& frame, const std::string& png) {
-  QEventLoop loop;
-  QTimer::singleShot(300, &loop, &QEventLoop::quit);
-  loop.exec();
+  tw::test_support::RunUntilIdle();
   if (!png.empty()) {
     EXPECT_TRUE(frame.grab().save(QString::fromStdString(png)));
   }

@@ -15,6 +15,7 @@
 
 #include "platform/grid/view/grid_view.h"
 #include "platform/print/printing.h"
+#include "tests/support/run_until_idle.h"
 
 namespace tw {
 namespace {
@@ -160,9 +161,7 @@ TEST(GridViewDemo, ShowsTheGestures) {
   QTest::mouseRelease(port, Qt::LeftButton, Qt::ControlModifier, at(19, 7));
   view.Sync();
   EXPECT_EQ(b.Selection(), "B8:C11,E14,D16:G19");
-  QEventLoop loop;
-  QTimer::singleShot(300, &loop, &QEventLoop::quit);
-  loop.exec();
+  tw::test_support::RunUntilIdle();
   EXPECT_TRUE(view.grab().save(QString::fromLocal8Bit(png)));
   if (const char* pdf_dir = std::getenv("TW_GRIDVIEW_GESTURES_PDF_DIR")) {
     SetPdfPrintFolder(pdf_dir);

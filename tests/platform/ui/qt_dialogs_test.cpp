@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -105,6 +106,34 @@ TEST(QtMessageBox, ATextTallerThanTheScreenScrollsAndTheButtonsStayOnTheScreen) 
       const QPoint okBottom = ok->mapTo(box.get(), QPoint(0, ok->height()));
       EXPECT_LE(okBottom.y(), box->height());
     }
+    box->hide();
+  }
+}
+
+// Whether a text scrolls is decided at the width the box wraps it to: a text of any length
+// (up to past the room) either fits the text's room as the box lays it out or
+// scrolls, and the box with its OK button stays on the screen. Lines a little under the
+// room at a wider measure were left unscrolled and pushed OK off the screen.
+TEST(QtMessageBox, EveryLengthOfTextFitsItsRoomOrScrollsWithOkOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const int room = MessageBoxTextRoom(area.height());
+  const String row = "Row 24: 10610112 WOOD PRODUCTS AND MILLWORK, $47,600.00: no pool takes its FIFO dollars";
+  String text = "These rows of the data input sheet hold FIFO dollars that no pool would take:\r\n";
+  for (int rows = 1; rows <= 30; ++rows) {
+    text += row + "\r\n";
+    SCOPED_TRACE(rows);
+    auto box = BuildMessageBox(text, vbOKOnly + vbExclamation, "IPIC DATA INPUT");
+    box->show();
+    QApplication::processEvents();
+    EXPECT_LE(box->height(), area.height());
+    if (box->findChild<QScrollArea*>(QStringLiteral("tw_msgbox_scroll")) == nullptr) {
+      const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      ASSERT_NE(label, nullptr);
+      EXPECT_LE(label->height(), room);
+    }
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_LE(ok->mapTo(box.get(), QPoint(0, ok->height())).y(), box->height());
     box->hide();
   }
 }

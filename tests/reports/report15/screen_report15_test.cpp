@@ -46,6 +46,7 @@
 #include "tests/support/history_company.h"
 #include "tests/support/printed_geometry.h"
 #include "tests/support/test_files.h"
+#include "tests/support/run_until_idle.h"
 
 namespace tw {
 namespace {
@@ -825,9 +826,7 @@ TEST_F(Report15ScreenTest, ANewPoolsLayerColumnsAreCompleteBeforeTheCalculations
       EXPECT_EQ(st.border_bottom.style, 0) << "column " << c;
     }
     if (shots != nullptr) {
-      QEventLoop loop;
-      QTimer::singleShot(400, &loop, &QEventLoop::quit);
-      loop.exec();
+      tw::test_support::RunUntilIdle();
       EXPECT_TRUE(frame_->grab().save(QString::fromStdString(std::string(shots) + "/report15-new-pool-as-built.png")));
     }
   }
@@ -880,9 +879,7 @@ TEST_F(Report15ScreenTest, ANewPoolsLayerColumnsAreCompleteBeforeTheCalculations
     }
   }
   if (shots != nullptr) {
-    QEventLoop loop;
-    QTimer::singleShot(400, &loop, &QEventLoop::quit);
-    loop.exec();
+    tw::test_support::RunUntilIdle();
     EXPECT_TRUE(frame_->grab().save(QString::fromStdString(std::string(shots) + "/report15-new-pool.png")));
     ReportFormFrame::SetPrinter(nullptr);
     SetPdfPrintFolder(shots);
@@ -954,9 +951,7 @@ TEST_F(Report15ScreenTest, SampleCompanies) {
     ASSERT_NE(report, nullptr);
     ASSERT_TRUE(report->LastBuild().completed) << report->LastBuild().failure;
     if (shots != nullptr) {
-      QEventLoop loop;
-      QTimer::singleShot(400, &loop, &QEventLoop::quit);
-      loop.exec();
+      tw::test_support::RunUntilIdle();
       EXPECT_TRUE(frame_->grab().save(QString::fromStdString(out + "/report15-harbor.png")));
     }
     ReportFormFrame::SetPrinter(nullptr);

@@ -28,6 +28,7 @@
 #include "tests/support/printed_page.h"
 #include "tests/support/history_company.h"
 #include "tests/support/open_company_copy.h"
+#include "tests/support/run_until_idle.h"
 
 namespace tw {
 namespace {
@@ -334,9 +335,7 @@ TEST(Report18Look, SampleCompanies) {
     }
     frmRpt18* screen = Forms::Find<frmRpt18>();
     ASSERT_NE(screen, nullptr) << look.company;
-    QEventLoop loop;
-    QTimer::singleShot(400, &loop, &QEventLoop::quit);
-    loop.exec();
+    test_support::RunUntilIdle();
     EXPECT_TRUE(frame.grab().save(QString::fromStdString(out + "/" + look.tag + ".png")));
     SetPdfPrintFolder(out);
     g.ReportFilePrefix = std::string(look.tag) + "-";

@@ -30,6 +30,7 @@
 #include "tests/support/history_company.h"
 #include "tests/support/command_output.h"
 #include "tests/support/open_company_copy.h"
+#include "tests/support/run_until_idle.h"
 
 namespace tw {
 namespace {
@@ -272,9 +273,7 @@ TEST(Report18aLook, Screenshots) {
   frmMAIN* menu = Forms::Show<frmMAIN>();
   ASSERT_NE(menu, nullptr);
   auto settle = [] {
-    QEventLoop loop;
-    QTimer::singleShot(400, &loop, &QEventLoop::quit);
-    loop.exec();
+    tw::test_support::RunUntilIdle();
   };
   menu->Command34_Click();
   frmrpt18a* r18a = Forms::Find<frmrpt18a>();

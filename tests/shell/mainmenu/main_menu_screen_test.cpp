@@ -33,6 +33,7 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/frmCoSelect.h"
 #include "tests/support/other_user.h"
+#include "tests/support/run_until_idle.h"
 
 namespace tw {
 namespace {
@@ -438,9 +439,7 @@ TEST_F(MainMenuScreenTest, AboutBoxLook) {
   frmMAIN* menu = ShowMenu();
   ASSERT_NE(menu, nullptr);
   const auto shot = [&](const char* name) {
-    QEventLoop loop;
-    QTimer::singleShot(400, &loop, &QEventLoop::quit);
-    loop.exec();
+    test_support::RunUntilIdle();
     QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) + "/" + name));
   };
   shot("main-menu.png");
@@ -464,9 +463,7 @@ TEST_F(MainMenuScreenTest, ReserveInThousandsLook) {
   frmMAIN* menu = ShowMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_NE(FromQString(menu->Label5->text()).find("(dollars in thousands)"), String::npos);
-  QEventLoop loop;
-  QTimer::singleShot(400, &loop, &QEventLoop::quit);
-  loop.exec();
+  test_support::RunUntilIdle();
   QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) + "/main-menu-thousands.png"));
 }
 
