@@ -662,12 +662,19 @@ String HistoryCellProblem(Report16Column column, const String& entry, const Stri
     if (HasWMarker(entry) && !storedAsTyped && IsTypedIndexColumn(column))
       return TypedIndexProblem(column, entry, place);
     const String number = storedAsTyped ? WithoutWMarker(entry) : entry;
+    // An index of 0 refused: what it counts as and what a cleared cell does here instead, the
+    // one advice (an inputs file's reading of 0 does not come into the sheet).
+    const InputsFieldReading reading = ReadInputsField(*field, InputsRoad::kEntered, number);
+    if (IsTypedIndexColumn(column) && reading.verdict == InputsVerdict::kNoIndex)
+      return TypedIndexProblem(column, number, place);
+    // A percentage where the field takes none is said to be one, not "no number".
+    if (!IsTypedIndexColumn(column) && reading.verdict == InputsVerdict::kNoNumber) {
+      const NumberEntry n = ReadNumberEntry(WithoutWMarker(Trim(number)), true);
+      if (n.number && n.percent)
+        return EntryNotTaken(Trim(entry), place,
+                             "It is a percentage, which a " + InputsFieldName(*field) + " is not. " + reading.rule);
+    }
     String problem = EnteredInputsFieldProblem(*field, number, place);
-    // An index of 0 refused: what a cleared cell does here instead.
-    if (!problem.empty() && IsTypedIndexColumn(column) &&
-        ReadInputsField(*field, InputsRoad::kEntered, number).verdict == InputsVerdict::kNoIndex)
-      problem += "\r\n\r\n" + (column == ColCurYrDeflatorIndex ? String(kNoIndexRule) + kLiquidateAdvice
-                                                                : String(kNoLayerIndexRule));
     if (problem.empty() && column == ColFifoCostComp)
       problem = FifoCostComplementNotKept(entry, place, layerPricingMethod, retail, rowFifo);
     return problem;

@@ -195,7 +195,18 @@ TEST_F(EditorEntriesTest, EveryEntryOfEachPoolInputCellIsTakenOrRefusedByTheFiel
                                kPeriod + ", "),
                       std::string::npos)
                 << box;
-            EXPECT_NE(box.find(reading.rule), std::string::npos) << box;
+            // An index of 0: the one advice of the sheet, what a cleared cell does instead.
+            EXPECT_NE(box.find(reading.verdict == InputsVerdict::kNoIndex ? String("An index of 0 is no index")
+                                                                          : reading.rule),
+                      std::string::npos)
+                << box;
+            EXPECT_EQ(box.find(kZeroIndexRule), std::string::npos) << box;
+            // A percentage where the field takes none ("(3%)" as a complement) is called one.
+            const NumberEntry asIndex = ReadNumberEntry(Trim(entry), true);
+            const bool index = k.field == InputsField::kCurrentIndex || k.field == InputsField::kLayerPricingIndex;
+            if (!index && asIndex.number && asIndex.percent) {
+              EXPECT_NE(box.find("It is a percentage"), std::string::npos) << box;
+            }
             EXPECT_NE(box.find("the cell keeps its value"), std::string::npos) << box;
             EXPECT_EQ(book.EntryRC(row, col), before);
             EXPECT_EQ(ReadFileBytes(Folder() + "/bhist.dat"), bytes);
