@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QMenu>
 #include <QTest>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "company_builder.h"
 #include "core/files/company_setup.h"
@@ -148,6 +151,12 @@ TEST_F(HistoryRoadTest, NewCompanyHistoryIsTypedCalculatedAndSaved) {
   // log beside it and says where.
   ASSERT_NE(report->WriteLogFile, nullptr);
   EXPECT_EQ(report->WriteLogFile->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+  // Alt+S is Save New Data's alone (a key two menus share chooses one, then the other).
+  std::vector<std::string> altS;
+  for (const QMenu* m : report->Menus()) {
+    if (QKeySequence::mnemonic(m->title()) == QKeySequence(Qt::ALT | Qt::Key_S)) altS.push_back(FromQString(m->title()));
+  }
+  EXPECT_EQ(altS, std::vector<std::string>{"&Save New Data"});
   ASSERT_TRUE(OpenProblemLogForOutput());
   dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Any(), "typed history");
   dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("The problem log was saved as "), vbOK);

@@ -359,7 +359,7 @@ class CustomPricesHistoryEditorLook : public LakesideHistoryEditorLook {
 // Pool 4's LIFO cost complement of 1/31/2016 typed 0 and calculated: the message says it was
 // taken as the 0.526 the pool's history stores for 1/31/2015, as a close takes it (not the
 // ratio of the layers the sheet shows above, 0.522520), the layer at cost follows, and Save
-// New Data stores it.
+// New Data (Alt+S) stores it.
 TEST_F(CustomPricesHistoryEditorLook, AComplementOfZeroTakesTheLatestStoredOne) {
   WorkbookGrid& book = report->Book();
   book.UserSelectSheet(4);
@@ -378,8 +378,13 @@ TEST_F(CustomPricesHistoryEditorLook, AComplementOfZeroTakesTheLatestStoredOne) 
       << asked[0];
   EXPECT_EQ(Trim(book.TextRC(row, col)), "0.526000");
   EXPECT_TRUE(Shot("history-editor-custom-complement-calculated.png"));
+  // Alt+S is Save New Data (the log's menu is Alt+L).
   AnswerNext("history-editor-custom-complement-overwrite.png", QMessageBox::Yes);
-  report->SaveNewData->trigger();
+  report->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(report->window()));
+  QTest::keyClick(report->Grid(), Qt::Key_S, Qt::AltModifier);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_NE(asked[1].find("overwrite existing history file?"), std::string::npos) << asked[1];
   EXPECT_FALSE(report->SaveNewData->isEnabled());
   EXPECT_TRUE(Shot("history-editor-custom-complement-saved.png"));
   g.CurrentPool = 4;
