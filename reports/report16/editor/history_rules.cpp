@@ -62,7 +62,6 @@ bool R6LayerFromLifoInventoryChange(HistoryRuleRow& x) {
   return true;
 }
 
-// ---- Typed inflator indexes (DualCustom) ----
 }  // namespace
 
 void StoreCustomPrice(Integer p, double w) {
@@ -76,6 +75,8 @@ void StoreCustomPrice(Integer p, double w) {
 }
 
 namespace {
+
+// ---- Typed inflator indexes (DualCustom) ----
 bool R7TypedCustomInflator(HistoryRuleRow& x) {
   if (!DualCustomMethod(x)) return false;
   if (!(x.n(ColChangeAtBase) > 0 && x.n(ColCumInflatorIndex) > 0 && x.n(ColLayerChange) > 0)) return false;
