@@ -393,5 +393,44 @@ TEST_F(CustomPricesHistoryEditorLook, AComplementOfZeroTakesTheLatestStoredOne) 
   EXPECT_NEAR(g.LayerChangeAtCost(g.PeriodsClosed), 13570.60, 0.005);
 }
 
+// HarborHardware under custom layer prices (layer pricing method 4).
+class HarborCustomPricesHistoryEditorLook : public HistoryEditorLook {
+ protected:
+  void BeforeOpening() override {
+    g.LayerPricingMethod = DualCustom;
+    ASSERT_TRUE(WriteCompanySetup().ok);
+  }
+};
+
+// Pool 1, 12/31/2012: a cumulative deflator index of 0.000000004, which the history would keep
+// as none, is refused where it is typed and the cell keeps its index; the layer's price
+// typed as 0.97 without its "W" is taken and priced: the sheet shows 0.970000 after Calculate.
+TEST_F(HarborCustomPricesHistoryEditorLook, ATooSmallIndexIsRefusedAndAPriceWithoutItsWIsTaken) {
+  WorkbookGrid& book = report->Book();
+  book.UserSelectSheet(1);
+  const Long row = RowOfPeriod(book, "12/31/2012");
+  ASSERT_GT(row, 0);
+  GridView* view = report->Grid();
+  const Long cumulative = MapCol(ColCumDeflatorIndex);
+  const String shown = book.TextRC(row, cumulative);
+  QuestionsOnTheScreen();
+  book.PlaceActiveCell(row, cumulative);
+  view->Sync();
+  AnswerNext("history-editor-small-index-refused.png", QMessageBox::Ok);
+  QTest::keyClicks(view, QStringLiteral("0.000000004"));
+  QTest::keyClick(view, Qt::Key_Return);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("the smallest kept being 0.000000011"), std::string::npos) << asked[0];
+  EXPECT_EQ(book.TextRC(row, cumulative), shown);
+
+  const Long price = MapCol(ColCumInflatorIndex);
+  EXPECT_EQ(Trim(book.TextRC(row, price)), "1.100527");
+  ASSERT_TRUE(book.UserEdit(row, price, "0.97"));
+  report->Calculate->trigger();
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(Trim(book.TextRC(row, price)), "0.970000");
+  EXPECT_TRUE(Shot("history-editor-custom-price-without-w-calculated.png"));
+}
+
 }  // namespace
 }  // namespace tw
