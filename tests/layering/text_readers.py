@@ -16,7 +16,9 @@ Reading C++ without a compiler: comments and the insides of literals are blanked
 the enclosing function is found from the braces (a function's body is a brace block at
 namespace or class level whose head ends with its parameter list); a call of a
 conversion that also takes a number (CInt, CLng, CSng, CDbl) counts when its argument is
-text or cannot be told to be a number.
+text or cannot be told to be a number; a stream's ">>" counts. Format of a text, which
+reads a numeric text to format it, is not counted: its argument cannot be told from a number
+without a compiler. A member function of another class with a reader's name is not counted.
 """
 import os
 import re
@@ -55,7 +57,7 @@ NUMBER_CALLS = re.compile(r'\b(NumberRC|Number\w*|\w*Number|Int|Fix|Abs|Round|Sg
                           r'floor|ceil|round|fabs|clamp|min|max)\s*[(<]')
 
 
-ANY_READER = re.compile(r'\b(' + '|'.join(FREE_READERS + TEXT_OR_NUMBER + MEMBER_READERS) + r')\s*\(|stringstream')
+ANY_READER = re.compile(r'\b(' + '|'.join(FREE_READERS + TEXT_OR_NUMBER + MEMBER_READERS) + r')\s*\(|stream|\bcin\b')
 
 
 def blank_literals_and_comments(src):
@@ -268,11 +270,12 @@ def find_calls(text):
     """Every call found: (position, call name, argument shown)."""
     calls = []
     names = '|'.join(FREE_READERS + TEXT_OR_NUMBER)
-    for m in re.finditer(r'(?<![\w.>])((?:std\s*::\s*)?)(' + names + r')\s*\(', text):
+    for m in re.finditer(r'(?<![\w.>:])((?:[A-Za-z_]\w*\s*::\s*|::\s*)*)(' + names + r')\s*\(', text):
         name = m.group(2)
-        before = text[max(0, m.start() - 300):m.start()].rstrip()
-        if before.endswith('::') and not m.group(1):
+        qualifier = re.findall(r'([A-Za-z_]\w*)\s*::', m.group(1))
+        if qualifier and qualifier[-1] not in ('tw', 'std'):
             continue  # another class's member of the same name
+        before = text[max(0, m.start() - 300):m.start()].rstrip()
         prev = re.search(r'([A-Za-z_]\w*)\s*$', before)
         if prev and prev.group(1) not in KEYWORDS_BEFORE_CALL:
             continue  # a declaration or definition (a type before the name)
@@ -291,13 +294,13 @@ def find_calls(text):
     for m in re.finditer(r'(\.|->)\s*(' + '|'.join(MEMBER_READERS) + r')\s*\(', text):
         calls.append((m.start(2), m.group(2), ''))
     # Reading a number from a stream: a string stream's >> into anything.
-    streams = set(re.findall(r'\b(?:std\s*::\s*)?(?:i|)stringstream\s+([A-Za-z_]\w*)', text))
-    streams |= set(re.findall(r'\b(?:std\s*::\s*)?(?:i|)stringstream\s*&\s*([A-Za-z_]\w*)', text))
+    kinds = r'\b(?:std\s*::\s*)?(?:istringstream|stringstream|istream|ifstream|fstream|iostream)'
+    streams = set(re.findall(kinds + r'\s*&?\s*([A-Za-z_]\w*)', text)) | {'cin'}
     for s in streams:
-        for m in re.finditer(r'\b' + re.escape(s) + r'\s*>>', text):
-            calls.append((m.start(), 'stringstream>>', ''))
-    for m in re.finditer(r'\b(?:std\s*::\s*)?(?:i|)stringstream\s*\([^)]*\)\s*>>', text):
-        calls.append((m.start(), 'stringstream>>', ''))
+        for m in re.finditer(r'(?<![\w.])(?:std\s*::\s*)?' + re.escape(s) + r'\s*>>', text):
+            calls.append((m.start(), 'stream>>', ''))
+    for m in re.finditer(kinds + r'\s*[({][^)}]*[)}]\s*>>', text):
+        calls.append((m.start(), 'stream>>', ''))
     return calls
 
 
@@ -395,7 +398,9 @@ def self_test():
         '    const char* shown = "Val(in a literal)";\n'
         '    Double n = 3.5;\n'
         '    Integer k = CInt(n) + CInt(n * 2);\n'
-        '    return Val(entry) + k;\n'
+        '    std::istringstream in(entry);\n'
+        '    in >> n;\n'
+        '    return tw::Val(entry) + k + Helper::Val(entry);\n'
         '  }\n'
         '};\n'
         'Screen::Screen(int a) : a_(a), b_{a} {\n'
@@ -418,19 +423,22 @@ def self_test():
                      'core/a.cpp | Gone | Val | a label | the program wrote it\n')
         found, _, problems = check(root, allowed)
         calls = sorted((rel, line, func, name) for rel, line, func, name, _ in found)
-        expected = [('core/a.cpp', 5, 'Listed', 'ParseNumber'), ('core/a.cpp', 13, 'Screen::Typed', 'Val'),
-                    ('core/a.cpp', 18, 'Screen::Screen', 'CInt'), ('core/a.cpp', 18, 'Screen::Screen', 'stoi')]
+        expected = [('core/a.cpp', 5, 'Listed', 'ParseNumber'), ('core/a.cpp', 14, 'Screen::Typed', 'stream>>'),
+                    ('core/a.cpp', 15, 'Screen::Typed', 'Val'), ('core/a.cpp', 20, 'Screen::Screen', 'CInt'),
+                    ('core/a.cpp', 20, 'Screen::Screen', 'stoi')]
         faults = []
         if calls != expected:
             faults.append(f'found {calls}, expected {expected}')
-        if not any(p.startswith('core/a.cpp:13: Val(entry) in Screen::Typed') for p in problems):
+        if not any(p.startswith('core/a.cpp:15: Val(entry) in Screen::Typed') for p in problems):
             faults.append('the unlisted call is not named by file, line and call')
         if not any('| Screen::Screen | Val: the allow list names a call that is no longer there' in p for p in problems):
             faults.append('a listed call that is not there is not named')
         if not any('| Gone | Val: the allow list names a call that is no longer there' in p for p in problems):
             faults.append('a stale entry is not named')
-        if len(problems) != 3:
-            faults.append(f'{len(problems)} faults, expected 3: {problems}')
+        if not any(p.startswith('core/a.cpp:14: stream>> in Screen::Typed') for p in problems):
+            faults.append('a stream read into a number is not named')
+        if len(problems) != 4:
+            faults.append(f'{len(problems)} faults, expected 4: {problems}')
     for f in faults:
         print('self test: ' + f)
     print('text readers self test: ' + ('failed' if faults else 'passed'))
