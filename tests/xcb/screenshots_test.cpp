@@ -112,6 +112,46 @@ TEST_F(ShotsTest, NewCompanyMainMenu) {
   Save(frame_.get(), "new-company-main-menu.png");
 }
 
+// A new company's number of periods closed typed "1e1" and the field left with Tab: the
+// setup file's rule refuses it, naming the entry, and the field keeps the focus.
+TEST_F(ShotsTest, NewCompanyPeriodsClosedTypedWithAnExponent) {
+  g.DiskDriveDefault = Folder();
+  g.WherePath = Folder();
+  g.CompanyName.clear();
+  g.PeriodsClosed = 0;
+  {
+    ScriptedDialogs dialogs;
+    ShowCompanySetupForNewCompany();
+  }
+  FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+  ASSERT_NE(setup, nullptr);
+  QtDialogService real;
+  const tw::test_support::ScopedDialogsAndFolder restore(&real);
+  setup->CiInf60->setText(QStringLiteral("Road Test Supply"));
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+  setup->CiInf61->setFocus();
+  QApplication::processEvents();
+  QTest::keyClicks(setup->CiInf61, QStringLiteral("1e1"));
+  Save(frame_.get(), "setup-periods-closed-typed.png");
+  const std::filesystem::path picture = shots_ / "setup-periods-closed-refused.png";
+  bool shown = false;
+  QTimer::singleShot(0, [picture, &shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QApplication::processEvents();
+    QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
+    shown = box != nullptr;
+    if (box) box->accept();
+  });
+  QTest::keyClick(setup->CiInf61, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(g.PeriodsClosed, 0);
+  Save(frame_.get(), "setup-periods-closed-after.png");
+  // The field the window gives the focus back to (Xvfb has no window manager to activate it again).
+  EXPECT_EQ(setup->window()->focusWidget(), setup->CiInf61);
+}
+
 // A company another user's interrupted close holds: the main menu and a report say so on
 // their face, and the close and unclose are unavailable.
 TEST_F(ShotsTest, LookOnlyMainMenuAndReport) {
