@@ -137,7 +137,7 @@ TEST_F(FlemTest, TheStopButtonEndsTheRunAfterTheCompanyUnderWay) {
   });
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("CALCULATE AND CLOSE YEAR-ENDS", TextMatch::Any(), vbYes);
-  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("1 closed, 1 not processed."), vbOK,
+  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("1 closed, 1 not processed; 1 row of the batch workbook not used."), vbOK,
                        vbOKOnly + vbExclamation);
   f->RunBatchCalculations();
   dialogs.Verify();
