@@ -181,6 +181,62 @@ TEST(BatchInputRowsTest, IndexesOutsideTheRangeAreProblemRows) {
   }
 }
 
+// A number cell is read as the entry it shows under its format, by the field's rule as typed
+// on Screen 3: "(3%)" is the change -3%, an index of 0.97 (its number -0.03 alone would be a
+// negative index, 1.97); "3.6%" is 1.036. Under General the cell is its number. A cell whose
+// format shows less or other than it holds is refused, naming the row, the column, what it
+// shows and what it holds; so is a FIFO inventory shown as a percentage.
+TEST(BatchInputRowsTest, NumberCellsAreReadAsTheEntryTheyShow) {
+  struct Case {
+    Long col;
+    double number;
+    const char* picture;
+    double taken;                // the value the row keeps, when taken
+    const char* says = nullptr;  // the problem, past "Row 4 (CO1, pool 3): "
+  };
+  const Case cases[] = {
+      {4, -0.03, "0%;(0%)", 0.97},
+      {4, -0.03, "0%", 0.97},
+      {4, 0.036, "0.0%", 1.036},
+      {4, 0.03, "0%", 1.03},
+      {4, -0.03, "General", -0.03},
+      {4, -0.03, "0.00;(0.00)", -0.03},
+      {4, -0.03, "$#,##0.00_);($#,##0.00)", -0.03},
+      {4, 1.0361234567, "General", 1.0361234567},
+      {4, 0.036, "0%", 0, "the current index (column 4) shows 4% but holds 3.6%."},
+      {4, 1.0365, "0.00", 0, "the current index (column 4) shows 1.04 but holds 1.0365."},
+      {4, -1.9999999999, "0.00", 0, "the current index (column 4) shows -2.00 but holds -1.9999999999."},
+      {4, 1.05, "m/d/yyyy", 0, "the current index (column 4) 1/1/1900 is not a number."},
+      {3, 1988400, "$#,##0.00", 1988400},
+      {3, 1988400, "#,##0_);(#,##0)", 1988400},
+      {3, 123456789.12, "General", 123456789.12},
+      {3, 1988400.4, "$#,##0", 0, "the FIFO inventory (column 3) shows $1,988,400 but holds 1988400.4."},
+      {3, 1988400, "#,##0,", 0, "the FIFO inventory (column 3) shows 1,988 but holds 1988400."},
+      {3, 0.5, "0%", 0, "the FIFO inventory (column 3) 50% is not a number."},
+      {3, -5, "#,##0;(#,##0)", 0, "the FIFO inventory (column 3) (5) is not taken."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + " under " + c.picture + " in column " + std::to_string(c.col));
+    WorkbookGrid grid;
+    grid.SetTextRC(4, 1, "CO1");
+    grid.SetNumberRC(4, 2, 3);
+    grid.SetNumberRC(4, 3, 1000);
+    grid.SetNumberRC(4, 4, 1.02);
+    grid.SetSelection(4, c.col, 4, c.col);
+    grid.SetNumberFormat(c.picture);
+    grid.SetNumberRC(4, c.col, c.number);
+    const BatchInputRows rows = ReadBatchInputRows(grid);
+    if (c.says == nullptr) {
+      ASSERT_EQ(rows.rows.size(), 1u) << (rows.problems.empty() ? String() : rows.problems[0]);
+      EXPECT_DOUBLE_EQ(c.col == 3 ? rows.rows[0].fifo : rows.rows[0].index, c.taken);
+    } else {
+      EXPECT_TRUE(rows.rows.empty());
+      ASSERT_EQ(rows.problems.size(), 1u);
+      EXPECT_EQ(rows.problems[0].rfind(String("Row 4 (CO1, pool 3): ") + c.says, 0), 0u) << rows.problems[0];
+    }
+  }
+}
+
 TEST(BatchInputRowsTest, MoreThanTwoThousandRowsAndNoRows) {
   WorkbookGrid grid;
   for (Long r = 4; r < 4 + kMaxBatchRows + 1; ++r) {
