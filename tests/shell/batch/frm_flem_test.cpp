@@ -48,8 +48,17 @@ TEST_F(FlemTest, OpensOnTheChoiceOfJobAndOffersTheBaseOfTheFileNames) {
   for (QWidget* w : std::initializer_list<QWidget*>{f->Command3, f->Command4, f->Command5, f->Command8, f->Command2})
     EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
   EXPECT_FALSE(f->Command8->isEnabled());  // the consolidation selection has no screen to open
+  // The screen fits a screen of 1024x768 (its caption, the menu bar and the frame's edges
+  // besides), as it opens and once a job shows the grid.
+  auto fits = [](const frmFlem* screen) {
+    const QSize least = screen->minimumSizeHint();
+    EXPECT_LE(least.width(), 1000) << least.width();
+    EXPECT_LE(least.height(), 680) << least.height();
+  };
+  fits(f);
 
   f->Command3_Click();
+  fits(f);
   EXPECT_EQ(ComboText(f), "proj");
   EXPECT_EQ(g.BatchMode, kBatchProjections);
   for (QWidget* w : std::initializer_list<QWidget*>{f->Label1, f->Combo1, f->Dir1, f->F1Book1View, f->Command1})
