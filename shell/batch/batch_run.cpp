@@ -461,9 +461,27 @@ BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid) {
     }
   }
   for (Long row = out.firstRow; row <= out.lastRow; ++row) {
-    if (CellEmpty(grid, row, 1)) continue;
+    if (CellEmpty(grid, row, 1)) {
+      if (!CellEmpty(grid, row, 3) || !CellEmpty(grid, row, 4)) {
+        Double fifo = 0;
+        if (!CellNumber(grid, row, 3, fifo)) fifo = 0;
+        out.passedOver.push_back({row, String(), 0, fifo, "column 1 holds no folder name"});
+      }
+      continue;
+    }
     Double pool = 0;
-    if (!CellNumber(grid, row, 2, pool) || pool < 0.5 || pool >= kMaxPools + 0.5) continue;
+    if (!CellNumber(grid, row, 2, pool) || pool < 0.5 || pool >= kMaxPools + 0.5) {
+      if (!CellEmpty(grid, row, 3) || !CellEmpty(grid, row, 4)) {
+        const String shown = Trim(grid.TextRC(row, 2));
+        Double fifo = 0;
+        if (!CellNumber(grid, row, 3, fifo)) fifo = 0;
+        out.passedOver.push_back({row, Trim(grid.TextRC(row, 1)), 0, fifo,
+                                  shown.empty() ? String("column 2 holds no pool number")
+                                                : "column 2 shows " + shown + ", no pool number from 1 to " +
+                                                      CStr(static_cast<Long>(kMaxPools))});
+      }
+      continue;
+    }
     BatchInputRow r;
     r.sheetRow = row;
     r.suffix = Trim(grid.TextRC(row, 1));
@@ -638,6 +656,9 @@ String BatchSummary::Text(size_t maxLines) const {
   if (!rowsNotUsed.empty())
     text += "; " + CStr(static_cast<Long>(rowsNotUsed.size())) + " row" + (rowsNotUsed.size() > 1 ? "s" : "") +
             " of the batch workbook not used";
+  if (!rowsPassedOver.empty())
+    text += "; " + CStr(static_cast<Long>(rowsPassedOver.size())) + " row" + (rowsPassedOver.size() > 1 ? "s" : "") +
+            " passed over";
   text += ".\r\n";
   if (stopped) text += "The run was stopped before every company was processed.\r\n";
   text += "\r\n";
@@ -657,6 +678,18 @@ String BatchSummary::Text(size_t maxLines) const {
       if (r.detail.find(said) == String::npos) text += "    " + message + "\r\n";
     }
     ++shown;
+  }
+  if (!rowsPassedOver.empty()) {
+    text += "\r\nRows of the batch workbook passed over (no pool number: a total or a note is one):\r\n";
+    for (size_t k = 0; k < rowsPassedOver.size(); ++k) {
+      if (maxLines > 0 && k == maxLines) {
+        text += "... and " + CStr(static_cast<Long>(rowsPassedOver.size() - k)) +
+                " more (every row is listed in the problem log).\r\n";
+        break;
+      }
+      const BatchRowNotUsed& row = rowsPassedOver[k];
+      text += "Row " + CStr(row.sheetRow) + " (" + row.suffix + "): " + row.why + "\r\n";
+    }
   }
   if (!rowsNotUsed.empty()) {
     Double fifo = 0;

@@ -41,6 +41,18 @@ struct BatchInputRow {
   Double index = 0;
 };
 
+// A row of the batch workbook that no company projected or closed, and why: no company
+// folder of the run ends in its folder suffix, its company has no such pool (or one the batch
+// never changes, or another row above it was taken for the pool), or its company was skipped
+// or failed.
+struct BatchRowNotUsed {
+  Long sheetRow = 0;
+  String suffix;
+  Integer pool = 0;
+  Double fifo = 0;
+  String why;
+};
+
 struct BatchInputRows {
   std::vector<BatchInputRow> rows;  // in sheet order: the upper row first
   Long firstRow = 0;                // first data row (0: none found)
@@ -51,6 +63,10 @@ struct BatchInputRows {
   // the run does not start while there are any.
   std::vector<String> problems;
   bool tooMany = false;             // more than kMaxBatchRows data rows
+  // Rows with a FIFO or index but no folder name in column 1 or no pool number from 1 to 150
+  // in column 2 (a total, a note, a name left out or a pool number mistyped), each with why:
+  // no company takes them, and the summary names them.
+  std::vector<BatchRowNotUsed> passedOver;
 };
 
 // Reads the data rows of the grid's current sheet: the FIFO inventory and the current index
@@ -58,7 +74,8 @@ struct BatchInputRows {
 // cell as the grid shows it under its format: "(3%)" is the index 0.97). They start at the first row, from
 // row 4 down, whose column 2 holds a number above 0, and end at the last row whose
 // column 1 is not empty. Rows with an empty column 1, and rows whose pool number is not
-// a number from 1 to 150, are passed over (headings, notes, totals).
+// a number from 1 to 150, are passed over (headings, notes, totals); those of them with a
+// FIFO or index are listed in passedOver.
 BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid);
 
 // ---- Companies and names ----
@@ -126,18 +143,6 @@ struct BatchCompanyResult {
   std::vector<std::pair<size_t, String>> rowsLeft;
 };
 
-// A row of the batch workbook that no company projected or closed, and why: no company
-// folder of the run ends in its folder suffix, its company has no such pool (or one the batch
-// never changes, or another row above it was taken for the pool), or its company was skipped
-// or failed.
-struct BatchRowNotUsed {
-  Long sheetRow = 0;
-  String suffix;
-  Integer pool = 0;
-  Double fifo = 0;
-  String why;
-};
-
 struct BatchSummary {
   Integer mode = kBatchIdle;
   String folder;
@@ -146,6 +151,8 @@ struct BatchSummary {
   // Projections and calculate and close: every row of the batch workbook that was neither
   // projected nor closed, in sheet order. Each row is projected, closed or listed here.
   std::vector<BatchRowNotUsed> rowsNotUsed;
+  // The rows the reading of the workbook passed over (BatchInputRows::passedOver).
+  std::vector<BatchRowNotUsed> rowsPassedOver;
 
   int Count(BatchOutcome outcome) const;
   bool Changed() const;  // some company was closed or unclosed

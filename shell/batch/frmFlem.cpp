@@ -409,7 +409,9 @@ void frmFlem::RunBatchCalculations() {
 
   LogBanner("+++++++++++++++ frmFlem batch run, mode " + CStr(mode) + " ++++++++++++++++");
   RunWithMeter(folder, [&](BatchProgress* progress) {
-    return RunBatchInputs(mode, companies, rows.rows, base, progress);
+    BatchSummary summary = RunBatchInputs(mode, companies, rows.rows, base, progress);
+    summary.rowsPassedOver = rows.passedOver;
+    return summary;
   });
 }
 

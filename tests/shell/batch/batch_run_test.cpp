@@ -144,6 +144,18 @@ TEST(BatchInputRowsTest, DataRowsFromRowFourToTheLastNamedRow) {
   ASSERT_EQ(rows.problems.size(), 1u);
   EXPECT_NE(rows.problems[0].find("Row 9"), String::npos);
   EXPECT_FALSE(rows.tooMany);
+  // The rows passed over that carry a FIFO or index are named, for the summary.
+  ASSERT_EQ(rows.passedOver.size(), 2u);
+  EXPECT_EQ(rows.passedOver[0].sheetRow, 6);
+  EXPECT_EQ(rows.passedOver[0].why, "column 1 holds no folder name");
+  EXPECT_EQ(rows.passedOver[1].sheetRow, 8);
+  EXPECT_EQ(rows.passedOver[1].suffix, "Total");
+  EXPECT_DOUBLE_EQ(rows.passedOver[1].fifo, 3500.5);
+  EXPECT_EQ(rows.passedOver[1].why, "column 2 holds no pool number");
+  BatchSummary summary;
+  summary.rowsPassedOver = rows.passedOver;
+  EXPECT_NE(summary.Text().find("no company; 2 rows passed over.\r\n"), String::npos) << summary.Text();
+  EXPECT_NE(summary.Text().find("Row 8 (Total): column 2 holds no pool number\r\n"), String::npos) << summary.Text();
 }
 
 // A row whose index the engine may not take (outside 0 to 10 once a negative index is

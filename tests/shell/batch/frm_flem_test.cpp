@@ -83,6 +83,8 @@ TEST_F(FlemTest, CalculateAndCloseFromAChosenWorkbookEndsOnTheStartScreen) {
   const auto outsideBefore = Snapshot(outside);
   WorkbookGrid book;
   FillGrid(book, {{"CO1", 1, 11000, 1.05}, {"CO2", 1, 11000, 1.05}, {"CO2", 2, 22000, 1.05}});
+  book.SetTextRC(7, 1, "Total");  // passed over, and said so
+  book.SetNumberRC(7, 3, 44000);
   const String workbook = InData("batch.xlsx");
   WriteWorkbook(book, workbook);
 
@@ -116,7 +118,8 @@ TEST_F(FlemTest, CalculateAndCloseFromAChosenWorkbookEndsOnTheStartScreen) {
                            " directory using data from the Excel file and these companies' year-ends will be "
                            "closed.\r\n\r\nDo you want to proceed?",
                        vbYes, kYesNoDefaultNo);
-  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("2 closed."), vbOK, vbOKOnly + vbInformation);
+  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("2 closed; 1 row passed over."), vbOK,
+                       vbOKOnly + vbInformation);
   f->Command7_Click();
   dialogs.Verify();
 
