@@ -55,6 +55,10 @@ struct SetupImage {
   int doubleCalcCount = 0;
   int noCalcCount = 0;
   int earliestBaseYear = kNoBaseYear;
+  // The label of the last closed period the file names beside their number, and whether
+  // it names one.
+  String lastClosedLabel;
+  bool lastClosedLabelStated = false;
 };
 
 // The settings the read starts from: the switches of the company read so far (a key
@@ -72,6 +76,21 @@ SetupImage StartImage() {
   s.settings.periodsClosed = reset.periodsClosed;
   return s;
 }
+
+}  // namespace
+
+long ClosedPeriodsStated(const String& text) {
+  const String count = Trim(text);
+  if (count.empty() || count.size() > 6) return -1;
+  long closed = 0;
+  for (char c : count) {
+    if (c < '0' || c > '9') return -1;
+    closed = closed * 10 + (c - '0');
+  }
+  return closed;
+}
+
+namespace {
 
 // "Number" of a key's value: its leading number rounded to a whole number.
 Integer ValueNumber(const String& value) { return CInt(Val(value)); }
@@ -158,11 +177,8 @@ class SetupParser {
     if (Has(key, "NUMBER OF LIFO PERIODS")) {
       // A count that is not a plain whole number would be read as some other count, and
       // the next close would overwrite a stored period: such a file is damaged.
-      const String count = Trim(value);
-      bool digits = !count.empty() && count.size() <= 6;
-      for (char c : count) digits = digits && c >= '0' && c <= '9';
-      if (!digits) throw SetupLineError{"a number of closed periods that is not a whole number from 0 to 100"};
-      const long closed = std::stol(count);
+      const long closed = ClosedPeriodsStated(value);
+      if (closed < 0) throw SetupLineError{"a number of closed periods that is not a whole number from 0 to 100"};
       if (closed > kMaxPeriods) throw SetupLineError{"more than 100 closed periods"};
       s_.settings.periodsClosed = static_cast<Integer>(closed);
       closedInFile_ = closed;
@@ -465,6 +481,8 @@ String ParseSetupBytes(const std::string& bytes, const String& fileName, SetupIm
   size_t lineNo = 0;
   try {
     for (lineNo = 1; lineNo < lines.size(); ++lineNo) parser.Line(lineNo, lines[lineNo]);
+    image.lastClosedLabel = parser.lastClosedLabel_;
+    image.lastClosedLabelStated = parser.lastClosedLine_ != 0;
     // Every file the program writes holds the label of each closed period: one that ends
     // before the last closed period's label was cut short.
     const long closed = parser.closedInFile_;
@@ -1023,10 +1041,14 @@ void SetNoCompanyOpen() {
 CompanyListFacts ReadCompanyListFacts(const String& setupFile) {
   CompanyListFacts facts;
   std::vector<String> lines;
+  // The period and the fiscal year are taken as the company's read takes them, from the
+  // same parse that decides whether the file can be read at all.
+  SetupImage image = StartImage();
+  image.LastFiscalYear = 0;
   try {
     const std::string bytes = ReadFileBytes(setupFile, kCompanySetupFileMaxBytes);
     lines = SplitLines(bytes);
-    facts.problem = CompanySetupFileProblem(bytes, setupFile);
+    facts.problem = ParseSetupBytes(bytes, setupFile, image);
   } catch (const std::exception& e) {
     facts.problem = "The company setup file " + setupFile + " could not be read: " + files_detail::ErrorDescription(e) +
                     ". The company was not loaded.";
@@ -1042,31 +1064,21 @@ CompanyListFacts ReadCompanyListFacts(const String& setupFile) {
     }
     return facts;
   }
-  bool periodSeen = false;
-  double fiscalYear = 0;
   for (const String& raw : lines) {
-    String upper = UCase(raw);
-    String key = KeyPart(upper);
-    auto colon = upper.find(':');
-    String after = colon == String::npos ? upper : upper.substr(colon + 1);
+    const String upper = UCase(raw);
+    const String key = KeyPart(upper);
     if (Has(key, "COMPANY NAME")) {
-      facts.name = after;
+      auto colon = upper.find(':');
+      facts.name = colon == String::npos ? upper : upper.substr(colon + 1);
       facts.nameSeen = true;
     }
-    if (Has(key, "PERIOD NAME FOR LAST PERIOD CLOSED")) {
-      facts.period = Trim(after);
-      periodSeen = true;
-      if (facts.nameSeen) break;
-    }
-    if (Has(key, "LAST FISCAL YEAR")) {
-      try {
-        fiscalYear = Val(after);
-      } catch (const std::exception&) {
-        fiscalYear = 0;
-      }
-    }
+    if (Has(key, "PERIOD NAME FOR LAST PERIOD CLOSED") && facts.nameSeen) break;
   }
-  if (!periodSeen && fiscalYear > 0 && fiscalYear < 100000) facts.period = Num(static_cast<long>(fiscalYear + 0.5));
+  if (image.lastClosedLabelStated) {
+    facts.period = UCase(Trim(image.lastClosedLabel));
+  } else if (image.LastFiscalYear > 0) {
+    facts.period = Num(static_cast<long>(image.LastFiscalYear));
+  }
   return facts;
 }
 

@@ -25,6 +25,12 @@ inline constexpr const char* kKeptNextInputsKey = "NEXT PERIOD DATA FILE KEPT";
 // A setup file larger than this is refused unread (a full company needs about 20 KB).
 inline constexpr std::size_t kCompanySetupFileMaxBytes = 1u << 20;  // 1 MiB
 
+// The number of closed periods as the setup file states it ("Number of LIFO periods
+// closed:"): a plain whole number, digits only with blanks around them, of at most six
+// digits; -1 for any other text ("", "1e1", "0x10", "1,0", "3.5", "-1", "+3"). The file
+// takes 0 to kMaxPeriods; the company setup screen takes 1 to kMaxPeriods by the same rule.
+long ClosedPeriodsStated(const String& text);
+
 // Writes DiskDriveDefault & "coinfow.dat" from the shared state, through a temporary file
 // that replaces the old file only when complete. Before writing it completes the period
 // labels, trims named pools' names, gives a named pool outside base periods 1..100 base

@@ -136,8 +136,9 @@ void ListPpiRows(IpicRunContext& run) {
       run.SheetPpiCodes.push_back(listed);
       run.SheetPpiAmounts.push_back(-2);
     } else if (!first.empty() && g.SheetHasPoolColumn == 1) {
-      const Double p = std::round(ParseNumber(SheetCell(r, 2)));
-      if (p >= 1 && p <= g.SheetPoolUsed.UBound()) g.SheetPoolUsed(static_cast<long>(p)) = 1;
+      // The line's pool as its POOL cell puts it there, by the cell's one rule.
+      const Integer p = ReadSheetLinePoolCell(SheetCell(r, 2)).PoolAmong(1, static_cast<Integer>(g.SheetPoolUsed.UBound()));
+      if (p >= 1) g.SheetPoolUsed(p) = 1;
     }
   }
 }

@@ -21,6 +21,7 @@
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/textfile.h"
+#include "platform/grid/number_format.h"
 #include "platform/grid/workbook_grid.h"
 #include "shell/logic/company_search.h"
 
@@ -44,21 +45,48 @@ bool CellNumber(const WorkbookGrid& grid, Long row, Long col, Double& value) {
   }
 }
 
-// A batch row's cell as `field` entered for the period: a number cell as it stands, a text
-// cell as typed ("2%" as an index of 1.02); an empty cell or other text is no number.
-InputsFieldReading BatchField(const WorkbookGrid& grid, Long row, Long col, InputsField field) {
+// A batch row's cell as `field` entered for the period: the entry it shows, read as the same
+// entry typed on Screen 3. A text cell is its text ("2%" as an index of 1.02). A number cell
+// is the text the grid shows for it under its format: "(3%)" is the change -3%, an index of
+// 0.97, where its number -0.03 alone would be a negative index (1.97); "3.6%" is 1.036;
+// "$1,988,400.00" is 1,988,400. Under the General format the grid shows the number itself,
+// as far as the column fits it, so the cell is its whole number. A number cell whose format
+// shows less or other than it holds (1.0365 shown "1.04", 1,234,567.89 shown "$1,234,568", an
+// amount in thousands) shows no one figure: `holds` then gives what it holds, and the cell
+// is refused. An empty cell or other text is no number.
+struct BatchCell {
   InputsFieldReading reading;
+  String shown;  // what the grid shows, without the blanks around it
+  String holds;  // not empty: the cell's format shows other than this entry it holds
+};
+
+BatchCell ReadBatchCell(const WorkbookGrid& grid, Long row, Long col, InputsField field) {
+  BatchCell cell;
+  cell.shown = Trim(grid.TextRC(row, col));
   switch (grid.CellTypeRC(row, col)) {
-    case GridCellType::kNumber:
-      return JudgeInputsField(field, InputsRoad::kEntered, grid.NumberRC(row, col));
+    case GridCellType::kNumber: {
+      const String entry = grid.EntryRC(row, col);
+      const InputsFieldReading held = ReadInputsField(field, InputsRoad::kEntered, entry);
+      const GridStyle& style = grid.StyleById(grid.CurrentSheetData().EffectiveStyleId(row, col));
+      if (CachedNumberPicture(style.number_format)->IsGeneral()) {
+        cell.reading = held;
+        return cell;
+      }
+      cell.reading = ReadInputsField(field, InputsRoad::kEntered, cell.shown);
+      if (cell.reading.verdict != held.verdict || cell.reading.value != held.value) cell.holds = Trim(entry);
+      return cell;
+    }
     case GridCellType::kText:
-      if (!Trim(grid.TextRC(row, col)).empty()) return ReadInputsField(field, InputsRoad::kEntered, grid.TextRC(row, col));
+      if (!cell.shown.empty()) {
+        cell.reading = ReadInputsField(field, InputsRoad::kEntered, cell.shown);
+        return cell;
+      }
       break;
     default:
       break;
   }
-  reading.verdict = InputsVerdict::kNoNumber;
-  return reading;
+  cell.reading.verdict = InputsVerdict::kNoNumber;
+  return cell;
 }
 
 bool CellEmpty(const WorkbookGrid& grid, Long row, Long col) {
@@ -110,6 +138,9 @@ String ErrorText(const std::exception& e) {
   if (auto* be = dynamic_cast<const BasicError*>(&e)) return be->Description();
   return e.what();
 }
+
+// An amount as the summary names it: 1,200,078 or 1,234.56.
+String Amount(Double value) { return Format(value, value == std::floor(value) ? "#,##0" : "#,##0.00"); }
 
 String PoolList(const std::vector<Integer>& pools) {
   String text;
@@ -178,15 +209,38 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
   for (Integer p = 1; p <= pools && g.InputFifo.InBounds(p); ++p) {
     const String name = Trim(g.PoolName(p));
     if (name.empty() || name[0] == '~') continue;
-    for (const BatchInputRow& row : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const BatchInputRow& row = rows[i];
       if (row.pool != p || !PathEndsWithFolderSuffix(r.folder, row.suffix)) continue;
       taken.emplace_back(p, &row);
+      r.rowsTaken.push_back(i);
       break;
     }
   }
+  // The rows with the company's folder suffix that none of its pools took, and why.
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const BatchInputRow& row = rows[i];
+    if (!PathEndsWithFolderSuffix(r.folder, row.suffix)) continue;
+    if (std::find(r.rowsTaken.begin(), r.rowsTaken.end(), i) != r.rowsTaken.end()) continue;
+    const bool pool = row.pool >= 1 && row.pool <= pools && g.InputFifo.InBounds(row.pool);
+    const String name = pool ? Trim(g.PoolName(row.pool)) : String();
+    String why;
+    if (name.empty()) {
+      why = "the company has no pool " + CStr(row.pool);
+    } else if (name[0] == '~') {
+      why = "its pool " + CStr(row.pool) + " (" + name + ") is one the batch never changes";
+    } else {
+      why = "its pool " + CStr(row.pool) + " took the row above it for the pool";
+      for (const auto& [p, above] : taken)
+        if (p == row.pool) why = "its pool " + CStr(row.pool) + " took row " + CStr(above->sheetRow) + " above it";
+    }
+    r.rowsLeft.emplace_back(i, why);
+  }
   if (taken.empty()) {
     r.outcome = BatchOutcome::kSkipped;
-    r.detail = pools > 0 ? "no row of the batch workbook is for this company" : "the company has no pools";
+    r.detail = pools == 0            ? "the company has no pools"
+               : r.rowsLeft.empty() ? "no row of the batch workbook is for this company"
+                                     : "no row of the batch workbook is for a pool of this company";
     r.nothingToDo = true;
     return;
   }
@@ -349,6 +403,42 @@ BatchSummary RunOver(Integer mode, const std::vector<Integer>& companies, BatchP
   return summary;
 }
 
+// Every row that no company projected or closed, with its company and why: a row a company's
+// pool took counts where that company was projected or closed; any other is listed, naming
+// each company with its folder suffix and what kept the row out, or that no company of the
+// run has that suffix.
+std::vector<BatchRowNotUsed> RowsNotUsed(const std::vector<BatchCompanyResult>& companies,
+                                         const std::vector<BatchInputRow>& rows) {
+  std::vector<BatchRowNotUsed> notUsed;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const BatchInputRow& row = rows[i];
+    bool used = false;
+    String why;
+    for (const BatchCompanyResult& c : companies) {
+      if (!PathEndsWithFolderSuffix(c.folder, row.suffix)) continue;
+      const bool took = std::find(c.rowsTaken.begin(), c.rowsTaken.end(), i) != c.rowsTaken.end();
+      if (took && (c.outcome == BatchOutcome::kClosed || c.outcome == BatchOutcome::kProjected)) {
+        used = true;
+        break;
+      }
+      // The company's line says why it was not done.
+      String because = c.outcome == BatchOutcome::kFailed ? String("the company failed")
+                                                           : String("the company was ") + BatchOutcomeName(c.outcome);
+      because += " (see its line above)";
+      for (const auto& [place, left] : c.rowsLeft)
+        if (place == i) because = left;
+      why += (why.empty() ? "" : "; ") + c.folder + (c.company.empty() ? String() : " (" + c.company + ")") + ": " +
+             because;
+    }
+    if (used) continue;
+    if (why.empty())
+      why = "no company folder of the run ends in " + row.suffix +
+            " (a folder that does not exist, lies outside the folder chosen, or holds no company of the company list)";
+    notUsed.push_back({row.sheetRow, row.suffix, row.pool, row.fifo, why});
+  }
+  return notUsed;
+}
+
 }  // namespace
 
 // ---- The batch input workbook ----
@@ -371,36 +461,64 @@ BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid) {
     }
   }
   for (Long row = out.firstRow; row <= out.lastRow; ++row) {
-    if (CellEmpty(grid, row, 1)) continue;
+    if (CellEmpty(grid, row, 1)) {
+      if (!CellEmpty(grid, row, 3) || !CellEmpty(grid, row, 4)) {
+        Double fifo = 0;
+        if (!CellNumber(grid, row, 3, fifo)) fifo = 0;
+        out.passedOver.push_back({row, String(), 0, fifo, "column 1 holds no folder name"});
+      }
+      continue;
+    }
     Double pool = 0;
-    if (!CellNumber(grid, row, 2, pool) || pool < 0.5 || pool >= kMaxPools + 0.5) continue;
+    if (!CellNumber(grid, row, 2, pool) || pool < 0.5 || pool >= kMaxPools + 0.5) {
+      if (!CellEmpty(grid, row, 3) || !CellEmpty(grid, row, 4)) {
+        const String shown = Trim(grid.TextRC(row, 2));
+        Double fifo = 0;
+        if (!CellNumber(grid, row, 3, fifo)) fifo = 0;
+        out.passedOver.push_back({row, Trim(grid.TextRC(row, 1)), 0, fifo,
+                                  shown.empty() ? String("column 2 holds no pool number")
+                                                : "column 2 shows " + shown + ", no pool number from 1 to " +
+                                                      CStr(static_cast<Long>(kMaxPools))});
+      }
+      continue;
+    }
     BatchInputRow r;
     r.sheetRow = row;
     r.suffix = Trim(grid.TextRC(row, 1));
     r.pool = CInt(pool);
-    // Each value as the field's one rule reads it, as on Screen 3: a FIFO inventory of 0 or
-    // more, an index that comes to 0 refused (the inputs file would close it at 1); a cell
-    // that holds no number, an empty one too, gives nothing.
-    const InputsFieldReading fifo = BatchField(grid, row, 3, InputsField::kFifo);
-    const InputsFieldReading index = BatchField(grid, row, 4, InputsField::kCurrentIndex);
+    // Each value as the field's one rule reads the entry the cell shows, as on Screen 3: a
+    // FIFO inventory of 0 or more, an index that comes to 0 refused (the inputs file would
+    // close it at 1); a cell that holds no number, an empty one too, gives nothing.
+    const BatchCell fifoCell = ReadBatchCell(grid, row, 3, InputsField::kFifo);
+    const BatchCell indexCell = ReadBatchCell(grid, row, 4, InputsField::kCurrentIndex);
+    const InputsFieldReading& fifo = fifoCell.reading;
+    const InputsFieldReading& index = indexCell.reading;
+    const String at = "Row " + CStr(row) + " (" + r.suffix + ", pool " + CStr(r.pool) + "): ";
+    auto shows = [](const BatchCell& cell) { return cell.shown.empty() ? String() : " " + cell.shown; };
     const bool fifoOk = fifo.verdict != InputsVerdict::kNoNumber;
     const bool indexOk = index.verdict != InputsVerdict::kNoNumber;
     if (!fifoOk || !indexOk) {
-      String what = !fifoOk && !indexOk ? "the FIFO inventory (column 3) and the current index (column 4) are"
-                    : !fifoOk          ? "the FIFO inventory (column 3) is"
-                                       : "the current index (column 4) is";
-      out.problems.push_back("Row " + CStr(row) + " (" + r.suffix + ", pool " + CStr(r.pool) + "): " + what +
-                             " not a number.");
+      String what = !fifoOk && !indexOk ? "the FIFO inventory (column 3)" + shows(fifoCell) +
+                                              " and the current index (column 4)" + shows(indexCell) + " are"
+                    : !fifoOk          ? "the FIFO inventory (column 3)" + shows(fifoCell) + " is"
+                                       : "the current index (column 4)" + shows(indexCell) + " is";
+      out.problems.push_back(at + what + " not a number.");
       continue;
     }
-    const String at = "Row " + CStr(row) + " (" + r.suffix + ", pool " + CStr(r.pool) + "): ";
+    const BatchCell* hiding = !fifoCell.holds.empty() ? &fifoCell : !indexCell.holds.empty() ? &indexCell : nullptr;
+    if (hiding != nullptr) {
+      out.problems.push_back(at + (hiding == &fifoCell ? "the FIFO inventory (column 3)" : "the current index (column 4)") +
+                             " shows " + (hiding->shown.empty() ? String("nothing") : hiding->shown) + " but holds " + hiding->holds +
+                             ". A cell is read as the entry it shows: give it a format that shows what it holds, or "
+                             "enter the figure it shows.");
+      continue;
+    }
     if (!fifo.Taken()) {
-      out.problems.push_back(at + "the FIFO inventory (column 3) " + Trim(grid.TextRC(row, 3)) + " is not taken. " +
-                             fifo.rule);
+      out.problems.push_back(at + "the FIFO inventory (column 3) " + fifoCell.shown + " is not taken. " + fifo.rule);
       continue;
     }
     if (!index.Taken()) {
-      out.problems.push_back(at + "the current index (column 4) " + Trim(grid.TextRC(row, 4)) +
+      out.problems.push_back(at + "the current index (column 4) " + indexCell.shown +
                              (index.verdict == InputsVerdict::kOutOfRange ? " is no index from -2 to 10. " : " is not taken. ") +
                              index.rule);
       continue;
@@ -513,7 +631,7 @@ int BatchSummary::Count(BatchOutcome outcome) const {
 }
 
 bool BatchSummary::AllDoneAsAsked() const {
-  if (stopped) return false;
+  if (stopped || !rowsNotUsed.empty()) return false;
   return std::all_of(companies.begin(), companies.end(), [](const BatchCompanyResult& r) {
     return r.outcome == BatchOutcome::kClosed || r.outcome == BatchOutcome::kProjected ||
            r.outcome == BatchOutcome::kUnclosed || (r.outcome == BatchOutcome::kSkipped && r.nothingToDo);
@@ -534,7 +652,14 @@ String BatchSummary::Text(size_t maxLines) const {
                          BatchOutcome::kSkipped, BatchOutcome::kFailed, BatchOutcome::kNotProcessed}) {
     if (const int n = Count(o)) counts += (counts.empty() ? "" : ", ") + CStr(n) + " " + BatchOutcomeName(o);
   }
-  text += (counts.empty() ? String("no company") : counts) + ".\r\n";
+  text += (counts.empty() ? String("no company") : counts);
+  if (!rowsNotUsed.empty())
+    text += "; " + CStr(static_cast<Long>(rowsNotUsed.size())) + " row" + (rowsNotUsed.size() > 1 ? "s" : "") +
+            " of the batch workbook not used";
+  if (!rowsPassedOver.empty())
+    text += "; " + CStr(static_cast<Long>(rowsPassedOver.size())) + " row" + (rowsPassedOver.size() > 1 ? "s" : "") +
+            " passed over";
+  text += ".\r\n";
   if (stopped) text += "The run was stopped before every company was processed.\r\n";
   text += "\r\n";
   size_t shown = 0;
@@ -554,14 +679,44 @@ String BatchSummary::Text(size_t maxLines) const {
     }
     ++shown;
   }
+  if (!rowsPassedOver.empty()) {
+    text += "\r\nRows of the batch workbook passed over (no pool number: a total or a note is one):\r\n";
+    for (size_t k = 0; k < rowsPassedOver.size(); ++k) {
+      if (maxLines > 0 && k == maxLines) {
+        text += "... and " + CStr(static_cast<Long>(rowsPassedOver.size() - k)) +
+                " more (every row is listed in the problem log).\r\n";
+        break;
+      }
+      const BatchRowNotUsed& row = rowsPassedOver[k];
+      text += "Row " + CStr(row.sheetRow) + " (" + row.suffix + "): " + row.why + "\r\n";
+    }
+  }
+  if (!rowsNotUsed.empty()) {
+    Double fifo = 0;
+    for (const BatchRowNotUsed& row : rowsNotUsed) fifo += row.fifo;
+    text += "\r\nRows of the batch workbook not used (FIFO inventories of " + Amount(fifo) + "):\r\n";
+    size_t rowsShown = 0;
+    for (const BatchRowNotUsed& row : rowsNotUsed) {
+      if (maxLines > 0 && rowsShown == maxLines) {
+        text += "... and " + CStr(static_cast<Long>(rowsNotUsed.size() - rowsShown)) +
+                " more (every row is listed in the problem log).\r\n";
+        break;
+      }
+      text += "Row " + CStr(row.sheetRow) + " (" + row.suffix + ", pool " + CStr(row.pool) + ", FIFO " +
+              Amount(row.fifo) + "): " + row.why + "\r\n";
+      ++rowsShown;
+    }
+  }
   return text;
 }
 
 BatchSummary RunBatchInputs(Integer mode, const std::vector<Integer>& companies,
                             const std::vector<BatchInputRow>& rows, const String& fileBase,
                             BatchProgress* progress) {
-  return RunOver(mode, companies, progress,
-                 [&](BatchCompanyResult& r) { ProcessInputsCompany(mode, r, rows, fileBase); });
+  BatchSummary summary = RunOver(mode, companies, progress,
+                                 [&](BatchCompanyResult& r) { ProcessInputsCompany(mode, r, rows, fileBase); });
+  summary.rowsNotUsed = RowsNotUsed(summary.companies, rows);
+  return summary;
 }
 
 BatchSummary RunBatchUnclose(const std::vector<Integer>& companies, Integer referenceYear, BatchProgress* progress) {

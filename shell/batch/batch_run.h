@@ -11,6 +11,7 @@
 // (an OK box: a file that cannot be read, a close's warning) does not stop the run in a box
 // of its own: it is gathered into that company's lines of the summary. Questions are asked.
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "platform/basic/types.h"
@@ -40,22 +41,41 @@ struct BatchInputRow {
   Double index = 0;
 };
 
+// A row of the batch workbook that no company projected or closed, and why: no company
+// folder of the run ends in its folder suffix, its company has no such pool (or one the batch
+// never changes, or another row above it was taken for the pool), or its company was skipped
+// or failed.
+struct BatchRowNotUsed {
+  Long sheetRow = 0;
+  String suffix;
+  Integer pool = 0;
+  Double fifo = 0;
+  String why;
+};
+
 struct BatchInputRows {
   std::vector<BatchInputRow> rows;  // in sheet order: the upper row first
   Long firstRow = 0;                // first data row (0: none found)
   Long lastRow = 0;                 // last row with a folder suffix
   // Rows that cannot be used as they stand (a pool number with a FIFO or index that is
-  // not a number, an index of 0, or an index outside 0 to 10 as the engine takes it), each
-  // "Row 12: ...";
+  // not a number, an index of 0, an index outside 0 to 10 as the engine takes it, or a number
+  // cell whose format shows other than it holds), each "Row 12: ...";
   // the run does not start while there are any.
   std::vector<String> problems;
   bool tooMany = false;             // more than kMaxBatchRows data rows
+  // Rows with a FIFO or index but no folder name in column 1 or no pool number from 1 to 150
+  // in column 2 (a total, a note, a name left out or a pool number mistyped), each with why:
+  // no company takes them, and the summary names them.
+  std::vector<BatchRowNotUsed> passedOver;
 };
 
-// Reads the data rows of the grid's current sheet: they start at the first row, from
+// Reads the data rows of the grid's current sheet: the FIFO inventory and the current index
+// of each as the entry its cell shows, read by the field's rule as typed on Screen 3 (a number
+// cell as the grid shows it under its format: "(3%)" is the index 0.97). They start at the first row, from
 // row 4 down, whose column 2 holds a number above 0, and end at the last row whose
 // column 1 is not empty. Rows with an empty column 1, and rows whose pool number is not
-// a number from 1 to 150, are passed over (headings, notes, totals).
+// a number from 1 to 150, are passed over (headings, notes, totals); those of them with a
+// FIFO or index are listed in passedOver.
 BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid);
 
 // ---- Companies and names ----
@@ -116,6 +136,11 @@ struct BatchCompanyResult {
   // warning), each once: the run shows none of them in a box of its own while it works, the
   // summary lists them under the company.
   std::vector<String> messages;
+  // The rows of a projections or calculate-and-close run (places in the row list the run was
+  // given) whose FIFO and index its pools took, and those with its folder suffix that none of
+  // its pools took, each with why ("the company has no pool 7").
+  std::vector<size_t> rowsTaken;
+  std::vector<std::pair<size_t, String>> rowsLeft;
 };
 
 struct BatchSummary {
@@ -123,16 +148,23 @@ struct BatchSummary {
   String folder;
   std::vector<BatchCompanyResult> companies;
   bool stopped = false;  // the user stopped the run
+  // Projections and calculate and close: every row of the batch workbook that was neither
+  // projected nor closed, in sheet order. Each row is projected, closed or listed here.
+  std::vector<BatchRowNotUsed> rowsNotUsed;
+  // The rows the reading of the workbook passed over (BatchInputRows::passedOver).
+  std::vector<BatchRowNotUsed> rowsPassedOver;
 
   int Count(BatchOutcome outcome) const;
   bool Changed() const;  // some company was closed or unclosed
   // Every company was done as asked: none failed, none was left unprocessed or skipped for
-  // a reason the user must see to (only for having nothing to do), and the run was not
-  // stopped. The summary then informs; otherwise it warns.
+  // a reason the user must see to (only for having nothing to do), every row of the batch
+  // workbook was used, and the run was not stopped. The summary then informs; otherwise it
+  // warns.
   bool AllDoneAsAsked() const;
   // The summary as the user reads it: a count line, then one line per company, each followed
-  // by the messages its work gave that the line does not already say; after `maxLines`
-  // companies the rest are counted only (0: no limit).
+  // by the messages its work gave that the line does not already say, then each row of the
+  // batch workbook not used with its company and why; after `maxLines` companies (or rows)
+  // the rest are counted only (0: no limit).
   String Text(size_t maxLines = 0) const;
 };
 
@@ -151,7 +183,8 @@ class BatchProgress {
 // and pool number; pools named "~..." never), a new inputs file (BatchInputsFileName of
 // `fileBase` and the company's next period) is written and named in the setup file, in
 // the form the setup file held (a bare file name or a path), and in mode 4 the next
-// period is closed quietly. A company no row speaks for is skipped; so is a company whose
+// period is closed quietly. Every row no company projected or closed is listed in the
+// summary's rowsNotUsed with why. A company no row speaks for is skipped; so is a company whose
 // folder already holds a file of that name (the batch writes over none), and in mode 4 a
 // company with a pool that would be closed on no inputs at all (no row and no line in its
 // current inputs file).

@@ -85,6 +85,8 @@ frmFlem::frmFlem() {
   BuildFolderChoice(outer);
   BuildGridAndRunButtons(outer);
   BuildMeter(outer);
+  // Until the grid is shown, the room it leaves stays below the controls.
+  outer->addStretch();
   ConnectButtons();
   BuildMenus();
 }
@@ -96,14 +98,18 @@ void frmFlem::BuildJobButtons(QVBoxLayout* outer) {
   Command5 = NamedButton(this, "Command5", "Unclose Last Year-End");
   Command8 = NamedButton(this, "Command8", "Run Consolidated Report 18");
   Command2 = NamedButton(this, "Command2", "Exit");
-  auto* jobs = new QHBoxLayout;
+  // The jobs one above the other: side by side their long captions would make the window
+  // wider than a screen of 1024 pixels.
+  auto* jobs = new QVBoxLayout;
   jobs->addWidget(Command3);
   jobs->addWidget(Command4);
   jobs->addWidget(Command5);
-  jobs->addStretch();
-  jobs->addWidget(Command8);
-  jobs->addWidget(Command2);
-  outer->addLayout(jobs);
+  auto* top = new QHBoxLayout;
+  top->addLayout(jobs);
+  top->addStretch();
+  top->addWidget(Command8, 0, Qt::AlignTop);
+  top->addWidget(Command2, 0, Qt::AlignTop);
+  outer->addLayout(top);
 
 }
 
@@ -403,7 +409,9 @@ void frmFlem::RunBatchCalculations() {
 
   LogBanner("+++++++++++++++ frmFlem batch run, mode " + CStr(mode) + " ++++++++++++++++");
   RunWithMeter(folder, [&](BatchProgress* progress) {
-    return RunBatchInputs(mode, companies, rows.rows, base, progress);
+    BatchSummary summary = RunBatchInputs(mode, companies, rows.rows, base, progress);
+    summary.rowsPassedOver = rows.passedOver;
+    return summary;
   });
 }
 

@@ -484,9 +484,10 @@ void FrmCoInfoA::Field_LostFocus(QWidget* field) {
 }
 
 void FrmCoInfoA::CiInf61_LostFocus() {
-  const std::optional<Integer> entry = PeriodsClosedEntry(FromQString(CiInf61->text()));
+  const String text = FromQString(CiInf61->text());
+  const std::optional<Integer> entry = PeriodsClosedEntry(text);
   if (!entry) {
-    MsgBox(InvalidPeriodsClosedMessage(), vbOKOnly);
+    MsgBox(InvalidPeriodsClosedMessage(text), vbOKOnly);
     CiInf61->setFocus();
     return;
   }
@@ -626,7 +627,7 @@ void FrmCoInfoA::cmdContinuea_Click() {
   // Every entry is checked before anything is taken.
   if (fields.periodsClosedShown && !Trim(fields.periodsClosedText).empty() &&
       !PeriodsClosedEntry(fields.periodsClosedText)) {
-    MsgBox(InvalidPeriodsClosedMessage(), vbOKOnly);
+    MsgBox(InvalidPeriodsClosedMessage(fields.periodsClosedText), vbOKOnly);
     CiInf61->setFocus();
     return;
   }

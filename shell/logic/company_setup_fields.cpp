@@ -1,5 +1,6 @@
 #include "shell/logic/company_setup_fields.h"
 
+#include "core/files/company_setup.h"
 #include "core/state/layer_pricing.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
@@ -91,12 +92,16 @@ CompanySetupFields LoadCompanySetupFields(bool hasLayerHistory) {
 }
 
 std::optional<Integer> PeriodsClosedEntry(const String& text) {
-  const Double x = ParseNumber(text);
-  if (x < 1 || x > kMaxPeriods) return std::nullopt;
-  return CInt(x);
+  const long closed = ClosedPeriodsStated(text);
+  if (closed < 1 || closed > kMaxPeriods) return std::nullopt;
+  return static_cast<Integer>(closed);
 }
 
-String InvalidPeriodsClosedMessage() { return "Invalid year entry." + g.CrLf + "Please re-enter."; }
+String InvalidPeriodsClosedMessage(const String& entry) {
+  return "Invalid year entry." + g.CrLf + "The number of LIFO periods closed \"" + Trim(entry) +
+         "\" is not taken: it is a whole number from 1 to 100, in digits only (such as 11)." + g.CrLf +
+         "Please re-enter.";
+}
 
 CompanySetupValues CompanySetupValuesFromFields(const CompanySetupFields& f) {
   CompanySetupValues v;

@@ -52,11 +52,13 @@ struct CompanySetupFields {
 // none is closed; a company whose name holds "TAX" (any case) has no add-back choice.
 CompanySetupFields LoadCompanySetupFields(bool hasLayerHistory);
 
-// The number of closed periods typed into CiInf61: the number (rounded, halves to even)
-// when it lies from 1 to 100, none otherwise (an empty field reads as 0).
+// The number of closed periods typed into CiInf61, read as the setup file reads it
+// (ClosedPeriodsStated: digits only, blanks around them): the number when it lies from 1 to
+// 100, none otherwise ("", "0", "1e1", "0x10", "1,0", "3.5", "-1").
 std::optional<Integer> PeriodsClosedEntry(const String& text);
-// "Invalid year entry." and "Please re-enter." on the next line.
-String InvalidPeriodsClosedMessage();
+// "Invalid year entry.", on the next line what the field takes, naming `entry`, and on the
+// last "Please re-enter."
+String InvalidPeriodsClosedMessage(const String& entry);
 
 // The settings "Main Menu" takes from the fields.
 struct CompanySetupValues : CompanySettings {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTest>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -34,6 +35,8 @@
 #include "input/logic/screen3_fill.h"
 #include "input/logic/screen3_load.h"
 #include "platform/gridio/excel_file_grid.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/gridio/zip_writer.h"
 #include "shell/logic/report_buttons.h"
 #include "input/logic/ucc_sheet.h"
 #include "platform/basic/dialogs.h"
@@ -205,6 +208,25 @@ struct RoadResult {
   Double bookedCostFifo = 0;     // and the cost FIFO it booked
 };
 
+constexpr const char* kFieldList =
+    "Pool number,Retail FIFO,Current index,Layer pricing current index,LIFO Cost Complement,Cost FIFO";
+constexpr const char* kFifoCcFieldList =
+    "Pool number,Retail FIFO,Current index,Layer pricing current index,LIFO Cost Complement,FIFO Cost Complement";
+
+// Each field of the inputs: its one rule, its column on Screen 3, its place in pool 2's line
+// of the inputs file (and the field list naming it there), its column in a batch row.
+struct Field {
+  InputsField field;
+  Long (*column)(const Screen3Layout&);
+  size_t piece;
+  const char* fields;
+  Long batchColumn;  // 0: not in a batch row
+  // The field prices a layer the pool adds, or is stood in for only on one (a FIFO cost
+  // complement or cost FIFO given as none): pool 2's FIFO is raised over the decrement the
+  // company ships, so that the pool adds one.
+  bool pricesALayer = false;
+};
+
 // Each field's entries walked over every road (the parameter: the field's place in kFields).
 class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest, public ::testing::WithParamInterface<size_t> {
  protected:
@@ -308,6 +330,44 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest, public ::t
     r.bookedCostFifo = g.CostFifoInventory(g.PeriodsClosed);
   }
 
+  // The batch workbook's road: `sheet`'s row 4 for pool 2, its folder suffix made the
+  // company's, run to calculate and close on a fresh copy of the company with pool 2's line
+  // `ownLine`; refused with the problem the user reads before the run, or the record booked.
+  RoadResult Batched(const Field& f, const std::vector<std::string>& ownLine, const WorkbookGrid& sheet) {
+    RoadResult batched;
+    const BatchInputRows rows = ReadBatchInputRows(sheet);
+    if (!rows.problems.empty()) {
+      batched.refused = true;
+      batched.refusal = rows.problems[0];
+      EXPECT_NE(batched.refusal.find("Row 4 (c, pool 2): "), String::npos) << batched.refusal;
+      return batched;
+    }
+    EXPECT_EQ(rows.rows.size(), 1u);
+    const std::string folder = OpenCopy(ownLine, f.fields);
+    const Integer closedBefore = g.PeriodsClosed;
+    std::vector<BatchInputRow> taken = rows.rows;
+    for (BatchInputRow& row : taken) row.suffix = "c" + std::to_string(copies_);
+    g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
+    const BatchSummary run = RunBatchInputs(kBatchCalculateAndClose, {0}, taken, "batch");
+    EXPECT_EQ(run.companies.size(), 1u);
+    EXPECT_TRUE(run.rowsNotUsed.empty()) << run.Text();
+    if (run.companies.size() != 1u) return batched;
+    EXPECT_EQ(run.companies[0].outcome, BatchOutcome::kClosed) << run.companies[0].detail;
+    EXPECT_NE(run.Text().find(": closed - closed "), String::npos) << run.Text();
+    EXPECT_TRUE(test_support::OpenCompanyFolder(folder));
+    Booked(closedBefore, batched);
+    EXPECT_TRUE(batched.booked.has_value());
+    return batched;
+  }
+
+  // Pool 2's own line of the inputs file for the field's walk.
+  static std::vector<std::string> OwnLine(const Field& f) {
+    std::vector<std::string> line = kPool2Line;
+    if (f.pricesALayer) line[1] = kPool2LayerFifoText;
+    if (std::string(f.fields) == kFifoCcFieldList) line[5] = "0.635";
+    return line;
+  }
+
   // What the boxes and the company files' messages said since `Forget`.
   String Said() const {
     String all = dialogs_.All();
@@ -326,25 +386,6 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest, public ::t
   // What Screen 3's Close Year booked from each inputs file it closed, by the file's bytes:
   // the same company with a byte-identical inputs file books the same, so it is closed once.
   std::map<std::string, RoadResult> closedFromScreen_;
-};
-
-constexpr const char* kFieldList =
-    "Pool number,Retail FIFO,Current index,Layer pricing current index,LIFO Cost Complement,Cost FIFO";
-constexpr const char* kFifoCcFieldList =
-    "Pool number,Retail FIFO,Current index,Layer pricing current index,LIFO Cost Complement,FIFO Cost Complement";
-
-// Each field of the inputs: its one rule, its column on Screen 3, its place in pool 2's line
-// of the inputs file (and the field list naming it there), its column in a batch row.
-struct Field {
-  InputsField field;
-  Long (*column)(const Screen3Layout&);
-  size_t piece;
-  const char* fields;
-  Long batchColumn;  // 0: not in a batch row
-  // The field prices a layer the pool adds, or is stood in for only on one (a FIFO cost
-  // complement or cost FIFO given as none): pool 2's FIFO is raised over the decrement the
-  // company ships, so that the pool adds one.
-  bool pricesALayer = false;
 };
 
 // The heading words Screen 3's refusals name the column by.
@@ -385,10 +426,115 @@ std::vector<std::string> EntriesOf(InputsField field) {
   return entries;
 }
 
+// ---- The batch workbook's number cells ----
+
+// A number cell of the batch workbook as a spreadsheet saves it: a number under a format, or a
+// formula's cell with the value the spreadsheet stored for it, or without one (as a program
+// that does not calculate saves a formula that is a plain number).
+struct BatchNumberCell {
+  enum Kind { kNumber, kFormulaWithValue, kFormulaWithoutValue };
+  Double number;
+  const char* picture;
+  Kind kind = kNumber;
+};
+
+// Number cells in percent, currency and bracket formats that show an entry of the table:
+// each is walked with the entry it shows, and books what that entry books, or is refused as
+// it is.
+const BatchNumberCell kCellsShowingAnEntry[] = {
+    {-0.03, "0%;(0%)"},                                        // "(3%)"
+    {-0.03, "0%;(0%)", BatchNumberCell::kFormulaWithValue},    // "(3%)"
+    {-0.03, "0%;(0%)", BatchNumberCell::kFormulaWithoutValue}, // "(3%)"
+    {0.02, "0%"},                                              // "2%"
+    {-0.03, "$0.00;$-0.00"},                                   // "$-0.03"
+    {-2, "$#,##0;$-#,##0"},                                    // "$-2"
+    {2000000, "#,##0_);(#,##0)"},                              // "2,000,000"
+    {11, "0_);(0)"},                                           // "11"
+};
+
+// Number cells that show an entry of their own: each books what the same entry in a text
+// cell of the row books, the figure the rule reads from the text shown.
+const BatchNumberCell kCellsShowingTheirOwnEntry[] = {
+    {0.036, "0.0%"},                                                        // "3.6%"
+    {-0.034, "0.0%;(0.0%)"},                                                // "(3.4%)"
+    {-0.03, "$#,##0.00_);($#,##0.00)"},                                     // "($0.03)"
+    {-0.03, "$#,##0.00_);($#,##0.00)", BatchNumberCell::kFormulaWithValue}, // "($0.03)"
+    {1988400, "$#,##0.00_);($#,##0.00)"},                                   // "$1,988,400.00"
+};
+
+// Number cells whose format shows less or other than they hold: refused, naming the cell.
+const BatchNumberCell kCellsHidingWhatTheyHold[] = {
+    {0.036, "0%"},            // "4%", holding 3.6%
+    {1.0365, "0.00"},         // "1.04"
+    {1988400.4, "$#,##0"},    // "$1,988,400"
+    {-1.9999999999, "0.00"},  // "-2.00", the liquidating index, holding an index of 0.0000000001
+    {1988400, "#,##0,"},      // "1,988", in thousands
+};
+
+// A number as a workbook file writes it: every digit of the double.
+std::string XmlNumber(Double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+// The batch workbook of one row for pool 2 (folder suffix "c"), FIFO `fifo` and index 1.033,
+// with `cell` in column `col`: a grid's number cell under its format, or a workbook file's
+// formula cell read into the grid as the batch screen reads the file. ReadWorkbook's refusal
+// when the file is refused.
+void BatchSheetWith(WorkbookGrid& sheet, Long col, const BatchNumberCell& cell, Double fifo,
+                    const std::filesystem::path& folder) {
+  if (cell.kind == BatchNumberCell::kNumber) {
+    sheet.SetTextRC(4, 1, "c");
+    sheet.SetNumberRC(4, 2, 2);
+    sheet.SetNumberRC(4, 3, fifo);
+    sheet.SetNumberRC(4, 4, 1.033);
+    sheet.SetSelection(4, col, 4, col);
+    sheet.SetNumberFormat(cell.picture);
+    sheet.SetNumberRC(4, col, cell.number);
+    return;
+  }
+  const std::string letter = col == 3 ? "C" : "D";
+  const std::string formula = cell.kind == BatchNumberCell::kFormulaWithValue
+                                  ? "<f>ROUND(" + XmlNumber(cell.number * 100) + "/100,4)</f><v>" + XmlNumber(cell.number) + "</v>"
+                                  : "<f>" + XmlNumber(cell.number) + "</f>";
+  std::string row = "<c r=\"A4\" t=\"inlineStr\"><is><t>c</t></is></c><c r=\"B4\"><v>2</v></c>";
+  row += col == 3 ? "<c r=\"C4\" s=\"1\">" + formula + "</c>" : "<c r=\"C4\"><v>" + XmlNumber(fifo) + "</v></c>";
+  row += col == 4 ? "<c r=\"D4\" s=\"1\">" + formula + "</c>" : "<c r=\"D4\"><v>1.033</v></c>";
+  const std::string picture = cell.picture;
+  gridio_detail::ZipBuilder zip;
+  zip.AddDeflated("_rels/.rels",
+                  "<Relationships><Relationship Id=\"r\" Type=\"http://x/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                  "</Relationships>");
+  zip.AddDeflated("xl/workbook.xml",
+                  "<workbook xmlns:r=\"http://r\"><sheets><sheet name=\"Batch\" r:id=\"s1\"/></sheets></workbook>");
+  zip.AddDeflated("xl/_rels/workbook.xml.rels",
+                  "<Relationships><Relationship Id=\"s1\" Type=\"http://x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                  "<Relationship Id=\"st\" Type=\"http://x/styles\" Target=\"styles.xml\"/></Relationships>");
+  zip.AddDeflated("xl/styles.xml", "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"" + picture +
+                                       "\"/></numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs>"
+                                       "</styleSheet>");
+  zip.AddDeflated("xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"4\">" + row + "</row></sheetData></worksheet>");
+  const std::string file = (folder / "batch.xlsx").string();
+  test_support::WriteTextFile(file, zip.Finish());
+  Integer fileType = kWorkbookTypeDefault;
+  ReadWorkbook(sheet, file, fileType);
+}
+
+// What the batch grid shows for a number cell.
+String ShownBy(const BatchNumberCell& cell) {
+  WorkbookGrid grid;
+  grid.SetSelection(4, 4, 4, 4);
+  grid.SetNumberFormat(cell.picture);
+  grid.SetNumberRC(4, 4, cell.number);
+  return Trim(grid.TextRC(4, 4));
+}
+
 TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
   const Field& f = kFields[GetParam()];
   const String name = InputsFieldName(f.field);
   std::set<Double> shownExpenses;  // the LIFO expenses Screen 3 showed for the entries taken
+  std::set<size_t> walkedCells;    // the number cells of kCellsShowingAnEntry walked with their entry
   for (const std::string& entry : EntriesOf(f.field)) {
     SCOPED_TRACE(name + " \"" + entry + "\"");
     // A cell takes no tab (the key moves on): on Screen 3 the blanks around an entry are blanks.
@@ -399,9 +545,7 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
     const bool empty = Trim(entry).empty();
 
     // Screen 3: typed, then pasted over the line's own value, then the year closed.
-    std::vector<std::string> ownLine = kPool2Line;
-    if (f.pricesALayer) ownLine[1] = kPool2LayerFifoText;
-    if (std::string(f.fields) == kFifoCcFieldList) ownLine[5] = "0.635";
+    const std::vector<std::string> ownLine = OwnLine(f);
     OpenCopy(ownLine, f.fields);
     const Integer closedBefore = g.PeriodsClosed;
     frmScreen3* screen = OpenScreen3();
@@ -528,30 +672,72 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
 
     // The batch workbook's row: a text cell as the user typed it, the run closing the year.
     if (f.batchColumn == 0) continue;
-    const std::string folder = OpenCopy(ownLine, f.fields);
-    const Integer batchClosedBefore = g.PeriodsClosed;
-    WorkbookGrid sheet;
-    sheet.SetTextRC(4, 1, "c" + std::to_string(copies_));
-    sheet.SetNumberRC(4, 2, 2);
-    if (f.batchColumn != 3) sheet.SetNumberRC(4, 3, f.pricesALayer ? kPool2LayerFifo : 1988400);
-    if (f.batchColumn != 4) sheet.SetNumberRC(4, 4, 1.033);
-    if (!entry.empty()) sheet.SetTextRC(4, f.batchColumn, entry);
-    const BatchInputRows rows = ReadBatchInputRows(sheet);
-    batched.refused = !rows.problems.empty();
-    EXPECT_EQ(batched.refused, !entered.Taken() || empty);
-    if (batched.refused) {
-      EXPECT_NE(rows.problems[0].find("pool 2"), String::npos) << rows.problems[0];
-      continue;
+    const Double fifo = f.pricesALayer ? kPool2LayerFifo : 1988400;
+    {
+      WorkbookGrid sheet;
+      sheet.SetTextRC(4, 1, "c");
+      sheet.SetNumberRC(4, 2, 2);
+      if (f.batchColumn != 3) sheet.SetNumberRC(4, 3, fifo);
+      if (f.batchColumn != 4) sheet.SetNumberRC(4, 4, 1.033);
+      if (!entry.empty()) sheet.SetTextRC(4, f.batchColumn, entry);
+      batched = Batched(f, ownLine, sheet);
     }
-    g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
-    const BatchSummary run = RunBatchInputs(kBatchCalculateAndClose, {0}, rows.rows, "batch");
-    ASSERT_EQ(run.companies.size(), 1u);
-    EXPECT_EQ(run.companies[0].outcome, BatchOutcome::kClosed) << run.companies[0].detail;
-    ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
-    Booked(batchClosedBefore, batched);
-    ASSERT_TRUE(batched.booked.has_value());
-    if (!typed.refused) {
+    EXPECT_EQ(batched.refused, !entered.Taken() || empty) << batched.refusal;
+    if (!batched.refused && !typed.refused) {
+      ASSERT_TRUE(batched.booked.has_value());
       EXPECT_NEAR(*batched.booked, *typed.booked, 0.005);
+    }
+    // A number cell that shows the entry under a percent, currency or bracket format, and a
+    // formula's cell of a workbook file showing it, with or without the value its spreadsheet
+    // stored: read as the entry it shows, it books what the entry typed books.
+    for (size_t k = 0; k < std::size(kCellsShowingAnEntry); ++k) {
+      const BatchNumberCell& cell = kCellsShowingAnEntry[k];
+      if (empty || ShownBy(cell) != Trim(inCell)) continue;
+      walkedCells.insert(k);
+      SCOPED_TRACE(String("a number cell ") + XmlNumber(cell.number) + " under " + cell.picture + ", kind " +
+                   std::to_string(cell.kind));
+      WorkbookGrid sheet;
+      BatchSheetWith(sheet, f.batchColumn, cell, fifo, root_);
+      const RoadResult number = Batched(f, ownLine, sheet);
+      EXPECT_EQ(number.refused, batched.refused) << number.refusal;
+      if (number.refused || batched.refused) continue;
+      ASSERT_TRUE(number.booked.has_value());
+      EXPECT_NEAR(*number.booked, *batched.booked, 0.005);
+    }
+  }
+  if (f.batchColumn != 0) {
+    // Each number cell shows an entry of the table.
+    EXPECT_EQ(walkedCells.size(), std::size(kCellsShowingAnEntry));
+    const Double fifo = f.pricesALayer ? kPool2LayerFifo : 1988400;
+    // Number cells showing an entry of their own book what the entry in a text cell books.
+    for (const BatchNumberCell& cell : kCellsShowingTheirOwnEntry) {
+      const String shown = ShownBy(cell);
+      SCOPED_TRACE(name + ": a number cell " + XmlNumber(cell.number) + " under " + cell.picture + " showing " + shown);
+      WorkbookGrid numberSheet, textSheet;
+      BatchSheetWith(numberSheet, f.batchColumn, cell, fifo, root_);
+      BatchSheetWith(textSheet, f.batchColumn, {0, "General"}, fifo, root_);
+      textSheet.SetTextRC(4, f.batchColumn, shown);
+      const RoadResult number = Batched(f, OwnLine(f), numberSheet);
+      const RoadResult text = Batched(f, OwnLine(f), textSheet);
+      EXPECT_EQ(number.refused, !ReadInputsField(f.field, InputsRoad::kEntered, shown).Taken()) << number.refusal;
+      EXPECT_EQ(number.refused, text.refused) << number.refusal << text.refusal;
+      if (number.refused || text.refused) continue;
+      ASSERT_TRUE(number.booked && text.booked);
+      EXPECT_NEAR(*number.booked, *text.booked, 0.005);
+    }
+    // A number cell whose format shows less or other than it holds is refused, naming the
+    // row, the column, what it shows and what it holds.
+    for (const BatchNumberCell& cell : kCellsHidingWhatTheyHold) {
+      SCOPED_TRACE(name + ": a number cell " + XmlNumber(cell.number) + " under " + cell.picture);
+      WorkbookGrid sheet;
+      BatchSheetWith(sheet, f.batchColumn, cell, fifo, root_);
+      const BatchInputRows rows = ReadBatchInputRows(sheet);
+      ASSERT_EQ(rows.problems.size(), 1u);
+      EXPECT_TRUE(rows.rows.empty());
+      const String& problem = rows.problems[0];
+      EXPECT_EQ(problem.rfind("Row 4 (c, pool 2): the " + name + " (column " + std::to_string(f.batchColumn) + ")", 0), 0u)
+          << problem;
+      EXPECT_NE(problem.find(ShownBy(cell)), String::npos) << problem;
     }
   }
   // The field prices pool 2: the entries it takes give more than one expense.

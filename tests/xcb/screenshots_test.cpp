@@ -18,6 +18,7 @@
 #include "app/screen_registry.h"
 #include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
+#include "core/files/layer_history.h"
 #include "core/files/synthetic_company.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -110,6 +111,46 @@ TEST_F(ShotsTest, NewCompanyMainMenu) {
   setup->cmdContinuea_Click();
   ASSERT_NE(Forms::Find<frmMAIN>(), nullptr);
   Save(frame_.get(), "new-company-main-menu.png");
+}
+
+// A new company's number of periods closed typed "1e1" and the field left with Tab: the
+// setup file's rule refuses it, naming the entry, and the field keeps the focus.
+TEST_F(ShotsTest, NewCompanyPeriodsClosedTypedWithAnExponent) {
+  g.DiskDriveDefault = Folder();
+  g.WherePath = Folder();
+  g.CompanyName.clear();
+  g.PeriodsClosed = 0;
+  {
+    ScriptedDialogs dialogs;
+    ShowCompanySetupForNewCompany();
+  }
+  FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+  ASSERT_NE(setup, nullptr);
+  QtDialogService real;
+  const tw::test_support::ScopedDialogsAndFolder restore(&real);
+  setup->CiInf60->setText(QStringLiteral("Road Test Supply"));
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+  setup->CiInf61->setFocus();
+  QApplication::processEvents();
+  QTest::keyClicks(setup->CiInf61, QStringLiteral("1e1"));
+  Save(frame_.get(), "setup-periods-closed-typed.png");
+  const std::filesystem::path picture = shots_ / "setup-periods-closed-refused.png";
+  bool shown = false;
+  QTimer::singleShot(0, [picture, &shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QApplication::processEvents();
+    QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
+    shown = box != nullptr;
+    if (box) box->accept();
+  });
+  QTest::keyClick(setup->CiInf61, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(g.PeriodsClosed, 0);
+  Save(frame_.get(), "setup-periods-closed-after.png");
+  // The field the window gives the focus back to (Xvfb has no window manager to activate it again).
+  EXPECT_EQ(setup->window()->focusWidget(), setup->CiInf61);
 }
 
 // A company another user's interrupted close holds: the main menu and a report say so on
@@ -336,8 +377,110 @@ TEST_F(ShotsTest, BatchSummaryOfARunWithManyProblems) {
   EXPECT_EQ(titles, (std::vector<String>{"CALCULATE AND CLOSE YEAR-ENDS", "BATCH RUN SUMMARY"}));
   EXPECT_TRUE(std::filesystem::exists(picture));
   EXPECT_TRUE(screen.contains(okOnScreen)) << okOnScreen.y() << "+" << okOnScreen.height() << " on " << screen.height();
-  EXPECT_NE(summary.find("1 closed, 12 failed."), String::npos) << summary;
+  EXPECT_NE(summary.find("1 closed, 12 failed; 36 rows of the batch workbook not used."), String::npos) << summary;
   EXPECT_NE(summary.find("where its list of data fields names 3"), String::npos) << summary;
+}
+
+// The batch window on a screen of 1024x768 (the main window filling it, as the program opens
+// it): the window opens with every edge on the screen, also once the job shows the grid. A
+// pool's index cell holding -0.03 under a percent format shows "(3%)" and is closed at the
+// index 0.97, as "(3%)" typed; the summary names the rows no company took.
+TEST_F(ShotsTest, BatchWindowOnTheScreenWithAPercentCell) {
+  const QRect screen = QApplication::primaryScreen()->availableGeometry();
+  frame_->setGeometry(screen);
+  QApplication::processEvents();
+  const std::filesystem::path data = root_ / "DATA";
+  const std::filesystem::path folder = data / "DIVISION101";
+  std::filesystem::create_directories(folder);
+  SyntheticCompanyShape shape;
+  shape.folder = folder.string();
+  shape.name = "DIVISION 101 SUPPLY CO";
+  shape.pools = 3;
+  shape.firstYear = 2009;
+  ASSERT_TRUE(CreateSyntheticCompany(shape).ok);
+  for (Integer i = 0; i <= kMaxFoundCompanies; ++i) g.HoldFoundPath(i).clear();
+  g.HoldFoundPath(0) = folder.string();
+  g.HoldSysInfoData = data.string();
+  WorkbookGrid book;
+  book.SetTextRC(3, 1, "Folder");
+  book.SetTextRC(3, 2, "Pool");
+  book.SetTextRC(3, 3, "FIFO");
+  book.SetTextRC(3, 4, "Index");
+  const struct {
+    const char* suffix;
+    int pool;
+    double fifo, index;
+  } rows[] = {{"DIVISION101", 1, 11000, -0.03}, {"DIVISION101", 2, 22000, 1.03}, {"DIVISION101", 3, 33000, 1.03},
+              {"DIVISION101", 7, 77000, 1.03},  {"DIVISION999", 1, 99000, 1.03}};
+  Long row = 4;
+  for (const auto& r : rows) {
+    book.SetTextRC(row, 1, r.suffix);
+    book.SetNumberRC(row, 2, r.pool);
+    book.SetNumberRC(row, 3, r.fifo);
+    book.SetSelection(row, 4, row, 4);
+    book.SetNumberFormat(r.index < 0 ? "0%;(0%)" : "0.000");
+    book.SetNumberRC(row, 4, r.index);
+    ++row;
+  }
+  const String workbook = (data / "batch.xlsx").string();
+  WriteWorkbook(book, workbook);
+
+  frmFlem* f = ShowMultiFolderBatch();
+  ASSERT_NE(f, nullptr);
+  auto onScreen = [&](const char* when) {
+    QApplication::processEvents();
+    QWidget* window = f->SubWindow() != nullptr ? static_cast<QWidget*>(f->SubWindow()) : f;
+    const QRect at(window->mapToGlobal(QPoint(0, 0)), window->size());
+    EXPECT_TRUE(screen.contains(at)) << when << ": the window at " << at.x() << "," << at.y() << " " << at.width()
+                                     << "x" << at.height() << " on a screen of " << screen.width() << "x"
+                                     << screen.height();
+  };
+  onScreen("opened");
+  Save(frame_.get(), "batch-window-opened.png");
+  f->Command4_Click();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectOpenFile("LOAD EXCEL FILE CONTAINING ALL LIFO INPUT DATA", workbook);
+    f->Command1_Click();
+  }
+  onScreen("with the workbook");
+  EXPECT_EQ(f->F1Book1.TextRC(4, 4), "(3%)");
+  Save(frame_.get(), "batch-window-percent-cell.png");
+
+  QtDialogService real;
+  const tw::test_support::ScopedDialogsAndFolder restore(&real);
+  const std::filesystem::path picture = shots_ / "batch-summary-percent-cell.png";
+  String summary;
+  std::function<void()> answer = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      QTimer::singleShot(20, answer);
+      return;
+    }
+    if (box->windowTitle() == QStringLiteral("BATCH RUN SUMMARY")) {
+      QApplication::processEvents();
+      QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
+      summary = FromQString(box->text());
+      box->accept();
+      return;
+    }
+    box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+    QTimer::singleShot(20, answer);
+  };
+  QTimer::singleShot(0, answer);
+  f->Command7_Click();
+  EXPECT_NE(summary.find("1 closed; 2 rows of the batch workbook not used."), String::npos) << summary;
+  EXPECT_NE(summary.find("Row 7 (DIVISION101, pool 7, FIFO 77,000): "), String::npos) << summary;
+  EXPECT_NE(summary.find("Row 8 (DIVISION999, pool 1, FIFO 99,000): no company folder of the run ends in DIVISION999"),
+            String::npos)
+      << summary;
+  // Pool 1 was closed at the index 0.97.
+  g.DiskDriveDefault = folder.string() + "/";
+  g.HoldGetCoinfoWhereFrom = "test";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  g.CurrentPool = 1;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_FLOAT_EQ(g.CurrentYearIndex(g.PeriodsClosed), 0.97f);
 }
 
 TEST_F(ShotsTest, HelpPage) {

@@ -661,5 +661,64 @@ TEST_F(CompanySetupTest, ACutShortOrEmptyFileIsRefusedAndListedAsDamaged) {
   }
 }
 
+// The number of closed periods has one rule, the setup file's: digits only, blanks around
+// them. The company's read, the company list and the company setup screen (which takes 1 to
+// 100 by ClosedPeriodsStated) each take a count by it or refuse it; none reads "1e1" as 11.
+TEST_F(CompanySetupTest, TheNumberOfClosedPeriodsIsReadByTheFilesRuleOnEveryRoad) {
+  struct Case {
+    const char* entry;
+    long stated;  // ClosedPeriodsStated: -1 refused
+  };
+  const Case cases[] = {{"1e1", -1}, {"0x10", -1}, {"1,0", -1}, {"3.5", -1}, {"", -1},  {"-1", -1}, {"+3", -1},
+                        {"99999999999999999999", -1}, {"11", 11}, {" 3 ", 3}, {"3", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.entry + "\"");
+    EXPECT_EQ(ClosedPeriodsStated(c.entry), c.stated);
+    // A company written with as many closed periods as the entry states (11 for one that
+    // states none), its count then replaced by the entry.
+    const Integer closed = static_cast<Integer>(c.stated > 0 ? c.stated : 11);
+    ResetSharedState();
+    g.DiskDriveDefault = folder_.string() + "/";
+    MakeCompany();
+    g.PeriodsClosed = closed;
+    for (Integer k = 1; k <= closed; ++k) g.PeriodName(k) = "12/31/" + std::to_string(1990 + k);
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    std::string bytes = Bytes("coinfow.dat");
+    const std::string line = "Number of LIFO periods closed:" + std::to_string(closed) + "\r\n";
+    const size_t at = bytes.find(line);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, line.size(), std::string("Number of LIFO periods closed:") + c.entry + "\r\n");
+    WriteBytes("coinfow.dat", bytes);
+
+    const CompanyListFacts facts = ReadCompanyListFacts(Path("coinfow.dat"));
+    messages_.clear();
+    const FileResult read = ReadCompanySetup();
+    if (c.stated < 0) {
+      EXPECT_FALSE(read.ok);
+      EXPECT_NE(facts.problem.find("line 4"), String::npos) << facts.problem;
+      EXPECT_NE(facts.problem.find("not a whole number from 0 to 100"), String::npos) << facts.problem;
+      continue;
+    }
+    EXPECT_TRUE(read.ok) << read.message;
+    EXPECT_EQ(g.PeriodsClosed, closed);
+    EXPECT_EQ(facts.problem, "");
+    EXPECT_EQ(facts.period, "12/31/" + std::to_string(1990 + closed));
+  }
+}
+
+// An older setup file names no last period: the company list shows the last fiscal year as
+// the company's read takes it (its number rounded a half to even), not by a reading of its own.
+TEST_F(CompanySetupTest, TheCompanyListShowsTheFiscalYearTheReadTakes) {
+  for (const char* year : {"2004", "2004.5", "2005.5", " 2004 "}) {
+    SCOPED_TRACE(year);
+    WriteBytes("coinfow.dat", std::string("x\r\nLAST FISCAL YEAR:") + year + "\r\nCompany name:Gamma\r\n");
+    const CompanyListFacts facts = ReadCompanyListFacts(Path("coinfow.dat"));
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    EXPECT_EQ(facts.problem, "");
+    EXPECT_EQ(facts.period, std::to_string(g.LastFiscalYear));
+    EXPECT_EQ(facts.period, std::string(year) == "2005.5" ? "2006" : "2004");
+  }
+}
+
 }  // namespace
 }  // namespace tw

@@ -178,6 +178,20 @@ TEST_F(SheetScan, DollarCellsWithCurrencySignsReadAsTheirAmounts) {
   EXPECT_EQ(run.SheetPpiAmounts[4], 1234);
 }
 
+// The pools a PPI sheet with a POOL column uses (its lines of 0 dollars among them) are read
+// from each line's POOL cell by the cell's one rule (ReadSheetLinePoolCell), as the Start and the run's placing of the line read
+// it: "1e1" is pool 10, "2.5" pool 2, and "(3)", "Pool 4" or a pool beyond the run's name none.
+TEST_F(SheetScan, ThePoolsASheetUsesAreReadByThePoolCellsRule) {
+  g.SheetHasPoolColumn = 1;
+  SetSheet({{"0511", "1e1", "0"}, {"0512", "2.5", "0"}, {"0513", "(3)", "0"}, {"0514", "Pool 4", "0"},
+            {"0515", " 6 ", "0"}, {"0516", "999", "0"}});
+  ASSERT_TRUE(Scan());
+  std::vector<long> used;
+  for (long p = 1; p <= g.SheetPoolUsed.UBound(); ++p)
+    if (g.SheetPoolUsed(p) != 0) used.push_back(p);
+  EXPECT_EQ(used, (std::vector<long>{2, 6, 10}));
+}
+
 TEST_F(SheetScan, RetailRowWithOnlyTheSecondAmountGetsAToken) {
   g.SecondDollarColumn = 1;
   SetSheet({{"0511", "", "100"}, {"0512", "", "*"}});

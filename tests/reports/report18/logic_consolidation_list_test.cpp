@@ -34,7 +34,8 @@ TEST_F(ConsolidationListTest, EachRowGetsItsVerdictAndOnlyGoodFoldersAreListed) 
   Company("beta", "Company name:Beta Co\r\nLAST FISCAL YEAR: 2021\r\n");
   Company("gamma", "Company name:Gamma\r\n");
   Company("delta", "Company name:Delta\r\nPeriod name for last period closed:DEC\r\n");
-  Company("eps", "Period name for last period closed:12/31/2020\r\n");
+  // The setup file's first line is its title: the period is read from the lines after it.
+  Company("eps", "File named coinfow.dat\r\nPeriod name for last period closed:12/31/2020\r\n");
   // Setup files the setup reader refuses are not companies, however well their name reads.
   Company("zeta", std::string("Company name:Zeta\r\nPeriod name for last period closed:2020\r\n\0\r\n", 63));
   Company("eta", "Company name:Eta\r\nNumber of LIFO periods closed:two\r\nPeriod name for last period closed:2020\r\n");

@@ -10,6 +10,7 @@
 #include "batch_test_support.h"
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/helpers/number_helpers.h"
 #include "platform/basic/error.h"
@@ -143,6 +144,18 @@ TEST(BatchInputRowsTest, DataRowsFromRowFourToTheLastNamedRow) {
   ASSERT_EQ(rows.problems.size(), 1u);
   EXPECT_NE(rows.problems[0].find("Row 9"), String::npos);
   EXPECT_FALSE(rows.tooMany);
+  // The rows passed over that carry a FIFO or index are named, for the summary.
+  ASSERT_EQ(rows.passedOver.size(), 2u);
+  EXPECT_EQ(rows.passedOver[0].sheetRow, 6);
+  EXPECT_EQ(rows.passedOver[0].why, "column 1 holds no folder name");
+  EXPECT_EQ(rows.passedOver[1].sheetRow, 8);
+  EXPECT_EQ(rows.passedOver[1].suffix, "Total");
+  EXPECT_DOUBLE_EQ(rows.passedOver[1].fifo, 3500.5);
+  EXPECT_EQ(rows.passedOver[1].why, "column 2 holds no pool number");
+  BatchSummary summary;
+  summary.rowsPassedOver = rows.passedOver;
+  EXPECT_NE(summary.Text().find("no company; 2 rows passed over.\r\n"), String::npos) << summary.Text();
+  EXPECT_NE(summary.Text().find("Row 8 (Total): column 2 holds no pool number\r\n"), String::npos) << summary.Text();
 }
 
 // A row whose index the engine may not take (outside 0 to 10 once a negative index is
@@ -176,6 +189,62 @@ TEST(BatchInputRowsTest, IndexesOutsideTheRangeAreProblemRows) {
       if (c.says != nullptr) {
         EXPECT_NE(rows.problems[0].find(c.says), String::npos) << rows.problems[0];
       }
+    }
+  }
+}
+
+// A number cell is read as the entry it shows under its format, by the field's rule as typed
+// on Screen 3: "(3%)" is the change -3%, an index of 0.97 (its number -0.03 alone would be a
+// negative index, 1.97); "3.6%" is 1.036. Under General the cell is its number. A cell whose
+// format shows less or other than it holds is refused, naming the row, the column, what it
+// shows and what it holds; so is a FIFO inventory shown as a percentage.
+TEST(BatchInputRowsTest, NumberCellsAreReadAsTheEntryTheyShow) {
+  struct Case {
+    Long col;
+    double number;
+    const char* picture;
+    double taken;                // the value the row keeps, when taken
+    const char* says = nullptr;  // the problem, past "Row 4 (CO1, pool 3): "
+  };
+  const Case cases[] = {
+      {4, -0.03, "0%;(0%)", 0.97},
+      {4, -0.03, "0%", 0.97},
+      {4, 0.036, "0.0%", 1.036},
+      {4, 0.03, "0%", 1.03},
+      {4, -0.03, "General", -0.03},
+      {4, -0.03, "0.00;(0.00)", -0.03},
+      {4, -0.03, "$#,##0.00_);($#,##0.00)", -0.03},
+      {4, 1.0361234567, "General", 1.0361234567},
+      {4, 0.036, "0%", 0, "the current index (column 4) shows 4% but holds 3.6%."},
+      {4, 1.0365, "0.00", 0, "the current index (column 4) shows 1.04 but holds 1.0365."},
+      {4, -1.9999999999, "0.00", 0, "the current index (column 4) shows -2.00 but holds -1.9999999999."},
+      {4, 1.05, "m/d/yyyy", 0, "the current index (column 4) 1/1/1900 is not a number."},
+      {3, 1988400, "$#,##0.00", 1988400},
+      {3, 1988400, "#,##0_);(#,##0)", 1988400},
+      {3, 123456789.12, "General", 123456789.12},
+      {3, 1988400.4, "$#,##0", 0, "the FIFO inventory (column 3) shows $1,988,400 but holds 1988400.4."},
+      {3, 1988400, "#,##0,", 0, "the FIFO inventory (column 3) shows 1,988 but holds 1988400."},
+      {3, 0.5, "0%", 0, "the FIFO inventory (column 3) 50% is not a number."},
+      {3, -5, "#,##0;(#,##0)", 0, "the FIFO inventory (column 3) (5) is not taken."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + " under " + c.picture + " in column " + std::to_string(c.col));
+    WorkbookGrid grid;
+    grid.SetTextRC(4, 1, "CO1");
+    grid.SetNumberRC(4, 2, 3);
+    grid.SetNumberRC(4, 3, 1000);
+    grid.SetNumberRC(4, 4, 1.02);
+    grid.SetSelection(4, c.col, 4, c.col);
+    grid.SetNumberFormat(c.picture);
+    grid.SetNumberRC(4, c.col, c.number);
+    const BatchInputRows rows = ReadBatchInputRows(grid);
+    if (c.says == nullptr) {
+      ASSERT_EQ(rows.rows.size(), 1u) << (rows.problems.empty() ? String() : rows.problems[0]);
+      EXPECT_DOUBLE_EQ(c.col == 3 ? rows.rows[0].fifo : rows.rows[0].index, c.taken);
+    } else {
+      EXPECT_TRUE(rows.rows.empty());
+      ASSERT_EQ(rows.problems.size(), 1u);
+      EXPECT_EQ(rows.problems[0].rfind(String("Row 4 (CO1, pool 3): ") + c.says, 0), 0u) << rows.problems[0];
     }
   }
 }
@@ -594,6 +663,85 @@ TEST_F(BatchTest, OnlyCompaniesInTheFolderWithTheWholeSuffixAreClosed) {
   EXPECT_EQ(summary.Count(BatchOutcome::kClosed), 1);
 }
 
+// Every row of the batch workbook is closed or named in the summary with its company and
+// why: rows for company folders that do not exist (or lie outside the folder chosen), a row for
+// a pool the company lacks, one for a pool the batch never changes, a lower row for a pool
+// an upper one gave, and the rows of a company that was skipped. No dollar of FIFO is lost
+// between the workbook and the summary: the rows' FIFO is what the closes booked plus what the
+// summary names.
+TEST_F(BatchTest, EveryRowIsClosedOrNamedWithItsCompanyAndWhy) {
+  const String co1 = MakeCompany("Run/CO1");
+  const String co2 = MakeCompany("Run/CO2");
+  const String held = MakeCompany("Run/CO3");
+  const String outside = MakeCompany("Elsewhere/CO4");
+  RenamePool(co2, 3, "~Old pool");
+  WriteText(held + "/act12_31_2010.prn", "the company's own file");
+  SetFound({co1, co2, held, outside});
+  const std::vector<Row> table = {
+      {"CO1", 1, 12000, 1.04},       {"CO1", 2, 22000, 1.04},      {"CO1", 7, 70000, 1.04},
+      {"GONE1", 1, 600039, 1.03},    {"GONE2", 2, 600039, 1.03},   {"CO1", 1, 9999, 1.1},
+      {"CO2", 3, 333, 1.02},         {"CO2", 1, 15000, 1.03},      {"CO2", 2, 25000, 1.03},
+      {"CO3", 1, 31000, 1.03},       {"CO4", 1, 41000, 1.03},      {"co1", 3, 33000.25, 1.04},
+  };
+  WorkbookGrid grid;
+  FillGrid(grid, table);
+  const BatchInputRows rows = ReadBatchInputRows(grid);
+  ASSERT_TRUE(rows.problems.empty());
+  ASSERT_EQ(rows.rows.size(), table.size());
+  const BatchSummary summary = RunBatchInputs(kBatchCalculateAndClose, CompaniesInFolder(InData("Run")), rows.rows, "act");
+  ASSERT_EQ(summary.companies.size(), 3u);  // CO4 lies outside the folder chosen
+  EXPECT_EQ(ResultFor(summary, co1)->outcome, BatchOutcome::kClosed) << ResultFor(summary, co1)->detail;
+  EXPECT_EQ(ResultFor(summary, co2)->outcome, BatchOutcome::kClosed) << ResultFor(summary, co2)->detail;
+  EXPECT_EQ(ResultFor(summary, held)->outcome, BatchOutcome::kSkipped);
+
+  // The rows named, each with its company and why, in sheet order.
+  struct Named {
+    Long sheetRow;
+    String says;
+  };
+  const std::vector<Named> named = {
+      {6, co1 + " (CO Run/CO1): the company has no pool 7"},
+      {7, "no company folder of the run ends in GONE1"},
+      {8, "no company folder of the run ends in GONE2"},
+      {9, co1 + " (CO Run/CO1): its pool 1 took row 4 above it"},
+      {10, co2 + " (CO Run/CO2): its pool 3 (~Old pool) is one the batch never changes"},
+      {13, held + " (CO Run/CO3): the company was skipped (see its line above)"},
+      {14, "no company folder of the run ends in CO4"},
+  };
+  ASSERT_EQ(summary.rowsNotUsed.size(), named.size());
+  const String text = summary.Text();
+  for (size_t k = 0; k < named.size(); ++k) {
+    SCOPED_TRACE(named[k].says);
+    const BatchRowNotUsed& row = summary.rowsNotUsed[k];
+    EXPECT_EQ(row.sheetRow, named[k].sheetRow);
+    EXPECT_NE(row.why.find(named[k].says), String::npos) << row.why;
+    EXPECT_NE(text.find("Row " + CStr(row.sheetRow) + " (" + row.suffix + ", pool " + CStr(row.pool) + ", FIFO "),
+              String::npos)
+        << text;
+  }
+  EXPECT_NE(text.find("2 closed, 1 skipped; 7 rows of the batch workbook not used."), String::npos) << text;
+  EXPECT_NE(text.find("Row 7 (GONE1, pool 1, FIFO 600,039): no company folder"), String::npos) << text;
+  EXPECT_FALSE(summary.AllDoneAsAsked());
+
+  // The money: the FIFO the closes booked for the pools that took rows, and the FIFO the
+  // summary names, add up to the rows' FIFO.
+  Double rowsFifo = 0, namedFifo = 0, closedFifo = 0;
+  for (const BatchInputRow& row : rows.rows) rowsFifo += row.fifo;
+  for (const BatchRowNotUsed& row : summary.rowsNotUsed) namedFifo += row.fifo;
+  for (const String& folder : {co1, co2}) {
+    const BatchCompanyResult* r = ResultFor(summary, folder);
+    EXPECT_EQ(PeriodsClosedOf(folder), 2);
+    for (size_t place : r->rowsTaken) {
+      g.CurrentPool = rows.rows[place].pool;
+      ASSERT_TRUE(GetLapse().ok);
+      closedFifo += g.CurrentYearCost(g.PeriodsClosed);
+    }
+  }
+  EXPECT_DOUBLE_EQ(rowsFifo, 1459410.25);
+  EXPECT_NEAR(closedFifo + namedFifo, rowsFifo, 0.005);
+  EXPECT_NEAR(closedFifo, 12000 + 22000 + 33000.25 + 15000 + 25000, 0.005);
+}
+
 TEST_F(BatchTest, CompaniesWithoutInputsAreSkippedNeverClosedOnZero) {
   const String noRow = MakeCompany("CO1");
   const String noInputs = MakeCompany("CO2");
@@ -619,13 +767,17 @@ TEST_F(BatchTest, CompaniesWithoutInputsAreSkippedNeverClosedOnZero) {
   EXPECT_EQ(PeriodsClosedOf(fine), 2);
   // The summary lists each company with its result.
   const String text = summary.Text();
-  EXPECT_NE(text.find("1 closed, 2 skipped"), String::npos) << text;
+  EXPECT_NE(text.find("1 closed, 2 skipped; 1 row of the batch workbook not used."), String::npos) << text;
+  EXPECT_NE(text.find("Row 4 (CO2, pool 1, FIFO 10,500): " + noInputs + " (CO CO2): the company was skipped"),
+            String::npos)
+      << text;
   EXPECT_NE(text.find(noRow + " (CO CO1): skipped - "), String::npos) << text;
   // A company no row is for had nothing to do; one whose pools would close on no inputs
   // was not done as asked, and neither is a run stopped before its end.
   EXPECT_FALSE(summary.AllDoneAsAsked());
   BatchSummary done = summary;
   done.companies.erase(done.companies.begin() + 1);
+  done.rowsNotUsed.clear();
   EXPECT_TRUE(done.AllDoneAsAsked());
   done.stopped = true;
   EXPECT_FALSE(done.AllDoneAsAsked());
@@ -810,7 +962,7 @@ TEST_F(BatchTest, ManyCompaniesWithUnreadableInputsFilesStopTheRunOnNoBox) {
   }
   EXPECT_EQ(summary.companies[12].outcome, BatchOutcome::kClosed) << summary.companies[12].detail;
   const String text = summary.Text();
-  EXPECT_NE(text.find("1 closed, 10 skipped, 2 failed."), String::npos) << text;
+  EXPECT_NE(text.find("1 closed, 10 skipped, 2 failed; 2 rows of the batch workbook not used."), String::npos) << text;
   // The reader's refusal is said once for each of the two, in the company's line.
   size_t said = 0;
   for (size_t at = text.find("names 3 (pool number"); at != String::npos; at = text.find("names 3 (pool number", at + 1))

@@ -48,8 +48,17 @@ TEST_F(FlemTest, OpensOnTheChoiceOfJobAndOffersTheBaseOfTheFileNames) {
   for (QWidget* w : std::initializer_list<QWidget*>{f->Command3, f->Command4, f->Command5, f->Command8, f->Command2})
     EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
   EXPECT_FALSE(f->Command8->isEnabled());  // the consolidation selection has no screen to open
+  // The screen fits a screen of 1024x768 (its caption, the menu bar and the frame's edges
+  // besides), as it opens and once a job shows the grid.
+  auto fits = [](const frmFlem* screen) {
+    const QSize least = screen->minimumSizeHint();
+    EXPECT_LE(least.width(), 1000) << least.width();
+    EXPECT_LE(least.height(), 680) << least.height();
+  };
+  fits(f);
 
   f->Command3_Click();
+  fits(f);
   EXPECT_EQ(ComboText(f), "proj");
   EXPECT_EQ(g.BatchMode, kBatchProjections);
   for (QWidget* w : std::initializer_list<QWidget*>{f->Label1, f->Combo1, f->Dir1, f->F1Book1View, f->Command1})
@@ -74,6 +83,8 @@ TEST_F(FlemTest, CalculateAndCloseFromAChosenWorkbookEndsOnTheStartScreen) {
   const auto outsideBefore = Snapshot(outside);
   WorkbookGrid book;
   FillGrid(book, {{"CO1", 1, 11000, 1.05}, {"CO2", 1, 11000, 1.05}, {"CO2", 2, 22000, 1.05}});
+  book.SetTextRC(7, 1, "Total");  // passed over, and said so
+  book.SetNumberRC(7, 3, 44000);
   const String workbook = InData("batch.xlsx");
   WriteWorkbook(book, workbook);
 
@@ -107,7 +118,8 @@ TEST_F(FlemTest, CalculateAndCloseFromAChosenWorkbookEndsOnTheStartScreen) {
                            " directory using data from the Excel file and these companies' year-ends will be "
                            "closed.\r\n\r\nDo you want to proceed?",
                        vbYes, kYesNoDefaultNo);
-  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("2 closed."), vbOK, vbOKOnly + vbInformation);
+  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("2 closed; 1 row passed over."), vbOK,
+                       vbOKOnly + vbInformation);
   f->Command7_Click();
   dialogs.Verify();
 
@@ -137,7 +149,7 @@ TEST_F(FlemTest, TheStopButtonEndsTheRunAfterTheCompanyUnderWay) {
   });
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("CALCULATE AND CLOSE YEAR-ENDS", TextMatch::Any(), vbYes);
-  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("1 closed, 1 not processed."), vbOK,
+  dialogs.ExpectMsgBox("BATCH RUN SUMMARY", TextMatch::Contains("1 closed, 1 not processed; 1 row of the batch workbook not used."), vbOK,
                        vbOKOnly + vbExclamation);
   f->RunBatchCalculations();
   dialogs.Verify();

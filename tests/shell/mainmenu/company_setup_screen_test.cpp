@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <filesystem>
+
 #include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
 #include "core/state/shared_state.h"
@@ -153,7 +155,9 @@ TEST_F(CompanySetupScreenTest, LeavingWithUnsavedEntriesAsksFirst) {
   EXPECT_EQ(Trim(g.CompanyName), "ACME SUPPLY EAST");
 }
 
-TEST_F(CompanySetupScreenTest, NumberOfClosedPeriodsMustLieFrom1To100) {
+// The number of closed periods is read as the setup file reads it: digits only, 1 to 100.
+// An entry the file would refuse, or read as another count, is refused naming the entry.
+TEST_F(CompanySetupScreenTest, NumberOfClosedPeriodsIsReadAsTheSetupFileReadsIt) {
   MakeSyntheticCompany(1, 3);
   std::filesystem::remove(InCompany("bhist.dat"));  // without history the number can be changed
   ASSERT_TRUE(ReadCompanySetup().ok);               // the company as the program opens it
@@ -161,36 +165,51 @@ TEST_F(CompanySetupScreenTest, NumberOfClosedPeriodsMustLieFrom1To100) {
   ASSERT_NE(setup, nullptr);
   ASSERT_TRUE(Shown(setup->CiInf61));
   EXPECT_EQ(Text(setup->CiInf61), "3");
-  for (const char* bad : {"0", "101", ""}) {
-    setup->CiInf61->setText(QString::fromLatin1(bad));
+  struct Case {
+    const char* entry;
+    int taken;  // 0: refused
+  };
+  const Case cases[] = {{"1e1", 0},  {"0x10", 0}, {"1,0", 0}, {"3.5", 0}, {"", 0},  {"-1", 0},
+                        {"+3", 0},   {"0", 0},    {"101", 0}, {"999999", 0},  // the field holds six characters
+                        {"11", 11},  {" 3 ", 3},  {"100", 100}};
+  Integer marked = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    setup->CiInf61->setText(QString::fromLatin1(c.entry));
     ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox(TextMatch::Any(), "Invalid year entry.\r\nPlease re-enter.", vbOK, vbOKOnly);
+    if (c.taken == 0) {
+      dialogs.ExpectMsgBox(TextMatch::Any(),
+                           String("Invalid year entry.\r\nThe number of LIFO periods closed \"") + Trim(c.entry) +
+                               "\" is not taken: it is a whole number from 1 to 100, in digits only (such as 11)."
+                               "\r\nPlease re-enter.",
+                           vbOK, vbOKOnly);
+    }
     setup->CiInf61_LostFocus();
-  }
-  setup->CiInf61->setText(QStringLiteral("7"));
-  {
-    ScriptedDialogs dialogs;
-    setup->CiInf61_LostFocus();
+    dialogs.Verify();
+    if (c.taken != 0) marked = static_cast<Integer>(c.taken);
+    setup->Book().SetSheet(kPeriodsSheet);
+    EXPECT_EQ(setup->Book().RowHeadingText(marked), std::to_string(marked) + " *");
   }
   EXPECT_EQ(g.PeriodsClosed, 3);  // taken only by "Main Menu"
-  setup->Book().SetSheet(kPeriodsSheet);
-  EXPECT_EQ(setup->Book().RowHeadingText(7), "7 *");
-  EXPECT_EQ(setup->Book().RowHeadingText(3), "");
 
-  // "Main Menu" refuses 101 too, and takes nothing.
+  // "Main Menu" refuses what the field refuses, and takes and writes nothing.
   const std::string before = SetupFile();
-  setup->CiInf61->setText(QStringLiteral("101"));
-  {
+  for (const char* bad : {"101", "1e1", "3.5"}) {
+    SCOPED_TRACE(bad);
+    setup->CiInf61->setText(QString::fromLatin1(bad));
     ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox(TextMatch::Any(), "Invalid year entry.\r\nPlease re-enter.", vbOK);
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains(String("\"") + bad + "\" is not taken"), vbOK);
     setup->cmdContinuea_Click();
+    dialogs.Verify();
+    EXPECT_TRUE(Forms::IsLoaded<FrmCoInfoA>());
+    EXPECT_EQ(SetupFile(), before);
+    EXPECT_EQ(g.PeriodsClosed, 3);
   }
-  EXPECT_TRUE(Forms::IsLoaded<FrmCoInfoA>());
-  EXPECT_EQ(SetupFile(), before);
-  setup->CiInf61->setText(QStringLiteral("7"));
+  setup->CiInf61->setText(QStringLiteral(" 7 "));
   ScriptedDialogs dialogs;
   setup->cmdContinuea_Click();
   EXPECT_EQ(g.PeriodsClosed, 7);
+  EXPECT_NE(SetupFile().find("Number of LIFO periods closed:7\r\n"), std::string::npos);
 }
 
 TEST_F(CompanySetupScreenTest, NoNamedPoolAsksToEnterPoolData) {
