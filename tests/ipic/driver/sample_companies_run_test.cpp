@@ -1554,6 +1554,10 @@ struct GeneratedSheet {
   double named = 0;                               // the dollars the stops name
   Integer wholePool = 0;                          // the pool the row-4 pool number puts every line in
   std::multimap<int, GeneratedLine> below = {};   // lines right below sample line i (from 0)
+  // Values stored with formulas, by cell ("C22": "0"), as a spreadsheet program keeps them, and
+  // whether the workbook asks to be recalculated when it is opened (the writer asks it).
+  std::map<std::string, std::string> stored = {};
+  bool recalculate = true;
 };
 
 // The sample's lines: code, pool, dollars.
@@ -1714,13 +1718,34 @@ TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
        "2195800", "", 0, 0, poolSubtotals("None")},
       {"pool subtotals and a GRAND TOTAL, no POOL column, row 4's pool 5", false, false, {"'POOL NUMBER:'", "5"},
        "None", {}, {}, {}, "2195800", "", 0, 5, poolSubtotals("'TOTAL'")},
+      // Formulas with the values a spreadsheet program stored: taken as they are, unless the
+      // workbook asks to be recalculated, when a stored 0 is no value (as a program that does not
+      // calculate stores it).
+      {.name = "formulas with their stored values",
+       .edits = {{14, line("'1215'", "5", "'=SUM(40000,7600)'", 47600)}, {2, line("'1074'", "1", "'=188400*1'", 188400)}},
+       .stored = {{"C22", "47600"}, {"C10", "188400"}},
+       .recalculate = false},
+      {.name = "plain-number formulas with a stale stored 0, to be recalculated",
+       .edits = {{14, line("'1215'", "'=5'", "'=47600'", 47600)}, {2, line("'1074'", "1", "'=+188400'", 188400)}},
+       .stored = {{"C22", "0"}, {"B22", "0"}, {"C10", "0"}}},
+      {.name = "a total formula with a stale stored 0, to be recalculated",
+       .grandTotal = "'=SUM(C8:C22)'",
+       .refused = "cell C24 of the sheet \"DIS\" holds the formula =SUM(C8:C22), and the workbook asks to be "
+                  "recalculated when it is opened",
+       .stored = {{"C24", "0"}}},
+      {.name = "row 4's pool as a formula with a stale stored 0, to be recalculated",
+       .poolColumn = false,
+       .row4 = {"'POOL NUMBER:'", "'=5'"},
+       .edits = {{14, line("'1215'", "None", "'=47600'", 47600)}},
+       .wholePool = 5,
+       .stored = {{"B4", "0"}, {"B22", "0"}}},
   };
 
   // Every sheet written at once, by the independent writer.
   const fs::path generated = root_ / "generated";
   fs::create_directories(generated);
   std::string script =
-      "import openpyxl\n"
+      "import openpyxl, re, zipfile\n"
       "def save(path, rows):\n"
       "    wb = openpyxl.Workbook()\n"
       "    ws = wb.active\n"
@@ -1728,9 +1753,31 @@ TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
       "    for r, row in enumerate(rows, 1):\n"
       "        for c, v in enumerate(row, 1):\n"
       "            if v is not None: ws.cell(r, c, v)\n"
-      "    wb.save(path)\n";
-  for (std::size_t i = 0; i < sheets.size(); ++i)
-    script += "save('" + (generated / (std::to_string(i) + ".xlsx")).string() + "', " + PythonRows(sheets[i]) + ")\n";
+      "    wb.save(path)\n"
+      // The values a spreadsheet program stores with formulas, put in the saved file, and the
+      // request to recalculate taken out where the sheet has none.
+      "def store(path, values, recalculate):\n"
+      "    with zipfile.ZipFile(path) as z:\n"
+      "        parts = [(n, z.read(n)) for n in z.namelist()]\n"
+      "    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+      "        for n, data in parts:\n"
+      "            text = data.decode()\n"
+      "            if n == 'xl/worksheets/sheet1.xml':\n"
+      "                for ref, v in values.items():\n"
+      "                    text, k = re.subn('(<c r=\"' + ref + '\"[^>]*><f>[^<]*</f>)<v></v>', r'\\g<1><v>' + v + '</v>', text)\n"
+      "                    assert k == 1, ref\n"
+      "            if n == 'xl/workbook.xml':\n"
+      "                assert 'fullCalcOnLoad=\"1\"' in text\n"
+      "                if not recalculate: text = text.replace(' fullCalcOnLoad=\"1\"', '')\n"
+      "            z.writestr(n, text.encode())\n";
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    const std::string path = "'" + (generated / (std::to_string(i) + ".xlsx")).string() + "'";
+    script += "save(" + path + ", " + PythonRows(sheets[i]) + ")\n";
+    if (sheets[i].stored.empty() && sheets[i].recalculate) continue;
+    script += "store(" + path + ", {";
+    for (const auto& [cell, value] : sheets[i].stored) script += "'" + cell + "': '" + value + "', ";
+    script += std::string("}, ") + (sheets[i].recalculate ? "True" : "False") + ")\n";
+  }
   const fs::path scriptFile = generated / "write.py";
   std::ofstream(scriptFile) << script;
   if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openpyxl";
