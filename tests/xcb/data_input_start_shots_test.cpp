@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -140,6 +141,50 @@ TEST_F(DataInputStartShots, AFormulaSavedWithoutItsValueIsNamedByTheLoad) {
   ASSERT_EQ(std::system(("/usr/bin/python3 -c \"" + script + "\"").c_str()), 0);
   ASSERT_NO_FATAL_FAILURE(OpenDataInput("data-input-formula-message", DataInputLoadEnd::Failed));
   EXPECT_TRUE(look_->Shot("data-input-formula-refused.png"));
+  EXPECT_GE(BoxesAnswered(), 1);
+}
+
+// The company's workbook as a program that does not calculate saves it: 0 stored for every
+// formula and the workbook marked to be recalculated when opened. Row 22's =47600 is worked out
+// and shown as its value; a GRAND TOTAL =SUM(C8:C22) with its stale 0 refuses the load, naming
+// the cell and the formula.
+class StaleZeroShots : public DataInputStartShots {
+ protected:
+  // The company's workbook with row 22's FIFO $ =47600 (and C24 `c24` when given), saved by
+  // python3-openpyxl and given the stored 0 of every formula.
+  static bool HaveWriter() { return std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0; }
+  void SaveWithStaleZeros(const std::string& c24) {
+    const std::string book = g.DiskDriveDefault + "IPICDataInput2016.xlsx";
+    const std::string script =
+        "import openpyxl, re, zipfile\n"
+        "wb = openpyxl.load_workbook('" + book + "')\n"
+        "wb.active['C22'] = '=47600'\n" + (c24.empty() ? std::string() : "wb.active['C24'] = '" + c24 + "'\n") +
+        "wb.save('" + book + "')\n"
+        "with zipfile.ZipFile('" + book + "') as z: parts = [(n, z.read(n)) for n in z.namelist()]\n"
+        "assert b'fullCalcOnLoad=\"1\"' in dict(parts)['xl/workbook.xml']\n"
+        "with zipfile.ZipFile('" + book + "', 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    for n, d in parts: z.writestr(n, re.sub(b'(<f>[^<]*</f>)<v></v>', b'\\\\1<v>0</v>', d))\n";
+    const fs::path file = shots_ / "stale-zero.py";
+    std::ofstream(file) << script;
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + file.string()).c_str()), 0) << script;
+    fs::remove(file);
+  }
+};
+
+TEST_F(StaleZeroShots, APlainNumberFormulaIsWorkedOut) {
+  if (!HaveWriter()) GTEST_SKIP() << "no openpyxl";
+  ASSERT_NO_FATAL_FAILURE(SaveWithStaleZeros(""));
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("stale-zero-worked-out-message"));
+  EXPECT_EQ(screen_->Grid().NumberRC(22, 3), 47600);
+  EXPECT_TRUE(look_->Shot("stale-zero-worked-out.png"));
+  EXPECT_EQ(BoxesAnswered(), 1);  // the menu's word of BLS files in two folders only: nothing of the formula
+}
+
+TEST_F(StaleZeroShots, ASumRefusesTheLoadNamingItsCell) {
+  if (!HaveWriter()) GTEST_SKIP() << "no openpyxl";
+  ASSERT_NO_FATAL_FAILURE(SaveWithStaleZeros("=SUM(C8:C22)"));
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("stale-zero-refused-message", DataInputLoadEnd::Failed));
+  EXPECT_TRUE(look_->Shot("stale-zero-refused.png"));
   EXPECT_GE(BoxesAnswered(), 1);
 }
 
