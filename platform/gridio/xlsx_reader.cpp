@@ -78,6 +78,13 @@ class ValueOutOfRange : public std::runtime_error {
 long AttrLong(const pugi::xml_node& n, const char* name, long fallback) {
   pugi::xml_attribute a = n.attribute(name);
   if (!a) return fallback;
+  // Nearly every such attribute (a cell's format index above all) is a few plain digits: read
+  // them as they stand; anything else takes the number's full reading below, to the same value.
+  const char* digits = a.value();
+  long plain = 0;
+  const char* at = digits;
+  for (; *at >= '0' && *at <= '9' && at - digits < 9; ++at) plain = plain * 10 + (*at - '0');
+  if (*at == '\0' && at != digits) return plain;
   double d = 0;
   if (!ParseDouble(a.value(), d)) return fallback;
   if (!(d >= -2147483647.0 && d <= 2147483647.0))
