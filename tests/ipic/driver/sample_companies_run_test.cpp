@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -2794,6 +2795,143 @@ TEST_P(SampleNewPoolIndexBlockRun, ANewPoolsPriorCumulativeIndexIsTheBaseIndexTh
     EXPECT_DOUBLE_EQ(g.LifoInventory(next), 47600);
   }
 }
+
+// A category list of the index folder with a line the calculation cannot read: on
+// HarborHardware's sheet (row 17 coded 10610112) the PPI list's discontinued entry of
+// 10610112 dated "12/31/10000", which runs past the date's columns; on LakesideStores's the
+// CPI list's row 103 with a date among its recoding's rows. The Start stops naming the list's
+// file and line before it writes any code of the list's revisions into the sheet (row 17
+// keeps 10610112, never "000 106101"), and the sheet keeps its codes.
+using SampleDamagedListStart = SampleCompaniesRun;
+
+TEST_P(SampleDamagedListStart, TheStartStopsNamingTheLineAndKeepsTheSheet) {
+  const SampleCompany& company = GetParam();
+  const bool ppi = String(company.indexKind) == "PPI";
+  const fs::path list = root_ / "prog/bls" / (ppi ? "catname.ppi" : "catname.cpi");
+  const std::string shipped = ppi ? "10610112     7/2014  106101" : "103 SAF11    0 2 104+114+134+139+154+162 Food at home";
+  const std::string damaged =
+      ppi ? "10610112     12/31/10000 106101" : "103 SAF11    0 2 104+1D3112/2009+154+162 Food at home";
+  const char* fault = ppi ? " dates a revision \"12/31/10000\", which runs past the date's columns 14 to 20"
+                          : " holds the recoding \"104+1D3112/2009+154+162\", which is no rows joined by \"+\"";
+  std::string bytes = ReadFileBytes(list.string());
+  const std::size_t at = bytes.find("\r\n" + shipped + "\r\n");
+  ASSERT_NE(at, std::string::npos);
+  const long line = std::count(bytes.begin(), bytes.begin() + static_cast<long>(at) + 2, '\n') + 1;
+  bytes.replace(at + 2, shipped.size(), damaged);
+  test_support::WriteTextFile(list, bytes);
+  const tw::test_support::ScopedDialogsAndFolder restore;
+  test_support::EnterFolder(root_ / "prog");
+
+  SampleScreen screen;
+  ASSERT_NO_FATAL_FAILURE(LoadSample(screen, company));
+  if (ppi) screen.grid.SetEntryRC(17, 1, "10610112");
+  // The codes as the Start's scan leaves them (it writes HarborHardware's 62 as 062).
+  std::vector<String> codes;
+  for (Long r = 8; r <= 24; ++r) codes.push_back(screen.grid.TextRC(r, 1));
+  if (ppi) {
+    codes[10] = "062";
+    codes[11] = "062301";
+  }
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("IPIC CALCULATION NOT STARTED",
+                       TextMatch::Contains("category list " + list.filename().string() + " is damaged: line " +
+                                           std::to_string(line) + fault + ". The list was not used."),
+                       vbOK, vbOKOnly);
+  StartContext start;
+  EXPECT_EQ(RunStartBeforeRun(screen, start), StartOutcome::Failed);
+  EXPECT_EQ(dialogs.Remaining(), 0u);
+  std::vector<String> after;
+  for (Long r = 8; r <= 24; ++r) after.push_back(screen.grid.TextRC(r, 1));
+  EXPECT_EQ(after, codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleDamagedListStart, ::testing::Values(kHarborHardware, kLakesideStores),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// LakesideStores's sheet run three times in one session. As shipped: pool 4's lines, $410,400,
+// at the FIFO cost complement of the company's inputs file for the period (inputs1_31_2017.prn,
+// 695,289 / 1,230,600), a cost FIFO of 231,876. Then with pool 4's two lines in pool 3: pool 4
+// is liquidated, and the inputs file this run saves (the company's inputs file from then on)
+// gives it a FIFO and a cost FIFO of 0, which states no complement. Then, after the company
+// setup was saved with a pool 5 added for the period under way and read again (as the Company
+// Setup screen does), as shipped again. The third run works out every pool from its own sheet
+// and the company's files, whatever the runs before left in memory: pool 4 is at the
+// complement of its last closed period (the files' only one for it, 0.564001: a cost FIFO of
+// 231,466), never the 0 of the run before nor the first run's figure the files no longer
+// hold; its inputs file and Report 23S are those of the same sheet run on the same files in
+// a session of its own.
+using SampleRunsOfOneSession = SampleCompaniesRun;
+
+struct RunOfASheet {
+  std::string inputsFile;                   // the inputs file saved, byte for byte
+  std::vector<std::vector<String>> report;  // Report 23S and its inflator twin, cell by cell
+};
+
+TEST_P(SampleRunsOfOneSession, ALaterRunTakesNothingOfAnEarlierOne) {
+  const SampleCompany& company = GetParam();
+  test_support::FirstButtonDialogs answers;
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
+  test_support::EnterFolder(root_ / "prog");
+  const fs::path folder = root_ / "data" / company.folder;
+  const ScopedFixedClock clock(Now());  // one date on every run's reports
+  const auto run = [&](bool poolFourInPoolThree) {
+    RunOfASheet ran;
+    SampleScreen screen;
+    StartSample(screen, company, {}, [&] {
+      if (!poolFourInPoolThree) return;
+      for (const Long r : {17, 18}) {
+        ASSERT_EQ(screen.grid.NumberRC(r, 2), 4) << r;
+        screen.grid.SetEntryRC(r, 2, "3");
+      }
+    });
+    if (::testing::Test::HasFatalFailure()) return ran;
+    RunIpicCalculation();
+    EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+    ran.inputsFile = ReadFileBytes((folder / "IPICDataInput2017.prn").string());
+    for (const IpicReportTable* table : {&g.Report23STable, &g.Report23SITable})
+      for (long r = 1; r <= table->UBound(1); ++r) {
+        ran.report.emplace_back();
+        for (long c = 1; c <= table->UBound(2); ++c) ran.report.back().push_back(table->Get(r, c));
+      }
+    return ran;
+  };
+  // The cost FIFO the inputs file gives pool 4 ("" when it has no line for it).
+  const auto poolFourCostFifo = [](const std::string& inputsFile) {
+    std::istringstream lines(inputsFile);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream values(line);
+      std::vector<std::string> v{std::istream_iterator<std::string>(values), std::istream_iterator<std::string>()};
+      if (!v.empty() && v.front() == "4") return v.back();
+    }
+    return std::string();
+  };
+
+  const RunOfASheet first = run(false);
+  ASSERT_FALSE(first.inputsFile.empty());
+  EXPECT_EQ(poolFourCostFifo(first.inputsFile), "231,876");
+  const RunOfASheet second = run(true);
+  EXPECT_EQ(poolFourCostFifo(second.inputsFile), "0");
+  // Company Setup: pool 5 added, its base period the period under way; the setup saved and read.
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  g.PoolCount = 5;
+  g.PoolName(5) = "HOME GOODS";
+  g.PoolBasePeriod(5) = g.PeriodsClosed + 1;
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  const auto beforeThird = test_support::FolderSnapshot(folder);
+  const RunOfASheet third = run(false);
+  EXPECT_EQ(poolFourCostFifo(third.inputsFile), "231,466");
+
+  // The same sheet on the same files, in a session of its own.
+  test_support::RestoreFolder(folder, beforeThird);
+  ReopenSampleCopy(folder);
+  const RunOfASheet own = run(false);
+  EXPECT_EQ(third.inputsFile, own.inputsFile);
+  EXPECT_EQ(third.report, own.report);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleRunsOfOneSession, ::testing::Values(kLakesideStores),
+                         [](const auto& info) { return std::string(info.param.folder); });
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleNewPoolIndexBlockRun, ::testing::Values(kHarborHardware),
                          [](const auto& info) { return std::string(info.param.folder); });
