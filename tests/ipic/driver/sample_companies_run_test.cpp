@@ -2711,27 +2711,32 @@ TEST_P(SampleIndexBlockRun, RunSavesTheBlocksIndexesAndTheWindowWritesNoCompanyF
 // A pool added for the period under way (pool 6, FASTENERS, its base period the run's)
 // takes row 22's 1215 ($47,600) from pool 5. Its row of Report 23S's index block shows as
 // its prior cumulative index the cumulative index its base period is booked with, as the
-// history reads back after the close; the row's other figures are the run's, and pools 1
-// to 4, which the new pool does not touch, show what a run without it shows. At the
-// factor the sample ships with (100%, the block's used columns alone) and at 80% (the
-// whole block).
+// history reads back after the close, and as the cumulative and current index used those
+// its base period is booked with (1), as Screen 3 and Report 18 show them; the totals row
+// averages them as Screen 3 does (FifoWeightedIndex of the inputs), and the inputs file the
+// run saves holds that index for the pool. The rates the run found for the pool's categories
+// stay in the calculated columns. Pools 1 to 4, which the new pool does not touch, show what
+// a run without it shows. At the factor the sample ships with (100%, the block's used
+// columns alone) and at 80% (the whole block).
 using SampleNewPoolIndexBlockRun = SampleCompaniesRun;
 
 TEST_P(SampleNewPoolIndexBlockRun, ANewPoolsPriorCumulativeIndexIsTheBaseIndexTheCloseBooks) {
   struct Case {
     const char* factor;  // "" as shipped
     Long priorColumn;    // the prior cumulative index used
+    Long usedColumn;     // the current index used
     // the new pool's row, the prior cumulative index aside: the base period takes the FIFO
-    // whole at base, so no index of the period is worked out for it
+    // whole at base, at the indexes it is booked with
     std::vector<String> row;
   };
   const Case cases[] = {
       // pool, name, current year cost, cumulative index before and of the period, current
       // year index, LIFO expense, inventory, reserve
-      {"", 4, {"6", "FASTENERS", "47,600", "", "", "", "0", "47,600", "0", "", "", "", ""}},
+      {"", 4, 6, {"6", "FASTENERS", "47,600", "", "1.000000", "1.000000", "0", "47,600", "0", "", "", "", ""}},
       // pool, name, current year cost, cumulative indexes (4) to (7), current indexes (8)
       // to (10), LIFO expense, inventory, reserve
-      {"80", 5, {"6", "FASTENERS", "47,600", "", "", "", "", "1.020922", "1.016738", "", "0", "47,600", "0"}},
+      {"80", 5, 10,
+       {"6", "FASTENERS", "47,600", "", "", "", "1.000000", "1.020922", "1.016738", "1.000000", "0", "47,600", "0"}},
   };
   const SampleCompany& company = GetParam();
   test_support::FirstButtonDialogs answers;
@@ -2768,12 +2773,26 @@ TEST_P(SampleNewPoolIndexBlockRun, ANewPoolsPriorCumulativeIndexIsTheBaseIndexTh
       ASSERT_EQ(window.load.IndexBlockShown, 1);
       window.reports.SetSheet(kSheet23S);
       EXPECT_EQ(Trim(window.reports.TextRC(7, c.priorColumn)), g.PeriodName(g.PeriodsClosed));
+      FifoWeightedIndex asScreen3;  // the average index of the inputs, as Screen 3 shows it
+      for (Integer p = 1; p <= g.PoolCount; ++p) asScreen3.Add(g.InputFifo(p), g.InputCurrentIndex(p));
+      if (newPool) {
+        EXPECT_EQ(g.InputCurrentIndex(6), 1);
+        IndexesAsWritten written;
+        ASSERT_TRUE(ReadLifoInputsFile(&written).ok);
+        EXPECT_EQ(written[6], 1);  // the inputs file saved holds the index the close books
+      }
+      bool totals = false;
       for (Long r = 8; r <= window.reports.LastUsedRow(); ++r) {
+        if (window.reports.TextRC(r, 2) == kTotalsLabel) {
+          totals = true;
+          EXPECT_EQ(window.reports.TextRC(r, c.usedColumn), Format(asScreen3.Average(), "0.000000"));
+        }
         const Integer pool = SummaryRowPool(window.reports.TextRC(r, 1));
         if (pool <= 0) continue;
         std::vector<String>& cells = rows[newPool][pool];
         for (Long col = 1; col <= 13; ++col) cells.push_back(window.reports.TextRC(r, col));
       }
+      EXPECT_TRUE(totals);
     }
     for (Integer p = 1; p <= 4; ++p) EXPECT_EQ(rows[1][p], rows[0][p]) << "pool " << p;
     ASSERT_EQ(rows[1].count(6), 1u);
