@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "ipic/menu/frmIpicMenu.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/textfile.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
@@ -208,6 +210,26 @@ TEST_F(DataInputStartShots, TheSheetsGrandTotalIsNamedOnReport23) {
   SetPdfPrintFolder(shots_.string());
   reports->Command1_Click();  // Print Sheet
   ResetPrinterChoice();
+}
+
+// The program folder's PPI category list with the discontinued entry of 10610112 dated
+// "12/31/10000", which runs past the date's columns, and row 17 coded 10610112: the Start
+// stops naming the list's line, and row 17 keeps its code.
+TEST_F(DataInputStartShots, ACategoryListDateRunningPastItsColumnsStopsTheStart) {
+  const fs::path list = fs::path(g.HoldSysInfoProg) / "bls" / "catname.ppi";
+  std::string bytes = ReadFileBytes(list.string());
+  const std::string entry = "10610112     7/2014  106101";
+  const std::size_t at = bytes.find(entry);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, entry.size(), "10610112     12/31/10000 106101");
+  std::ofstream(list, std::ios::binary) << bytes;
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("damaged-list-message"));
+  WorkbookGrid& grid = screen_->Grid();
+  grid.SetEntryRC(17, 1, "10610112");
+  screen_->Command3_Click();
+  EXPECT_TRUE(look_->Shot("damaged-list-stopped.png"));
+  EXPECT_GE(BoxesAnswered(), 1);  // the program's own warning of two BLS folders first
+  EXPECT_EQ(grid.TextRC(17, 1), "10610112");
 }
 
 // Pool 6 added for the period under way, row 22's 1215 typed into it as "$6": the run puts
