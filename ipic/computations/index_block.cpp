@@ -47,6 +47,13 @@ IndexBlockSettings IndexBlockSettingsOfRun(bool viewOnly) {
 
 IndexBlockFigures IndexBlockFiguresOf(const IndexBlockInputs& in) {
   IndexBlockFigures f;
+  if (in.newPool) {
+    f.newPool = true;
+    f.column7 = AsCell(RoundIndex(in.storedPriorCumulative));
+    f.hasColumn10 = in.bookedIndex > 0 && in.currentIndex > 0;
+    f.column10 = AsCell(RoundIndex(in.bookedIndex));
+    return f;
+  }
   const Double prior = in.priorCumulative;
   if (in.proForma <= 0 && prior <= 0) return f;  // nothing to work out from
   f.derived = true;
@@ -105,6 +112,8 @@ IndexBlockInputs IndexBlockInputsOfPool(Integer pool, Double currentIndex, Doubl
     }
     in.storedPriorCumulative = g.CumulativeIndex.Get(g.IpicPeriod);
     in.priorCumulative = 0;
+    in.newPool = true;
+    in.bookedIndex = inflator ? g.InflatorIndex.Get(g.IpicPeriod) : g.CurrentYearIndex.Get(g.IpicPeriod);
   } else if (in.laterPeriod) {
     in.storedPriorCumulative = g.CumulativeIndex.Get(g.IpicPeriod - 1);
     in.priorCumulative = AsCell(RoundIndex(in.storedPriorCumulative));

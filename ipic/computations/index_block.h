@@ -50,6 +50,10 @@ struct IndexBlockInputs {
   Double factor = 0;                  // the inflation factor (0.8, 1)
   Integer roundingPrecision = 0;      // decimals of the company's index rounding; 0 none
   bool inflator = false;              // Report 23S-I's block
+  // A pool added for the period shown: its base period is booked at this current index (the
+  // inflator index on Report 23S-I), whatever index the run found for its categories.
+  bool newPool = false;
+  Double bookedIndex = 0;
 };
 // What the row shows and hands over.
 struct IndexBlockFigures {
@@ -60,6 +64,10 @@ struct IndexBlockFigures {
   Double column7 = 0;
   bool hasColumn10 = false;      // a current index and a prior cumulative index to divide by
   Double column10 = 0;
+  // A pool added for the period: columns 7 and 10 show the cumulative index and the current
+  // index its base period is booked with (as Screen 3 and Report 18 take them, so the totals
+  // row averages them alike), columns 4 and 6 nothing, and column 10 is what it hands over.
+  bool newPool = false;
 };
 IndexBlockFigures IndexBlockFiguresOf(const IndexBlockInputs& in);
 

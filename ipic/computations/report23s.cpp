@@ -567,15 +567,22 @@ void PrepareLifoInputs() {
   const bool history = HistoryExists();
   run.currentInputsExist = NextPeriodInputsFileSaved() && history;
   const long periods = g.PeriodsClosed;
+  // The LIFO cost complements the sheet's complement rows gave (the Start put them among the
+  // inputs): they stand over those of the company's files.
   run.savedLifoCostComplements.assign(static_cast<std::size_t>(g.InputLifoCostComplement.UBound() + 1), String());
-  if (run.currentInputsExist) {
-    if (g.SecondDollarColumn == 2)
-      for (long i = 1; i <= g.InputLifoCostComplement.UBound(); ++i)
-        if (g.InputLifoCostComplement(i) > 0) run.savedLifoCostComplements[static_cast<std::size_t>(i)] = CStr(g.InputLifoCostComplement(i));
-    (void)ReadLifoInputsFile();
-  } else if (history) {
+  if (g.SecondDollarColumn == 2)
+    for (long i = 1; i <= g.InputLifoCostComplement.UBound(); ++i)
+      if (g.InputLifoCostComplement(i) > 0) run.savedLifoCostComplements[static_cast<std::size_t>(i)] = CStr(g.InputLifoCostComplement(i));
+  // Every pool's inputs are worked out anew from the company's files, whatever an earlier run,
+  // Screen 3 or the company's reading left in memory: first the last closed period of its
+  // history, then the period's inputs file saved over it (a pool whose line there has no
+  // FIFO states no cost complement, and keeps its history's).
+  for (BArray<Double>* a : {&g.InputFifo, &g.InputCurrentIndex, &g.InputLifoCostComplement, &g.InputFifoCostComplement,
+                            &g.InputLayerPricingIndex})
+    for (long i = a->LBound(); i <= a->UBound(); ++i) (*a)(i) = 0;
+  if (history) {
     for (Integer p = 1; p <= g.PoolCount; ++p) {
-      if (!Named(p)) continue;
+      if (!Named(p) || !g.InputFifo.InBounds(p)) continue;
       g.CurrentPool = p;
       (void)GetLapse();
       g.InputFifo(p) = g.CurrentYearCost(periods);
@@ -589,12 +596,13 @@ void PrepareLifoInputs() {
           g.InputLayerPricingIndex(p) = g.CumulativeIndex(periods);
       }
       if (g.RetailOrCost == 1) {
-        if (g.SecondDollarColumn != 2) g.InputLifoCostComplement(p) = ParseNumber(CStr(g.LifoCostComplement(periods)));
+        g.InputLifoCostComplement(p) = ParseNumber(CStr(g.LifoCostComplement(periods)));
         if (g.CurrentYearCost(periods) > 0)
           g.InputFifoCostComplement(p) = g.CostFifoInventory(periods) / g.CurrentYearCost(periods);
       }
     }
   }
+  if (run.currentInputsExist) (void)ReadLifoInputsFile();
   run.unitCostComplement.assign(static_cast<std::size_t>(std::max<Integer>(g.PoolCount, 100) + 1), false);
   if (g.RetailOrCost == 1 && history) {
     for (Integer p = 1; p <= g.PoolCount; ++p) {
@@ -604,7 +612,7 @@ void PrepareLifoInputs() {
       if (g.LifoCostComplement(periods) == 1) run.unitCostComplement[static_cast<std::size_t>(p)] = true;
     }
   }
-  if (g.SecondDollarColumn == 2 && run.currentInputsExist) {
+  if (g.SecondDollarColumn == 2) {
     const long upper = std::min<long>(g.InputLifoCostComplement.UBound(), static_cast<long>(run.savedLifoCostComplements.size()) - 1);
     for (long i = 1; i <= upper; ++i) {
       const String& saved = run.savedLifoCostComplements[static_cast<std::size_t>(i)];

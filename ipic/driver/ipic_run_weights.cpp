@@ -6,6 +6,7 @@
 #include "ipic/computations/bls_weights.h"
 #include "ipic/computations/general_category.h"
 #include "ipic/driver/ipic_run_internal.h"
+#include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/reference_opener.h"
 #include "platform/basic/strings.h"
 
@@ -30,7 +31,7 @@ void FollowRecodings(Integer p, long r) {
   while (true) {
     const long start = cursor;
     for (long r2 = cursor - 1; r2 >= first; --r2) {
-      if (InStr(g.RowRecoding(r2), std::to_string(cursor)) > 0) {
+      if (RecodingNamesRow(g.RowRecoding(r2), cursor)) {
         Mark(p, r2);
         if (!HasFifo(p, r2)) HandPool(p, r2, r);
         cursor = r2;

@@ -78,6 +78,13 @@ class ValueOutOfRange : public std::runtime_error {
 long AttrLong(const pugi::xml_node& n, const char* name, long fallback) {
   pugi::xml_attribute a = n.attribute(name);
   if (!a) return fallback;
+  // Nearly every such attribute (a cell's format index above all) is a few plain digits: read
+  // them as they stand; anything else takes the number's full reading below, to the same value.
+  const char* digits = a.value();
+  long plain = 0;
+  const char* at = digits;
+  for (; *at >= '0' && *at <= '9' && at - digits < 9; ++at) plain = plain * 10 + (*at - '0');
+  if (*at == '\0' && at != digits) return plain;
   double d = 0;
   if (!ParseDouble(a.value(), d)) return fallback;
   if (!(d >= -2147483647.0 && d <= 2147483647.0))
@@ -749,6 +756,9 @@ struct SheetCellSources {
   const std::vector<std::string>& strings;
   const std::vector<GridStyle>& styles;
   bool date1904;
+  // The workbook asks to be recalculated when it is opened (calcPr fullCalcOnLoad): the value
+  // stored with a formula is then not its value (a program that does not calculate stores 0).
+  bool recalculate;
   const String& sheetName;  // for what a refusal names
 };
 
@@ -883,11 +893,12 @@ bool PlainNumberFormula(std::string text, std::string& number) {
   return true;
 }
 
-// A formula cell saved without its value (as a program that does not calculate writes it): a
+// A formula cell whose stored value is not its value: saved without one (as a program that
+// does not calculate writes it), or in a workbook that asks to be recalculated when opened. A
 // plain number is that number; any other formula this reader does not work out, so the
 // workbook is refused naming the sheet, the cell and the formula, rather than the cell being
-// read as a blank that would pass for no value at all.
-void ReadFormulaWithoutValue(const Reader& rd, const pugi::xml_node& f, WorkbookCellData& cell,
+// read as a blank or as a stale stored value that would pass for the formula's own.
+void ReadFormulaWithoutValue(const Reader& rd, const pugi::xml_node& f, bool valueStored, WorkbookCellData& cell,
                              const SheetCellSources& from) {
   const std::string formula = f.text().get();
   std::string number;
@@ -897,11 +908,15 @@ void ReadFormulaWithoutValue(const Reader& rd, const pugi::xml_node& f, Workbook
   }
   const String shown = formula.empty() ? String("a formula shared with another cell")
                                        : "the formula =" + Text(formula[0] == '=' ? formula.substr(1) : formula);
-  throw WorkbookFileError(rd.name + ": cell " + GridColumnLetters(cell.col) + std::to_string(cell.row) +
-                          " of the sheet \"" + from.sheetName + "\" holds " + shown +
-                          " without its value, which this program does not work out. Open the workbook in the "
-                          "spreadsheet program and save it there, so that it keeps the value of every formula; then "
-                          "read it again.");
+  const String where = rd.name + ": cell " + GridColumnLetters(cell.col) + std::to_string(cell.row) + " of the sheet \"" +
+                       from.sheetName + "\" holds " + shown;
+  const String why = valueStored
+                         ? String(", and the workbook asks to be recalculated when it is opened, so the value saved "
+                                  "with the formula is not its value; this program does not work the formula out")
+                         : String(" without its value, which this program does not work out");
+  throw WorkbookFileError(where + why +
+                          ". Open the workbook in the spreadsheet program and save it there, so that it keeps the "
+                          "value of every formula; then read it again.");
 }
 
 // The cell `c` of the row numbered `row_no`, standing after the column `prev_col` unless its
@@ -918,21 +933,32 @@ WorkbookCellData ReadCell(const Reader& rd, const pugi::xml_node& c, Long row_no
   cell.col = col;
   cell.style = KnownStyle(AttrLong(c, "s", 0), from.styles);
   const std::string_view t = c.attribute("t").value();
-  pugi::xml_node v = Child(c, "v");
-  pugi::xml_node f = Child(c, "f");
-  // A formula's value is the one the program that saved it stored; an empty text is the
-  // value of a formula giving text, never of one giving a number.
-  const bool stored = v && (*v.text().get() != '\0' || t == "str" || t == "s");
   if (t == "inlineStr") {
     std::string s;
     CollectText(Child(c, "is"), s);
     cell.type = GridCellType::kText;
     cell.text = Text(s);
-  } else if (f && !stored) {
-    ReadFormulaWithoutValue(rd, f, cell, from);
-  } else if (v) {
-    ReadCellValue(rd, t, v.text().get(), from, cell);
+    return cell;
   }
+  // The value and the formula, found in one walk of the cell's children (the first of each).
+  pugi::xml_node v, f;
+  for (pugi::xml_node n = c.first_child(); n; n = n.next_sibling()) {
+    const char* local = Local(n);
+    if (!v && local[0] == 'v' && local[1] == '\0') v = n;
+    else if (!f && local[0] == 'f' && local[1] == '\0') f = n;
+  }
+  const char* value = v ? v.text().get() : "";
+  if (f) {
+    // A formula's value is the one the program that saved it stored, unless the workbook asks
+    // to be recalculated; an empty text is the value of a formula giving text, never of one
+    // giving a number.
+    const bool stored = v && (*value != '\0' || t == "str" || t == "s");
+    if (!stored || from.recalculate) {
+      ReadFormulaWithoutValue(rd, f, stored, cell, from);
+      return cell;
+    }
+  }
+  if (v) ReadCellValue(rd, t, value, from, cell);
   return cell;
 }
 
@@ -1036,14 +1062,14 @@ GridPrintSettings ReadPrintSetup(const pugi::xml_node& root, GridPrintSettings p
 
 // The worksheet `part` into `sheet`: its view, columns, rows and cells, and print setup.
 void ReadSheet(const Reader& rd, const std::string& part, const std::vector<std::string>& strings,
-               const std::vector<GridStyle>& styles, bool date1904, WorkbookSheetData& sheet) {
+               const std::vector<GridStyle>& styles, bool date1904, bool recalculate, WorkbookSheetData& sheet) {
   Reader::Parsed doc = rd.Read(part);
   const SheetRowsPlace rows = ParseSheetPart(rd, part, doc);
   const pugi::xml_node root = doc.Root();
   sheet.cells.reserve(std::min<unsigned long long>(doc.cell_tags, kMaxWorkbookCells - std::min(rd.cells, kMaxWorkbookCells)));
   ReadSheetView(root, sheet);
   ReadColumns(root, styles, sheet);
-  ReadSheetRows(rd, part, doc, rows, SheetCellSources{strings, styles, date1904, sheet.name}, sheet);
+  ReadSheetRows(rd, part, doc, rows, SheetCellSources{strings, styles, date1904, recalculate, sheet.name}, sheet);
   sheet.print = ReadPrintSetup(root, sheet.print);
 }
 
@@ -1111,6 +1137,8 @@ WorkbookData ReadXlsxParts(const std::string& bytes, const String& name) {
   pugi::xml_node root = wb.Root();
   bool date1904 = false;
   if (pugi::xml_node pr = Child(root, "workbookPr")) date1904 = AttrBool(pr, "date1904", false);
+  bool recalculate = false;
+  if (pugi::xml_node calc = Child(root, "calcPr")) recalculate = AttrBool(calc, "fullCalcOnLoad", false);
   long active_tab = 0;
   if (pugi::xml_node views = Child(root, "bookViews"))
     active_tab = AttrLong(Child(views, "workbookView"), "activeTab", 0);
@@ -1132,7 +1160,7 @@ WorkbookData ReadXlsxParts(const std::string& bytes, const String& name) {
     }
     WorkbookSheetData sheet;
     sheet.name = Text(s.attribute("name").value());
-    ReadSheet(rd, rel->second.target, strings, data.styles, date1904, sheet);
+    ReadSheet(rd, rel->second.target, strings, data.styles, date1904, recalculate, sheet);
     position.push_back(static_cast<long>(data.sheets.size()));
     data.sheets.push_back(std::move(sheet));
   });

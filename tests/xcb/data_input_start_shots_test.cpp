@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "ipic/menu/frmIpicMenu.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/textfile.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
@@ -149,6 +151,50 @@ TEST_F(DataInputStartShots, AFormulaSavedWithoutItsValueIsNamedByTheLoad) {
   EXPECT_GE(BoxesAnswered(), 1);
 }
 
+// The company's workbook as a program that does not calculate saves it: 0 stored for every
+// formula and the workbook marked to be recalculated when opened. Row 22's =47600 is worked out
+// and shown as its value; a GRAND TOTAL =SUM(C8:C22) with its stale 0 refuses the load, naming
+// the cell and the formula.
+class StaleZeroShots : public DataInputStartShots {
+ protected:
+  // The company's workbook with row 22's FIFO $ =47600 (and C24 `c24` when given), saved by
+  // python3-openpyxl and given the stored 0 of every formula.
+  static bool HaveWriter() { return std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0; }
+  void SaveWithStaleZeros(const std::string& c24) {
+    const std::string book = g.DiskDriveDefault + "IPICDataInput2016.xlsx";
+    const std::string script =
+        "import openpyxl, re, zipfile\n"
+        "wb = openpyxl.load_workbook('" + book + "')\n"
+        "wb.active['C22'] = '=47600'\n" + (c24.empty() ? std::string() : "wb.active['C24'] = '" + c24 + "'\n") +
+        "wb.save('" + book + "')\n"
+        "with zipfile.ZipFile('" + book + "') as z: parts = [(n, z.read(n)) for n in z.namelist()]\n"
+        "assert b'fullCalcOnLoad=\"1\"' in dict(parts)['xl/workbook.xml']\n"
+        "with zipfile.ZipFile('" + book + "', 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    for n, d in parts: z.writestr(n, re.sub(b'(<f>[^<]*</f>)<v></v>', b'\\\\1<v>0</v>', d))\n";
+    const fs::path file = shots_ / "stale-zero.py";
+    std::ofstream(file) << script;
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + file.string()).c_str()), 0) << script;
+    fs::remove(file);
+  }
+};
+
+TEST_F(StaleZeroShots, APlainNumberFormulaIsWorkedOut) {
+  if (!HaveWriter()) GTEST_SKIP() << "no openpyxl";
+  ASSERT_NO_FATAL_FAILURE(SaveWithStaleZeros(""));
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("stale-zero-worked-out-message"));
+  EXPECT_EQ(screen_->Grid().NumberRC(22, 3), 47600);
+  EXPECT_TRUE(look_->Shot("stale-zero-worked-out.png"));
+  EXPECT_EQ(BoxesAnswered(), 1);  // the menu's word of BLS files in two folders only: nothing of the formula
+}
+
+TEST_F(StaleZeroShots, ASumRefusesTheLoadNamingItsCell) {
+  if (!HaveWriter()) GTEST_SKIP() << "no openpyxl";
+  ASSERT_NO_FATAL_FAILURE(SaveWithStaleZeros("=SUM(C8:C22)"));
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("stale-zero-refused-message", DataInputLoadEnd::Failed));
+  EXPECT_TRUE(look_->Shot("stale-zero-refused.png"));
+  EXPECT_GE(BoxesAnswered(), 1);
+}
+
 // Row 21's FIFO $ typed as "1e5" and row 22's as 900,000,000,000,000: the Start stops naming
 // both rows, the first as no amount, the second with its amount beyond the largest FIFO.
 TEST_F(DataInputStartShots, DollarCellsOfNoAmountOrBeyondTheLargestStopTheStart) {
@@ -214,6 +260,26 @@ TEST_F(DataInputStartShots, TheSheetsGrandTotalIsNamedOnReport23) {
   SetPdfPrintFolder(shots_.string());
   reports->Command1_Click();  // Print Sheet
   ResetPrinterChoice();
+}
+
+// The program folder's PPI category list with the discontinued entry of 10610112 dated
+// "12/31/10000", which runs past the date's columns, and row 17 coded 10610112: the Start
+// stops naming the list's line, and row 17 keeps its code.
+TEST_F(DataInputStartShots, ACategoryListDateRunningPastItsColumnsStopsTheStart) {
+  const fs::path list = fs::path(g.HoldSysInfoProg) / "bls" / "catname.ppi";
+  std::string bytes = ReadFileBytes(list.string());
+  const std::string entry = "10610112     7/2014  106101";
+  const std::size_t at = bytes.find(entry);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, entry.size(), "10610112     12/31/10000 106101");
+  std::ofstream(list, std::ios::binary) << bytes;
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("damaged-list-message"));
+  WorkbookGrid& grid = screen_->Grid();
+  grid.SetEntryRC(17, 1, "10610112");
+  screen_->Command3_Click();
+  EXPECT_TRUE(look_->Shot("damaged-list-stopped.png"));
+  EXPECT_GE(BoxesAnswered(), 1);  // the program's own warning of two BLS folders first
+  EXPECT_EQ(grid.TextRC(17, 1), "10610112");
 }
 
 // Pool 6 added for the period under way, row 22's 1215 typed into it as "$6": the run puts

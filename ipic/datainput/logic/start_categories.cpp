@@ -1,17 +1,21 @@
 #include "ipic/datainput/logic/start_categories.h"
 
+#include "core/files/bls_folders.h"
 #include "core/files/look_only.h"
 #include "core/state/shared_state.h"
 #include "ipic/datainput/logic/category_revisions.h"
 #include "ipic/datainput/logic/data_input_screen.h"
 #include "ipic/datainput/logic/duplicate_rows.h"
 #include "ipic/datainput/logic/start_command.h"
+#include "ipic/indexfiles/logic/bls_files.h"
+#include "ipic/indexfiles/logic/ppi_category_revisions.h"
 
 namespace tw {
 
 const std::vector<StartPhase>& StartPhasesBeforeRun() {
   static const std::vector<StartPhase> phases = [] {
     std::vector<StartPhase> all = StartPhases();
+    all.push_back({"The CPI category list", StartCpiCategoryList});
     all.push_back({"Merge of consecutive rows of one category", StartMergeDuplicateRows});
     all.push_back({"Discontinued and recoded PPI categories", StartDiscontinuedCategories});
     all.push_back({"CPI drug categories", StartCpiDrugCategories});
@@ -54,6 +58,16 @@ bool StartDiscontinuedCategories(DataInputScreen&, StartContext& c) {
 
 bool StartCpiDrugCategories(DataInputScreen&, StartContext&) {
   ReplaceCpiDrugCategories();
+  return true;
+}
+
+bool StartCpiCategoryList(DataInputScreen&, StartContext& c) {
+  if (c.ppiRowsPresent >= 1) return true;
+  // A list the index folders lack is told of by the calculation, which opens it.
+  const String path = FindInBlsFolders("catname.cpi");
+  if (path.empty()) return true;
+  if (const String fault = CpiCategoryRowsFault(ReadBlsLines(path)); !fault.empty())
+    throw DamagedCategoryListError("catname.cpi", fault, "CPI");
   return true;
 }
 

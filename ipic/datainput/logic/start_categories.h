@@ -18,5 +18,9 @@ StartOutcome RunStartBeforeRun(DataInputScreen& screen, StartContext& context);
 bool StartMergeDuplicateRows(DataInputScreen& screen, StartContext& c);
 bool StartDiscontinuedCategories(DataInputScreen& screen, StartContext& c);
 bool StartCpiDrugCategories(DataInputScreen& screen, StartContext& c);
+// A CPI sheet's category list as the calculation reads its rows (CpiCategoryRowsFault): a
+// list with a row it cannot read stops the Start naming the file and the line, before the
+// sheet is changed (DamagedCategoryListError); a missing list is left to the calculation.
+bool StartCpiCategoryList(DataInputScreen& screen, StartContext& c);
 
 }  // namespace tw

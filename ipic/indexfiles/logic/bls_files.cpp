@@ -437,6 +437,69 @@ CpiCategoryList ReadCpiCategoryList(const std::vector<String>& lines) {
   return list;
 }
 
+namespace {
+
+// Each row number of a recoding text in turn, as ReadCategoryRecoding reads it; false (after
+// the rows before it) at the first piece that is no row number.
+template <typename Visit>
+bool VisitRecodingRows(std::string_view text, Visit row) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  std::size_t start = 0;
+  while (!text.empty()) {
+    const std::size_t plus = text.find('+', start);
+    const std::size_t end = plus == std::string_view::npos ? text.size() : plus;
+    if (end == start || end - start > 5) return false;
+    long number = 0;
+    for (std::size_t i = start; i < end; ++i) {
+      const char c = text[i];
+      if (c < '0' || c > '9') return false;
+      number = number * 10 + (c - '0');
+    }
+    if (number < 1 || number > 32767) return false;
+    row(static_cast<Integer>(number));
+    if (plus == std::string_view::npos) break;
+    start = plus + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<Integer>> ReadCategoryRecoding(const String& text) {
+  std::vector<Integer> rows;
+  if (!VisitRecodingRows(text, [&rows](Integer r) { rows.push_back(r); })) return std::nullopt;
+  return rows;
+}
+
+bool RecodingNamesRow(const String& text, long row) {
+  bool named = false;
+  const bool reads = VisitRecodingRows(text, [&](Integer r) { named = named || r == row; });
+  return reads && named;
+}
+
+String CpiCategoryRowsFault(const std::vector<String>& lines) {
+  const CpiCategoryList list = ReadCpiCategoryList(lines);
+  for (const std::vector<CpiCategoryRow>* series : {&list.oldSeries, &list.newSeries}) {
+    for (const CpiCategoryRow& row : *series) {
+      const String& line = lines[row.lineNumber - 1];
+      const auto blank = [&line](std::size_t zeroBased) { return zeroBased >= line.size() || line[zeroBased] == ' '; };
+      const String where = "line " + std::to_string(row.lineNumber);
+      if (!blank(16) || !blank(40)) {
+        std::size_t from = blank(16) ? 17 : 16, end = std::min<std::size_t>(41, line.size());
+        while (from > 0 && line[from - 1] != ' ') --from;
+        while (end < line.size() && line[end] != ' ') ++end;
+        return where + " holds the recoding \"" + Trimmed(Window(line, from, end - from)) +
+               "\", which runs past its columns 18 to 40";
+      }
+      if (!ReadCategoryRecoding(row.recoding)) {
+        return where + " holds the recoding \"" + row.recoding + "\", which is no rows joined by \"+\"";
+      }
+    }
+  }
+  return String();
+}
+
 PpiCategoryList ReadPpiCategoryList(const std::vector<String>& lines) {
   PpiCategoryList list;
   if (lines.size() > 1) list.header = lines[1];

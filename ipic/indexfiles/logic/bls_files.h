@@ -198,6 +198,22 @@ struct CpiCategoryList {
 };
 CpiCategoryList ReadCpiCategoryList(const std::vector<String>& lines);
 
+// The rows a category's recoding text names, in its order: row numbers (1 to 32767, in at
+// most 5 digits) joined by "+" ("104+114+134"), blanks around it aside; an empty text names
+// none. None for any other text: a blank, a sign, a letter or a "/" inside
+// ("104+1D3112/2009+154"), a "+" at an end or doubled. The IPIC calculation reads a category's sub-items by it (the CPI list's texts and
+// those it joins for the PPI rows).
+std::optional<std::vector<Integer>> ReadCategoryRecoding(const String& text);
+// Whether a recoding text that reads (ReadCategoryRecoding) names `row`: the row's number
+// itself, never a number that only holds its digits (14 is not in "114+140").
+bool RecodingNamesRow(const String& text, long row);
+
+// What keeps the IPIC calculation from reading the rows of a CPI category list (its lines,
+// two heading lines first), naming the line: a recoding text that names no rows
+// (ReadCategoryRecoding), or one that runs past its columns 18 to 40 (column 17 or 41 not
+// blank). "" when every row reads.
+String CpiCategoryRowsFault(const std::vector<String>& lines);
+
 struct PpiCategoryEntry {
   String code;  // trailing blanks removed, upper-cased
   String name;  // from column CodeWidth + 2, trailing blanks removed

@@ -121,7 +121,9 @@ String CategoryListFault(const std::vector<String>& lines, const String& fileNam
     for (std::size_t i = 2; i < lines.size(); ++i) {
       if (RightTrimmedLength(lines[i]) > 126) return Line(i) + " is wider than a category's name may reach";
     }
-    return String();
+    // Its rows as the IPIC calculation reads them: a list the Start would refuse never
+    // replaces one it takes.
+    return CpiCategoryRowsFault(lines);
   }
   const PpiCategoryList list = ReadPpiCategoryList(lines);
   if (list.codeWidth != kWideCodeWidth) return "its header (line 2) has no COMMCODE____";

@@ -12,9 +12,10 @@
 //   - a weights file (blswts...): its header with year labels (and the new series' own),
 //     at least one weight line, none reaching past the last year's weight;
 //   - a category list (catname...): its header, at least one category, no CPI line longer
-//     than the name's columns, a PPI list with 12-character codes whose revisions the
+//     than the name's columns nor with a recoding text the IPIC calculation cannot read
+//     (CpiCategoryRowsFault), a PPI list with 12-character codes whose revisions the
 //     IPIC calculation's Start takes (ParseCategoryRevisions: each revision dated by a
-//     month and year);
+//     month and year within its columns);
 //   - the release schedule (dates.bls): at least one schedule line, each naming its month
 //     and holding its release dates as mm-dd-yyyy (or blank).
 // No Qt.

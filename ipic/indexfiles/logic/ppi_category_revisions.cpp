@@ -1,6 +1,8 @@
 #include "ipic/indexfiles/logic/ppi_category_revisions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "ipic/indexfiles/logic/bls_files.h"
 #include "platform/basic/convert.h"
@@ -12,41 +14,45 @@ namespace {
 
 bool IsEntryLine(const String& line) { return Val(Trim(Left(line, 2))) > 0; }
 
-// The number a part of a revision date reads as, none when it reads beyond any number
-// ("1D3112", an exponent past the range of a Double).
-std::optional<Double> RevisionDatePart(const String& part) {
-  try {
-    return Val(part);
-  } catch (const BasicError& e) {
-    if (e.Number() != kErrOverflow) throw;
-    return std::nullopt;
-  }
+bool AllDigits(const String& text) {
+  if (text.empty()) return false;
+  for (const char ch : text)
+    if (ch < '0' || ch > '9') return false;
+  return true;
 }
 
-bool WithinYears(const std::optional<Double>& year) { return year && *year >= 0 && *year <= 9999; }
+bool BlankAt(const String& line, std::size_t zeroBased) { return zeroBased >= line.size() || line[zeroBased] == ' '; }
+
+// The text of a line from a 0-based column up to the first blank after `to` (or the line's
+// end): a date field and what runs on from it, as a message quotes them.
+String RunOnText(const String& line, std::size_t from, std::size_t to) {
+  std::size_t end = std::min(to, line.size());
+  while (end < line.size() && line[end] != ' ') ++end;
+  return from < line.size() ? Trim(line.substr(from, end - from)) : String();
+}
 
 }  // namespace
 
 std::optional<RevisionDate> ReadRevisionDate(const String& d) {
-  const std::optional<Double> year = RevisionDatePart(Right(d, 4));
-  if (!WithinYears(year)) return std::nullopt;
-  const Long slash = InStr(d, "/");
-  // The text that holds the year reads as no more than a year: "9999999" is no December
-  // of 9999.
-  if (!WithinYears(RevisionDatePart(slash > 0 ? Mid(d, slash + 1) : d))) return std::nullopt;
-  RevisionDate date;
-  date.year = static_cast<Integer>(std::nearbyint(*year));
+  const String date = Trim(d);
+  const Long slash = InStr(date, "/");
+  const String yearText = slash > 0 ? Mid(date, slash + 1) : date;
+  if (yearText.size() != 4 || !AllDigits(yearText)) return std::nullopt;
+  RevisionDate read;
+  read.year = static_cast<Integer>(std::stoi(yearText));
   if (slash > 0) {
-    const std::optional<Double> month = RevisionDatePart(Left(d, slash - 1));
-    if (!month || !(*month >= 0 && *month <= 12)) return std::nullopt;
-    date.month = static_cast<Integer>(std::nearbyint(*month));
+    const String monthText = Left(date, slash - 1);
+    if (monthText.size() > 2 || !AllDigits(monthText)) return std::nullopt;
+    const int month = std::stoi(monthText);
+    if (month < 1 || month > 12) return std::nullopt;
+    read.month = static_cast<Integer>(month);
   }
-  return date;
+  return read;
 }
 
-DamagedCategoryListError::DamagedCategoryListError(const String& fileName, const String& lineFault)
+DamagedCategoryListError::DamagedCategoryListError(const String& fileName, const String& lineFault, const String& kind)
     : BasicError(kDamagedBlsFileError,
-                 "The PPI category list " + fileName + " is damaged: " + lineFault + ". The list was not used."),
+                 "The " + kind + " category list " + fileName + " is damaged: " + lineFault + ". The list was not used."),
       lineFault_(lineFault) {}
 
 String CategoryRevisions::FirstName(const String& code) const {
@@ -88,8 +94,20 @@ CategoryRevisions ParseCategoryRevisions(const std::vector<String>& lines, const
       e.date = Trim(Mid(line, w + 2, 7));
       e.replacement = Trim(Mid(line, w + 10));
       e.recoded = recoded;
+      const String where = "line " + std::to_string(i + 1);
+      const auto field = static_cast<std::size_t>(w);  // the 0-based column of the blank before the date
+      if (!BlankAt(line, field)) {
+        throw DamagedCategoryListError(fileName, where + " has its code \"" + RunOnText(line, 0, field) +
+                                                     "\" run into the date's columns " + std::to_string(w + 2) +
+                                                     " to " + std::to_string(w + 8));
+      }
+      if (!BlankAt(line, field + 8)) {
+        throw DamagedCategoryListError(fileName, where + " dates a revision \"" + RunOnText(line, field, field + 8) +
+                                                     "\", which runs past the date's columns " + std::to_string(w + 2) +
+                                                     " to " + std::to_string(w + 8));
+      }
       if (!e.date.empty() && !ReadRevisionDate(e.date)) {
-        throw DamagedCategoryListError(fileName, "line " + std::to_string(i + 1) + " dates a revision \"" + e.date +
+        throw DamagedCategoryListError(fileName, where + " dates a revision \"" + e.date +
                                                      "\", which is no month and year");
       }
       list.entries.push_back(e);

@@ -37,23 +37,24 @@ struct CategoryRevisions {
   bool InMainList(const String& code) const { return firstMain.count(code) != 0; }
 };
 
-// The month and year of a revision date: the year from its last four characters, the month
-// from the text before its "/" (December without one). None when the date holds no month
-// and year of a calendar: a month above 12 or below 0, a year above 9999 or below 0, a
-// text after the "/" (the whole date without one) that reads beyond any year ("9999999",
-// "1/2e10"), or a part that reads beyond any number ("1D3112/").
+// The month and year of a revision date, as the list writes it in its 7-column field: the
+// month (1 to 12), a "/" and the year in four digits ("4/2017", "12/2009"), or the year
+// alone, which is December of it ("2010"). None for any other text: a month above 12 or of
+// 0, a year of more or fewer digits ("12/31/1", "02/30/2"), a blank, a sign, an exponent
+// or a letter ("1D3112/", "N/A"), or no text at all.
 struct RevisionDate {
   Integer year = 0;
   Integer month = 12;
 };
 std::optional<RevisionDate> ReadRevisionDate(const String& date);
 
-// The list refused for a revision date of no month and year (kDamagedBlsFileError). The
-// text names the file and the line; LineFault() is the part that names the line
-// ("line 436 dates a revision "1D3112/", which is no month and year").
+// A category list refused for a line the IPIC calculation cannot read: a revision date of no
+// month and year, or a CPI recoding of no rows (kDamagedBlsFileError). The text names the
+// list's kind ("PPI" or "CPI"), the file and the line; LineFault() is the part that names the
+// line ("line 436 dates a revision "1D3112/", which is no month and year").
 class DamagedCategoryListError : public BasicError {
  public:
-  DamagedCategoryListError(const String& fileName, const String& lineFault);
+  DamagedCategoryListError(const String& fileName, const String& lineFault, const String& kind = "PPI");
   const String& LineFault() const { return lineFault_; }
 
  private:
@@ -61,8 +62,11 @@ class DamagedCategoryListError : public BasicError {
 };
 
 // Reads the lines of a category list (two heading lines first). Lines that are no entries
-// are passed over; a revision whose date holds no month and year (ReadRevisionDate) raises
-// DamagedCategoryListError naming the file and the line, and the list is not used.
+// are passed over. A revision entry's date fills its field: the column before it and the
+// one after it are blank, so that no text runs into the date or on from it into the
+// replacement's columns; a revision whose date holds no month and year (ReadRevisionDate)
+// or runs past its field raises DamagedCategoryListError naming the file and the line, and
+// the list is not used.
 CategoryRevisions ParseCategoryRevisions(const std::vector<String>& lines, const String& fileName = "catname.ppi");
 
 }  // namespace tw

@@ -288,7 +288,16 @@ void IpicReportsLoad::IndexBlockPass(bool inflator) {
         const IndexBlockInputs in = IndexBlockInputsOfPool(pool, grid_.NumberRC(i, 8), grid_.NumberRC(i, 5), inflator);
         if (in.laterPeriod) PutNumber(grid_, i, 5, RoundIndex(in.storedPriorCumulative));
         const IndexBlockFigures f = IndexBlockFiguresOf(in);
-        if (!(in.currentIndex > 0)) {
+        if (f.newPool) {
+          // A pool added for the period: the indexes its base period is booked with.
+          for (const Long c : {4L, 6L}) grid_.SetTextRC(i, c, "");
+          PutNumber(grid_, i, 7, f.column7);
+          if (f.hasColumn10) {
+            PutNumber(grid_, i, 10, f.column10);
+          } else {
+            grid_.SetTextRC(i, 10, "");
+          }
+        } else if (!(in.currentIndex > 0)) {
           // No current-year index for the pool (the run found none): no cumulative index of
           // this period and no current index used are worked out from one, so the row shows
           // no index of 0, which would read as a full liquidation.

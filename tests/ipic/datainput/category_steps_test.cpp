@@ -12,6 +12,8 @@
 #include "ipic/datainput/logic/duplicate_rows.h"
 #include "ipic/datainput/logic/start_categories.h"
 #include "ipic/datainput/logic/start_command.h"
+#include "ipic/indexfiles/logic/bls_files.h"
+#include "ipic/indexfiles/logic/ppi_category_revisions.h"
 #include "ipic/indexfiles/logic/reference_opener.h"
 #include "platform/basic/error.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -350,7 +352,7 @@ TEST_F(RevisionTest, DatesOfNoMonthAndYearRefuseTheListNamingTheLine) {
   const Case cases[] = {
       {"1/2e10", true},  {"2e10", true},   {"9/-999", true}, {"13/2010", true}, {"-1/2010", true},
       {"1e9/201", true}, {"1D3112/2009", true}, {"99999999999/2009", true}, {"3/2010", false}, {"2010", false},
-      {"12/2009", false}, {"N/A", false},
+      {"12/2009", false}, {"N/A", true},  {"0/2010", true}, {"4/17", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);
@@ -371,6 +373,97 @@ TEST_F(RevisionTest, DatesOfNoMonthAndYearRefuseTheListNamingTheLine) {
   }
   // An entry built by hand with such a date never applies.
   EXPECT_FALSE(ReplacementEffective({"0122", "1/2e10", "0121", false}, {2011, 12, 2010, 12}));
+}
+
+// The lines of a category list as the download's check and the Start's reader both take them:
+// a revision's date fills its columns 14 to 20 with a month and year and nothing runs on into
+// the replacement's columns; a CPI row's recoding is row numbers joined by "+" within its
+// columns 18 to 40. A list with any other line is refused naming the line.
+struct CategoryListLine {
+  const char* what;
+  std::string line;
+  const char* fault;  // "" when the line is taken
+};
+
+const std::vector<CategoryListLine>& PpiRevisionLines() {
+  static const std::vector<CategoryListLine> lines = {
+      {"a month and year", "10610112     4/2017  106101", ""},
+      {"a two-digit month", "10610112     12/2017 106101", ""},
+      {"the year 10000", "10610112     12/31/10000 106101",
+       "dates a revision \"12/31/10000\", which runs past the date's columns 14 to 20"},
+      {"February 30", "10610112     02/30/2009 106101",
+       "dates a revision \"02/30/2009\", which runs past the date's columns 14 to 20"},
+      {"text run on", "10610112     12/2017X 106101", "dates a revision \"12/2017X\", which runs past"},
+      {"a letter in the date", "10610112     4/2017X 106101", "dates a revision \"4/2017X\", which is no month"},
+      {"a code run into the date", "1061011299999 4/2017 106101", "has its code \"1061011299999\" run into"},
+      {"a day within the columns", "10610112     1/1/201 106101",
+       "dates a revision \"1/1/201\", which is no month and year"},
+  };
+  return lines;
+}
+
+const std::vector<CategoryListLine>& CpiRecodingLines() {
+  static const std::vector<CategoryListLine> lines = {
+      {"rows joined by +", "103 SAF11    0 2 104+114+134+139+154+162 Food at home", ""},
+      {"no recoding", "104 SAF111   1 3                         Cereals", ""},
+      {"a date among the rows", "103 SAF11    0 2 104+1D3112/2009+154+162 Food at home",
+       "holds the recoding \"104+1D3112/2009+154+162\", which is no rows joined by \"+\""},
+      {"a doubled +", "103 SAF11    0 2 104++114                Food at home", "which is no rows joined by"},
+      {"a blank inside", "103 SAF11    0 2 104+ 114                Food at home", "which is no rows joined by"},
+      {"rows run into the name", "103 SAF11    0 2 104+114+134+139+154+1622Food at home",
+       "holds the recoding \"104+114+134+139+154+1622Food\", which runs past its columns 18 to 40"},
+  };
+  return lines;
+}
+
+TEST_F(RevisionTest, ARevisionTheCalculationCannotReadRefusesTheListNamingTheLine) {
+  for (const CategoryListLine& c : PpiRevisionLines()) {
+    SCOPED_TRACE(c.what);
+    std::vector<String> lines = CategoryList();
+    lines.insert(lines.begin() + 17, c.line);  // line 18, among the discontinued entries
+    if (*c.fault == 0) {
+      EXPECT_NO_THROW(ParseCategoryRevisions(lines));
+      continue;
+    }
+    try {
+      ParseCategoryRevisions(lines, "C:\\IPIC\\catname.ppi");
+      ADD_FAILURE() << "accepted";
+    } catch (const DamagedCategoryListError& e) {
+      EXPECT_EQ(e.Number(), kDamagedBlsFileError);
+      EXPECT_EQ(e.LineFault().rfind("line 18 ", 0), 0u) << e.LineFault();
+      EXPECT_NE(e.LineFault().find(c.fault), std::string::npos) << e.LineFault();
+      EXPECT_NE(e.Description().find("C:\\IPIC\\catname.ppi"), std::string::npos) << e.Description();
+    }
+  }
+}
+
+TEST(CpiCategoryRows, ARecodingTheCalculationCannotReadIsNamedWithItsLine) {
+  for (const CategoryListLine& c : CpiRecodingLines()) {
+    SCOPED_TRACE(c.what);
+    const std::vector<String> lines = {"CPI-U CATEGORY LIST", "ROW CODE     L V RECODING                NAME",
+                                       "101 SAF      0 0 102                     FOOD & BEVERAGES",
+                                       "102 SAF1     0 1 103                     Food", c.line};
+    const String fault = CpiCategoryRowsFault(lines);
+    if (*c.fault == 0) {
+      EXPECT_EQ(fault, "");
+      continue;
+    }
+    EXPECT_EQ(fault.rfind("line 5 ", 0), 0u) << fault;
+    EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+  }
+}
+
+// The rows a recoding names are its numbers, never numbers that hold their digits.
+TEST(CpiCategoryRows, ARecodingNamesItsRowsByNumber) {
+  EXPECT_EQ(ReadCategoryRecoding("104+114+134"), (std::vector<Integer>{104, 114, 134}));
+  EXPECT_EQ(ReadCategoryRecoding(""), std::vector<Integer>{});
+  EXPECT_EQ(ReadCategoryRecoding(" 256+259 "), (std::vector<Integer>{256, 259}));
+  for (const char* text : {"104+1D3112/2009+154", "+104", "104+", "0", "-4", "104 114", "123456", "40000"})
+    EXPECT_FALSE(ReadCategoryRecoding(text).has_value()) << text;
+  EXPECT_TRUE(RecodingNamesRow("104+14", 14));
+  EXPECT_FALSE(RecodingNamesRow("114+140", 14));
+  EXPECT_FALSE(RecodingNamesRow("1D14", 14));
+  EXPECT_TRUE(RecodingNamesRow("1002+1003", 1003));
 }
 
 // ---- CPI drug categories -----------------------------------------------------------------------

@@ -304,23 +304,28 @@ TEST_F(RunRows, CpiTopLevelRowWithDollarsMarksItsGeneralCategory) {
   }
 }
 
-TEST_F(RunRows, RecodingWalkFindsTheCursorInsideARecodingText) {
-  g.CpiInUse = 1;
-  std::vector<std::pair<std::string, Integer>> rows;
-  for (int r = 150; r <= 160; ++r) rows.push_back({"SE" + std::to_string(r), r == 150 ? 0 : 1});
-  Rows(150, rows, 1);
-  g.RowRecoding(152) = "1156+2159";  // the cursor's row 156 stands inside 1156
-  g.CategoryListNumber(152) = 1;
-  g.CategoryListNumber(156) = 1;
-  g.IpicRowPool(1, 156) = 1;
-  g.LineFifo(1, 156) = 100;
-  g.CategoryLevel(155) = 2;
-  g.CategoryLevel(157) = 2;
-  PutLines("blswts.cpi", {"CPI WEIGHTS", "COMMCODE  DEC14   DEC15"});
-  ASSERT_TRUE(LoadBlsWeights(run));
-  EXPECT_EQ(g.RowInPool(1, 152), 1);
-  EXPECT_EQ(g.IpicRowPool(1, 152), 1);
-  EXPECT_EQ(g.IpicRowPool(1, 151), 0);
+// The recoding walk joins a row to the pool of the row its recoding names by number: "154+156"
+// names row 156; "1156+2159" names rows 1156 and 2159, never 156, whose digits it only holds.
+TEST_F(RunRows, RecodingWalkTakesTheRowsARecodingNamesByNumber) {
+  for (const auto& [recoding, joins] : std::vector<std::pair<String, bool>>{{"154+156", true}, {"1156+2159", false}}) {
+    SCOPED_TRACE(recoding);
+    g.CpiInUse = 1;
+    std::vector<std::pair<std::string, Integer>> rows;
+    for (int r = 150; r <= 160; ++r) rows.push_back({"SE" + std::to_string(r), r == 150 ? 0 : 1});
+    Rows(150, rows, 1);
+    g.RowRecoding(152) = recoding;
+    g.CategoryListNumber(152) = 1;
+    g.CategoryListNumber(156) = 1;
+    g.IpicRowPool(1, 156) = 1;
+    g.LineFifo(1, 156) = 100;
+    g.CategoryLevel(155) = 2;
+    g.CategoryLevel(157) = 2;
+    PutLines("blswts.cpi", {"CPI WEIGHTS", "COMMCODE  DEC14   DEC15"});
+    ASSERT_TRUE(LoadBlsWeights(run));
+    EXPECT_EQ(g.RowInPool(1, 152), 1);  // among the pool's general category either way
+    EXPECT_EQ(g.IpicRowPool(1, 152), joins ? 1 : 0);
+    EXPECT_EQ(g.IpicRowPool(1, 151), 0);
+  }
 }
 
 TEST_F(RunRows, DeepestLevelOfEachPoolInTheRun) {

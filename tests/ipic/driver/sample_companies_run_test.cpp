@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -1554,6 +1555,10 @@ struct GeneratedSheet {
   double named = 0;                               // the dollars the stops name
   Integer wholePool = 0;                          // the pool the row-4 pool number puts every line in
   std::multimap<int, GeneratedLine> below = {};   // lines right below sample line i (from 0)
+  // Values stored with formulas, by cell ("C22": "0"), as a spreadsheet program keeps them, and
+  // whether the workbook asks to be recalculated when it is opened (the writer asks it).
+  std::map<std::string, std::string> stored = {};
+  bool recalculate = true;
 };
 
 // The sample's lines: code, pool, dollars.
@@ -1714,13 +1719,34 @@ TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
        "2195800", "", 0, 0, poolSubtotals("None")},
       {"pool subtotals and a GRAND TOTAL, no POOL column, row 4's pool 5", false, false, {"'POOL NUMBER:'", "5"},
        "None", {}, {}, {}, "2195800", "", 0, 5, poolSubtotals("'TOTAL'")},
+      // Formulas with the values a spreadsheet program stored: taken as they are, unless the
+      // workbook asks to be recalculated, when a stored 0 is no value (as a program that does not
+      // calculate stores it).
+      {.name = "formulas with their stored values",
+       .edits = {{14, line("'1215'", "5", "'=SUM(40000,7600)'", 47600)}, {2, line("'1074'", "1", "'=188400*1'", 188400)}},
+       .stored = {{"C22", "47600"}, {"C10", "188400"}},
+       .recalculate = false},
+      {.name = "plain-number formulas with a stale stored 0, to be recalculated",
+       .edits = {{14, line("'1215'", "'=5'", "'=47600'", 47600)}, {2, line("'1074'", "1", "'=+188400'", 188400)}},
+       .stored = {{"C22", "0"}, {"B22", "0"}, {"C10", "0"}}},
+      {.name = "a total formula with a stale stored 0, to be recalculated",
+       .grandTotal = "'=SUM(C8:C22)'",
+       .refused = "cell C24 of the sheet \"DIS\" holds the formula =SUM(C8:C22), and the workbook asks to be "
+                  "recalculated when it is opened",
+       .stored = {{"C24", "0"}}},
+      {.name = "row 4's pool as a formula with a stale stored 0, to be recalculated",
+       .poolColumn = false,
+       .row4 = {"'POOL NUMBER:'", "'=5'"},
+       .edits = {{14, line("'1215'", "None", "'=47600'", 47600)}},
+       .wholePool = 5,
+       .stored = {{"B4", "0"}, {"B22", "0"}}},
   };
 
   // Every sheet written at once, by the independent writer.
   const fs::path generated = root_ / "generated";
   fs::create_directories(generated);
   std::string script =
-      "import openpyxl\n"
+      "import openpyxl, re, zipfile\n"
       "def save(path, rows):\n"
       "    wb = openpyxl.Workbook()\n"
       "    ws = wb.active\n"
@@ -1728,9 +1754,31 @@ TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
       "    for r, row in enumerate(rows, 1):\n"
       "        for c, v in enumerate(row, 1):\n"
       "            if v is not None: ws.cell(r, c, v)\n"
-      "    wb.save(path)\n";
-  for (std::size_t i = 0; i < sheets.size(); ++i)
-    script += "save('" + (generated / (std::to_string(i) + ".xlsx")).string() + "', " + PythonRows(sheets[i]) + ")\n";
+      "    wb.save(path)\n"
+      // The values a spreadsheet program stores with formulas, put in the saved file, and the
+      // request to recalculate taken out where the sheet has none.
+      "def store(path, values, recalculate):\n"
+      "    with zipfile.ZipFile(path) as z:\n"
+      "        parts = [(n, z.read(n)) for n in z.namelist()]\n"
+      "    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+      "        for n, data in parts:\n"
+      "            text = data.decode()\n"
+      "            if n == 'xl/worksheets/sheet1.xml':\n"
+      "                for ref, v in values.items():\n"
+      "                    text, k = re.subn('(<c r=\"' + ref + '\"[^>]*><f>[^<]*</f>)<v></v>', r'\\g<1><v>' + v + '</v>', text)\n"
+      "                    assert k == 1, ref\n"
+      "            if n == 'xl/workbook.xml':\n"
+      "                assert 'fullCalcOnLoad=\"1\"' in text\n"
+      "                if not recalculate: text = text.replace(' fullCalcOnLoad=\"1\"', '')\n"
+      "            z.writestr(n, text.encode())\n";
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    const std::string path = "'" + (generated / (std::to_string(i) + ".xlsx")).string() + "'";
+    script += "save(" + path + ", " + PythonRows(sheets[i]) + ")\n";
+    if (sheets[i].stored.empty() && sheets[i].recalculate) continue;
+    script += "store(" + path + ", {";
+    for (const auto& [cell, value] : sheets[i].stored) script += "'" + cell + "': '" + value + "', ";
+    script += std::string("}, ") + (sheets[i].recalculate ? "True" : "False") + ")\n";
+  }
   const fs::path scriptFile = generated / "write.py";
   std::ofstream(scriptFile) << script;
   if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openpyxl";
@@ -2710,27 +2758,32 @@ TEST_P(SampleIndexBlockRun, RunSavesTheBlocksIndexesAndTheWindowWritesNoCompanyF
 // A pool added for the period under way (pool 6, FASTENERS, its base period the run's)
 // takes row 22's 1215 ($47,600) from pool 5. Its row of Report 23S's index block shows as
 // its prior cumulative index the cumulative index its base period is booked with, as the
-// history reads back after the close; the row's other figures are the run's, and pools 1
-// to 4, which the new pool does not touch, show what a run without it shows. At the
-// factor the sample ships with (100%, the block's used columns alone) and at 80% (the
-// whole block).
+// history reads back after the close, and as the cumulative and current index used those
+// its base period is booked with (1), as Screen 3 and Report 18 show them; the totals row
+// averages them as Screen 3 does (FifoWeightedIndex of the inputs), and the inputs file the
+// run saves holds that index for the pool. The rates the run found for the pool's categories
+// stay in the calculated columns. Pools 1 to 4, which the new pool does not touch, show what
+// a run without it shows. At the factor the sample ships with (100%, the block's used
+// columns alone) and at 80% (the whole block).
 using SampleNewPoolIndexBlockRun = SampleCompaniesRun;
 
 TEST_P(SampleNewPoolIndexBlockRun, ANewPoolsPriorCumulativeIndexIsTheBaseIndexTheCloseBooks) {
   struct Case {
     const char* factor;  // "" as shipped
     Long priorColumn;    // the prior cumulative index used
+    Long usedColumn;     // the current index used
     // the new pool's row, the prior cumulative index aside: the base period takes the FIFO
-    // whole at base, so no index of the period is worked out for it
+    // whole at base, at the indexes it is booked with
     std::vector<String> row;
   };
   const Case cases[] = {
       // pool, name, current year cost, cumulative index before and of the period, current
       // year index, LIFO expense, inventory, reserve
-      {"", 4, {"6", "FASTENERS", "47,600", "", "", "", "0", "47,600", "0", "", "", "", ""}},
+      {"", 4, 6, {"6", "FASTENERS", "47,600", "", "1.000000", "1.000000", "0", "47,600", "0", "", "", "", ""}},
       // pool, name, current year cost, cumulative indexes (4) to (7), current indexes (8)
       // to (10), LIFO expense, inventory, reserve
-      {"80", 5, {"6", "FASTENERS", "47,600", "", "", "", "", "1.020922", "1.016738", "", "0", "47,600", "0"}},
+      {"80", 5, 10,
+       {"6", "FASTENERS", "47,600", "", "", "", "1.000000", "1.020922", "1.016738", "1.000000", "0", "47,600", "0"}},
   };
   const SampleCompany& company = GetParam();
   test_support::FirstButtonDialogs answers;
@@ -2767,12 +2820,26 @@ TEST_P(SampleNewPoolIndexBlockRun, ANewPoolsPriorCumulativeIndexIsTheBaseIndexTh
       ASSERT_EQ(window.load.IndexBlockShown, 1);
       window.reports.SetSheet(kSheet23S);
       EXPECT_EQ(Trim(window.reports.TextRC(7, c.priorColumn)), g.PeriodName(g.PeriodsClosed));
+      FifoWeightedIndex asScreen3;  // the average index of the inputs, as Screen 3 shows it
+      for (Integer p = 1; p <= g.PoolCount; ++p) asScreen3.Add(g.InputFifo(p), g.InputCurrentIndex(p));
+      if (newPool) {
+        EXPECT_EQ(g.InputCurrentIndex(6), 1);
+        IndexesAsWritten written;
+        ASSERT_TRUE(ReadLifoInputsFile(&written).ok);
+        EXPECT_EQ(written[6], 1);  // the inputs file saved holds the index the close books
+      }
+      bool totals = false;
       for (Long r = 8; r <= window.reports.LastUsedRow(); ++r) {
+        if (window.reports.TextRC(r, 2) == kTotalsLabel) {
+          totals = true;
+          EXPECT_EQ(window.reports.TextRC(r, c.usedColumn), Format(asScreen3.Average(), "0.000000"));
+        }
         const Integer pool = SummaryRowPool(window.reports.TextRC(r, 1));
         if (pool <= 0) continue;
         std::vector<String>& cells = rows[newPool][pool];
         for (Long col = 1; col <= 13; ++col) cells.push_back(window.reports.TextRC(r, col));
       }
+      EXPECT_TRUE(totals);
     }
     for (Integer p = 1; p <= 4; ++p) EXPECT_EQ(rows[1][p], rows[0][p]) << "pool " << p;
     ASSERT_EQ(rows[1].count(6), 1u);
@@ -2794,6 +2861,143 @@ TEST_P(SampleNewPoolIndexBlockRun, ANewPoolsPriorCumulativeIndexIsTheBaseIndexTh
     EXPECT_DOUBLE_EQ(g.LifoInventory(next), 47600);
   }
 }
+
+// A category list of the index folder with a line the calculation cannot read: on
+// HarborHardware's sheet (row 17 coded 10610112) the PPI list's discontinued entry of
+// 10610112 dated "12/31/10000", which runs past the date's columns; on LakesideStores's the
+// CPI list's row 103 with a date among its recoding's rows. The Start stops naming the list's
+// file and line before it writes any code of the list's revisions into the sheet (row 17
+// keeps 10610112, never "000 106101"), and the sheet keeps its codes.
+using SampleDamagedListStart = SampleCompaniesRun;
+
+TEST_P(SampleDamagedListStart, TheStartStopsNamingTheLineAndKeepsTheSheet) {
+  const SampleCompany& company = GetParam();
+  const bool ppi = String(company.indexKind) == "PPI";
+  const fs::path list = root_ / "prog/bls" / (ppi ? "catname.ppi" : "catname.cpi");
+  const std::string shipped = ppi ? "10610112     7/2014  106101" : "103 SAF11    0 2 104+114+134+139+154+162 Food at home";
+  const std::string damaged =
+      ppi ? "10610112     12/31/10000 106101" : "103 SAF11    0 2 104+1D3112/2009+154+162 Food at home";
+  const char* fault = ppi ? " dates a revision \"12/31/10000\", which runs past the date's columns 14 to 20"
+                          : " holds the recoding \"104+1D3112/2009+154+162\", which is no rows joined by \"+\"";
+  std::string bytes = ReadFileBytes(list.string());
+  const std::size_t at = bytes.find("\r\n" + shipped + "\r\n");
+  ASSERT_NE(at, std::string::npos);
+  const long line = std::count(bytes.begin(), bytes.begin() + static_cast<long>(at) + 2, '\n') + 1;
+  bytes.replace(at + 2, shipped.size(), damaged);
+  test_support::WriteTextFile(list, bytes);
+  const tw::test_support::ScopedDialogsAndFolder restore;
+  test_support::EnterFolder(root_ / "prog");
+
+  SampleScreen screen;
+  ASSERT_NO_FATAL_FAILURE(LoadSample(screen, company));
+  if (ppi) screen.grid.SetEntryRC(17, 1, "10610112");
+  // The codes as the Start's scan leaves them (it writes HarborHardware's 62 as 062).
+  std::vector<String> codes;
+  for (Long r = 8; r <= 24; ++r) codes.push_back(screen.grid.TextRC(r, 1));
+  if (ppi) {
+    codes[10] = "062";
+    codes[11] = "062301";
+  }
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("IPIC CALCULATION NOT STARTED",
+                       TextMatch::Contains("category list " + list.filename().string() + " is damaged: line " +
+                                           std::to_string(line) + fault + ". The list was not used."),
+                       vbOK, vbOKOnly);
+  StartContext start;
+  EXPECT_EQ(RunStartBeforeRun(screen, start), StartOutcome::Failed);
+  EXPECT_EQ(dialogs.Remaining(), 0u);
+  std::vector<String> after;
+  for (Long r = 8; r <= 24; ++r) after.push_back(screen.grid.TextRC(r, 1));
+  EXPECT_EQ(after, codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleDamagedListStart, ::testing::Values(kHarborHardware, kLakesideStores),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// LakesideStores's sheet run three times in one session. As shipped: pool 4's lines, $410,400,
+// at the FIFO cost complement of the company's inputs file for the period (inputs1_31_2017.prn,
+// 695,289 / 1,230,600), a cost FIFO of 231,876. Then with pool 4's two lines in pool 3: pool 4
+// is liquidated, and the inputs file this run saves (the company's inputs file from then on)
+// gives it a FIFO and a cost FIFO of 0, which states no complement. Then, after the company
+// setup was saved with a pool 5 added for the period under way and read again (as the Company
+// Setup screen does), as shipped again. The third run works out every pool from its own sheet
+// and the company's files, whatever the runs before left in memory: pool 4 is at the
+// complement of its last closed period (the files' only one for it, 0.564001: a cost FIFO of
+// 231,466), never the 0 of the run before nor the first run's figure the files no longer
+// hold; its inputs file and Report 23S are those of the same sheet run on the same files in
+// a session of its own.
+using SampleRunsOfOneSession = SampleCompaniesRun;
+
+struct RunOfASheet {
+  std::string inputsFile;                   // the inputs file saved, byte for byte
+  std::vector<std::vector<String>> report;  // Report 23S and its inflator twin, cell by cell
+};
+
+TEST_P(SampleRunsOfOneSession, ALaterRunTakesNothingOfAnEarlierOne) {
+  const SampleCompany& company = GetParam();
+  test_support::FirstButtonDialogs answers;
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
+  test_support::EnterFolder(root_ / "prog");
+  const fs::path folder = root_ / "data" / company.folder;
+  const ScopedFixedClock clock(Now());  // one date on every run's reports
+  const auto run = [&](bool poolFourInPoolThree) {
+    RunOfASheet ran;
+    SampleScreen screen;
+    StartSample(screen, company, {}, [&] {
+      if (!poolFourInPoolThree) return;
+      for (const Long r : {17, 18}) {
+        ASSERT_EQ(screen.grid.NumberRC(r, 2), 4) << r;
+        screen.grid.SetEntryRC(r, 2, "3");
+      }
+    });
+    if (::testing::Test::HasFatalFailure()) return ran;
+    RunIpicCalculation();
+    EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+    ran.inputsFile = ReadFileBytes((folder / "IPICDataInput2017.prn").string());
+    for (const IpicReportTable* table : {&g.Report23STable, &g.Report23SITable})
+      for (long r = 1; r <= table->UBound(1); ++r) {
+        ran.report.emplace_back();
+        for (long c = 1; c <= table->UBound(2); ++c) ran.report.back().push_back(table->Get(r, c));
+      }
+    return ran;
+  };
+  // The cost FIFO the inputs file gives pool 4 ("" when it has no line for it).
+  const auto poolFourCostFifo = [](const std::string& inputsFile) {
+    std::istringstream lines(inputsFile);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream values(line);
+      std::vector<std::string> v{std::istream_iterator<std::string>(values), std::istream_iterator<std::string>()};
+      if (!v.empty() && v.front() == "4") return v.back();
+    }
+    return std::string();
+  };
+
+  const RunOfASheet first = run(false);
+  ASSERT_FALSE(first.inputsFile.empty());
+  EXPECT_EQ(poolFourCostFifo(first.inputsFile), "231,876");
+  const RunOfASheet second = run(true);
+  EXPECT_EQ(poolFourCostFifo(second.inputsFile), "0");
+  // Company Setup: pool 5 added, its base period the period under way; the setup saved and read.
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  g.PoolCount = 5;
+  g.PoolName(5) = "HOME GOODS";
+  g.PoolBasePeriod(5) = g.PeriodsClosed + 1;
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  const auto beforeThird = test_support::FolderSnapshot(folder);
+  const RunOfASheet third = run(false);
+  EXPECT_EQ(poolFourCostFifo(third.inputsFile), "231,466");
+
+  // The same sheet on the same files, in a session of its own.
+  test_support::RestoreFolder(folder, beforeThird);
+  ReopenSampleCopy(folder);
+  const RunOfASheet own = run(false);
+  EXPECT_EQ(third.inputsFile, own.inputsFile);
+  EXPECT_EQ(third.report, own.report);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleRunsOfOneSession, ::testing::Values(kLakesideStores),
+                         [](const auto& info) { return std::string(info.param.folder); });
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleNewPoolIndexBlockRun, ::testing::Values(kHarborHardware),
                          [](const auto& info) { return std::string(info.param.folder); });

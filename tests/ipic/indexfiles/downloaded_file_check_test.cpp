@@ -103,5 +103,43 @@ TEST(DownloadedFileCheck, DamagedFilesAreRefusedNamingTheLine) {
   }
 }
 
+// A category list's lines as the IPIC calculation reads them: a PPI revision dated by a month
+// and year within the date's columns, a CPI recoding of row numbers joined by "+" within its
+// columns. An arrived list with any other line is refused naming the line; the list as
+// shipped passes (TheProgramsBlsFilesReadWhole).
+TEST(DownloadedFileCheck, ACategoryListLineTheCalculationCannotReadIsRefusedNamingIt) {
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* shipped;  // the line of the list as shipped
+    const char* arrived;  // the line in its place
+    const char* fault;    // "" when the list is taken
+  };
+  const char* ppiLine = "01110209     4/2017  011102";  // line 436
+  const char* cpiLine = "103 SAF11    0 2 104+114+134+139+154+162 Food at home";  // line 95
+  const Case cases[] = {
+      {"a two-digit month", "catname.ppi", ppiLine, "01110209     12/2017 011102", ""},
+      {"the year 10000", "catname.ppi", ppiLine, "01110209     12/31/10000 011102",
+       "line 436 dates a revision \"12/31/10000\", which runs past the date's columns 14 to 20"},
+      {"February 30", "catname.ppi", ppiLine, "01110209     02/30/2009 011102",
+       "line 436 dates a revision \"02/30/2009\", which runs past the date's columns 14 to 20"},
+      {"text run on", "catname.ppi", ppiLine, "01110209     12/2017X 011102",
+       "line 436 dates a revision \"12/2017X\", which runs past the date's columns 14 to 20"},
+      {"a letter in the date", "catname.ppi", ppiLine, "01110209     4/2017X 011102",
+       "line 436 dates a revision \"4/2017X\", which is no month and year"},
+      {"rows of one row less", "catname.cpi", cpiLine, "103 SAF11    0 2 104+114+134+139+154     Food at home", ""},
+      {"a date among the rows", "catname.cpi", cpiLine, "103 SAF11    0 2 104+1D3112/2009+154+162 Food at home",
+       "line 95 holds the recoding \"104+1D3112/2009+154+162\", which is no rows joined by \"+\""},
+      {"rows run into the name", "catname.cpi", cpiLine, "103 SAF11    0 2 104+114+134+139+154+1622Food at home",
+       "line 95 holds the recoding \"104+114+134+139+154+1622Food\", which runs past its columns 18 to 40"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string shipped = SampleFile(c.name);
+    ASSERT_NE(shipped.find(std::string("\r\n") + c.shipped + "\r\n"), std::string::npos);
+    EXPECT_EQ(DownloadedFileFault(Replaced(shipped, c.shipped, c.arrived), c.name), c.fault);
+  }
+}
+
 }  // namespace
 }  // namespace tw

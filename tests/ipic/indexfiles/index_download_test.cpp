@@ -698,9 +698,10 @@ TEST_F(IndexDownload, ACategoryListOrScheduleLosingAnEntryOrAValueIsAskedAbout) 
   }
 }
 
-// A PPI category list whose revision is dated by no month and year, as the IPIC
-// calculation's Start would refuse it: the download refuses it too, naming the file and the
-// line, and the list of the folder stays byte for byte.
+// A PPI category list whose revision is dated by no month and year, or by a date that runs
+// past its columns into the replacement's, as the IPIC calculation's Start would refuse it:
+// the download refuses it too, naming the file and the line, and the list of the folder
+// stays byte for byte.
 TEST_F(IndexDownload, ACategoryListTheStartWouldRefuseKeepsTheListOfTheFolder) {
   const std::string ppiList = ReadFileBytes(std::string(TW_SOURCE_DIR) + "/sample-data/bls/catname.ppi");
   const std::string entry = "01110209     4/2017  011102";
@@ -709,13 +710,16 @@ TEST_F(IndexDownload, ACategoryListTheStartWouldRefuseKeepsTheListOfTheFolder) {
   const long line = std::count(ppiList.begin(), ppiList.begin() + static_cast<long>(at) + 2, '\n') + 1;
   struct Case {
     const char* written;  // what follows the code column
-    const char* field;    // the date as the list's reader takes it
+    const char* fault;    // what the refusal says of the line
   };
   const Case cases[] = {
-      {"1D3112/2009 011102", "1D3112/"},       // a month beyond any number
-      {"99999999999/2009 011102", "9999999"},  // a year beyond any year
-      {"13/2017  011102", "13/2017"},
-      {"4/20e9   011102", "4/20e9"},
+      {"1D3112/2009 011102", "dates a revision \"1D3112/2009\", which runs past the date's columns 14 to 20"},
+      {"99999999999/2009 011102",
+       "dates a revision \"99999999999/2009\", which runs past the date's columns 14 to 20"},
+      {"12/31/10000 011102", "dates a revision \"12/31/10000\", which runs past the date's columns 14 to 20"},
+      {"02/30/2009 011102", "dates a revision \"02/30/2009\", which runs past the date's columns 14 to 20"},
+      {"13/2017  011102", "dates a revision \"13/2017\", which is no month and year"},
+      {"4/20e9   011102", "dates a revision \"4/20e9\", which is no month and year"},
   };
   fs::create_directories(f.root / "srv/www/bls2010");
   FtpServer server(f.root / "srv", f.root);
@@ -731,8 +735,7 @@ TEST_F(IndexDownload, ACategoryListTheStartWouldRefuseKeepsTheListOfTheFolder) {
     DialogScript script;
     script.ExpectMsgBox("Index File Download Incomplete",
                         TextMatch::Contains("- Not updated, left as they were: catname.ppi (refused: line " +
-                                            std::to_string(line) + " dates a revision \"" + c.field +
-                                            "\", which is no month and year)."),
+                                            std::to_string(line) + " " + c.fault + ")."),
                         vbOK);
     service.CheckIndexFiles();
     script.Verify();

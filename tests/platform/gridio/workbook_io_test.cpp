@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/basic/encoding.h"
+#include "platform/fs/textfile.h"
 #include "platform/gridio/column_width.h"
 #include "platform/gridio/xlsx_reader.h"
 #include "platform/gridio/zip_util.h"
@@ -510,13 +511,14 @@ TEST(WorkbookIo, SheetRowsInOtherEncodings) {
 
 // A workbook of one sheet whose part is `sheet`, with three cell formats (General, a date,
 // "0.00"), two shared strings and the 1904 date system when asked.
-std::string XlsxOfStyledSheet(const std::string& sheet, bool date1904) {
+// `calcPr`: the workbook's calculation settings element, if any.
+std::string XlsxOfStyledSheet(const std::string& sheet, bool date1904, const std::string& calcPr = "") {
   return ZipWith({{"_rels/.rels",
                    "<Relationships><Relationship Id=\"r\" Type=\"http://x/officeDocument\" "
                    "Target=\"xl/workbook.xml\"/></Relationships>"},
                   {"xl/workbook.xml", std::string("<workbook xmlns:r=\"http://r\">") +
                                           (date1904 ? "<workbookPr date1904=\"1\"/>" : "") +
-                                          "<sheets><sheet name=\"S\" r:id=\"s1\"/></sheets></workbook>"},
+                                          "<sheets><sheet name=\"S\" r:id=\"s1\"/></sheets>" + calcPr + "</workbook>"},
                   {"xl/_rels/workbook.xml.rels",
                    "<Relationships><Relationship Id=\"s1\" Type=\"http://x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
                    "<Relationship Id=\"st\" Type=\"http://x/styles\" Target=\"styles.xml\"/>"
@@ -702,6 +704,110 @@ TEST(WorkbookIo, ASheetPartIsReadWhole) {
     }
   }
   gridio_detail::SheetRowPieceBytes() = kept;
+}
+
+// A workbook that asks to be recalculated when it is opened (as a program that does not
+// calculate saves it, storing 0 for every formula): the value stored with a formula is not its
+// value. A plain-number formula is worked out; any other refuses the workbook, naming the sheet,
+// the cell and the formula. Without the request a stored value stands.
+TEST(WorkbookIo, AFormulasStoredValueStandsUnlessTheWorkbookAsksToBeRecalculated) {
+  const std::string noLayout =
+      "\nwidths\ncol styles\nrow styles\nheights\nhidden cols\nhidden rows\nfrozen 0,0 zoom 100"
+      "\nmargins 0.75 0.75 1 1 0.5 0.5\npage portrait paper 1 scale 100 1x1\nheader [] footer []\nbreaks";
+  const std::string recalculate = "<calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/>";
+  const std::string refused = ", and the workbook asks to be recalculated when it is opened, so the value saved with "
+                              "the formula is not its value; this program does not work the formula out. Open the "
+                              "workbook in the spreadsheet program and save it there, so that it keeps the value of "
+                              "every formula; then read it again.";
+  const std::string numbers =
+      "<worksheet><sheetData><row r=\"22\"><c r=\"C22\"><f>47600</f><v>0</v></c><c r=\"D22\" s=\"2\"><f> -1.5 </f>"
+      "<v>7</v></c><c r=\"E22\"><v>0</v></c><c r=\"F22\"><f>=1E3</f></c></row></sheetData></worksheet>";
+  const std::string sum =
+      "<worksheet><sheetData><row r=\"24\"><c r=\"C24\"><f>SUM(C8:C22)</f><v>0</v></c></row></sheetData></worksheet>";
+  const std::string text = "<worksheet><sheetData><row r=\"2\"><c r=\"B2\" t=\"str\"><f>\"47,600\"</f><v>47,600</v></c>"
+                           "</row></sheetData></worksheet>";
+  const std::string shared = "<worksheet><sheetData><row r=\"3\"><c r=\"A3\"><f t=\"shared\" si=\"0\"/><v>5</v></c>"
+                             "</row></sheetData></worksheet>";
+  const std::string error = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
+                            "</row></sheetData></worksheet>";
+  struct Case {
+    const char* what;
+    std::string calcPr, sheet;
+    std::string read;  // or the refusal
+  };
+  const std::vector<Case> cases = {
+      {"stored values, no recalculation asked", "", numbers,
+       "cells 22,3#0/0 22,4#7/2 22,5#0/0 22,6#1000/0\nlast 22,6" + noLayout},
+      {"stored values, recalculation not asked", "<calcPr calcId=\"191029\" fullCalcOnLoad=\"0\"/>", numbers,
+       "cells 22,3#0/0 22,4#7/2 22,5#0/0 22,6#1000/0\nlast 22,6" + noLayout},
+      {"plain-number formulas worked out", recalculate, numbers,
+       "cells 22,3#47600/0 22,4#-1.5/2 22,5#0/0 22,6#1000/0\nlast 22,6" + noLayout},
+      {"recalculation asked as true", "<calcPr fullCalcOnLoad=\"true\"/>", numbers,
+       "cells 22,3#47600/0 22,4#-1.5/2 22,5#0/0 22,6#1000/0\nlast 22,6" + noLayout},
+      {"a sum with its stored value", "", sum, "cells 24,3#0/0\nlast 24,3" + noLayout},
+      {"a sum to be recalculated", recalculate, sum,
+       "sheet.xlsx: cell C24 of the sheet \"S\" holds the formula =SUM(C8:C22)" + refused},
+      {"a text formula with its stored value", "", text, "cells 2,2=47,600/0\nlast 2,2" + noLayout},
+      {"a text formula to be recalculated", recalculate, text,
+       "sheet.xlsx: cell B2 of the sheet \"S\" holds the formula =\"47,600\"" + refused},
+      {"a shared formula to be recalculated", recalculate, shared,
+       "sheet.xlsx: cell A3 of the sheet \"S\" holds a formula shared with another cell" + refused},
+      {"an error with its stored value", "", error, "cells 1,1=#DIV/0!/0\nlast 1,1" + noLayout},
+      {"an error to be recalculated", recalculate, error,
+       "sheet.xlsx: cell A1 of the sheet \"S\" holds the formula =1/0" + refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string read;
+    try {
+      read = SheetRead(ReadWorkbookBytes(XlsxOfStyledSheet(c.sheet, false, c.calcPr), "sheet.xlsx"));
+    } catch (const WorkbookFileError& e) {
+      read = e.Detail();
+    }
+    EXPECT_EQ(read, c.read);
+  }
+}
+
+// A workbook written by a spreadsheet library that does not calculate: it stores 0 for every
+// formula and asks to be recalculated. Read from its file, as every screen reads one.
+TEST(WorkbookIo, AWorkbookOfALibraryThatDoesNotCalculateIsReadAsItsFormulasSay) {
+  TempDir dir;
+  const auto write = [&](const std::string& path, const char* c24) {
+    lxw_workbook* wb = workbook_new(path.c_str());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "IPIC Data");
+    worksheet_write_string(ws, 21, 0, "1215", nullptr);
+    worksheet_write_formula(ws, 21, 2, "=47600", nullptr);
+    worksheet_write_formula(ws, 22, 2, "=-1.5", nullptr);
+    if (c24 != nullptr) worksheet_write_formula(ws, 23, 2, c24, nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    // What makes the fixture: a stored 0 and the request to recalculate.
+    const std::string bytes = ReadFileBytes(path, kMaxWorkbookFileBytes);
+    gridio_detail::ZipReader zip(bytes);
+    ASSERT_NE(zip.Read("xl/worksheets/sheet1.xml").find("<f>47600</f><v>0</v>"), std::string::npos);
+    ASSERT_NE(zip.Read("xl/workbook.xml").find("fullCalcOnLoad=\"1\""), std::string::npos);
+  };
+  const std::string plain = dir / "plain.xlsx";
+  ASSERT_NO_FATAL_FAILURE(write(plain, nullptr));
+  WorkbookGrid grid;
+  Integer type = 0;
+  ReadWorkbook(grid, plain, type);
+  EXPECT_EQ(grid.NumberRC(22, 3), 47600);
+  EXPECT_EQ(grid.NumberRC(23, 3), -1.5);
+  EXPECT_EQ(grid.TextRC(22, 1), "1215");
+
+  const std::string summed = dir / "summed.xlsx";
+  ASSERT_NO_FATAL_FAILURE(write(summed, "=SUM(C8:C23)"));
+  try {
+    ReadWorkbook(grid, summed, type);
+    FAIL() << "read";
+  } catch (const WorkbookFileError& e) {
+    EXPECT_EQ(e.Detail(), summed + ": cell C24 of the sheet \"IPIC Data\" holds the formula =SUM(C8:C23), and the "
+                                   "workbook asks to be recalculated when it is opened, so the value saved with the "
+                                   "formula is not its value; this program does not work the formula out. Open the "
+                                   "workbook in the spreadsheet program and save it there, so that it keeps the value "
+                                   "of every formula; then read it again.");
+  }
+  EXPECT_EQ(grid.NumberRC(22, 3), 47600);  // the grid keeps the book it held
 }
 
 // Cut short or altered anywhere, a workbook is either read or refused with a message.

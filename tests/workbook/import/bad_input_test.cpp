@@ -70,14 +70,15 @@ TEST_F(BadInputTest, SixtySixThousandRows) {
   EXPECT_NE(LogText().find("only the first 65535 rows"), std::string::npos);
 }
 
+// The library stores 0 for every formula and marks the workbook to be recalculated when it is
+// opened: a plain-number formula is worked out, never read as its stored 0.
 TEST_F(BadInputTest, LongCellsFormulasAndUnknownSheets) {
   const String path = dir_ / "IPICRpts122008.xlsx";
   lxw_workbook* wb = workbook_new(path.c_str());
   lxw_worksheet* r23 = workbook_add_worksheet(wb, "Report 23");
   worksheet_write_string(r23, 8, 0, "Beef", nullptr);
   worksheet_write_string(r23, 8, 1, "SAF11", nullptr);
-  worksheet_write_formula_num(r23, 8, 2, "=1000+234", nullptr, 1234);
-  worksheet_write_formula(r23, 9, 2, "=A1", nullptr);  // no stored result
+  worksheet_write_formula(r23, 8, 2, "=1234", nullptr);  // stored 0
   worksheet_write_string(r23, 9, 0, "No result", nullptr);
   lxw_worksheet* other = workbook_add_worksheet(wb, "Summary");
   worksheet_write_string(other, 0, 0, "kept", nullptr);
@@ -88,12 +89,34 @@ TEST_F(BadInputTest, LongCellsFormulasAndUnknownSheets) {
   const IpicReportsImport r = ImportIpicReportsWorkbook(path, spread, grid);
   ASSERT_TRUE(r.read) << r.message;
   grid.SetSheet(1);
-  EXPECT_EQ(grid.NumberRC(9, 3), 1234);           // the stored result, not evaluated
-  EXPECT_EQ(grid.TextRC(10, 3), "");              // a formula without a result is a zero
+  EXPECT_EQ(grid.NumberRC(9, 3), 1234);  // worked out, not the stored 0
   grid.SetSheet(2);
   EXPECT_EQ(grid.SheetName(2), "Summary");
   EXPECT_EQ(grid.TextRC(1, 1), "kept");
   EXPECT_EQ(grid.NumberRC(2, 2), 2.5);
+}
+
+// A formula the reader does not work out, in a workbook marked to be recalculated: its stored
+// result is not its value, so the workbook is refused naming the file, sheet, cell and formula,
+// and the grid keeps what it held.
+TEST_F(BadInputTest, AFormulaToBeRecalculatedRefusesTheWorkbook) {
+  const String path = dir_ / "IPICRpts122008.xlsx";
+  lxw_workbook* wb = workbook_new(path.c_str());
+  lxw_worksheet* r23 = workbook_add_worksheet(wb, "Report 23");
+  worksheet_write_string(r23, 8, 0, "Beef", nullptr);
+  worksheet_write_formula_num(r23, 8, 2, "=1000+234", nullptr, 1234);
+  worksheet_write_formula(r23, 9, 2, "=A1", nullptr);
+  ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+  ExcelFileGrid spread;
+  WorkbookGrid grid;
+  grid.SetTextRC(1, 1, "before");
+  const IpicReportsImport r = ImportIpicReportsWorkbook(path, spread, grid);
+  EXPECT_FALSE(r.read);
+  EXPECT_NE(r.message.find(path + ": cell C9 of the sheet \"Report 23\" holds the formula =1000+234, and the "
+                                  "workbook asks to be recalculated when it is opened"),
+            String::npos)
+      << r.message;
+  EXPECT_EQ(grid.TextRC(1, 1), "before");
 }
 
 TEST_F(BadInputTest, AFortyThousandCharacterCell) {
