@@ -930,6 +930,8 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
     exists = false;
   }
   if (!exists) {
+    // A save of the file named writes only into the folder it was not found in.
+    if (!path.empty()) RememberFolderOfCompanyFile(g.DiskDriveDefault, path);
     for (int i = 0; i < 6; ++i) files_detail::BeepOnce();
     result.missing = true;
     Trace(" LIFO inputs file not found: " + g.CurrentInputsFile);
