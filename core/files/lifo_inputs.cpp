@@ -111,7 +111,8 @@ String StoredInputsFileName(const String& path) { return files_detail::StoredNam
 bool LifoInputsFileExists(const String& stored) {
   const String path = LifoInputsPath(stored);
   try {
-    return !path.empty() && FileExists(path);
+    // One that cannot be looked for is read, and its reader says why.
+    return !path.empty() && FileMayExist(path);
   } catch (const std::exception&) {
     return false;
   }
