@@ -71,10 +71,15 @@ Finished FinishOutsideFileIn(const JournalFile& f, bool committed, const String&
   if (f.token.empty() || folderIdentity.empty()) return Finished::kLeft;  // a journal without proof
   const String name = BaseName(f.path);
   const String temporary = TemporaryName(f.path, f.token);
+  // A folder at the file's path that is not the one the journal names: moved or renamed there
+  // since. Whatever it holds (a file of the same bytes too) proves nothing of the change.
+  const bool elsewhere = !f.folderIdentity.empty() && dir.Identity() != f.folderIdentity;
   if (f.copy.empty()) {
     // A file the change made: the file stays as it is (a recovery removes nothing else of
     // another folder); the temporary file named with the change's token goes when it is the
-    // running user's own (it is removed, not read).
+    // running user's own (it is removed, not read). In a folder that is not the one the
+    // journal names, without that temporary file, the change's may lie where its folder went.
+    if (elsewhere && !dir.Look(temporary).exists) return Finished::kCopyMissing;
     return dir.RemoveOwned(temporary) ? Finished::kDone : Finished::kCopyLeft;
   }
   const String copyName = BaseName(f.copy);
@@ -100,12 +105,12 @@ Finished FinishOutsideFileIn(const JournalFile& f, bool committed, const String&
     // path is not the one the change wrote in (moved or renamed since), and nothing of it is
     // touched here. So is a folder at the path that is not the one the journal names (moved
     // or renamed there since) and holds nothing of the change: the copy the change took, or
-    // was putting in place, lies where the folder it wrote in is now. (A folder copied whole,
-    // to another file system, holds the copy or its temporary file beside the file: they are
-    // judged as they stand.)
+    // was putting in place, lies where the folder it wrote in is now, even where the file
+    // there holds the bytes the change took or wrote. (A folder copied whole, to another file
+    // system, holds the copy or its temporary file beside the file: they are judged as they
+    // stand.)
     const bool proven = !f.copyProof.empty() && !(committed && f.written.empty());
-    const bool elsewhere = !f.folderIdentity.empty() && dir.Identity() != f.folderIdentity;
-    if (elsewhere && !proven && !copyTemporaryStood) return Finished::kCopyMissing;
+    if (elsewhere && !copyTemporaryStood) return Finished::kCopyMissing;
     if (proven) {
       const std::optional<std::string> now = dir.ReadRegular(name, kOutsideCopyMaxBytes);
       const bool done = now && (committed ? std::find(f.written.begin(), f.written.end(), Proof(*now)) != f.written.end()

@@ -57,7 +57,9 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
     try {
       const Finished finished = FinishOutsideFile(*it, committed, identity, held);
       if (finished == Finished::kCopyMissing) {
-        copiesNotFound.insert(copiesNotFound.begin(), it->path + " (its copy " + it->copy + ")");
+        copiesNotFound.insert(copiesNotFound.begin(),
+                              it->path + (it->copy.empty() ? String(" (a file the change made)")
+                                                           : " (its copy " + it->copy + ")"));
         continue;
       }
       if (finished != Finished::kDone) newlyLeft.insert(newlyLeft.begin(), it->path);

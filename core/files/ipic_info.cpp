@@ -458,7 +458,8 @@ FileResult GetIpicInfo() {
   String path = folder + kIpicInfoFileName;
   bool exists = false;
   try {
-    exists = FileExists(path);
+    // One that cannot be looked for is read, and the read says why, naming the folder.
+    exists = FileMayExist(path);
     if (!exists) {
       String old = folder + kOldIpicInfoFileName;
       if (FileExists(old)) {

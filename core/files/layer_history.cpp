@@ -486,7 +486,15 @@ FileResult ReadStoredHistory(Integer pool, Integer periodsClosed) {
       return result;
     }
     g.WorkFile = bhist;
-    if (!HistoryFileExists(kBhistFileName)) return result;  // no history: all zero, nothing shown
+    if (!HistoryFileExists(kBhistFileName)) {
+      // No history: all zero, nothing shown. Unless it may be there in another case behind a
+      // folder that cannot be listed: the pool is then not taken for one without history.
+      const FileLookup look = LookForFile(bhist);
+      if (look.is == FileIs::kNotToBeLookedFor) {
+        RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + bhist + ": " + look.refusal);
+      }
+      return result;
+    }
     result.file = bhist;
     {
       OpenHistoryFile file(kBhistFileName);

@@ -111,7 +111,8 @@ String StoredInputsFileName(const String& path) { return files_detail::StoredNam
 bool LifoInputsFileExists(const String& stored) {
   const String path = LifoInputsPath(stored);
   try {
-    return !path.empty() && FileExists(path);
+    // One that cannot be looked for is read, and its reader says why.
+    return !path.empty() && FileMayExist(path);
   } catch (const std::exception&) {
     return false;
   }
@@ -930,6 +931,8 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
     exists = false;
   }
   if (!exists) {
+    // A save of the file named writes only into the folder it was not found in.
+    if (!path.empty()) RememberFolderOfCompanyFile(g.DiskDriveDefault, path);
     for (int i = 0; i < 6; ++i) files_detail::BeepOnce();
     result.missing = true;
     Trace(" LIFO inputs file not found: " + g.CurrentInputsFile);

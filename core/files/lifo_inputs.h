@@ -41,7 +41,10 @@ String LifoInputsPath(const String& stored, String* refusal = nullptr, bool forW
 // any other by its path (StoredPathInFolder), so that a copied or moved company folder
 // reads its own inputs.
 String StoredInputsFileName(const String& path);
-// Whether that file exists (false for an empty name).
+// Whether that file exists (false for an empty name), or may: a folder on its way cannot be
+// listed and it is not there as spelt (FileMayExist). Such a file is never taken for missing
+// (rebuilt, shown as the last period's figures, left out of a projection): the reader that
+// follows raises why it could not be looked for, naming the folder.
 bool LifoInputsFileExists(const String& stored);
 // Whether the company's current inputs file (CurrentInputsFile) exists.
 bool CurrentInputsFileExists();

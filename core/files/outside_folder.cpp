@@ -2,6 +2,8 @@
 // the folder each is read from and written in.
 #include "core/files/outside_folder.h"
 
+#include <exception>
+
 #include "core/state/shared_state.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
@@ -79,11 +81,25 @@ std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String
     if (!why.empty()) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path + ": " + why);
     RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + path);
   }
+  // The folder reached is the one a save of the file writes in, whether the file is there or not.
+  RememberFolderOfFile(companyFolder, path, held);
   const String name = held.FindNoCase(BaseName(native));
   if (name.empty()) RaiseError(kErrFileNotFound, ErrorText(kErrFileNotFound) + ": " + path);
-  std::string bytes = held.ReadFollowingLinkInFolder(name, maxBytes, path);
-  RememberFolderOfFile(companyFolder, path, held);
-  return bytes;
+  return held.ReadFollowingLinkInFolder(name, maxBytes, path);
+}
+
+void RememberFolderOfCompanyFile(const String& companyFolder, const String& path) {
+  try {
+    const String native = ToNativePath(path);
+    HeldFolder company;
+    company.OpenNamed(companyFolder);
+    HeldFolder held;
+    if (OpenFolderOfCompanyFile(companyFolder, company, native, held).reach == HeldFolder::Reach::kOpened) {
+      RememberFolderOfFile(companyFolder, path, held);
+    }
+  } catch (const std::exception&) {
+    // A folder that cannot be reached is remembered by none: the save reaches it itself or refuses.
+  }
 }
 
 String FolderOfFileMoved(const String& companyFolder, const String& path, const HeldFolder& held) {

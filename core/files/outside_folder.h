@@ -40,8 +40,12 @@ FolderOfFile OpenFolderOfCompanyFile(const String& companyFolder, const HeldFold
 // for links to a file of that folder; at most `maxBytes`. Raises BasicError naming the file
 // and why: the folder refused (a link, a folder that may not be passed), the name not found
 // (53, or why it could not be looked for), not a regular file, too large. The folder read
-// from is remembered for the save (FolderOfFileMoved).
+// from is remembered for the save (FolderOfFileMoved), the file found there or not.
 std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String& path, std::size_t maxBytes);
+// A read that finds no file at `path` (not there, so not read) remembers for the save the
+// folder it would have read it in, opened as ReadCompanyFileInItsFolder opens it, when that
+// folder is there: a save of the file named then writes only into that folder.
+void RememberFolderOfCompanyFile(const String& companyFolder, const String& path);
 
 // A change of the company in `companyFolder` writes a file of another folder only into the
 // folder this process last read it from or wrote it in for that company, when it did: the

@@ -72,7 +72,8 @@ bool Named(Integer p) {
   return p >= g.PoolName.LBound() && p <= g.PoolName.UBound() && !Trim(g.PoolName(p)).empty();
 }
 
-bool HistoryExists() { return FileExists(g.DiskDriveDefault + "bhist.dat"); }
+// One that cannot be looked for is read, and the read says why, naming the folder.
+bool HistoryExists() { return FileMayExist(g.DiskDriveDefault + "bhist.dat"); }
 
 // The index at the factor; 0 stays 0 (a pool without an index never closes at 1 - F).
 Single AtFactor(Single index) {

@@ -30,7 +30,7 @@ bool CompanyHasLayerHistory() { return ExistQuietly(g.DiskDriveDefault + "bhist.
 bool HistoryNamePresent() {
   for (const char* name : {kLayerHistoryFileName, kBhistFileName, kBhist1FileName}) {
     try {
-      if (PathExists(g.DiskDriveDefault + name)) return true;
+      if (PathExists(g.DiskDriveDefault + name) || FileMayExist(g.DiskDriveDefault + name)) return true;
     } catch (const std::exception&) {
       return true;  // what cannot even be looked at is read below, which says why
     }

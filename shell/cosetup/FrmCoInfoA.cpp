@@ -323,7 +323,7 @@ void FrmCoInfoA::Form_Load() {
   Command3->setText(QString::fromLatin1(kToPeriods));
   Label3->setText(QString::fromLatin1(kPoolsTable));
   ReadReport26Switch();
-  const bool history = g.PeriodsClosed > 0 && Exist(g.DiskDriveDefault + "bhist.dat");
+  const bool history = g.PeriodsClosed > 0 && FileMayExist(g.DiskDriveDefault + "bhist.dat");
   SetFields(LoadCompanySetupFields(history));
   for (QWidget* field : focusFields_) SetFieldColours(field, kWhite);
   markedPeriodsClosed_ = g.PeriodsClosed;

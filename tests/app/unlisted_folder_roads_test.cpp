@@ -2,8 +2,10 @@
 // not list (02730), and a file of it is spelt in another case than the program asks for: it
 // cannot be looked for there. Every road that would say the file does not exist, or act on
 // its absence, says instead that it could not be looked for, naming the folder: the close,
-// the unclose, the company list's "Find Company Not Listed", and the main menu's UNICAP
-// buttons, which stay for the screen they open to say why. Nothing is written.
+// the unclose, the company list's "Find Company Not Listed", the main menu's UNICAP
+// buttons, which stay for the screen they open to say why, Screen 3 (which never opens on the
+// last period's figures in place of its inputs file) and a pool's layer history (never taken
+// for a pool without history). Nothing is written.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,10 @@
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
 #include "core/state/shared_state.h"
+#include "core/files/file_result.h"
+#include "core/files/layer_history.h"
+#include "input/frmScreen3.h"
+#include "input/input_screens.h"
 #include "input/logic/ucc_sheet.h"
 #include "platform/fs/held_folder.h"
 #include "platform/ui/forms.h"
@@ -82,10 +88,23 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
     std::vector<std::string> shown;
   };
   const std::string chosen = (co / "Coinfow.dat").string();
+  const std::string inputs = (co / "inputs1_31_2017.prn").string();
   // The member's own configuration folder (where the program registers its control libraries).
   const fs::path memberConfig = root_ / "member";
   fs::create_directories(memberConfig);
   ASSERT_EQ(::chown(memberConfig.c_str(), kOtherUser, kOtherUser), 0);
+  // Screen 3 opened on the file the setup names (no file dialog), as the member is shown
+  // it: the file messages and boxes, and whether the screen opened.
+  const auto screen3 = [](test_support::RecordingDialogs& d) {
+    SetFileMessageSink([&d](const String& message, const String& title) { d.boxes.push_back(title + ": " + message); });
+    g.DataModified = 1;
+    const bool opened = ShowScreen3() != nullptr;
+    Forms::Unload<frmScreen3>();
+    SetFileMessageSink(nullptr);
+    std::vector<std::string> shown = d.boxes;
+    shown.push_back(opened ? "Screen 3 opened" : "Screen 3 not opened");
+    return shown;
+  };
   const Road roads[] = {
       {"the close, its inputs file", "inputs1_31_2017.prn", "INPUTS1_31_2017.PRN",
        [](test_support::RecordingDialogs& d) {
@@ -124,6 +143,24 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
                              cannotLookFor("Coinfow.dat") +
                              ". No new company is set up there, as the folder may hold one already. Choose its "
                              "setup file as the folder spells it, or ask for the folder to be made one you may list."}},
+      {"Screen 3, its inputs file", "inputs1_31_2017.prn", "INPUTS1_31_2017.PRN", screen3,
+       {"LIFO Inputs File: The LIFO inputs file " + inputs + " could not be read: Path/File access error: " + inputs +
+            " is not read: " + TheUser(kOtherUser) + " may not pass through or open the folder " + co.string() +
+            " (permission denied) (error 75). No input was changed.",
+        "Screen 3 not opened"}},
+      {"a pool's layer history", "bhist.dat", "BHIST.DAT",
+       [](test_support::RecordingDialogs& d) {
+         SetFileMessageSink([&d](const String& message, const String& title) { d.boxes.push_back(title + ": " + message); });
+         g.CurrentPool = 1;
+         const FileResult read = GetLapse();
+         SetFileMessageSink(nullptr);
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(read.ok ? "read" : "not read");
+         return shown;
+       },
+       {": The layer history of pool 1 cannot be read: Path/File access error: " + (co / "bhist.dat").string() + ": " +
+            cannotLookFor("bhist.dat") + " (error 75)",
+        "not read"}},
       {"the main menu's UNICAP buttons", "uccrates.xlp", "UCCRATES.XLP",
        [](test_support::RecordingDialogs& d) {
          std::vector<std::string> shown = d.boxes;

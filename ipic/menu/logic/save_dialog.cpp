@@ -1,13 +1,28 @@
 #include "ipic/menu/logic/save_dialog.h"
 
 #include "controls/brdialog/file_dialog.h"
+#include "core/files/look_only.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/held_folder.h"
+#include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
 
 namespace tw {
+
+String LookOnlyCompanyFolderRefusal(const String& file, const String& what) {
+  if (Trim(g.DiskDriveDefault).empty() || Trim(file).empty()) return String();
+  const String folder = ParentPath(ToNativePath(file));
+  if (folder.empty()) return String();
+  if (!SamePath(folder, g.DiskDriveDefault) && FolderBelowCompany(g.DiskDriveDefault, folder).empty()) return String();
+  const String reason = OpenCompanyReadOnlyReason();
+  if (reason.empty()) return String();
+  return what + " was not saved to " + file + ": that is the folder of this company, which can only be looked at, " +
+         "so nothing is written there. Save it in a folder outside the company's." + "\r\n\r\n" + reason;
+}
 
 bool WriteGridThroughSaveDialog(const WorkbookGrid& grid, FileDialog& dialog, const String& title, const String& what) {
   try {
@@ -15,6 +30,11 @@ bool WriteGridThroughSaveDialog(const WorkbookGrid& grid, FileDialog& dialog, co
   } catch (const BasicError& e) {
     if (e.Number() == kErrCancel) return false;
     MsgBox("The file dialog could not be shown: " + e.Description(), vbOKOnly + vbExclamation, title);
+    return false;
+  }
+  // A company that can only be looked at keeps its folder as it is.
+  if (const String refused = LookOnlyCompanyFolderRefusal(dialog.FileName, what); !refused.empty()) {
+    MsgBox(refused, vbOKOnly + vbExclamation, title);
     return false;
   }
   try {

@@ -222,9 +222,9 @@ SaveNewDataOutcome Report16Editor::SaveNewData(Long typedSheet) {
     return SaveNewDataOutcome::Failed;
   }
   // The question is about the file WriteLayerHistory writes: layerhistory.dat when the
-  // company keeps one, else bhist.dat.
-  const bool historyFileExists =
-      FileExists(g.DiskDriveDefault + kLayerHistoryFileName) || FileExists(g.DiskDriveDefault + kBhistFileName);
+  // company keeps one, else bhist.dat (one that cannot be looked for may be there: asked too).
+  const bool historyFileExists = FileMayExist(g.DiskDriveDefault + kLayerHistoryFileName) ||
+                                 FileMayExist(g.DiskDriveDefault + kBhistFileName);
   const Long sheet = SavedPoolSheet();
   if (g.SheetHasNewHistory.Get(sheet) == 0 && historyFileExists) {
     const String title = g.LastActiveSheet == g.CurrentPool ? "Pool " + CStr(g.CurrentPool) + " history already exists!"

@@ -166,7 +166,9 @@ TEST_F(ColleagueFolderTest, ACompanySpeltInAnotherCaseBehindAFolderTheyMayOnlyPa
 // file and its copy, puts back and removes nothing, and the journal stays; once the folders
 // are put back, the next opening finishes the change there, leaving nothing of it (no copy,
 // no temporary file). Every opening leaves the private folder as it was, and the inputs file
-// is as before or as saved throughout.
+// is as before or as saved throughout. So too when the private folder's v.prn holds the very
+// bytes of d1/v.prn before the save or after it (the bytes prove nothing of a folder that is
+// not the one the journal names), and for a Save As of a file the change makes (d1/w.prn).
 TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder) {
   const stdfs::path shared = folder_ / "sh";
   const stdfs::path d1 = shared / "d1";
@@ -179,16 +181,10 @@ TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder)
   ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
   ASSERT_EQ(::chmod(d2.c_str(), 0700), 0);
   const String inputs = (d1 / "v.prn").string();
-  const std::map<String, std::string> privateFiles = {{"v.prn", "the user's own notes\r\n"}};
   Load();
   ASSERT_TRUE(SaveLifoInputsFileAndSetup(inputs).ok);
   const std::map<String, std::string> company = test_support::FolderSnapshot(company_);
   const std::map<String, std::string> old = test_support::FolderSnapshot(d1);
-  const auto put = [&] {
-    test_support::RestoreFolder(company_, company);
-    test_support::RestoreFolder(d1, old);
-    test_support::RestoreFolder(d2, privateFiles);
-  };
   const auto move = [](const stdfs::path& from, const stdfs::path& to) {
     AsOtherUser([&] { Require(::rename(from.c_str(), to.c_str()) == 0, "not moved: " + from.string()); });
   };
@@ -199,28 +195,52 @@ TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder)
     fileMessages_.clear();
     return ReadCompanySetup();
   };
-  // Save File, and Save As over the same file (which saves the setup too).
-  for (const bool saveAs : {false, true}) {
-    SCOPED_TRACE(saveAs ? "Save As" : "Save File");
-    const auto save = [this, saveAs] {
+  enum class Private { kNotes, kBytesBefore, kBytesSaved };
+  struct Case {
+    const char* what;
+    bool saveAs;
+    const char* file;  // in d1
+    Private kept;      // what the private folder holds
+  };
+  const Case cases[] = {
+      {"Save File", false, "v.prn", Private::kNotes},
+      {"Save As over the file", true, "v.prn", Private::kNotes},
+      {"Save File, the private v.prn as before", false, "v.prn", Private::kBytesBefore},
+      {"Save File, the private v.prn as saved", false, "v.prn", Private::kBytesSaved},
+      {"Save As over the file, the private v.prn as saved", true, "v.prn", Private::kBytesSaved},
+      {"Save As of a new file", true, "w.prn", Private::kNotes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const String target = (d1 / c.file).string();
+    const auto save = [this, &c, &target] {
       Load();
       for (Integer p = 1; p <= g.PoolCount; ++p) g.InputFifo(p) = 1000.0 * p + 7;
-      (void)(saveAs ? SaveLifoInputsFileAndSetup(g.CurrentInputsFile) : WriteLifoInputsFile());
+      (void)(c.saveAs ? SaveLifoInputsFileAndSetup(target) : WriteLifoInputsFile());
+    };
+    std::map<String, std::string> privateFiles = {{"v.prn", "the user's own notes\r\n"}};
+    const auto put = [&] {
+      test_support::RestoreFolder(company_, company);
+      test_support::RestoreFolder(d1, old);
+      test_support::RestoreFolder(d2, privateFiles);
     };
     put();
     const int steps = test_support::RunChangeKilledAt(0, save);
     ASSERT_GT(steps, 0);
     const std::map<String, std::string> saved = test_support::FolderSnapshot(d1);
     ASSERT_NE(saved, old);
+    if (c.kept == Private::kBytesBefore) privateFiles = {{"v.prn", old.at("v.prn")}};
+    if (c.kept == Private::kBytesSaved) privateFiles = {{"v.prn", saved.at("v.prn")}};
     int kept = 0;
     for (int kill = 1; kill <= steps; ++kill) {
       SCOPED_TRACE("killed before file change " + std::to_string(kill) + " of " + std::to_string(steps));
       put();
       ASSERT_EQ(test_support::RunChangeKilledAt(kill, save), -1);
-      // The journal names the inputs file: a copy of it may stand.
+      // The journal names the inputs file: a copy of it, or the temporary file of the file it
+      // makes, may stand.
       const bool journal =
           stdfs::exists(company_ / kTransactionJournalName) &&
-          ReadFileBytes(InCompany(kTransactionJournalName)).find("file:" + inputs + "|") != String::npos;
+          ReadFileBytes(InCompany(kTransactionJournalName)).find("file:" + target + "|") != String::npos;
       move(d1, aside);
       move(d2, d1);
       const std::map<String, std::string> written = test_support::FolderSnapshot(aside);
@@ -232,7 +252,9 @@ TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder)
       if (stays) {
         ++kept;
         EXPECT_FALSE(moved.ok);
-        EXPECT_NE(moved.message.find(inputs + " (its copy " + inputs + ".twbak)"), String::npos) << moved.message;
+        const String named = target + (String(c.file) == "v.prn" ? " (its copy " + target + ".twbak)"
+                                                                 : String(" (a file the change made)"));
+        EXPECT_NE(moved.message.find(named), String::npos) << moved.message;
       } else {
         // Nothing of the change was left to be put back: the file it wrote is as before or saved.
         EXPECT_TRUE(moved.ok) << moved.message;

@@ -214,27 +214,37 @@ TEST_F(FolderSwapTest, AnInputsFolderSwappedDuringASaveChangesNothingElsewhere) 
 // Screen 3 has read the inputs file, a member of the office's group renames the inputs folder
 // aside and the private folder to its name. Save File and Save As then write nothing into the
 // private folder and nothing anywhere: each is refused, naming the folder. Without the move
-// both save into the inputs folder.
+// both save into the inputs folder. So too when the inputs file was not there at the read (a
+// new name typed at the load, or the file removed by a member before it): the folder the read
+// did not find it in is the only one the save writes in, and the private folder's file of that
+// name keeps its bytes.
 TEST_F(FolderSwapTest, AnInputsFolderRenamedAwayAfterTheReadTakesNoSaveIntoTheFolderRenamedToItsName) {
   const stdfs::path company = folder_ / "company";
   const stdfs::path shared = folder_ / "sh";
   const stdfs::path made = folder_ / "made";
   MakeCompany(made, "ACME SUPPLY");
   const std::string before = "1  1,745,200  1.022\r\n";
-  const Files privateFiles = {{"private.txt", "the user's private notes"}};
+  const Files privateNotes = {{"private.txt", "the user's private notes"}};
+  const Files privateWithInputs = {{"private.txt", "the user's private notes"}, {"v.prn", "the user's own v.prn"}};
   struct Case {
     const char* what;
     bool links;   // d1 and d2 each hold the user's link "in" to a folder of theirs elsewhere
     bool saveAs;
     bool moved;
+    bool there = true;  // the inputs file was there at the read
   };
   const Case cases[] = {
       {"Save File, plain folders", false, false, true},   {"Save As, plain folders", false, true, true},
       {"Save File, the user's links", true, false, true}, {"Save As, the user's links", true, true, true},
       {"Save File, nothing moved", false, false, false},  {"Save As, links, nothing moved", true, true, false},
+      {"Save File, not there at the read", false, false, true, false},
+      {"Save As, not there at the read", false, true, true, false},
+      {"Save File, the user's links, not there at the read", true, false, true, false},
+      {"Save As, not there at the read, nothing moved", false, true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const Files& privateFiles = c.there ? privateNotes : privateWithInputs;
     for (const stdfs::path& f : {company, shared, folder_ / "inputs", folder_ / "private"}) stdfs::remove_all(f);
     CopyCompany(made, company);
     // Where the inputs file and the private files lie, before the move and after it.
@@ -254,13 +264,15 @@ TEST_F(FolderSwapTest, AnInputsFolderRenamedAwayAfterTheReadTakesNoSaveIntoTheFo
       stdfs::create_directory_symlink(inputs, shared / "d1" / "in");
       stdfs::create_directory_symlink(privateFolder, shared / "d2" / "in");
     }
-    test_support::WriteTextFile(inputs / "v.prn", before);
-    test_support::WriteTextFile(privateFolder / "private.txt", privateFiles.at("private.txt"));
+    if (c.there) test_support::WriteTextFile(inputs / "v.prn", before);
+    for (const auto& [name, bytes] : privateFiles) test_support::WriteTextFile(privateFolder / name, bytes);
     const stdfs::path named = c.links ? shared / "d1" / "in" : shared / "d1";
     const String stored = (named / "v.prn").string();
     Load(company);
     g.CurrentInputsFile = stored;
-    ASSERT_TRUE(ReadLifoInputsFile().ok);
+    const FileResult read = ReadLifoInputsFile();
+    ASSERT_TRUE(read.ok);
+    ASSERT_EQ(read.missing, !c.there);
     const std::string setupBefore = ReadFileBytes((company / "coinfow.dat").string());
     if (c.moved) {
       AsOtherUser([&] {
@@ -278,7 +290,7 @@ TEST_F(FolderSwapTest, AnInputsFolderRenamedAwayAfterTheReadTakesNoSaveIntoTheFo
       continue;
     }
     EXPECT_FALSE(saved);
-    EXPECT_EQ(Tree(inputsAfter), (Files{{"v.prn", before}}));
+    EXPECT_EQ(Tree(inputsAfter), (c.there ? Files{{"v.prn", before}} : Files{}));
     EXPECT_EQ(ReadFileBytes((company / "coinfow.dat").string()), setupBefore);
     ASSERT_EQ(fileMessages_.size(), 1u);
     EXPECT_NE(fileMessages_[0].find("the folder " + named.string() + " is not the folder the file was read from"),

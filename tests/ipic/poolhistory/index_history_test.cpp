@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "controls/brdialog/file_dialog.h"
+#include "core/files/company_transaction.h"
+#include "core/files/look_only.h"
 #include "ipic/menu/logic/index_history.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
@@ -207,6 +209,40 @@ TEST_F(IndexHistoryTest, SaveProposesTheNameOnceAndWritesNumbers) {
     ASSERT_EQ(pclose(p), 0) << text;
     EXPECT_EQ(text, "Jan2006 through Mar2009\n98.8\n'01'\nC5\n41\n");
   }
+}
+
+// While the open company can only be looked at (here a folder stands at its journal's name),
+// the save writes nothing into the company's folder or a folder below it, where the dialog
+// opens when the category list lives there: it says why, naming the file. A folder outside
+// the company's takes the workbook.
+TEST_F(IndexHistoryTest, NothingIsSavedIntoTheFolderOfACompanyThatCanOnlyBeLookedAt) {
+  PutPpiYears();
+  ASSERT_TRUE(BuildIndexHistory(grid_, IndexHistoryType::Ppi).built);
+  const std::filesystem::path company = root_ / "co";
+  std::filesystem::create_directories(company / "below");
+  std::filesystem::create_directories(company / kTransactionJournalName);
+  g.DiskDriveDefault = company.string() + "/";
+  const String reason = OpenCompanyReadOnlyReason();
+  ASSERT_FALSE(reason.empty());
+  g.HistoryFilesFolder = g.DiskDriveDefault;
+  FileDialog dialog;
+  for (const std::filesystem::path& inside : {company / "h.xlsx", company / "below" / "h.xlsx"}) {
+    SCOPED_TRACE(inside.string());
+    ScriptedDialogs dialogs;
+    dialogs.ExpectSaveFile("SAVE INDEXES HISTORY FILE", inside.string());
+    dialogs.ExpectMsgBox("SAVE INDEXES HISTORY FILE",
+                         "The index history was not saved to " + inside.string() +
+                             ": that is the folder of this company, which can only be looked at, so nothing is "
+                             "written there. Save it in a folder outside the company's.\r\n\r\n" + reason,
+                         vbOK);
+    EXPECT_FALSE(SaveIndexHistory(grid_, IndexHistoryType::Ppi, dialog));
+    EXPECT_FALSE(FileThere(inside.string()));
+  }
+  ScriptedDialogs dialogs;
+  dialogs.ExpectSaveFile("SAVE INDEXES HISTORY FILE", Out("h.xlsx"));
+  EXPECT_TRUE(SaveIndexHistory(grid_, IndexHistoryType::Ppi, dialog));
+  EXPECT_TRUE(FileThere(Out("h.xlsx")));
+  std::filesystem::remove(Out("h.xlsx"));
 }
 
 TEST_F(IndexHistoryTest, FailedBuildsNameTheFile) {
