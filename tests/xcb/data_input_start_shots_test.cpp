@@ -137,6 +137,19 @@ TEST_F(DataInputStartShots, ANoteLineWithDollarsStopsTheStart) {
       << said_.front();
 }
 
+// A note line of $47,600 on row 23, between the sheet's lines and its GRAND TOTAL of
+// $2,195,800 (row 24), which ties to the lines: the Start names the note alone.
+TEST_F(DataInputStartShots, ANoteLineAboveACorrectGrandTotalIsNamedAlone) {
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("note-above-total-message"));
+  WorkbookGrid& grid = screen_->Grid();
+  ASSERT_EQ(grid.TextRC(24, 1), "GRAND TOTAL");
+  grid.SetEntryRC(23, 1, "see note");
+  grid.SetEntryRC(23, 3, "47600");
+  screen_->Command3_Click();
+  EXPECT_TRUE(look_->Shot("note-above-total-stopped.png"));
+  EXPECT_GE(BoxesAnswered(), 1);
+}
+
 // The company's workbook saved by a program that keeps no formula's value (python3-openpyxl),
 // its GRAND TOTAL a sum: the load names the cell and the formula.
 TEST_F(DataInputStartShots, AFormulaSavedWithoutItsValueIsNamedByTheLoad) {

@@ -395,9 +395,16 @@ bool StartIndexYearsAndShape(DataInputScreen& screen, StartContext& c) {
   }
 
   screen.SetStatus(true, "Calculating...");
+  // The last row with a code text or a dollar cell: a line with dollars below the last code
+  // (a total, a line whose code was left out) is read by the scan like every other.
   c.lastSheetRow = static_cast<Single>(grid.LastUsedRow());
-  for (Long r = grid.MaxRow(); r >= 8; --r) {
-    if (!grid.TextRC(r, 1).empty()) {
+  const Long firstDollarCol = g.SheetHasPoolColumn + 2;
+  const Long lastDollarCol = firstDollarCol + (g.SecondDollarColumn == 1 ? 1 : 0);
+  const auto holdsText = [&grid](Long r, Long col) { return !Trim(grid.TextRC(r, col)).empty(); };
+  for (Long r = std::min(grid.MaxRow(), grid.LastUsedRow()); r >= 8; --r) {
+    bool filled = !grid.TextRC(r, 1).empty();
+    for (Long col = firstDollarCol; !filled && col <= lastDollarCol; ++col) filled = holdsText(r, col);
+    if (filled) {
       c.lastSheetRow = static_cast<Single>(r);
       break;
     }
@@ -473,14 +480,39 @@ String FaultText(SheetLineFault fault, Integer companyPools) {
   return String();
 }
 
-// The dollars of a line as told: the amount of its first (else second) dollar cell, or the
-// text of a cell that holds no amount.
-String DollarsOfLine(const SheetLine& line, const String& firstText, const String& secondText) {
+// The dollar cells of a line, as bits: the first (retail) and the second (cost) cell.
+constexpr unsigned kFirstCell = 1;
+constexpr unsigned kSecondCell = 2;
+
+// The dollars of a line as told: the amounts of the cells `cells` names, or the text of a
+// cell that holds no amount. On a sheet with a retail and a cost column each amount says
+// which it is ("$4,245,701.00 retail and $2,547,420.00 cost").
+String DollarsOfLine(const SheetLine& line, const String& firstText, const String& secondText, unsigned cells) {
   if (line.first.kind == DollarCell::Kind::Text) return "\"" + Trim(firstText) + "\"";
   if (line.second.kind == DollarCell::Kind::Text) return "\"" + Trim(secondText) + "\"";
-  const bool secondTooLarge = BeyondLargestAmount(line.second) && !BeyondLargestAmount(line.first);
-  const Double amount = line.first.HoldsDollars() && !secondTooLarge ? line.first.amount : line.second.amount;
-  return "$" + Format(amount, "#,##0.00");
+  const bool twoColumns = g.SecondDollarColumn == 1;
+  if (!twoColumns || cells == 0) cells = kFirstCell;
+  String text;
+  const DollarCell* shown[2] = {&line.first, &line.second};
+  const char* words[2] = {" retail", " cost"};
+  for (int i = 0; i < 2; ++i) {
+    if ((cells & (1u << i)) == 0) continue;
+    if (!text.empty()) text += " and ";
+    text += "$" + Format(shown[i]->amount, "#,##0.00") + (twoColumns ? words[i] : "");
+  }
+  return text;
+}
+
+// The cells a line is told by: those too large, else those holding dollars (the first one
+// alone on a sheet of one dollar column).
+unsigned CellsToTell(const SheetLine& line) {
+  unsigned cells = 0;
+  if (BeyondLargestAmount(line.first)) cells |= kFirstCell;
+  if (BeyondLargestAmount(line.second)) cells |= kSecondCell;
+  if (cells != 0) return cells;
+  if (line.first.HoldsDollars()) cells |= kFirstCell;
+  if (line.second.HoldsDollars()) cells |= kSecondCell;
+  return cells;
 }
 
 String DroppedRowsMessage(const std::vector<DroppedPpiRow>& rows) {
@@ -638,34 +670,54 @@ ScannedLine ScanLine(const WorkbookGrid& grid, Long r) {
   return s;
 }
 
-// The dollars of the category lines above a line: since the last total, and in all. A dollar
-// cell that is no amount leaves them unknown (that line is told, and no total below it is).
+// The dollars of the category lines above a line: since the last total, and in all; and the
+// same with the lines a stop names that are neither category lines nor totals (a note, a total
+// of its own), for a total the user made with such a line among its lines. A dollar cell that
+// is no amount leaves them unknown (that line is told, and no total below it is).
 struct LinesAbove {
-  Double sinceTotal[2] = {0, 0};
-  Double all[2] = {0, 0};
+  // [0] the category lines, [1] with the lines named too; in each the first and second cell.
+  Double sinceTotal[2][2] = {{0, 0}, {0, 0}};
+  Double all[2][2] = {{0, 0}, {0, 0}};
   bool unknown = false;
 
   static Double Cents(Double v) { return std::round(v * 100.0); }
-  // A line whose every dollar cell holding dollars is the sum of one of the two runs of lines.
-  bool Totals(const SheetLine& l) const {
-    if (unknown) return true;
+  // The cells of a line holding dollars that are not the sums (kFirstCell, kSecondCell).
+  static unsigned Differing(const SheetLine& l, const Double (&sums)[2]) {
     const DollarCell* cells[2] = {&l.first, &l.second};
-    const auto tied = [&](const Double (&sums)[2]) {
-      for (int i = 0; i < 2; ++i)
-        if (cells[i]->HoldsDollars() && Cents(cells[i]->amount) != Cents(sums[i])) return false;
-      return true;
-    };
-    return tied(sinceTotal) || tied(all);
+    unsigned differing = 0;
+    for (int i = 0; i < 2; ++i)
+      if (cells[i]->HoldsDollars() && Cents(cells[i]->amount) != Cents(sums[i])) differing |= 1u << i;
+    return differing;
   }
-  void Add(const SheetLine& l) {
+  static int Count(unsigned cells) { return (cells & kFirstCell ? 1 : 0) + (cells & kSecondCell ? 1 : 0); }
+  // The cells of a line that tie to none of the runs of lines: those of the run it comes nearest
+  // to (a retail total that ties and a cost total $1 off: the cost cell); none for a total.
+  unsigned Untied(const SheetLine& l) const {
+    unsigned nearest = kFirstCell | kSecondCell;
+    for (int k = 0; k < 2; ++k) {
+      for (const Double(*sums)[2] : {&all[k], &sinceTotal[k]}) {
+        const unsigned differing = Differing(l, *sums);
+        if (Count(differing) < Count(nearest)) nearest = differing;
+      }
+    }
+    return nearest;
+  }
+  // A line whose every dollar cell holding dollars is the sum of one of the runs of lines.
+  bool Totals(const SheetLine& l) const { return unknown || Untied(l) == 0; }
+  // `categoryLine`: a category line, or one a stop names for a correction that makes it one.
+  void Add(const SheetLine& l, bool categoryLine) {
     if (l.first.kind == DollarCell::Kind::Text || l.second.kind == DollarCell::Kind::Text) unknown = true;
     const Double dollars[2] = {l.first.HoldsDollars() ? l.first.amount : 0, l.second.HoldsDollars() ? l.second.amount : 0};
-    for (int i = 0; i < 2; ++i) {
-      sinceTotal[i] += dollars[i];
-      all[i] += dollars[i];
+    for (int k = categoryLine ? 0 : 1; k < 2; ++k) {
+      for (int i = 0; i < 2; ++i) {
+        sinceTotal[k][i] += dollars[i];
+        all[k][i] += dollars[i];
+      }
     }
   }
-  void StartAfterTotal() { sinceTotal[0] = sinceTotal[1] = 0; }
+  void StartAfterTotal() {
+    for (auto& run : sinceTotal) run[0] = run[1] = 0;
+  }
 };
 
 // What the walk of the scanned lines finds, in row order: the lines with dollars no pool
@@ -686,17 +738,23 @@ SheetLinesRead FaultyLinesOf(std::vector<ScannedLine>& lines, bool automaticPool
     const bool category = IsCodeOfSheetKind(s.line.code, kind.form);
     s.line.totalOfLinesAbove = !category && above.Totals(s.line);
     const SheetLineFault fault = SheetLineFaultOf(s.line, g.SheetHasPoolColumn == 1, automaticPools, g.PoolCount);
-    const String dollars = DollarsOfLine(s.line, s.firstText, s.secondText);
+    // A total is judged against the category lines: those the run takes, and those a stop
+    // names for a correction that makes them such (a blank POOL cell, a mistyped code). A line
+    // that is neither a category line nor a total (a note, a total of its own) is named, and a
+    // total below it is one with or without its dollars: a correct total is never named.
     if (category || fault != SheetLineFault::None) {
-      above.Add(s.line);
+      above.Add(s.line, fault != SheetLineFault::NotATotal);
     } else if (s.line.first.HoldsDollars() || s.line.second.HoldsDollars()) {
       above.StartAfterTotal();
-      read.totals.push_back({s.row, s.typedCode, dollars});
+      read.totals.push_back({s.row, s.typedCode, DollarsOfLine(s.line, s.firstText, s.secondText, CellsToTell(s.line))});
     }
     if (fault == SheetLineFault::None) continue;
     // A code cell of no code is told as typed ("Total 2023", not what the scan left of it).
     const bool typed = fault == SheetLineFault::NotACategoryCode || fault == SheetLineFault::NotATotal;
-    read.faulty.push_back({s.row, typed ? s.typedCode : s.line.code, s.line.poolCell, dollars, fault});
+    // A line that is no total is told by the dollars that do not tie.
+    const unsigned cells = fault == SheetLineFault::NotATotal ? above.Untied(s.line) : CellsToTell(s.line);
+    read.faulty.push_back({s.row, typed ? s.typedCode : s.line.code, s.line.poolCell,
+                           DollarsOfLine(s.line, s.firstText, s.secondText, cells), fault});
   }
   return read;
 }

@@ -411,7 +411,7 @@ TEST_F(StartTest, CodeCleanUpAndPoolCheck) {
 // stops; lines without dollars (a mark, nothing, a note) never do, nor does a total (a text
 // or nothing in column A, no POOL number) of the lines above it (row 8's $500); a line of
 // neither code nor POOL number with dollars of its own stops under either pooling. The rows
-// the Start reads end with the last code (here GRAND TOTAL).
+// the Start reads end with the last row holding a code or dollars (here GRAND TOTAL).
 TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
   WriteCategoryList({"0121", "0122"});
   struct Case {
@@ -555,7 +555,7 @@ TEST_F(StartTest, DollarsThatAreNoAmountStopTheStartInEveryDollarColumn) {
        "Row 9: see note, $1,000.00: not a category code, nor the total of the lines above it"},
       {"retail, cost as text", retail, {"0122", "2", "1,000", "eight hundred"},
        "Row 9: 0122, POOL \"2\", \"eight hundred\": the FIFO $ cell"},
-      {"retail, cost only, blank POOL", retail, {"0122", "", "", "800"}, "Row 9: 0122, POOL blank, $800.00: no pool"},
+      {"retail, cost only, blank POOL", retail, {"0122", "", "", "800"}, "Row 9: 0122, POOL blank, $800.00 cost: no pool"},
       {"retail, both amounts", retail, {"0122", "2", "1,000", "800"}, ""},
   };
   for (const Case& c : cases) {
@@ -568,6 +568,119 @@ TEST_F(StartTest, DollarsThatAreNoAmountStopTheStartInEveryDollarColumn) {
     ScriptedDialogs dialogs;
     if (*c.told != 0) dialogs.ExpectMsgBox(kFaultySheetLinesTitle, TextMatch::Contains(c.told), vbOK, vbOKOnly);
     EXPECT_EQ(Run(), *c.told != 0 ? StartOutcome::Stopped : StartOutcome::ScanDone);
+  }
+}
+
+// A line of no code is a total when its dollars are those of the category lines above it:
+// the lines the run takes and those a stop names for a correction that makes them category
+// lines (a blank POOL cell), with or without a note or a total of its own that a stop names
+// too, so a correct GRAND TOTAL below such a line is not named. A total that does not tie is told by the
+// column that does not (retail or cost). Every row with dollars is read, below the last code
+// row too. The company has pools 1 to 3.
+TEST_F(StartTest, TotalsAreJudgedAgainstTheCategoryLinesOnEveryRowWithDollars) {
+  WriteCategoryList({"0121", "0122"});
+  using Rows = std::vector<std::vector<std::string>>;
+  const Rows oneColumn = {{"BLS", "FIFO $"}};
+  const Rows poolColumn = {{"BLS", "POOL", "FIFO $"}};
+  const Rows retail = {{"BLS", "POOL", "RETAIL $", "COST $"}};
+  struct Case {
+    const char* name;
+    Rows headings;
+    Rows lines;                      // from row 8
+    std::vector<std::string> named;  // the lines the stop names, in order (none: the Start goes on)
+    std::vector<std::string> totals = {};  // "row: dollars" of the totals passed (when it goes on)
+  };
+  const Case cases[] = {
+      {"a note above a GRAND TOTAL that ties",
+       oneColumn,
+       {{"0121", "500"}, {"0122", "300"}, {"see note", "1,000"}, {"GRAND TOTAL", "800"}},
+       {"Row 10: see note, $1,000.00: not a category code, nor the total of the lines above it"}},
+      {"a note counted in a GRAND TOTAL that ties",
+       oneColumn,
+       {{"0121", "500"}, {"see note", "1,000"}, {"0122", "300"}, {"GRAND TOTAL", "1,800"}},
+       {"Row 9: see note, $1,000.00: not a category code, nor the total of the lines above it"}},
+      {"a note and a GRAND TOTAL that ties neither with it nor without it",
+       oneColumn,
+       {{"0121", "500"}, {"see note", "1,000"}, {"0122", "300"}, {"GRAND TOTAL", "1,700"}},
+       {"Row 9: see note, $1,000.00: not a category code, nor the total of the lines above it",
+        "Row 11: GRAND TOTAL, $1,700.00: not a category code, nor the total of the lines above it"}},
+      {"a total above the lines, a GRAND TOTAL that ties",
+       oneColumn,
+       {{"Total 2022", "750"}, {"0121", "500"}, {"0122", "300"}, {"GRAND TOTAL", "800"}},
+       {"Row 8: Total 2022, $750.00: not a category code, nor the total of the lines above it"}},
+      {"a line with a blank POOL cell counts in the GRAND TOTAL",
+       poolColumn,
+       {{"0121", "1", "500"}, {"0122", "", "300"}, {"GRAND TOTAL", "", "800"}},
+       {"Row 9: 0122, POOL blank, $300.00: no pool number"}},
+      {"a pool subtotal and a GRAND TOTAL beside a note",
+       poolColumn,
+       {{"0121", "1", "500"}, {"Pool 1", "", "500"}, {"see note", "", "20"}, {"0122", "2", "300"},
+        {"GRAND TOTAL", "", "800"}},
+       {"Row 10: see note, POOL blank, $20.00: not a category code, nor the total of the lines above it"}},
+      {"retail and cost totals that tie",
+       retail,
+       {{"0121", "1", "500", "400"}, {"0122", "2", "1,000", "800"}, {"GRAND TOTAL", "", "1,500", "1,200"}},
+       {},
+       {"10: $1,500.00 retail and $1,200.00 cost"}},
+      {"a cost total $1 off",
+       retail,
+       {{"0121", "1", "500", "400"}, {"0122", "2", "1,000", "800"}, {"GRAND TOTAL", "", "1,500", "1,201"}},
+       {"Row 10: GRAND TOTAL, POOL blank, $1,201.00 cost: not a category code, nor the total of the lines above "
+        "it"}},
+      {"a retail total $1 off",
+       retail,
+       {{"0121", "1", "500", "400"}, {"0122", "2", "1,000", "800"}, {"GRAND TOTAL", "", "1,501", "1,200"}},
+       {"Row 10: GRAND TOTAL, POOL blank, $1,501.00 retail: not a category code, nor the total of the lines above "
+        "it"}},
+      {"both totals off",
+       retail,
+       {{"0121", "1", "500", "400"}, {"0122", "2", "1,000", "800"}, {"GRAND TOTAL", "", "1,501", "1,201"}},
+       {"Row 10: GRAND TOTAL, POOL blank, $1,501.00 retail and $1,201.00 cost: not a category code, nor the "
+        "total of the lines above it"}},
+      {"a cost-only line with a blank POOL cell",
+       retail,
+       {{"0121", "1", "500", "400"}, {"0122", "", "", "800"}},
+       {"Row 9: 0122, POOL blank, $800.00 cost: no pool number"}},
+      {"a line without a code below the last code row, $1 off",
+       oneColumn,
+       {{"0121", "500"}, {"0122", "300"}, {""}, {"", "801"}},
+       {"Row 11: (no code), $801.00: not a category code, nor the total of the lines above it"}},
+      {"a line of its own below the GRAND TOTAL",
+       poolColumn,
+       {{"0121", "1", "500"}, {"0122", "2", "300"}, {"GRAND TOTAL", "", "800"}, {""}, {"", "", "50,000"}},
+       {"Row 12: (no code), POOL blank, $50,000.00: not a category code, nor the total of the lines above it"}},
+      {"a total without a code below the last code row",
+       oneColumn,
+       {{"0121", "500"}, {"0122", "300"}, {""}, {"", "800"}},
+       {},
+       {"11: $800.00"}},
+      {"a cost total without a code below the last code row",
+       retail,
+       {{"0121", "1", "500", "400"}, {"0122", "2", "1,000", "800"}, {""}, {"", "", "", "1,300"}},
+       {"Row 11: (no code), POOL blank, $1,300.00 cost: not a category code, nor the total of the lines above it"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen_.grid.Reset();
+    g.RetailOrCost = c.headings == retail ? RetailMethod : CostMethod;
+    Sheet("12/31/2023", c.lines, c.headings);
+    ScriptedDialogs dialogs;
+    String told;
+    for (const std::string& line : c.named) told += "\n\r" + line;
+    if (!c.named.empty())
+      dialogs.ExpectMsgBox(kFaultySheetLinesTitle, TextMatch::Contains(told + "\n\r\n\rNothing was calculated"), vbOK,
+                           vbOKOnly);
+    EXPECT_EQ(Run(), c.named.empty() ? StartOutcome::ScanDone : StartOutcome::Stopped);
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+    if (!c.named.empty()) {
+      // Those lines alone are named.
+      ASSERT_EQ(dialogs.Shown().size(), 1u);
+      EXPECT_EQ(context_.faultyLines.size(), c.named.size()) << dialogs.Shown()[0].text;
+      continue;
+    }
+    std::vector<std::string> totals;
+    for (const IpicSheetTotalLine& t : g.SheetTotalLines) totals.push_back(CStr(t.row) + ": " + t.dollars);
+    EXPECT_EQ(totals, c.totals);
   }
 }
 

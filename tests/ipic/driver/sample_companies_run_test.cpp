@@ -1526,8 +1526,9 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleSheetLineRun, ::testing::Values(kHarb
 // kept without its value), each put in place of the company's data input workbook, loaded by
 // the data input screen's load and started as a user starts it: formula cells without values,
 // note and total lines without a pool number on sheets with and without a POOL column, a
-// category code above the first data line, row 4's pool cell of every kind, and pool subtotals
-// and a GRAND TOTAL that tie to the lines above them. Every dollar of a sheet lands in a pool
+// category code above the first data line, row 4's pool cell of every kind, pool subtotals
+// and a GRAND TOTAL that tie to the lines above them (a note above them too), and rows with
+// dollars below the last code row. Every dollar of a sheet lands in a pool
 // of the run, is named by a stop, or is named on the run's Report 23 as a total: the lines a
 // stop names are taken out of the sheet, as a user corrects it, and Start pressed again until
 // the run goes; the sheet's dollars are then the run's pools' dollars plus the dollars the
@@ -1555,6 +1556,7 @@ struct GeneratedSheet {
   double named = 0;                               // the dollars the stops name
   Integer wholePool = 0;                          // the pool the row-4 pool number puts every line in
   std::multimap<int, GeneratedLine> below = {};   // lines right below sample line i (from 0)
+  std::vector<GeneratedLine> bottom = {};         // lines below a blank row after the last code row
   // Values stored with formulas, by cell ("C22": "0"), as a spreadsheet program keeps them, and
   // whether the workbook asks to be recalculated when it is opened (the writer asks it).
   std::map<std::string, std::string> stored = {};
@@ -1595,7 +1597,7 @@ std::vector<GeneratedLine> LinesOf(const GeneratedSheet& s) {
 }
 
 // The python rows of a generated sheet: headings in rows 1 to 7, the lines from row 8, a blank
-// row and the GRAND TOTAL line.
+// row and the GRAND TOTAL line, a blank row and the lines below the last code row.
 std::string PythonRows(const GeneratedSheet& s) {
   const auto row = [&](const std::string& code, const std::string& pool, const std::string& dollars) {
     return "[" + code + (s.poolColumn ? ", " + pool : std::string()) + ", " + dollars + "],";
@@ -1606,6 +1608,8 @@ std::string PythonRows(const GeneratedSheet& s) {
   rows += "], ['BLS'], " + row("'CATEGORY NUMBER'", "'POOL'", "'FIFO $'") + " [" + s.headingCode + "],";
   for (const GeneratedLine& l : LinesOf(s)) rows += row(l.code, l.pool, l.dollars);
   if (!s.grandTotal.empty()) rows += "[], " + row("'GRAND TOTAL'", "None", s.grandTotal);
+  if (!s.bottom.empty()) rows += "[], ";
+  for (const GeneratedLine& l : s.bottom) rows += row(l.code, l.pool, l.dollars);
   return rows + "]";
 }
 
@@ -1719,6 +1723,22 @@ TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
        "2195800", "", 0, 0, poolSubtotals("None")},
       {"pool subtotals and a GRAND TOTAL, no POOL column, row 4's pool 5", false, false, {"'POOL NUMBER:'", "5"},
        "None", {}, {}, {}, "2195800", "", 0, 5, poolSubtotals("'TOTAL'")},
+      // A note or a total of its own above a GRAND TOTAL that ties: the note alone is named.
+      {"a note line above a GRAND TOTAL that ties", true, false, {}, "None", {}, {},
+       {line("'see note'", "None", "47600", 47600)}, "2195800", "", 47600},
+      {"a total of no lines above the lines and a GRAND TOTAL that ties, no POOL column", false, false,
+       {"'POOL NUMBER:'", "5"}, "None", {line("'Total 2015'", "None", "1500000", 1500000)}, {}, {}, "2195800", "",
+       1500000, 5},
+      // Rows below the last code row: each is read by the line rule.
+      {"a row without a code below the GRAND TOTAL, $50,000", true, false, {}, "None", {}, {}, {}, "2195800", "", 50000,
+       0, {}, {line("None", "None", "50000", 50000)}},
+      {"a total $1 off without a code below the last code row", true, false, {}, "None", {}, {}, {}, "", "", 2195801,
+       0, {}, {line("None", "None", "2195801", 2195801)}},
+      {"a total without a code below the last code row, automatic pooling", true, true, {}, "None", {}, {}, {}, "",
+       "", 0, 0, {}, {total("None", "None", 2195800)}},
+      {"a total and a line of its own below the last code row, no POOL column, row 4's pool 5", false, false,
+       {"'POOL NUMBER:'", "5"}, "None", {}, {}, {}, "", "", 12345, 5, {},
+       {total("None", "None", 2195800), line("None", "None", "12345", 12345)}},
       // Formulas with the values a spreadsheet program stored: taken as they are, unless the
       // workbook asks to be recalculated, when a stored 0 is no value (as a program that does not
       // calculate stores it).
@@ -1807,6 +1827,11 @@ TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
     }
     if (!s.grandTotal.empty() && s.grandTotal.find_first_not_of("0123456789") == std::string::npos)
       totals[static_cast<Long>(8 + lines.size() + 1)] = std::stod(s.grandTotal);
+    const std::size_t firstBottom = 8 + lines.size() + (s.grandTotal.empty() ? 0 : 2) + 1;
+    for (std::size_t k = 0; k < s.bottom.size(); ++k) {
+      if (s.bottom[k].total) totals[static_cast<Long>(firstBottom + k)] = s.bottom[k].value;
+      else sheetDollars += s.bottom[k].value;
+    }
 
     test_support::RecordingDialogs dialogs;
     const auto shown = [&](const std::string& text) {
@@ -1940,6 +1965,32 @@ TEST_P(SampleRetailCostRun, ACostComplementOutOfRangeNamesTheCellsItComesFrom) {
       << told;
   EXPECT_NE(told.find("correct the data sheet's cells named above"), String::npos) << told;
   EXPECT_EQ(told.find("inflation factor in the IPIC method settings"), String::npos) << told;
+}
+
+// The retail and cost GRAND TOTAL (row 20): with its cost figure $1 off the Start names that
+// cost figure, not the retail figure that ties; once it ties, Report 23 names the row with both
+// figures as a total not counted again.
+TEST_P(SampleRetailCostRun, AGrandTotalIsToldByTheFigureThatDoesNotTieAndNamedWithBoth) {
+  test_support::FirstButtonDialogs anyOther;
+  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
+  test_support::EnterFolder(root_ / "prog");
+  SampleScreen screen;
+  ASSERT_NO_FATAL_FAILURE(LoadSample(screen, GetParam()));
+  RetailAndCost(screen);
+  ASSERT_EQ(screen.grid.TextRC(20, 1), "GRAND TOTAL");
+  double cost = 0;
+  for (Long r = 8; r <= 18; ++r) cost += screen.grid.NumberRC(r, 4);
+  screen.grid.SetNumberRC(20, 4, cost + 1);
+  const String off = "Row 20: GRAND TOTAL, POOL blank, $" + Format(cost + 1, "#,##0.00") +
+                     " cost: not a category code, nor the total of the lines above it";
+  EXPECT_FALSE(StartGoesOnToTheRun(screen, off.c_str()));
+  screen.grid.SetNumberRC(20, 4, cost);
+  ASSERT_TRUE(StartGoesOnToTheRun(screen, ""));
+  host_.messages.clear();
+  ReportsWindow window;
+  EXPECT_EQ(RunAndFollowUp(window.Openers()), RunRoute::Reports);
+  const String named = "Row 20: GRAND TOTAL, $4,245,700.00 retail and $" + Format(cost, "#,##0.00") + " cost.";
+  EXPECT_EQ(RowsStarting(g.Report23Table, named), 1) << named;
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleRetailCostRun, ::testing::Values(kLakesideStores),
