@@ -167,6 +167,28 @@ void TellSheetPoolNumberOfNoPool(Long col, const String& text, bool notACompanyP
          vbOKOnly, kUnreadableSheetPoolNumberTitle);
 }
 
+// Cell K1, the days added to today's date in the reports' headings, read once by the cell
+// rule: a number above 0 is taken as a whole number of days (rounded, halves to even), an
+// empty cell or one of 0 or less leaves the days as they are, and any other entry (a number
+// with a word, more days than the setting holds) stops the Start naming the cell, rather than
+// being read one way and taken another.
+bool TakeReportDateOffset(const String& entry) {
+  const String k1 = Trim(entry);
+  if (k1.empty()) return true;
+  const NumberEntry days = ReadNumberEntry(k1, false);
+  if (days.number && days.value <= 0) return true;
+  if (days.number && days.value < kLargestReportDateOffset) {
+    g.ReportDateOffsetDays = CInt(days.value);
+    return true;
+  }
+  MsgBox("Cell K1 of the IPIC data input sheet, \"" + k1 +
+             "\", is not a number of days: it holds the number of days added to today's date in the "
+             "reports' headings, in digits only (such as 3), or is left empty." +
+             kBr + kBr + "Nothing was calculated or saved. Correct the cell and press Start again.",
+         vbOKOnly, kUnreadableReportDateOffsetTitle);
+  return false;
+}
+
 }  // namespace
 
 // ---- Entry and the period of the sheet ------------------------------------------------
@@ -180,8 +202,7 @@ bool StartEntryAndPeriod(DataInputScreen& screen, StartContext& c) {
     if (!GetIpicInfo().ok) throw StartAlreadyReported{};
   }
   WorkbookGrid& grid = screen.Grid();
-  const String k1 = grid.EntryRC(1, 11);
-  if (ParseNumber(k1) > 0) g.ReportDateOffsetDays = CInt(k1);
+  if (!TakeReportDateOffset(grid.EntryRC(1, 11))) return false;
   g.CpiInUse = 0;
   g.PpiInUse = 0;
   g.NewCpiSeries = 0;

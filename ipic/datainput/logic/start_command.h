@@ -83,6 +83,9 @@ struct FaultySheetLine {
 inline constexpr const char* kFaultySheetLinesTitle = "DATA SHEET LINES NO POOL WOULD TAKE";
 // The Start's stop on a pool number of row 4 it cannot read (a sheet without a POOL column).
 inline constexpr const char* kUnreadableSheetPoolNumberTitle = "SHEET POOL NUMBER NOT READ";
+inline constexpr const char* kUnreadableReportDateOffsetTitle = "REPORT DATE DAYS NOT READ";
+// Cell K1's days are kept as a 16-bit Integer: a number that rounds past it is refused.
+inline constexpr double kLargestReportDateOffset = 32767.5;
 // The Start's message for the faulty lines, one line each.
 String FaultySheetLinesMessage(const std::vector<FaultySheetLine>& lines, bool hasPoolColumn, Integer companyPools);
 

@@ -138,20 +138,45 @@ TEST_F(StartTest, MidYearDateTakesTheNextPeriodAndTheMonthTitle) {
   EXPECT_EQ(g.IpicPeriodTitle, "December, 2023");
 }
 
-TEST_F(StartTest, ReportDateOffsetFromK1AndAFailureNamesItsPhase) {
+// K1's days are read once, by the cell rule: a number above 0 is taken (rounded, halves to
+// even), an empty cell or one of 0 or less leaves the days as they were, and an entry that
+// is no plain number, or more days than the setting keeps, stops the Start naming the cell.
+// ("1e1" was tested as 11 and taken as 10; "3 days" ended in the failure exit.)
+TEST_F(StartTest, ReportDateOffsetFromK1IsReadOnceOrRefusedNamingTheCell) {
   WriteCategoryList({"0121"});
   Sheet("12/31/2023", {{"0121", "100"}});
-  screen_.grid.SetEntryRC(1, 11, "3");
-  {
+  struct Case {
+    const char* k1;
+    Integer days;  // the days after the Start; -1: refused
+  };
+  const Case cases[] = {{"3", 3},         {" 3 ", 3},  {"2.5", 2},    {"3.5", 4},     {"", 7},      {"0", 7},
+                        {"-3", 7},        {"(3)", 7},  {"32767", 32767}, {"3 days", -1}, {"1e1", -1}, {"0x10", -1},
+                        {"3%", -1},       {"three", -1}, {"99999", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.k1);
+    g.ReportDateOffsetDays = 7;
+    screen_.grid.SetEntryRC(1, 11, c.k1);
     ScriptedDialogs dialogs;
-    EXPECT_EQ(Run(), StartOutcome::ScanDone);
-    EXPECT_EQ(g.ReportDateOffsetDays, 3);
+    if (c.days < 0) {
+      dialogs.ExpectMsgBox(kUnreadableReportDateOffsetTitle,
+                           TextMatch::Contains(String("Cell K1 of the IPIC data input sheet, \"") + c.k1 + "\""), vbOK);
+      EXPECT_EQ(Run(), StartOutcome::Stopped);
+      EXPECT_EQ(g.ReportDateOffsetDays, 7);
+    } else {
+      EXPECT_EQ(Run(), StartOutcome::ScanDone);
+      EXPECT_EQ(g.ReportDateOffsetDays, c.days);
+    }
   }
-  screen_.grid.SetEntryRC(1, 11, "3 days");
+}
+
+TEST_F(StartTest, AFailureNamesItsPhaseAndMakesTheProgramFolderCurrent) {
   SetCurrentDirectory(Company());
+  const std::vector<StartPhase> phases = {
+      {"Period of the data sheet", [](DataInputScreen&, StartContext&) -> bool { throw BasicError(13); }}};
+  StartContext context;
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("IPIC CALCULATION NOT STARTED", TextMatch::Contains("\"Period of the data sheet\""), vbOK);
-  EXPECT_EQ(Run(), StartOutcome::Failed);
+  EXPECT_EQ(RunStartPhases(screen_, context, phases), StartOutcome::Failed);
   EXPECT_EQ(CurrentDirectory(), Prog());
 }
 
