@@ -92,7 +92,10 @@ void GridView::CommitEdit(EditMove move) {
     Sync();
     return;
   }
-  EntryVerdict verdict;
+  // Made with a number and cleared again: the number's storage is then written before the
+  // check answers (left to its default, optimised builds warn it may be read unset).
+  EntryVerdict verdict = EntryVerdict::TakenAs(0.0);
+  verdict.number.reset();
   if (entry_check_) {
     if (!Act([&] { verdict = entry_check_(r, c, text); })) return;
     if (!self) return;
