@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
 #include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
@@ -276,6 +277,46 @@ TEST_F(Report19ScreenTest, WithUnicapEveryPrintedRowAddsToItsExpense) {
     if (w.text == "UNICAP") unicapPrinted = true;
   }
   EXPECT_TRUE(unicapPrinted);
+  screen->Command4_Click();
+
+  // Once the period is closed, its row (the stored expense, the UNICAP layer the With-UNICAP
+  // reports recompute) adds up as well.
+  g.WithUnicap = "";
+  g.QuietMode = 1;
+  ClosePeriod();
+  g.QuietMode = 0;
+  ASSERT_EQ(g.ErrorFlag, 0);
+  ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+  menu = Forms::Show<frmMAIN>();
+  LoadUnicapRates();
+  screen = Open();
+  ASSERT_NE(screen, nullptr);
+  screen->List1->setCurrentRow(1);
+  screen->List2->setCurrentRow(1);  // every closed year
+  screen->List2_Click();
+  screen->Command1_Click();
+  ASSERT_TRUE(screen->LastRun().completed) << screen->LastRun().failure;
+  WorkbookGrid& closed = screen->Book();
+  rows = 0;
+  for (Long r = 10; r <= closed.MaxRow(); ++r) {
+    if (closed.CellTypeRC(r, expense) != GridCellType::kNumber) continue;
+    double sum = 0;
+    for (Long c = 3; c <= unicap; ++c) {
+      if (c < quantity || c >= retailTotal) sum += closed.NumberRC(r, c);
+    }
+    EXPECT_NEAR(sum, closed.NumberRC(r, expense), 1e-6) << "row " << r << " " << closed.TextRC(r, 1);
+    ++rows;
+  }
+  EXPECT_GE(rows, 3);
+  const std::string closedFolder = (shots != nullptr ? std::string(shots) : prog.path()) + "/closed";
+  std::filesystem::create_directories(closedFolder);
+  SetPdfPrintFolder(closedFolder);
+  screen->Command3_Click();
+  ASSERT_EQ(journal.Size(), 2u);
+  const PrintRecord closedRecord = journal.Since(1).at(0);
+  for (const std::string& outside : test_support::WordsOutsidePrintedArea(closedRecord.pdf_file, closed, {1}))
+    ADD_FAILURE() << outside;
+  for (const std::string& overlap : test_support::OverlappingWords(closedRecord.pdf_file)) ADD_FAILURE() << overlap;
   g.WithUnicap = "";
   ResetPrinterChoice();
 }
