@@ -158,7 +158,8 @@ void frmRpt1::CalcRpt1() {
   matrix_ = std::move(m);
   shownPool_ = pool;
   Label2->setText(ToQString(Format(matrix_.lastFifo, "###,###")));
-  Label8->setText(ToQString(Format(matrix_.lastIndex, "#.00#")));
+  // A pool added for the period had no last year: no index stands beside it.
+  Label8->setText(matrix_.newPool ? QString() : ToQString(Format(matrix_.lastIndex, "#.00#")));
   for (size_t k = 0; k < 4; ++k) boxes[k]->setText(ToQString(matrix_.shown.text[k]));
   FillReport1Grid(Book(), pool, matrix_);
   if (!matrix_.message.empty()) Tell(matrix_.message);

@@ -123,7 +123,8 @@ TEST_F(Report1ScreenTest, APoolAddedForThePeriodShowsItsOwnTitleAndBalances) {
   ASSERT_TRUE(screen->LastMatrix().ok) << screen->LastMatrix().message;
   EXPECT_EQ(g.CurrentPool, 2);
   EXPECT_NE(screen->Label2->text(), poolOneFifo);
-  EXPECT_EQ(screen->Label2->text(), QString());  // no balance of a last year
+  EXPECT_EQ(screen->Label2->text(), QString());  // no balance nor index of a last year
+  EXPECT_EQ(screen->Label8->text(), QString());
   EXPECT_EQ(screen->Book().TextRC(3, 1), "PROJECTION FOR:12/31/2004    For Pool 2  ADDED");
   EXPECT_EQ(FromQString(screen->Text1->text()), "200,000");
   EXPECT_EQ(screen->Book().NumberRC(7 + 20, 1), 400000);  // the pool's FIFO, booked at base
