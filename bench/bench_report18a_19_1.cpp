@@ -1,7 +1,10 @@
 // Reports 18a, 19, 19c and 1 on large companies, model only (no screens): Report 18a for
 // 150 pools x 100 periods (retail, With UNICAP, inputs file present) and 30 x 20; Report
-// 19 all pools, all years, by year, 150 x 100; Report 19c over 20 companies of 30 pools x
-// 20 periods; Report 1 with 500 rows.
+// 19 all pools, all years, by year, 150 x 100, without and with UNICAP (which recomputes
+// the UNICAP layers of the closed periods); Report 19 of the period under way for 150 pools
+// of which 50 are added for it (each a base period as the close stores it), without and
+// with UNICAP; Report 19c over 20 companies of 30 pools x 20 periods; Report 1 with 500
+// rows, for a pool with history and for a pool added for the period.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -22,9 +25,10 @@ std::string Root() {
   return (std::filesystem::temp_directory_path() / ("tw-bench-report18a_" + std::to_string(::getpid()))).string();
 }
 
-// A company folder of `pools` growing pools over `periods` closed periods, with the inputs
-// file of the period under way; written once per shape.
-std::string Company(const std::string& name, int pools, int periods, bool retail, bool unicap) {
+// A company folder of `pools` growing pools over `periods` closed periods, the last `added`
+// of them added for the period under way (no history), with the inputs file of the period
+// under way; written once per shape.
+std::string Company(const std::string& name, int pools, int periods, bool retail, bool unicap, int added = 0) {
   const std::string dir = Root() + "/" + name;
   if (!std::filesystem::exists(dir + "/coinfow.dat")) {
     std::filesystem::create_directories(dir);
@@ -35,6 +39,10 @@ std::string Company(const std::string& name, int pools, int periods, bool retail
     shape.retail = retail;
     shape.unicapMode = unicap ? tw::UnicapMultipleRates : tw::UnicapNone;
     for (int p = 1; p <= pools; ++p) {
+      if (p > pools - added) {
+        shape.pools.push_back(tw::histco::PoolHistory{"ADDED " + std::to_string(p), periods + 1, {}, {}});
+        continue;
+      }
       shape.pools.push_back(tw::histco::GrowingPool("POOL " + std::to_string(p), 1, periods, 1000.0 * p));
     }
     tw::histco::WriteCompany(dir + "/", shape);
@@ -74,10 +82,11 @@ void BM_Report18a_30x20(benchmark::State& state) { Report18a(state, tw::bench::F
 BENCHMARK(BM_Report18a_150x100)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(5));
 BENCHMARK(BM_Report18a_30x20)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(10));
 
-void BM_Report19_AllYearsByYear_150x100(benchmark::State& state) {
+void Report19AllYears(benchmark::State& state, bool unicap) {
   const int pools = tw::bench::FixtureSize(150, 4);
   const int periods = tw::bench::FixtureSize(99, 4);
-  Open(Company("r19-" + std::to_string(pools) + "x" + std::to_string(periods), pools, periods, false, false), false);
+  const std::string name = std::string(unicap ? "r19u-" : "r19-") + std::to_string(pools) + "x" + std::to_string(periods);
+  Open(Company(name, pools, periods, false, unicap), unicap);
   tw::Report19Selection s;
   s.yearOption = 1;
   const tw::Report19Parameters p = tw::Report19ParametersOf(s, tw::g.PeriodsClosed, true, tw::g.PoolCount, false, false);
@@ -86,7 +95,32 @@ void BM_Report19_AllYearsByYear_150x100(benchmark::State& state) {
     if (!tw::RunReport19(book, p).completed) state.SkipWithError("run failed");
   }
 }
+void BM_Report19_AllYearsByYear_150x100(benchmark::State& state) { Report19AllYears(state, false); }
+// With UNICAP: every pool's UNICAP layers of the closed periods are recomputed.
+void BM_Report19_WithUnicap_AllYearsByYear_150x100(benchmark::State& state) { Report19AllYears(state, true); }
 BENCHMARK(BM_Report19_AllYearsByYear_150x100)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(10));
+BENCHMARK(BM_Report19_WithUnicap_AllYearsByYear_150x100)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(5));
+
+// The period under way of 150 pools, 50 of them added for it: each added pool's base period
+// is put as the close stores it (with UNICAP, its UNICAP layer recomputed too).
+void Report19UnderWayWithNewPools(benchmark::State& state, bool unicap) {
+  const int pools = tw::bench::FixtureSize(150, 4);
+  const int added = tw::bench::FixtureSize(50, 2);
+  const int periods = tw::bench::FixtureSize(20, 3);
+  const std::string name = std::string(unicap ? "r19nu-" : "r19n-") + std::to_string(pools) + "x" + std::to_string(periods);
+  Open(Company(name, pools, periods, false, unicap, added), unicap);
+  tw::Report19Selection s;
+  s.yearOption = 3;  // the period under way
+  const tw::Report19Parameters p = tw::Report19ParametersOf(s, tw::g.PeriodsClosed, true, tw::g.PoolCount, false, false);
+  for (auto _ : state) {
+    tw::WorkbookGrid book;
+    if (!tw::RunReport19(book, p).completed) state.SkipWithError("run failed");
+  }
+}
+void BM_Report19_UnderWay_NewPools_150(benchmark::State& state) { Report19UnderWayWithNewPools(state, false); }
+void BM_Report19_WithUnicap_UnderWay_NewPools_150(benchmark::State& state) { Report19UnderWayWithNewPools(state, true); }
+BENCHMARK(BM_Report19_UnderWay_NewPools_150)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(10));
+BENCHMARK(BM_Report19_WithUnicap_UnderWay_NewPools_150)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(10));
 
 void BM_Report19c_20Companies(benchmark::State& state) {
   const int companies = tw::bench::FixtureSize(20, 3);
@@ -128,6 +162,21 @@ void BM_Report1_500Rows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Report1_500Rows)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(10));
+
+// A pool added for the period: every cell is its base period as the close stores it.
+void BM_Report1_NewPool_500Rows(benchmark::State& state) {
+  Open(Company("r1n", 3, 20, false, false, 1), false);
+  tw::Report1Entries e;
+  e.text[1] = "1";
+  e.edited[1] = true;
+  for (auto _ : state) {
+    const tw::Report1Matrix m = tw::CalcReport1Matrix(3, e);
+    if (!m.ok || !m.newPool || m.fifo.size() != 500) state.SkipWithError("no matrix");
+    tw::WorkbookGrid book;
+    tw::FillReport1Grid(book, 3, m);
+  }
+}
+BENCHMARK(BM_Report1_NewPool_500Rows)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(10));
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "reports/report18a-19-1/frmRpt1.h"
 
 #include <QGridLayout>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -139,14 +140,26 @@ void frmRpt1::CalcRpt1() {
     entries.edited[k] = Report1Edited()[k + 1] == 1;
   }
   const Integer pool = g.CurrentPool;
-  matrix_ = CalcReport1Matrix(pool, entries);
+  Report1Matrix m = CalcReport1Matrix(pool, entries);
   g.CurrentPool = pool;
-  if (!matrix_.ok) {
-    Tell(matrix_.message);
+  if (!m.ok) {
+    // A refused entry keeps the pool's matrix; another pool's figures never stand beside
+    // this pool's name.
+    if (matrix_.ok && shownPool_ != pool) {
+      Label2->clear();
+      Label8->clear();
+      Book().ClearCells(3, 1, std::max<Long>(Book().LastUsedRow(), 3), std::max<Long>(Book().MaxCol(), 11), 3);
+      Book().SetTextRC(3, 1, Report1Title(pool));
+      matrix_ = Report1Matrix{};
+    }
+    Tell(m.message);
     return;
   }
+  matrix_ = std::move(m);
+  shownPool_ = pool;
   Label2->setText(ToQString(Format(matrix_.lastFifo, "###,###")));
-  Label8->setText(ToQString(Format(matrix_.lastIndex, "#.00#")));
+  // A pool added for the period had no last year: no index stands beside it.
+  Label8->setText(matrix_.newPool ? QString() : ToQString(Format(matrix_.lastIndex, "#.00#")));
   for (size_t k = 0; k < 4; ++k) boxes[k]->setText(ToQString(matrix_.shown.text[k]));
   FillReport1Grid(Book(), pool, matrix_);
   if (!matrix_.message.empty()) Tell(matrix_.message);

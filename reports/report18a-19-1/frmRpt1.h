@@ -58,6 +58,7 @@ class frmRpt1 : public ReportFormFrame {
 
  private:
   Report1Matrix matrix_;
+  Integer shownPool_ = 0;  // the pool whose matrix the grid shows
 };
 
 // Shows the Report 1 screen anew.

@@ -62,6 +62,13 @@ BreakdownComponents BaseCase(const H& h, Integer p, const BreakdownOptions& o) {
     c.index = H::At(h.reserve, p);
     c.quantity = 0;
   }
+  // The base layer's UNICAP cost shows in the UNICAP column of a With-UNICAP run; the row
+  // still adds to the expense it shows: the cost method's index column balances it, as the
+  // retail method's LIFO column does above.
+  if (!o.retail && c.unicap != 0) {
+    c.index = c.expense - c.inflator - c.erosion - c.unicap;
+    c.quantity = 0;
+  }
   return c;
 }
 

@@ -113,6 +113,8 @@ class Report19Runner {
   void RestoreConsolidationCompany();
   void RemoveColumns();
   bool ColumnFourShown() const { return IsDualIndexPricing(g.LayerPricingMethod) || dualIndexInRun_; }
+  // Column 10, the UNICAP effect, is shown in a With-UNICAP run.
+  static bool WithUnicapColumn() { return g.WithUnicap == "T"; }
 
   WorkbookGrid& book_;
   Report19Parameters run_;
@@ -340,6 +342,12 @@ void Report19Runner::Headings() {
     book_.SetTextRC(9, 8, "    FIFO   ");
     book_.SetTextRC(9, 9, "   TOTAL   ");
   }
+  // A With-UNICAP run shows the UNICAP layer's part of each expense, so that every row's
+  // parts add to the expense it shows.
+  if (WithUnicapColumn()) {
+    book_.SetTextRC(8, 10, "  UNICAP  ");
+    book_.SetTextRC(9, 10, "  EFFECT  ");
+  }
   book_.SetTextRC(8, 11, " TOTAL LIFO ");
   book_.SetTextRC(9, 11, "  EXPENSE  ");
 }
@@ -409,8 +417,8 @@ void Report19Runner::PoolPeriod(Integer pool, Integer p, bool /*unclosedOnly*/) 
   const bool complete = run_.rowsFor == "Y" ? (pool == lastReportablePool_ || pool == g.PoolCount)
                                             : p == run_.lastPeriod;
   if (complete) WriteRow(pool, p);
-  // The UNICAP amounts show on the total lines only.
-  companyTotals_[kUnicap].Add(c.unicap);
+  // Without UNICAP the UNICAP amounts (all 0) show on the total lines only.
+  if (!WithUnicapColumn()) companyTotals_[kUnicap].Add(c.unicap);
 }
 
 void Report19Runner::WriteRow(Integer pool, Integer p) {
@@ -433,6 +441,7 @@ void Report19Runner::WriteRow(Integer pool, Integer p) {
     book_.SetNumberRC(r, 8, s[kFifoCc]);
     book_.SetNumberRC(r, 9, s[kFifoCc] + s[kLifoCc] + s[kQuantity]);
   }
+  if (WithUnicapColumn()) book_.SetNumberRC(r, 10, s[kUnicap]);
   book_.SetNumberRC(r, 11, s[kExpense]);
   if (run_.firstPool == run_.lastPool || run_.firstPeriod == run_.lastPeriod) {
     book_.SetTextRC(r, 12, mark_ ? "E  " : "   ");
@@ -448,6 +457,7 @@ void Report19Runner::WriteRow(Integer pool, Integer p) {
     t[kFifoCc].Add(s[kFifoCc]);
     t[kRetailTotal].Add(s[kFifoCc] + s[kLifoCc] + s[kQuantity]);
   }
+  if (WithUnicapColumn()) t[kUnicap].Add(s[kUnicap]);
   t[kExpense].Add(s[kExpense]);
   rowSums_.fill(0);
 }
@@ -542,9 +552,9 @@ void Report19Runner::Company(Integer company) {
   if (!inputsMissing_) {
     ++detailRow_;
     TotalRow(companyTotals_, "  TOTAL");
-    // The UNICAP amounts have no rows of their own to add up from.
+    // Without UNICAP the UNICAP amounts have no rows of their own to add up from.
     for (size_t k = 0; k < kSums; ++k) {
-      if (k != kUnicap) rowsAddUp_ = rowsAddUp_ && companyTotals_[k].RowsAddUp();
+      if (k != kUnicap || WithUnicapColumn()) rowsAddUp_ = rowsAddUp_ && companyTotals_[k].RowsAddUp();
     }
     // The grand total adds the companies' exact totals; on the totals sheet the company
     // totals are its rows.
@@ -659,11 +669,15 @@ void Report19Runner::RestoreConsolidationCompany() { RestoreCompanyBeforeConsoli
 void Report19Runner::RemoveColumns() {
   const bool retail = g.RetailOrCost == RetailMethod || retailInRun_;
   const bool dual = IsDualIndexPricing(g.LayerPricingMethod) || dualIndexInRun_;
-  auto removeOn = [this, retail, dual](Long sheet, Long unicapCol, Long firstRetail, Long methodCol,
-                                       const char* letters) {
+  // A With-UNICAP run keeps its UNICAP column, one column more in the print area.
+  const bool unicap = WithUnicapColumn();
+  auto removeOn = [this, retail, dual, unicap](Long sheet, Long unicapCol, Long firstRetail, Long methodCol,
+                                               const char* letters) {
     book_.SetSheet(sheet);
-    book_.RemoveCells(-1, unicapCol, -1, unicapCol, 4);
-    book_.SetMaxCol(book_.MaxCol() - 1);
+    if (!unicap) {
+      book_.RemoveCells(-1, unicapCol, -1, unicapCol, 4);
+      book_.SetMaxCol(book_.MaxCol() - 1);
+    }
     if (!retail) {
       book_.RemoveCells(-1, firstRetail, -1, firstRetail + 3, 4);
       book_.SetMaxCol(book_.MaxCol() - 4);
@@ -673,7 +687,8 @@ void Report19Runner::RemoveColumns() {
       book_.SetMaxCol(book_.MaxCol() - 1);
     }
     // letters: retail dual, retail single, cost dual, cost single
-    const char last = retail ? (dual ? letters[0] : letters[1]) : (dual ? letters[2] : letters[3]);
+    const char last = static_cast<char>((retail ? (dual ? letters[0] : letters[1]) : (dual ? letters[2] : letters[3])) +
+                                        (unicap ? 1 : 0));
     book_.SetPrintRangeText("$A$1:$" + String(1, last) + "$" + CStr(book_.MaxRow()));
   };
   removeOn(1, 10, 6, 4, "LKHg");

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "core/engine/current_period.h"
+#include "core/engine/period_close.h"
+#include "core/files/lifo_inputs.h"
+#include "core/helpers/inputs_fields.h"
 #include "core/state/layer_pricing.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/number_helpers.h"
@@ -23,8 +26,38 @@ namespace {
 // A whole number, halves to even.
 Double RoundEven(Double v) { return std::nearbyint(v); }
 
-bool HasDigit(const String& s) {
-  return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+// What each entry box holds and where the messages place it.
+struct EntryBox {
+  const char* place;
+  bool index;  // the first index: read as the current index is everywhere
+  bool amount; // a FIFO balance or increment: read as a FIFO inventory is everywhere
+};
+constexpr std::array<EntryBox, 4> kEntryBoxes = {{
+    {"in First FIFO Value", false, true},
+    {"in FIFO Value Increments", false, true},
+    {"in First Index", true, false},
+    {"in Index Increments", false, false},
+}};
+
+// Box k's entry as the field it holds is read on every other road: the FIFO values as a
+// FIFO inventory, the first index as a current index ("(3%)" is 0.97, "3%" 1.03), the index
+// increment as a plain number. "" when taken (the value in `value`), else the message.
+String ReadEntryBox(size_t k, const String& text, Double& value) {
+  const EntryBox& box = kEntryBoxes[k];
+  if (Trim(text).empty()) return "\"" + text + "\" is not a number: type a number in the box.";
+  if (box.index || box.amount) {
+    const InputsField field = box.index ? InputsField::kCurrentIndex : InputsField::kFifo;
+    const InputsFieldReading reading = ReadInputsField(field, InputsRoad::kEntered, text);
+    if (!reading.Taken()) return EnteredInputsFieldProblem(field, text, box.place);
+    value = reading.value;
+    return String();
+  }
+  const NumberEntry entry = ReadNumberEntry(Trim(text), false);
+  if (!entry.number || !(std::fabs(entry.value) <= kLargestNumberEntry)) {
+    return NumberEntryProblemAt(Trim(text), box.place, false);
+  }
+  value = entry.value;
+  return String();
 }
 
 // f x 10^(d - 1): the value cut to its leading digit (0 and negatives give 0).
@@ -72,28 +105,49 @@ Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
   LayerHistoryBatch historyReadOnce;
   g.CurrentPool = pool;
   g.PoolIndex = pool;
-  const FileResult loaded = GetLapse();
-  if (!loaded.ok) {
-    m.message = loaded.message;
-    return m;
-  }
-  if (!PoolHasHistory()) {
-    m.message = "Pool " + CStr(pool) + " has no layer history: there is nothing to project.";
-    return m;
-  }
   const Integer P = g.PeriodsClosed;
-  m.lastFifo = g.CurrentYearCost.Get(P);
-  m.lastIndex = g.CurrentYearIndex.Get(P);
-  for (size_t k = 0; k < 4; ++k) {
-    if (entries.edited[k] && !HasDigit(entries.text[k])) {
-      m.message = "\"" + entries.text[k] + "\" is not a number: type a number in the box.";
+  // A pool added for the period under way has no history: the period is its base period,
+  // which the close books from the pool's inputs (StoreNewPoolBasePeriod), whatever index.
+  const bool newPool = g.PoolBasePeriod(pool) == P + 1;
+  Double rangeFifo = 0;  // the balance the default FIFO rows spread around
+  if (newPool) {
+    if (NextPeriodInputsFileSaved()) {
+      const FileResult read = ReadLifoInputsFile();
+      if (!read.ok) {
+        m.message = read.message;
+        return m;
+      }
+    }
+    g.ResizePeriodHistoryArrays(P + 1);
+    // Last year's balance and index are the pool's own: it had none.
+    m.lastFifo = 0;
+    m.lastIndex = 0;
+    m.newPool = true;
+    rangeFifo = g.InputFifo.InBounds(pool) ? g.InputFifo.Get(pool) : 0;
+  } else {
+    const FileResult loaded = GetLapse();
+    if (!loaded.ok) {
+      m.message = loaded.message;
       return m;
     }
+    if (!PoolHasHistory()) {
+      m.message = "Pool " + CStr(pool) + " has no layer history: there is nothing to project.";
+      return m;
+    }
+    m.lastFifo = g.CurrentYearCost.Get(P);
+    m.lastIndex = g.CurrentYearIndex.Get(P);
+    rangeFifo = m.lastFifo;
+  }
+  std::array<Double, 4> typed{};
+  for (size_t k = 0; k < 4; ++k) {
+    if (!entries.edited[k]) continue;
+    m.message = ReadEntryBox(k, entries.text[k], typed[k]);
+    if (!m.message.empty()) return m;
   }
   Single first = 0.97f;
-  if (entries.edited[2]) first = static_cast<Single>(ParseNumber(entries.text[2]));
+  if (entries.edited[2]) first = static_cast<Single>(typed[2]);
   Single step = 0.01f;
-  if (entries.edited[3]) step = static_cast<Single>(ParseNumber(entries.text[3]));
+  if (entries.edited[3]) step = static_cast<Single>(typed[3]);
   if (step <= 0) {
     m.message = "The index increment must be above 0.";
     return m;
@@ -102,10 +156,10 @@ Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
   for (size_t k = 1; k < 10; ++k) m.index[k] = m.index[k - 1] + step;
 
   Double fifo1 = 0, increment = 0;
-  Report1FifoRange(m.lastFifo, fifo1, increment);
-  m.stepSize = Report1StepSize(m.lastFifo);
-  if (entries.edited[0]) fifo1 = ParseNumber(entries.text[0]);
-  if (entries.edited[1]) increment = ParseNumber(entries.text[1]);
+  Report1FifoRange(rangeFifo, fifo1, increment);
+  m.stepSize = Report1StepSize(rangeFifo);
+  if (entries.edited[0]) fifo1 = typed[0];
+  if (entries.edited[1]) increment = typed[1];
   if (increment <= 0) {
     m.message = "The FIFO value increment must be above 0.";
     return m;
@@ -114,7 +168,7 @@ Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
     m.message = "The first FIFO value cannot be below 0.";
     return m;
   }
-  Double rows = RoundEven((m.lastFifo - fifo1) / increment * 2);
+  Double rows = RoundEven((rangeFifo - fifo1) / increment * 2);
   if (rows < 25) rows = 25;
   if (rows > kReport1MaxRows) {
     rows = kReport1MaxRows;
@@ -133,6 +187,23 @@ Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
   // Every cell recomputes period P + 1 from the history as read above.
   const EngineRun run{pool, P, static_cast<Integer>(P + 1)};
   m.expense.assign(n, {});
+  if (newPool) {
+    // The close runs no engine for a new pool: every column books the base period of the
+    // row's FIFO, as StoreNewPoolBasePeriod stores it from the pool's inputs.
+    for (size_t r = 0; r < n; ++r) {
+      g.CurrentPool = pool;
+      g.PoolIndex = pool;
+      SetCurrentInputsOfPool(pool);
+      g.CurrentFifo = m.fifo[r];
+      StoreNewPoolBasePeriod(P + 1);
+      Double expense = g.LifoExpense.Get(P + 1);
+      if (std::fabs(expense) < least) expense = 0;
+      m.expense[r].fill(RoundedAsShown(expense));
+    }
+    ClearHistoryPeriod(P + 1);
+    m.ok = true;
+    return m;
+  }
   for (size_t r = 0; r < n; ++r) {
     for (size_t c = 0; c < 10; ++c) {
       const Double index = ParseNumber(CStr(m.index[c]));
@@ -157,6 +228,11 @@ Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
   return m;
 }
 
+String Report1Title(Integer pool) {
+  return "PROJECTION FOR:" + g.PeriodName.Get(g.PeriodsClosed + 1) + "    For Pool " + CStr(pool) + "  " +
+         g.PoolName.Get(pool);
+}
+
 void FillReport1Grid(WorkbookGrid& book, Integer pool, const Report1Matrix& m) {
   const Integer P = g.PeriodsClosed;
   const Long n = static_cast<Long>(m.fifo.size());
@@ -165,9 +241,7 @@ void FillReport1Grid(WorkbookGrid& book, Integer pool, const Report1Matrix& m) {
   book.SetTextRC(1, 1, g.CompanyName);
   book.SetTextRC(1, 7, GeneralDateText(Now() + static_cast<double>(g.ReportDateOffsetDays)));
   book.SetTextRC(2, 1, "LIFO PROJECTION REPORT FOR RANGE OF FIFO INVENTORY VALUES & INDEXES    REPORT 1 ");
-  book.SetTextRC(3, 1,
-                 "PROJECTION FOR:" + g.PeriodName.Get(P + 1) + "    For Pool " + CStr(pool) + "  " +
-                     g.PoolName.Get(pool));
+  book.SetTextRC(3, 1, Report1Title(pool));
   // A company kept in thousands says so, as Reports 16, 18 and 19 do.
   book.SetTextRC(4, 1, g.RoundToThousands == -3 ? String("Dollar balances rounded to thousands") : String());
   book.SetTextRC(5, 1, "FIFO");

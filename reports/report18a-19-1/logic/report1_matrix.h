@@ -24,6 +24,7 @@ struct Report1Matrix {
   String message;                  // why there is no matrix (or a note, such as the row cap)
   Double lastFifo = 0;             // the pool's current-year cost of the last closed period
   Single lastIndex = 0;            // its current-year index
+  bool newPool = false;            // added for the period under way: it has no last year
   Double stepSize = 0;
   std::vector<Double> fifo;        // the rows
   std::array<Single, 10> index{};  // the columns
@@ -46,6 +47,9 @@ void Report1FifoRange(Double lastFifo, Double& first, Double& increment);
 // period, the one after PeriodsClosed: the shared report option PeriodOverride is neither
 // read nor changed.
 Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries);
+
+// The title line of pool `pool`'s projection (row 3).
+String Report1Title(Integer pool);
 
 // Writes the matrix into the grid (headings, rows, the actual-balance lines, the minimum
 // FIFO row, print set-up), as the screen shows it.

@@ -147,6 +147,77 @@ TEST_F(Report19RunTest, SelectionRules) {
   }
 }
 
+// Every printed row foots: its parts (index, inflator, erosion, the cost complements' total
+// in the retail method, the UNICAP effect in a With-UNICAP run) add to the expense it shows,
+// and each total is the sum of its rows; closed periods and the one under way alike.
+TEST_F(Report19RunTest, EveryRowAddsToTheExpenseItShows) {
+  struct Case {
+    const char* name;
+    bool retail, unicap;
+  };
+  for (const Case& c : {Case{"cost", false, false}, Case{"cost with UNICAP", false, true},
+                        Case{"retail", true, false}, Case{"retail with UNICAP", true, true}}) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir company;
+    const String folder = company.path() + "/";
+    CompanyShape shape = Example(true);
+    shape.retail = c.retail;
+    shape.unicapMode = c.unicap ? UnicapOneRate : UnicapNone;
+    histco::WriteCompany(folder, shape);
+    histco::WriteInputs(folder + "act.prn", {{1, 900, 1.02, 1, 0.62, 0.74}, {2, 800, 1.01, 1, 0.61, 0.76}});
+    g.WithUnicap = c.unicap ? "T" : " ";
+    for (Integer p = 1; p <= 2; ++p) {
+      for (int k = 1; k <= 4; ++k) g.PoolUnicapRate(p, k) = 0.1;
+    }
+    for (const Integer pool : {Integer{1}, Integer{2}}) {
+      SCOPED_TRACE(pool);
+      WorkbookGrid out;
+      Report19Selection s;
+      s.pool = pool;
+      s.yearOption = 4;  // every year, the one under way too
+      const Report19Parameters p = Report19ParametersOf(s, g.PeriodsClosed, true, g.PoolCount, false, false);
+      ASSERT_TRUE(RunReport19(out, p, {}).completed);
+      // The columns as printed, found by their headings.
+      Long expense = 0, unicap = 0, retailTotal = 0;
+      for (Long col = 1; col <= out.MaxCol(); ++col) {
+        if (out.TextRC(9, col) == "  EXPENSE  ") expense = col;
+        if (out.TextRC(8, col) == "  UNICAP  ") unicap = col;
+        if (out.TextRC(9, col) == "   TOTAL   ") retailTotal = col;
+      }
+      ASSERT_GT(expense, 0);
+      EXPECT_EQ(unicap > 0, c.unicap);
+      EXPECT_EQ(retailTotal > 0, c.retail);
+      std::vector<Long> parts = {3, 4};  // index and erosion (single index: no inflator)
+      if (retailTotal > 0) parts.push_back(retailTotal);
+      if (unicap > 0) parts.push_back(unicap);
+      std::vector<double> columnSums(static_cast<size_t>(out.MaxCol() + 1), 0);
+      int rows = 0;
+      double unicapSeen = 0;
+      for (Long r = 10; r <= out.MaxRow(); ++r) {
+        const String label = Trim(out.TextRC(r, 2));
+        if (out.TextRC(r, 1).empty() && label.empty()) continue;
+        if (out.CellTypeRC(r, expense) != GridCellType::kNumber) continue;
+        double sum = 0;
+        for (Long col : parts) sum += out.NumberRC(r, col);
+        EXPECT_NEAR(sum, out.NumberRC(r, expense), 1e-6) << "row " << r << " " << out.TextRC(r, 1);
+        if (label == "TOTAL") {
+          for (Long col : parts) EXPECT_NEAR(out.NumberRC(r, col), columnSums[static_cast<size_t>(col)], 1e-6) << col;
+          EXPECT_NEAR(out.NumberRC(r, expense), columnSums[static_cast<size_t>(expense)], 1e-6);
+          continue;
+        }
+        ++rows;
+        for (Long col : parts) columnSums[static_cast<size_t>(col)] += out.NumberRC(r, col);
+        columnSums[static_cast<size_t>(expense)] += out.NumberRC(r, expense);
+        if (unicap > 0) unicapSeen += std::fabs(out.NumberRC(r, unicap));
+      }
+      EXPECT_EQ(rows, 4);  // three closed years and the one under way
+      if (c.unicap) {
+        EXPECT_GT(unicapSeen, 0);  // the fixture reaches the UNICAP layers
+      }
+    }
+  }
+}
+
 TEST_F(Report19RunTest, UnclosedPeriodWithoutInputsFile) {
   histco::WriteCompany(Folder(), Example(true));
   g.CurrentInputsFile = Folder() + "gone.prn";

@@ -1,9 +1,12 @@
 // Report 1: the FIFO and index ranges and the matrix of projected expenses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/engine/current_period.h"
+#include "core/engine/period_close.h"
+#include "core/files/layer_history.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dates.h"
 #include "platform/grid/workbook_grid.h"
@@ -120,6 +123,108 @@ TEST_F(Report1MatrixTest, EntriesThatGiveNoMatrix) {
   ASSERT_TRUE(m.ok);
   EXPECT_EQ(m.fifo.size(), 500u);
   EXPECT_FALSE(m.message.empty());
+}
+
+// A pool added for the period under way has no history: its projection is the base period
+// the close books from its inputs, at any index, under the pool's own title and balances.
+TEST(Report1NewPool, ShowsTheBasePeriodTheCloseBooks) {
+  struct Case {
+    const char* name;
+    bool retail;
+    double expectedExpense;  // booked for the pool's FIFO of 400,000
+  };
+  const std::vector<Case> cases = {{"cost", false, 0}, {"retail", true, 25000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    SetClock([] { return DateSerial(2025, 3, 14) + 0.5; });
+    histco::CompanyShape shape;
+    shape.name = "EXAMPLE CO";
+    shape.periodsClosed = 3;
+    shape.retail = c.retail;
+    shape.pools = {histco::GrowingPool("GROWING", 1, 3, 500000), histco::PoolHistory{"ADDED", 4, {}, {}}};
+    histco::WriteCompany(dir.path() + "/", shape);
+    histco::WriteInputs(dir.path() + "/inputs2004.prn", {{1, 560000, 1.03, 1, 0.6, 0.75}, {2, 400000, 1.0, 1, 0.75, 0.8125}});
+
+    const Report1Matrix m = CalcReport1Matrix(2, {});
+    ASSERT_TRUE(m.ok) << m.message;
+    EXPECT_TRUE(m.newPool);
+    EXPECT_EQ(m.lastFifo, 0);  // the pool's own last year: it had none
+    EXPECT_EQ(m.lastIndex, 0);
+    const auto at = std::find(m.fifo.begin(), m.fifo.end(), 400000.0);
+    ASSERT_NE(at, m.fifo.end()) << "the default rows spread around the pool's FIFO";
+    const size_t row = static_cast<size_t>(at - m.fifo.begin());
+    WorkbookGrid book;
+    FillReport1Grid(book, 1, CalcReport1Matrix(1, {}));  // the screen showed pool 1 before
+    FillReport1Grid(book, 2, m);
+    EXPECT_EQ(book.TextRC(3, 1), "PROJECTION FOR:12/31/2004    For Pool 2  ADDED");
+    EXPECT_EQ(book.TextRC(static_cast<Long>(m.fifo.size()) + 8, 1), "Actual FIFO balance at 12/31/2003 year end: ");
+
+    // The close books the pool's base period; the projection of its FIFO is that figure
+    // in every index column, and any FIFO is booked at index 1 the same way.
+    g.QuietMode = 1;
+    ClosePeriod();
+    ASSERT_EQ(g.ErrorFlag, 0);
+    ASSERT_EQ(g.PeriodsClosed, 4);
+    g.CurrentPool = 2;
+    g.PoolIndex = 2;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_EQ(g.LifoInventory(4), c.retail ? 300000 : 400000);
+    const double booked = g.LifoExpense(4);
+    EXPECT_NEAR(booked, c.expectedExpense, 1e-6);
+    for (size_t col = 0; col < 10; ++col) EXPECT_EQ(m.expense[row][col], std::nearbyint(booked)) << col;
+    for (size_t r = 0; r < m.fifo.size(); ++r) {
+      const double expected = c.retail ? std::nearbyint((0.8125 - 0.75) * m.fifo[r]) : 0.0;
+      const double shown = std::fabs(expected) < 10 ? 0.0 : expected;
+      for (size_t col = 0; col < 10; ++col) ASSERT_EQ(m.expense[r][col], shown) << m.fifo[r] << " column " << col;
+    }
+    SetClock(nullptr);
+    ResetSharedState();
+  }
+}
+
+// The four boxes read an entry as the field it holds is read everywhere: the FIFO values as
+// a FIFO inventory, the first index as a current index, the index increment as a number.
+TEST_F(Report1MatrixTest, EntriesAreReadByTheirFieldsRules) {
+  struct Case {
+    size_t box;
+    const char* text;
+    bool taken;
+    double value;  // the first FIFO, the increment, the first index or its step
+  };
+  const std::vector<Case> cases = {
+      {2, "(3%)", true, 0.97},        {2, "3%", true, 1.03},          {2, "-3%", true, 0.97},
+      {2, "1.02", true, 1.02},        {2, "1e1", false, 0},           {2, "0", false, 0},
+      {2, "abc", false, 0},           {3, "0.02", true, 0.02},        {3, "1e1", false, 0},
+      {3, "2%", false, 0},            {3, "(0.01)", true, -0.01},     {0, "$4,000,000", true, 4000000},
+      {0, "(3%)", false, 0},          {0, "1e6", false, 0},           {0, "(500)", false, 0},
+      {0, "4,000,000.", true, 4000000}, {1, "250,000", true, 250000}, {1, "1,00", false, 0},
+      {0, "  ", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("box ") + std::to_string(c.box + 1) + " \"" + c.text + "\"");
+    Report1Entries e;
+    e.text[c.box] = c.text;
+    e.edited[c.box] = true;
+    const Report1Matrix m = CalcReport1Matrix(1, e);
+    if (!c.taken) {
+      EXPECT_FALSE(m.ok);
+      EXPECT_FALSE(m.message.empty());
+      continue;
+    }
+    if (c.value < 0) {  // a negative step is read, then refused as a step
+      EXPECT_FALSE(m.ok);
+      EXPECT_EQ(m.message, "The index increment must be above 0.");
+      continue;
+    }
+    ASSERT_TRUE(m.ok) << m.message;
+    switch (c.box) {
+      case 0: EXPECT_EQ(m.fifo[0], c.value); break;
+      case 1: EXPECT_EQ(m.fifo[1] - m.fifo[0], c.value); break;
+      case 2: EXPECT_EQ(m.index[0], static_cast<float>(c.value)); break;
+      case 3: EXPECT_EQ(m.index[1] - m.index[0], static_cast<float>(0.97f + static_cast<float>(c.value)) - 0.97f); break;
+    }
+  }
 }
 
 // A company that keeps its balances in thousands: a projected expense shows as 0 only

@@ -6,9 +6,11 @@
 #include <QEventLoop>
 #include <QListWidget>
 #include <QTimer>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
 #include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
@@ -26,6 +28,8 @@
 #include "reports/report18a-19-1/frmRpt19.h"
 #include "reports/report18a-19-1/report18a_19_1_screens.h"
 #include "shell/logic/menu_targets.h"
+#include "input/logic/rate_table_loader.h"
+#include "shell/logic/report_buttons.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/history_company.h"
@@ -201,6 +205,119 @@ TEST_F(Report19ScreenTest, APrintedTotalIsTheExactSumAndItsNoteLiesWithinThePage
   }
   EXPECT_TRUE(notePrinted);
   EXPECT_TRUE(totalPrinted);
+  ResetPrinterChoice();
+}
+
+// LakesideStores' Report 19 with UNICAP for pool 1, every year, printed to a PDF file: each
+// row shows its UNICAP effect, so that its printed parts add to the expense it prints, and
+// every word lies within the printed area, over no other word.
+TEST_F(Report19ScreenTest, WithUnicapEveryPrintedRowAddsToItsExpense) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  const std::string folder = dir.path() + "/data/LakesideStores/";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores", folder,
+                        std::filesystem::copy_options::recursive);
+  Forms::UnloadAll();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+  ASSERT_EQ(g.UnicapMode, UnicapMultipleRates);
+  menu = Forms::Show<frmMAIN>();
+  ReportFormFrame::SetPrinter(nullptr);
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  SetPdfPrintFolder(shots != nullptr ? String(shots) : String(prog.path()));
+  g.SkipPrintDialog = 1.0f;
+  const ScopedFixedClock clock(DateSerial(2026, 3, 14) + 9.5 / 24);
+  // The company's UNICAP rates, read as the main menu's With-UNICAP reports read them.
+  RegisterMenuTarget(MenuTarget::UnicapRatesLoader, [] { HiddenRateTableLoader(); });
+  LoadUnicapRates();
+  g.WithUnicap = "T";
+  frmRpt19* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  screen->List1->setCurrentRow(1);  // pool 1
+  screen->List2->setCurrentRow(4);  // every year, the one under way too
+  screen->List2_Click();
+  screen->Command1_Click();
+  ASSERT_TRUE(screen->LastRun().completed) << screen->LastRun().failure;
+  WorkbookGrid& book = screen->Book();
+  Long unicap = 0, expense = 0, quantity = 0, retailTotal = 0;
+  for (Long c = 1; c <= book.MaxCol(); ++c) {
+    if (Trim(book.TextRC(8, c)) == "UNICAP") unicap = c;
+    if (Trim(book.TextRC(9, c)) == "EXPENSE") expense = c;
+    if (Trim(book.TextRC(8, c)) == "QUANTITY") quantity = c;
+    if (Trim(book.TextRC(9, c)) == "TOTAL") retailTotal = c;
+  }
+  ASSERT_GT(unicap, 0);
+  ASSERT_GT(quantity, 0);  // a retail company: the cost complements' parts add to their total
+  ASSERT_GT(retailTotal, quantity);
+  ASSERT_EQ(expense, unicap + 1);
+  int rows = 0;
+  double unicapSeen = 0;
+  for (Long r = 10; r <= book.MaxRow(); ++r) {
+    if (book.CellTypeRC(r, expense) != GridCellType::kNumber) continue;
+    double sum = 0;
+    for (Long c = 3; c <= unicap; ++c) {
+      if (c < quantity || c >= retailTotal) sum += book.NumberRC(r, c);
+    }
+    EXPECT_NEAR(sum, book.NumberRC(r, expense), 1e-6) << "row " << r << " " << book.TextRC(r, 1);
+    unicapSeen += std::fabs(book.NumberRC(r, unicap));
+    ++rows;
+  }
+  EXPECT_GE(rows, 3);
+  EXPECT_GT(unicapSeen, 1);
+
+  ScopedPrintJournal journal;
+  screen->Command3_Click();
+  ASSERT_EQ(journal.Size(), 1u);
+  const PrintRecord record = journal.Since(0).at(0);
+  for (const std::string& outside : test_support::WordsOutsidePrintedArea(record.pdf_file, book, {1}))
+    ADD_FAILURE() << outside;
+  for (const std::string& overlap : test_support::OverlappingWords(record.pdf_file)) ADD_FAILURE() << overlap;
+  bool unicapPrinted = false;
+  for (const test_support::PrintedWord& w : test_support::PdfWords(record.pdf_file)) {
+    if (w.text == "UNICAP") unicapPrinted = true;
+  }
+  EXPECT_TRUE(unicapPrinted);
+  screen->Command4_Click();
+
+  // Once the period is closed, its row (the stored expense, the UNICAP layer the With-UNICAP
+  // reports recompute) adds up as well.
+  g.WithUnicap = "";
+  g.QuietMode = 1;
+  ClosePeriod();
+  g.QuietMode = 0;
+  ASSERT_EQ(g.ErrorFlag, 0);
+  ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+  menu = Forms::Show<frmMAIN>();
+  LoadUnicapRates();
+  screen = Open();
+  ASSERT_NE(screen, nullptr);
+  screen->List1->setCurrentRow(1);
+  screen->List2->setCurrentRow(1);  // every closed year
+  screen->List2_Click();
+  screen->Command1_Click();
+  ASSERT_TRUE(screen->LastRun().completed) << screen->LastRun().failure;
+  WorkbookGrid& closed = screen->Book();
+  rows = 0;
+  for (Long r = 10; r <= closed.MaxRow(); ++r) {
+    if (closed.CellTypeRC(r, expense) != GridCellType::kNumber) continue;
+    double sum = 0;
+    for (Long c = 3; c <= unicap; ++c) {
+      if (c < quantity || c >= retailTotal) sum += closed.NumberRC(r, c);
+    }
+    EXPECT_NEAR(sum, closed.NumberRC(r, expense), 1e-6) << "row " << r << " " << closed.TextRC(r, 1);
+    ++rows;
+  }
+  EXPECT_GE(rows, 3);
+  const std::string closedFolder = (shots != nullptr ? std::string(shots) : prog.path()) + "/closed";
+  std::filesystem::create_directories(closedFolder);
+  SetPdfPrintFolder(closedFolder);
+  screen->Command3_Click();
+  ASSERT_EQ(journal.Size(), 2u);
+  const PrintRecord closedRecord = journal.Since(1).at(0);
+  for (const std::string& outside : test_support::WordsOutsidePrintedArea(closedRecord.pdf_file, closed, {1}))
+    ADD_FAILURE() << outside;
+  for (const std::string& overlap : test_support::OverlappingWords(closedRecord.pdf_file)) ADD_FAILURE() << overlap;
+  g.WithUnicap = "";
   ResetPrinterChoice();
 }
 

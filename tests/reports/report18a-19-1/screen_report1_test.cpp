@@ -101,6 +101,36 @@ TEST_F(Report1ScreenTest, TypedValuesStayForThePoolAndGoWithAnother) {
   EXPECT_EQ(Forms::Find<frmRpt1>(), nullptr);
 }
 
+TEST_F(Report1ScreenTest, APoolAddedForThePeriodShowsItsOwnTitleAndBalances) {
+  histco::CompanyShape shape;
+  shape.name = "EXAMPLE CO";
+  shape.periodsClosed = 3;
+  shape.pools = {histco::GrowingPool("GROWING", 1, 3, 500000), histco::PoolHistory{"ADDED", 4, {}, {}}};
+  histco::WriteCompany(dir.path() + "/", shape);
+  histco::WriteInputs(dir.path() + "/inputs2004.prn", {{1, 560000, 1.03}, {2, 400000, 1.0}});
+  menu = Forms::Show<frmMAIN>();
+  menu->Command12_Click();
+  frmRpt1* screen = Forms::Find<frmRpt1>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->List1->count(), 2);
+  const QString poolOneFifo = screen->Label2->text();
+  EXPECT_FALSE(poolOneFifo.isEmpty());
+  screen->List1->setCurrentRow(1);
+  {
+    ScriptedDialogs none;  // no message: the pool is projected, not refused
+    screen->List1_Click();
+  }
+  ASSERT_TRUE(screen->LastMatrix().ok) << screen->LastMatrix().message;
+  EXPECT_EQ(g.CurrentPool, 2);
+  EXPECT_NE(screen->Label2->text(), poolOneFifo);
+  EXPECT_EQ(screen->Label2->text(), QString());  // no balance nor index of a last year
+  EXPECT_EQ(screen->Label8->text(), QString());
+  EXPECT_EQ(screen->Book().TextRC(3, 1), "PROJECTION FOR:12/31/2004    For Pool 2  ADDED");
+  EXPECT_EQ(FromQString(screen->Text1->text()), "200,000");
+  EXPECT_EQ(screen->Book().NumberRC(7 + 20, 1), 400000);  // the pool's FIFO, booked at base
+  EXPECT_EQ(screen->Book().NumberRC(7 + 20, 2), 0);
+}
+
 TEST_F(Report1ScreenTest, RetailCompaniesHaveNoReport1) {
   Company(true);
   EXPECT_TRUE(menu->Command12->isHidden());
