@@ -531,8 +531,14 @@ HeldLines HoldLines(const std::string& bytes, bool retail) {
     String written = Trim(lines[i]);
     String t = UCase(written);
     if (t.empty()) continue;
-    String first4 = Left(t, 4);
-    if (ParseNumber(first4) > 0 && first4.find(' ') == String::npos) ++unnumberedLines;
+    // A line whose first value (values are parted by blanks and tabs alike) is a number
+    // other than 0 of four characters or more starts with no pool number, which the writer
+    // writes with three digits at most (1 to 150): its first value is a FIFO inventory.
+    const std::vector<String> pieces = SplitAtBlanks(t);
+    if (!pieces.empty() && pieces[0].size() >= 4) {
+      const NumberEntry first = ReadNumberEntry(pieces[0], false);
+      if (first.number && first.value != 0) ++unnumberedLines;
+    }
     if (retail && Has(t, "CONSTANT") && Has(t, "FIFO")) held.costFifoConstantNamed = true;
     held.text.push_back(std::move(t));
     held.asWritten.push_back(std::move(written));
@@ -546,6 +552,23 @@ HeldLines HoldLines(const std::string& bytes, bool retail) {
 // field list.
 bool IsHeadingLine(const String& t) {
   return Has(t, "DATA FIELDS INCLUDED IN FILE:") || Has(t, "CONTAINING LIFO INPUT DATA");
+}
+
+// Whether a value of a pool line reads as a number by the fields' rule (ReadInputsField on
+// the file road): "$1,500.25", "(3%)", a lone "." (the file's picture of 0).
+bool IsNumberValue(const String& piece) {
+  return piece == "." || piece == "-." || ReadNumberEntry(piece, true).number;
+}
+
+// Whether a held line is a pool line: neither the heading nor the retail trailer, and one of
+// its values (parted by blanks and tabs) a number. Any other line is text the reader passes
+// over (a line of column headings, say); a pool line's place is then decided by its values,
+// and a value its field does not take refuses the file, naming the line.
+bool IsPoolLine(const String& t) {
+  if (IsHeadingLine(t) || (Has(t, "CONSTANT") && Has(t, "FIFO"))) return false;
+  for (const String& piece : SplitAtBlanks(t))
+    if (IsNumberValue(piece)) return true;
+  return false;
 }
 
 // Whether every piece of a held line is a number as a pool line holds it ("$1,500.25",
@@ -649,20 +672,30 @@ InputsField FieldOf(Role role) {
 // as the field list names it and quoting the value as the line writes it (`written`). A FIFO
 // cost complement above kLargestCostComplement is the cost FIFO in dollars, as inputs files
 // have always written it.
-Double FileValue(Role role, long pool, const String& piece, const String& written) {
+// `fifo` is the pool's FIFO inventory beside the value (the line's, when it comes earlier in
+// the line): a negative cost FIFO is taken only beside a negative one.
+Double FileValue(Role role, long pool, const String& piece, const String& written, Double fifo) {
   InputsField field = FieldOf(role);
-  InputsFieldReading reading = ReadInputsField(field, InputsRoad::kFile, piece);
+  InputsFieldReading reading = ReadInputsField(field, InputsRoad::kFile, piece, fifo);
   if (field == InputsField::kFifoCostComplement && reading.verdict == InputsVerdict::kOutOfRange &&
       ReadNumberEntry(piece, false).value > kLargestCostComplement) {
     field = InputsField::kCostFifo;
-    reading = ReadInputsField(field, InputsRoad::kFile, piece);
+    reading = ReadInputsField(field, InputsRoad::kFile, piece, fifo);
   }
   if (reading.Taken()) return reading.value;
   const bool index = field == InputsField::kCurrentIndex || field == InputsField::kLayerPricingIndex;
   String why;
   switch (reading.verdict) {
     case InputsVerdict::kNoNumber: why = "no number. "; break;
-    case InputsVerdict::kOutOfRange: why = index ? "no index from -2 to 10. " : "not taken. "; break;
+    case InputsVerdict::kOutOfRange:
+      if (index) {
+        why = "no index from -2 to 10. ";
+      } else if (field == InputsField::kCostFifo && ReadNumberEntry(piece, false).value < 0 && !(fifo < 0)) {
+        why = "negative beside the FIFO inventory " + Format(fifo, "#,##0.00") + ". ";
+      } else {
+        why = "not taken. ";
+      }
+      break;
     default: why = "not taken. "; break;
   }
   throw InputFailure{"the " + InputsFieldName(field) + " " + written + " for pool " + Num(pool) + " (" +
@@ -742,16 +775,19 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t liste
   std::vector<bool> given(static_cast<size_t>(poolCount) + 1), indexGiven(given), layerIndexGiven(given);
   for (current = 0; current < held.text.size(); ++current) {
     const String& t = held.text[current];
-    if (ParseNumber(Left(t, 10)) == 0) continue;
+    if (!IsPoolLine(t)) continue;
     std::vector<String> pieces = SplitAtBlanks(t);
     // The same pieces as the line writes them, for the messages (upper case changes no blank).
     std::vector<String> written = SplitAtBlanks(held.asWritten[current]);
     if (written.size() != pieces.size()) written = pieces;
     if (pieces.size() > static_cast<size_t>(kMaxLineValues)) throw InputFailure{"more than 11 values"};
+    // A pool number as the line writes it (no number counts as 0, no pool).
     std::vector<Double> values;
-    for (const String& piece : pieces) values.push_back(ParseNumber(piece));
+    for (const String& piece : pieces) values.push_back(ReadNumberEntry(piece, false).value);
 
     if (held.unnumbered) {
+      // Each line fills the next named pool, in order; a line beyond the last is refused,
+      // never read into a pool another line filled.
       long next = 0;
       for (long q = pool + 1; q <= poolCount; ++q) {
         if (!IsUnnamed(q)) {
@@ -759,10 +795,13 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t liste
           break;
         }
       }
-      if (next != 0) {
-        pool = next;
-        read.currentPool = static_cast<Integer>(next);
+      if (next == 0) {
+        throw InputFailure{"a pool line after the line of the last pool (" + Num(pool) +
+                           "): the file gives no pool numbers, so its pool lines fill the company's pools in order, "
+                           "one line each, and this one has no pool left"};
       }
+      pool = next;
+      read.currentPool = static_cast<Integer>(next);
     } else {
       // The line's own pool number decides whether the line can be taken at all.
       for (size_t m = 1; m <= values.size() && m < static_cast<size_t>(kMapPositions); ++m) {
@@ -811,7 +850,7 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t liste
         dropped = true;
         continue;
       }
-      const Double taken = FileValue(role, pool, pieces[m - 1], written[m - 1]);
+      const Double taken = FileValue(role, pool, pieces[m - 1], written[m - 1], in.fifo(pool));
       TakeValue(in, role, pool, taken);
       if (role == Role::kCurrentIndex) read.indexAsWritten[pool] = taken;
       const auto at = static_cast<size_t>(pool);

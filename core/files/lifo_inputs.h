@@ -116,8 +116,13 @@ void SeedPoolInputsFromHistory(Integer p, long period);
 void ClearPoolInputs(Integer p);
 
 // Reads CurrentInputsFile into the per-pool input arrays (and CostFifoConstant in the
-// retail method). The whole file is read and checked before any value is stored; a line
-// for a pool number of 0 or above PoolCount is skipped and noted; a value its field's rule
+// retail method). The whole file is read and checked before any value is stored. Values are
+// parted by blanks and tabs alike; a line is a pool line when one of its values is a number
+// (other lines, such as column headings, are passed over), and is placed by its values: by
+// its pool number, or in a file without pool numbers (its lines start with a FIFO of four
+// characters or more) in the next named pool, whatever its FIFO (0 and "." too); a line
+// beyond the last pool refuses the file. A line for a pool number of 0 or above PoolCount is
+// skipped and noted; a value its field's rule
 // does not take from a file (ReadInputsField: text that is no number, an index the engine may
 // not take, a negative or too large cost complement ...) refuses the file, naming the line,
 // the pool and the field (quoting the value as the line writes it), and so does a pool line

@@ -29,6 +29,16 @@ constexpr const char* kLifoCostComplementRule =
 constexpr const char* kFifoCostComplementRule =
     "A FIFO cost complement is the cost of the inventory over its retail value: a number from 0 to 1.5, such as "
     "0.65.";
+// The layer pricing index's own words: it prices a new layer and liquidates nothing, so the
+// current index's advice (-2 liquidates the pool) is not its.
+constexpr const char* kLayerPricingIndexRangeRule =
+    "A layer pricing index is this period's prices of a new layer over the last period's, above 0 and at most 10, "
+    "such as 1.05, kept to eight decimals, the smallest kept being 0.00000002: one under 0.000000015 is not taken. "
+    "A negative index counts as the index + 2 (-0.03 as 1.97).";
+constexpr const char* kZeroLayerPricingIndexRule =
+    "A layer pricing index of 0 (or -2, which counts as 0) is not taken: a LIFO inputs file reads it as no index "
+    "given, that is 1, so a new layer would be priced at the last period's cumulative index. A layer pricing index "
+    "liquidates nothing: type this period's prices of a new layer over the last period's, such as 1.03.";
 
 bool IsIndex(InputsField field) {
   return field == InputsField::kCurrentIndex || field == InputsField::kLayerPricingIndex;
@@ -47,8 +57,8 @@ String RuleOf(InputsField field, InputsRoad road) {
   switch (field) {
     case InputsField::kFifo: return file ? kFileFifoRule : kEnteredFifoRule;
     case InputsField::kCostFifo: return file ? kFileCostFifoRule : kEnteredCostFifoRule;
-    case InputsField::kCurrentIndex:
-    case InputsField::kLayerPricingIndex: return kIndexRangeRule;
+    case InputsField::kCurrentIndex: return kIndexRangeRule;
+    case InputsField::kLayerPricingIndex: return kLayerPricingIndexRangeRule;
     case InputsField::kLifoCostComplement: return kLifoCostComplementRule;
     case InputsField::kFifoCostComplement: return kFifoCostComplementRule;
   }
@@ -96,7 +106,9 @@ InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double v
         case IndexEntryVerdict::kNotKept: return Refused(InputsVerdict::kNotKept, rule);
         case IndexEntryVerdict::kNoIndex:
           // A file's 0 is its "no index given"; an entered one is refused.
-          if (road == InputsRoad::kEntered || value != 0) return Refused(InputsVerdict::kNoIndex, kZeroIndexRule);
+          if (road == InputsRoad::kEntered || value != 0)
+            return Refused(InputsVerdict::kNoIndex,
+                           kind == IndexKind::kCurrent ? kZeroIndexRule : kZeroLayerPricingIndexRule);
           break;
       }
       if (percent) r.value = IndexOfEntry(value, true);
@@ -123,26 +135,61 @@ String WithoutSpaceAround(const String& text) {
 }
 }  // namespace
 
+InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double value, bool percent, Double fifo) {
+  InputsFieldReading r = JudgeInputsField(field, road, value, percent);
+  // A negative cost FIFO is the one of a negative FIFO inventory; beside any other it would
+  // make the FIFO cost complement negative, which no road takes.
+  if (field == InputsField::kCostFifo && r.Taken() && r.value < 0 && !(fifo < 0))
+    return Refused(InputsVerdict::kOutOfRange, RuleOf(field, road));
+  return r;
+}
+
+namespace {
+// `trimmed` (an entry without the blanks around it) as the field's number: the inputs file's
+// picture of 0 ("." or "-.") on the file road, no number entered.
+NumberEntry NumberOfField(InputsField field, InputsRoad road, const String& trimmed) {
+  if (road == InputsRoad::kFile && (trimmed == "." || trimmed == "-.")) return NumberEntry{true, false, 0};
+  return ReadNumberEntry(trimmed, IsIndex(field));
+}
+}  // namespace
+
 InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const String& text) {
   const String trimmed = WithoutSpaceAround(text);
   if (trimmed.empty()) return InputsFieldReading{};  // a cleared cell: nothing given
-  if (trimmed == "." || trimmed == "-.") return JudgeInputsField(field, road, 0);
-  const NumberEntry entry = ReadNumberEntry(trimmed, IsIndex(field));
+  const NumberEntry entry = NumberOfField(field, road, trimmed);
   if (!entry.number) return Refused(InputsVerdict::kNoNumber, RuleOf(field, road));
   return JudgeInputsField(field, road, entry.value, entry.percent);
 }
 
-String EnteredInputsFieldProblem(InputsField field, const String& entry, const String& place) {
+InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const String& text, Double fifo) {
+  const String trimmed = WithoutSpaceAround(text);
+  if (trimmed.empty()) return InputsFieldReading{};
+  const NumberEntry entry = NumberOfField(field, road, trimmed);
+  if (!entry.number) return Refused(InputsVerdict::kNoNumber, RuleOf(field, road));
+  return JudgeInputsField(field, road, entry.value, entry.percent, fifo);
+}
+
+EnteredInputsField ReadEnteredInputsField(InputsField field, const String& entry, const String& place) {
   const bool index = IsIndex(field);
-  const InputsFieldReading reading = ReadInputsField(field, InputsRoad::kEntered, entry);
-  const String takes = index && reading.verdict != InputsVerdict::kNoIndex
-                           ? String(kIndexRangeRule) + " Or type the change in percent, such as 5% or -3%."
-                           : reading.rule;
-  // The entry as the rule reads it, without the blanks, tabs and line ends around it.
+  // The entry as the rule reads it, without the blanks, tabs and line ends around it, read
+  // once for the reading and its words.
   const String read = WithoutSpaceAround(entry);
-  if (String problem = NumberEntryProblemAt(read, place, index, takes); !problem.empty()) return problem;
-  if (reading.Taken()) return String();
-  return EntryNotTaken(read, place, takes);
+  if (read.empty()) return {};  // a cleared cell: nothing given
+  const NumberEntry number = NumberOfField(field, InputsRoad::kEntered, read);
+  EnteredInputsField out;
+  out.reading = number.number ? JudgeInputsField(field, InputsRoad::kEntered, number.value, number.percent)
+                              : Refused(InputsVerdict::kNoNumber, RuleOf(field, InputsRoad::kEntered));
+  const String takes =
+      index && out.reading.verdict != InputsVerdict::kNoIndex
+          ? RuleOf(field, InputsRoad::kEntered) + " Or type the change in percent, such as 5% or -3%."
+          : out.reading.rule;
+  out.problem = NumberEntryProblemAt(number, read, place, index, takes);
+  if (out.problem.empty() && !out.reading.Taken()) out.problem = EntryNotTaken(read, place, takes);
+  return out;
+}
+
+String EnteredInputsFieldProblem(InputsField field, const String& entry, const String& place) {
+  return ReadEnteredInputsField(field, entry, place).problem;
 }
 
 Double CostFifoInWholeDollars(Double costFifo) { return std::round(costFifo) + 0.0; }

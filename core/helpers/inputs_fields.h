@@ -17,9 +17,11 @@ enum class InputsField { kFifo, kCurrentIndex, kLayerPricingIndex, kLifoCostComp
 
 // Where a value comes from. A value entered for the period under way (typed or pasted on
 // Screen 3, a batch workbook's row, an IPIC run's hand-over) or one a LIFO inputs file holds.
-// The two differ in two things only: a file's index of 0 is its "no index given" (read as
-// 1), where an entered 0 is refused (kZeroIndexRule); and a file may hold a negative FIFO
-// inventory (with its negative cost FIFO), which the inputs of a closed period carry when
+// The two differ in three things only: a file's index of 0 is its "no index given" (read as
+// 1), where an entered 0 is refused (kZeroIndexRule); a file writes 0 as a lone "." (its
+// picture of 0, "-." for a negative value that rounds to it), where an entered "." is no
+// number; and a file may hold a negative FIFO inventory (with its negative cost FIFO, and
+// a negative cost FIFO only beside one), which the inputs of a closed period carry when
 // that period was closed with one, so that unclosing and closing it again gives the same
 // history; an entered FIFO inventory or cost FIFO is 0 or more.
 enum class InputsRoad { kEntered, kFile };
@@ -41,14 +43,26 @@ struct InputsFieldReading {
 
 // `text` as `field` coming by `road`: blanks, tabs and line ends around it, "$", thousands
 // separators in groups of three, brackets for a negative, "%" after an index only; a lone
-// "." is 0 (as the inputs file writes a FIFO of 0).
+// "." is the inputs file's 0 (as it writes a FIFO of 0) and no number entered.
 InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const String& text);
 // The same for a number already read (a number cell, a computed hand-over).
 InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double value, bool percent = false);
+// The same beside the FIFO inventory `fifo` of the pool the value is for (the line's, or the
+// one the pool holds): a cost FIFO below 0 is taken only beside a FIFO inventory below 0
+// (the inputs of a period closed with one), never beside a FIFO of 0 or more, whose FIFO
+// cost complement it would make negative. Every other field reads as above.
+InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const String& text, Double fifo);
+InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double value, bool percent, Double fifo);
 
-// Why `entry`, entered in `field`'s cell at `place` ("for pool 2 (PAINT), ..."), is not
-// taken, or "" when it is: the words every screen that takes the field as typed or pasted
-// gives (an index also typed as a change in percent).
+// An entry typed or pasted in `field`'s cell at `place` ("for pool 2 (PAINT), ..."), read
+// once: why it is not taken ("" when it is), in the words every screen that takes the field
+// as typed or pasted gives (an index also typed as a change in percent), and the reading.
+struct EnteredInputsField {
+  String problem;
+  InputsFieldReading reading;
+};
+EnteredInputsField ReadEnteredInputsField(InputsField field, const String& entry, const String& place);
+// Its problem alone.
 String EnteredInputsFieldProblem(InputsField field, const String& entry, const String& place);
 
 // The field as the messages name it ("LIFO cost complement").

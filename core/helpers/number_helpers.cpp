@@ -123,7 +123,12 @@ String NumberEntryProblemAt(const String& entry, const String& place, bool perce
 
 String NumberEntryProblemAt(const String& entry, const String& place, bool percent_allowed, const String& takes) {
   if (Trim(entry).empty()) return String();
-  const NumberEntry n = ReadNumberEntry(entry, percent_allowed);
+  return NumberEntryProblemAt(ReadNumberEntry(entry, percent_allowed), entry, place, percent_allowed, takes);
+}
+
+String NumberEntryProblemAt(const NumberEntry& n, const String& entry, const String& place, bool percent_allowed,
+                            const String& takes) {
+  if (Trim(entry).empty()) return String();
   const String quoted = "\"" + entry + "\"";
   if (!n.number) {
     return "The entry " + quoted + " " + place + " is not a number; the cell keeps its value.\r\n\r\n" +

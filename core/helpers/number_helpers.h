@@ -48,6 +48,10 @@ String NumberEntryProblemAt(const String& entry, const String& place, bool perce
 // ("A FIFO inventory is a number of 0 or more, such as 1,234,567."), in place of the
 // general advice (which offers forms, such as "(12)", that the cell may refuse).
 String NumberEntryProblemAt(const String& entry, const String& place, bool percent_allowed, const String& takes);
+// The same for an entry already read (`n`, ReadNumberEntry of `entry`), without reading it
+// again.
+String NumberEntryProblemAt(const NumberEntry& n, const String& entry, const String& place, bool percent_allowed,
+                            const String& takes);
 // The message that refuses `entry` at `place`, ending with `rule`.
 String EntryNotTaken(const String& entry, const String& place, const String& rule);
 // Why a number entry at `place` below `low` or above `high` cannot be taken ("" when it is

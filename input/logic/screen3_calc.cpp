@@ -232,10 +232,10 @@ Screen3EntryReading ReadScreen3Entry(const Screen3Layout& layout, Long row, Long
   // be shown and closed as something else than was typed, unless it is the liquidating
   // current index.
   const InputsField field = FieldOfColumn(layout, col);
-  if (String problem = EnteredInputsFieldProblem(field, entry, Screen3Place(layout, row, col)); !problem.empty())
-    return {problem, {}};
+  EnteredInputsField read = ReadEnteredInputsField(field, entry, Screen3Place(layout, row, col));
+  if (!read.problem.empty()) return {std::move(read.problem), {}};
   if (Trim(entry).empty()) return {};
-  return {String(), ReadInputsField(field, InputsRoad::kEntered, entry).value};
+  return {String(), read.reading.value};
 }
 
 String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry) {
@@ -387,12 +387,15 @@ void WriteTitleRows(WorkbookGrid& grid, const Screen3Layout& L) {
 
 // A cost complement its rule takes (above 0) that six decimals would show as 0 (0.0000001)
 // shows its own digits in its cell, never 0.000000 beside the figures the close takes it in.
-// (The pass puts the cursor back where the user left it at its end.)
+// Only such a cell is written with the column's format to tell (once); every other keeps
+// the column's. (The pass puts the cursor back where the user left it at its end.)
 void ShowComplementDigits(WorkbookGrid& grid, Long r, Long col) {
   const Double v = grid.NumberRC(r, col);
-  if (!(v > 0) || Format(v, kScreen3IndexFormat) != Format(0.0, kScreen3IndexFormat)) return;
+  if (!(v > 0) || v >= 0.000001) return;
+  static const String zero = Format(0.0, kScreen3IndexFormat);
+  if (Format(v, kScreen3IndexFormat) != zero) return;
   grid.SetSelection(r, col, r, col);
-  grid.SetNumberFormat(kScreen3SmallComplementFormat);
+  grid.SetNumberFormat(Screen3SmallComplementFormat(v));
 }
 
 // Pool p's inputs read from row r into the shared state, normalised in the grid: the

@@ -171,12 +171,10 @@ bool ChooseDifferentInputsFile(FileDialog& dialog) {
     if (!RunDialog(dialog, 1)) return false;
   }
   if (dialog.FileName.find("*.") != String::npos) return false;
-  const String old = g.CurrentInputsFile;
+  // The file chosen is the one the screen shows and saves to; the setup file names it once
+  // it is saved (SaveLifoInputsFileAndSetup), as a file chosen when the screen opens: only
+  // looked at, with the screen left without saving, the setup file is not written.
   g.CurrentInputsFile = StoredInputsFileName(dialog.FileName);
-  if (!WriteCompanySetup().ok) {
-    g.CurrentInputsFile = old;
-    return false;
-  }
   // The file is chosen: the reload reads it without showing the dialog again.
   g.DataModified = 1;
   return true;

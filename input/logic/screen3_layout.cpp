@@ -1,6 +1,7 @@
 #include "input/logic/screen3_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/state/pool_names.h"
 #include "core/state/shared_state.h"
@@ -27,6 +28,13 @@ std::vector<Long> Screen3Layout::InputColumns() const {
     cols.push_back(c0 + 4);
   }
   return cols;
+}
+
+String Screen3SmallComplementFormat(Double complement) {
+  // The decimals that give six significant digits: complement x 10^decimals reaches 100000.
+  int decimals = 6;
+  while (decimals < 18 && complement * std::pow(10.0, decimals) < 100000) ++decimals;
+  return "0.000000" + String(static_cast<size_t>(decimals - 6), '#');
 }
 
 bool Screen3Layout::IsInputColumn(Long col) const {

@@ -28,8 +28,10 @@ inline constexpr Long kScreen3LayerPricingIndexCol = 8;
 // The number format of the index and cost complement cells: six decimals with a leading
 // zero below 1 (0.990985 beside 1.000000), as the reports of the year show an index.
 inline constexpr const char* kScreen3IndexFormat = "0.000000";
-// A cost complement above 0 that kScreen3IndexFormat would show as 0 shows its own digits.
-inline constexpr const char* kScreen3SmallComplementFormat = "0.000000##########";
+// A cost complement above 0 that kScreen3IndexFormat would show as 0 (below 0.0000005)
+// shows six significant digits, as the column shows six digits of every other complement:
+// 0.0000001 as typed, 1/3,400,000 as 0.000000294118. The number format of its cell.
+String Screen3SmallComplementFormat(Double complement);
 
 struct Screen3Layout {
   bool retail = false;     // RetailOrCost is the retail method

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <iterator>
 #include <vector>
@@ -419,10 +420,11 @@ const char* const kFieldNames[] = {"FifoInventory", "CurrentIndex", "LayerPricin
                                    "FifoCostComplement", "CostFifo"};
 
 // The entries of the field's table, and for the cost FIFO, which every road keeps in whole
-// dollars as the inputs file holds it, entries with cents.
+// dollars as the inputs file holds it, entries with cents, and a negative one beside pool 2's
+// FIFO above 0, which no road takes (a file's only beside a negative FIFO).
 std::vector<std::string> EntriesOf(InputsField field) {
   std::vector<std::string> entries = test_support::InputsFieldEntries();
-  if (field == InputsField::kCostFifo) entries.insert(entries.end(), {"1,262,634.49", "1,262,634.5", "0.4"});
+  if (field == InputsField::kCostFifo) entries.insert(entries.end(), {"1,262,634.49", "1,262,634.5", "0.4", "(500)"});
   return entries;
 }
 
@@ -632,11 +634,13 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
     // closed from the main menu.
     std::vector<std::string> line = ownLine;
     line[f.piece] = entry;
-    InputsFieldReading fromFile = ReadInputsField(f.field, InputsRoad::kFile, entry);
+    // A cost FIFO is read beside the line's FIFO.
+    const Double lineFifo = ReadInputsField(InputsField::kFifo, InputsRoad::kFile, line[1]).value;
+    InputsFieldReading fromFile = ReadInputsField(f.field, InputsRoad::kFile, entry, lineFifo);
     if (f.field == InputsField::kFifoCostComplement && fromFile.verdict == InputsVerdict::kOutOfRange &&
         ReadInputsField(InputsField::kCostFifo, InputsRoad::kFile, entry).value > kLargestCostComplement) {
       // A file's FIFO cost complement above the largest one is the cost FIFO in dollars.
-      fromFile = ReadInputsField(InputsField::kCostFifo, InputsRoad::kFile, entry);
+      fromFile = ReadInputsField(InputsField::kCostFifo, InputsRoad::kFile, entry, lineFifo);
     }
     const bool fileTakes = fromFile.Taken() && !empty;
     OpenCopy(line, f.fields);
@@ -747,6 +751,108 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
 // Each field a case of its own; the cases share one program start.
 INSTANTIATE_TEST_SUITE_P(EachField, InputsFieldEveryRoadTest, ::testing::Range<size_t>(0, std::size(kFields)),
                          [](const ::testing::TestParamInfo<size_t>& info) { return kFieldNames[info.param]; });
+
+// The inputs file of LakesideStores written in the layouts the reader takes: with and without
+// pool numbers, its values parted by blanks or by tabs (a spreadsheet's "save as
+// tab-delimited"), pool 2's FIFO given as 0 or as "." (the file's picture of 0). Each line is
+// placed by its values: Screen 3 shows every pool at its own line's FIFO, and the main menu's
+// close books what Screen 3 shows, with no pool asked about as having no line; a file that
+// sells pool 2 out gives every pool the figures the file with pool numbers gives. Before, a
+// line without a pool number whose FIFO was 0 or "." was passed over, so that each later pool
+// was shown and closed at the next pool's figures and the last one liquidated, and a file
+// parted by tabs was refused ("a value is too many").
+class InputsFileLayoutRoadTest : public InputsFieldEveryRoadTest {};
+
+TEST_F(InputsFileLayoutRoadTest, EachLineIsPlacedByItsValuesOnScreen3AndInTheClose) {
+  struct Layout {
+    const char* name;
+    bool numbered;
+    bool tabs;
+    const char* pool2Fifo;  // nullptr: the line's own
+  };
+  const Layout layouts[] = {
+      {"numbered", true, false, nullptr},          {"numbered, tabs", true, true, nullptr},
+      {"unnumbered, tabs", false, true, nullptr},  {"numbered, pool 2 .", true, false, "."},
+      {"unnumbered, pool 2 0", false, false, "0"}, {"unnumbered, pool 2 .", false, false, "."},
+      {"unnumbered, tabs, pool 2 .", false, true, "."},
+  };
+  struct Figures {
+    Double fifo = 0, shownExpense = 0, bookedFifo = 0, bookedExpense = 0;
+  };
+  std::map<bool, std::vector<Figures>> firstOf;  // by whether pool 2 is sold out
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    const std::string folder = OpenCopy(kPool2Line, kFieldList);
+    // The pool lines rewritten in the layout; each pool's own FIFO as shipped.
+    std::string text = ReadFileBytes(folder + kInputsFile);
+    std::string rewritten;
+    std::vector<Double> ownFifo;
+    size_t at = 0;
+    while (at < text.size()) {
+      const size_t end = text.find('\n', at);
+      std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+      at = end == std::string::npos ? text.size() : end + 1;
+      const bool poolLine = line.size() > 4 && line[0] >= '1' && line[0] <= '9' && line.compare(1, 3, "   ") == 0;
+      if (poolLine) {
+        std::vector<std::string> pieces;
+        std::istringstream values(line);
+        for (std::string piece; values >> piece;) pieces.push_back(piece);
+        ownFifo.push_back(ReadInputsField(InputsField::kFifo, InputsRoad::kFile, pieces[1]).value);
+        if (layout.pool2Fifo != nullptr && pieces[0] == "2") pieces[1] = layout.pool2Fifo;
+        if (!layout.numbered) pieces.erase(pieces.begin());
+        // Each value in a column 12 wide, or followed by a tab: pool 2's "0" stands alone in
+        // the line's first ten columns.
+        std::string joined;
+        for (const std::string& piece : pieces) {
+          if (!joined.empty()) joined += layout.tabs ? std::string("\t") : std::string(12 - std::min<size_t>(11, joined.size() % 12), ' ');
+          joined += piece;
+        }
+        line = joined + "\r\n";
+      }
+      rewritten += line;
+    }
+    ASSERT_EQ(ownFifo.size(), 4U);
+    test_support::WriteTextFile(folder + kInputsFile, rewritten);
+    if (layout.pool2Fifo != nullptr) ownFifo[1] = 0;
+
+    frmScreen3* screen = OpenScreen3();
+    ASSERT_NE(screen, nullptr) << Said();
+    const Screen3Layout L = screen->Session().layout;
+    ASSERT_EQ(L.n(), 4);
+    std::vector<Figures> figures(4);
+    for (Integer p = 1; p <= 4; ++p) {
+      Figures& f = figures[static_cast<size_t>(p - 1)];
+      f.fifo = screen->Book().NumberRC(L.PoolRow(p), 4);
+      f.shownExpense = screen->Book().NumberRC(L.PoolRow(p), L.c);
+      EXPECT_EQ(f.fifo, ownFifo[static_cast<size_t>(p - 1)]) << "pool " << p;
+    }
+    EXPECT_EQ(Said().find("no line"), String::npos) << Said();
+    screen->Button(4)->click();  // Exit and Don't Save
+    QApplication::processEvents();
+    Forget();
+    const Integer before = g.PeriodsClosed;
+    menu_->Command9_Click();  // the main menu's close
+    ASSERT_EQ(g.PeriodsClosed, before + 1) << Said();
+    EXPECT_EQ(Said().find("no line"), String::npos) << Said();
+    for (Integer p = 1; p <= 4; ++p) {
+      Figures& f = figures[static_cast<size_t>(p - 1)];
+      g.CurrentPool = p;
+      ASSERT_TRUE(GetLapse().ok);
+      f.bookedFifo = g.CurrentYearCost(g.PeriodsClosed);
+      f.bookedExpense = g.LifoExpense(g.PeriodsClosed);
+      EXPECT_NEAR(f.bookedFifo, f.fifo, 0.005) << "pool " << p;
+      EXPECT_NEAR(f.bookedExpense, f.shownExpense, 0.005) << "pool " << p;
+    }
+    // Every layout of the same figures gives the same figures.
+    const auto first = firstOf.emplace(layout.pool2Fifo != nullptr, figures).first->second;
+    for (size_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(figures[k].shownExpense, first[k].shownExpense) << "pool " << k + 1;
+      EXPECT_EQ(figures[k].bookedExpense, first[k].bookedExpense) << "pool " << k + 1;
+    }
+  }
+  ASSERT_EQ(firstOf.size(), 2U);
+  EXPECT_NE(firstOf[true][1].bookedExpense, firstOf[false][1].bookedExpense);
+}
 
 // What a retail pool's LIFO cost complement stands for, and so what Screen 3 shows and the
 // close books. A negative one in the inputs file is refused by both, with the same words

@@ -962,10 +962,15 @@ TEST_F(frmScreen3Test, CloseFromAScreenNeverSavedSavesFirstAndClosesOnItsFigures
   }
 }
 
+// The file chosen is shown; the setup file is not written by the choice: left with "Exit and
+// Don't Save", the company's setup file is byte for byte what it was (before, it named the
+// file only looked at as the last data file saved).
 TEST_F(frmScreen3Test, LoadDifferentFileReloadsWithTheChosenFile) {
   MakeCompany();
   WriteInputs("other.prn", {{1, {4444, 1}}, {2, {5555, 1}}, {3, {6666, 1}}});
-  g.CurrentInputsFile = Folder() + "current.prn";
+  g.CurrentInputsFile = "current.prn";
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  const std::string setup = Bytes("coinfow.dat");
   g.DataModified = 0;
   frmScreen3* s = Open();
   ASSERT_NE(s, nullptr);
@@ -975,7 +980,11 @@ TEST_F(frmScreen3Test, LoadDifferentFileReloadsWithTheChosenFile) {
   ASSERT_NE(reloaded, nullptr);
   EXPECT_NE(reloaded, s);
   EXPECT_EQ(reloaded->Book().NumberRC(7, 4), 4444);
-  EXPECT_NE(Bytes("coinfow.dat").find("other.prn"), std::string::npos);
+  EXPECT_EQ(Bytes("coinfow.dat"), setup);
+  reloaded->Command4_Click();  // Exit and Don't Save: nothing typed, nothing asked
+  dialogs_.Verify();
+  EXPECT_EQ(Forms::Find<frmScreen3>(), nullptr);
+  EXPECT_EQ(Bytes("coinfow.dat"), setup);
 }
 
 // "Load Different File" with an entry typed asks as every question that can lose typed
@@ -1010,7 +1019,9 @@ TEST_F(frmScreen3Test, LoadDifferentFileWithAnEntryTypedOffersCancel) {
     EXPECT_EQ(now != s, c.reloaded);
     EXPECT_EQ(Bytes("current.prn").find("2,222") != std::string::npos, c.saved);
     EXPECT_EQ(now->Book().NumberRC(c.reloaded ? 7 : 9, 4), c.reloaded ? 4444 : 2222);
-    EXPECT_EQ(Bytes("coinfow.dat").find("SAVED:     other.prn") != std::string::npos, c.reloaded);
+    // The setup file names the file saved, never the one only chosen.
+    EXPECT_EQ(Bytes("coinfow.dat").find("SAVED:     other.prn"), std::string::npos);
+    EXPECT_NE(Bytes("coinfow.dat").find("SAVED:     current.prn"), std::string::npos);
   }
 }
 

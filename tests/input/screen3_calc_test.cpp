@@ -2,6 +2,7 @@
 // the normalised inputs, the LIFO results, the provision components and the totals.
 #include <gtest/gtest.h>
 
+#include "core/helpers/number_helpers.h"
 #include "core/engine/current_period.h"
 #include "core/files/layer_history.h"
 #include "input/logic/screen3_fill.h"
@@ -309,6 +310,16 @@ TEST_F(Screen3CalcTest, ATinyCostComplementTakenShowsItsDigits) {
   Type(7, lcc, "0.65");
   EXPECT_EQ(g.InputLifoCostComplement(1), 0.65);
   EXPECT_EQ(grid_.DisplayText(grid_.Sheet(), 7, lcc), "0.650000");
+  // A FIFO cost complement that follows a cost FIFO of 1 on a FIFO of 3,400,000 shows six
+  // digits of it, as the column shows six of every other complement (before, sixteen
+  // decimals: 0.0000002941176471).
+  const Long fcc = L.c0 + 3;
+  Type(7, 4, "3,400,000");
+  Type(7, L.c0 + 4, "1");
+  EXPECT_DOUBLE_EQ(g.InputFifoCostComplement(1), 1.0 / 3400000);
+  EXPECT_EQ(grid_.DisplayText(grid_.Sheet(), 7, fcc), "0.000000294118");
+  Type(7, L.c0 + 4, "2,380,000");
+  EXPECT_EQ(grid_.DisplayText(grid_.Sheet(), 7, fcc), "0.700000");
 }
 
 TEST_F(Screen3CalcTest, RetailLifoCostComplementOfZeroBecomesHalfOnlyWithFifo) {
@@ -322,6 +333,29 @@ TEST_F(Screen3CalcTest, RetailLifoCostComplementOfZeroBecomesHalfOnlyWithFifo) {
   EXPECT_EQ(grid_.NumberRC(7, lcc), 0.5);
   EXPECT_EQ(g.InputLifoCostComplement(1), 0.5);
   EXPECT_EQ(grid_.NumberRC(9, lcc), 0);
+}
+
+// Each index refused with its own words: a layer pricing index of -2 (which counts as 0) or
+// -3 says what a layer pricing index is, never the current index's advice that -2 liquidates
+// the pool; a current index of 0 keeps that advice.
+TEST_F(Screen3CalcTest, ARefusedIndexGetsItsOwnAdvice) {
+  Company c = CostCompany(1);
+  c.method = DualIndex;
+  Create(c);
+  SetInputs({{1, {1000, 1, 1}}});
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  const Screen3Layout& L = session_.layout;
+  for (const char* entry : {"-2", "0"}) {
+    SCOPED_TRACE(entry);
+    const String layer = Screen3EntryProblem(L, 7, kScreen3LayerPricingIndexCol, entry);
+    EXPECT_NE(layer.find("A layer pricing index of 0 (or -2, which counts as 0) is not taken"), String::npos) << layer;
+    EXPECT_EQ(layer.find("current index of -2"), String::npos) << layer;
+  }
+  const String below = Screen3EntryProblem(L, 7, kScreen3LayerPricingIndexCol, "-3");
+  EXPECT_NE(below.find("A layer pricing index is this period's prices of a new layer"), String::npos) << below;
+  EXPECT_EQ(below.find("liquidates the pool"), String::npos) << below;
+  EXPECT_NE(Screen3EntryProblem(L, 7, kScreen3CurrentIndexCol, "0").find(kZeroIndexRule), String::npos);
+  EXPECT_EQ(Screen3EntryProblem(L, 7, kScreen3CurrentIndexCol, "-2"), "");  // the liquidating index
 }
 
 TEST_F(Screen3CalcTest, IndexEntriesAreNormalised) {

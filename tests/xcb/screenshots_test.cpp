@@ -295,6 +295,39 @@ TEST_F(ShotsTest, ScreenThreeProvisionRowsAndAFifoOfZero) {
   EXPECT_EQ(book.NumberRC(7, 6), 1.05);
 }
 
+// HarborHardware's inputs file written without pool numbers, pool 2's line a FIFO of 0
+// alone in its first columns and its index at column 24: Screen 3 shows each pool at its own
+// line (pool 2 sold out, pools 3 to 5 at their own FIFO), with no note of a pool without a
+// line.
+TEST_F(ShotsTest, ScreenThreeReadsAnInputsFileWithoutPoolNumbers) {
+  const auto from = std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "HarborHardware";
+  for (const auto& entry : std::filesystem::directory_iterator(from)) {
+    std::filesystem::copy_file(entry.path(), root_ / "NEWCO" / entry.path().filename());
+  }
+  test_support::WriteTextFile(root_ / "NEWCO" / "unnumbered.prn",
+                              "File named unnumbered.prn containing LIFO input data\r\n\r\n"
+                              "Data fields included in file:Pool number,FIFO,Current index\r\n\r\n"
+                              "1,745,200.             1.022\r\n"
+                              "0                      1.024\r\n"
+                              "1,222,600.             1.02\r\n"
+                              "380,250.               1.018\r\n"
+                              "270,100.               1.021\r\n");
+  g.DiskDriveDefault = Folder();
+  g.WherePath = Folder();
+  g.HoldGetCoinfoWhereFrom = "shots";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  g.CurrentInputsFile = "unnumbered.prn";
+  g.DataModified = 1;  // the current file is loaded without asking for one
+  ScriptedDialogs dialogs;
+  frmScreen3* s = ShowScreen3();
+  ASSERT_NE(s, nullptr);
+  s->Grid()->Sync();
+  Save(frame_.get(), "screen3-unnumbered-file-pool2-zero.png");
+  const Screen3Layout& L = s->Session().layout;
+  const double fifo[] = {1745200, 0, 1222600, 380250, 270100};
+  for (Integer p = 1; p <= 5; ++p) EXPECT_EQ(s->Book().NumberRC(L.PoolRow(p), 4), fifo[p - 1]) << p;
+}
+
 // The batch's summary after a calculate-and-close run with a problem in twelve companies (an
 // inputs file that cannot be read): no box stops the run, and the summary, every company and
 // its problem listed, fits the screen with its OK button on it; the list scrolls.

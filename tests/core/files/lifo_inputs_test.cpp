@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "core/files/layer_history.h"
 #include "core/helpers/inputs_fields.h"
@@ -425,7 +426,8 @@ TEST_F(LifoInputsTest, IndexesOutsideTheRangeRefuseTheFile) {
       // An index that comes to 0 other than 0 itself or the liquidating current index, as
       // Screen 3 refuses it typed.
       {"layer pricing index -2", 5, dualList + "1   100   1.02   -2\r\n",
-       "the layer pricing current index -2 for pool 1 (Pool 1), which is not taken. An index of 0 is not taken",
+       "the layer pricing current index -2 for pool 1 (Pool 1), which is not taken. A layer pricing index of 0 (or "
+       "-2, which counts as 0) is not taken",
        "line 2 "},
       {"-100%", 1, list + "1   100   -100%\r\n", "the current index -100% for pool 1 (Pool 1), which is not taken",
        "line 2 "},
@@ -526,6 +528,100 @@ TEST_F(LifoInputsTest, EachColumnIsReadByTheNameTheFieldListGivesIt) {
     EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(1), c.layerIndex);
     EXPECT_DOUBLE_EQ(g.InputLifoCostComplement(1), c.lifoCc);
     EXPECT_DOUBLE_EQ(g.InputFifoCostComplement(1), c.fifoCc);
+  }
+}
+
+// Each pool line is placed by its values, parted by blanks and tabs alike: a line without a
+// pool number whose FIFO is 0 or "." (the file's picture of 0) is its pool's line, as any
+// other, and no later line moves to another pool; a line of words is passed over; a line
+// beyond the last pool, or one with a value its field does not take, refuses the file naming
+// the line. Before, a line whose first ten characters read as 0 was passed over (the pools
+// after it shifted up by one), and a numbered file parted by tabs was read as unnumbered
+// ("a value is too many").
+TEST_F(LifoInputsTest, EachLineIsPlacedByItsValues) {
+  const std::string list = "Data fields included in file:Pool number,FIFO,Current index\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::string lines;
+    std::vector<double> fifo;  // pools 1 to 4, when taken
+    const char* refused;       // what the message says, nullptr: taken
+  };
+  const std::vector<double> own = {1745200, 820400, 1222600, 380250};
+  const std::vector<double> pool2Sold = {1745200, 0, 1222600, 380250};
+  const Case cases[] = {
+      {"numbered", "1   1,745,200.         1.022\r\n2   820,400.           1.024\r\n"
+                   "3   1,222,600.         1.02\r\n4   380,250.           1.018\r\n", own, nullptr},
+      {"numbered, tabs", "1\t1,745,200.\t1.022\r\n2\t820,400.\t1.024\r\n3\t1,222,600.\t1.02\r\n"
+                         "4\t380,250.\t1.018\r\n", own, nullptr},
+      {"unnumbered, tabs", "1,745,200.\t1.022\r\n820,400.\t1.024\r\n1,222,600.\t1.02\r\n380,250.\t1.018\r\n",
+       own, nullptr},
+      {"unnumbered, a line of 0", "1,745,200.         1.022\r\n0                  1.024\r\n"
+                                  "1,222,600.         1.02\r\n380,250.           1.018\r\n", pool2Sold, nullptr},
+      {"unnumbered, a line of .", "1,745,200.         1.022\r\n.                  1.024\r\n"
+                                  "1,222,600.         1.02\r\n380,250.           1.018\r\n", pool2Sold, nullptr},
+      {"unnumbered, a line of headings", "FIFO               INDEX\r\n1,745,200.         1.022\r\n"
+                                         "0                  1.024\r\n1,222,600.         1.02\r\n"
+                                         "380,250.           1.018\r\n", pool2Sold, nullptr},
+      {"unnumbered, a line too many", "1,745,200.   1.022\r\n820,400.   1.024\r\n1,222,600.   1.02\r\n"
+                                      "380,250.   1.018\r\n3,618,150.   1.02\r\n", {},
+       "line 7 has a pool line after the line of the last pool (4)"},
+      {"unnumbered, a FIFO of words", "1,745,200.   1.022\r\nnone   1.024\r\n1,222,600.   1.02\r\n"
+                                      "380,250.   1.018\r\n", {},
+       "line 4 has the FIFO inventory none for pool 2 (Pool 2), which is no number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Company(CostMethod, 1, 4);
+    g.InputFifo(4) = 55;
+    messages_.clear();
+    const FileResult r = ReadText(list + c.lines);
+    if (c.refused != nullptr) {
+      EXPECT_FALSE(r.ok);
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_NE(messages_[0].find(c.refused), std::string::npos) << messages_[0];
+      EXPECT_EQ(g.InputFifo(4), 55);  // nothing stored
+      continue;
+    }
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(r.notes.empty());
+    for (Integer p = 1; p <= 4; ++p) EXPECT_EQ(g.InputFifo(p), c.fifo[static_cast<size_t>(p - 1)]) << p;
+    EXPECT_EQ(g.InputCurrentIndex(2), c.fifo[1] == 0 ? 1 : 1.024);  // a pool without FIFO at 1
+    EXPECT_EQ(g.InputCurrentIndex(4), 1.018);
+  }
+}
+
+// A cost FIFO below 0 is the one of a negative FIFO inventory (a period closed with one):
+// beside a FIFO of 0 or more it refuses the file, naming the line, the pool and the FIFO, as
+// Screen 3 refuses it typed. Before, (500) beside 1,300,000 was taken and closed.
+TEST_F(LifoInputsTest, ANegativeCostFifoOnlyBesideANegativeFifo) {
+  const std::string list =
+      "Data fields included in file:Pool number,Retail FIFO,Current index,LIFO Cost Complement,Cost FIFO\r\n";
+  struct Case {
+    const char* line;
+    const char* refused;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {"1   1,300,000.   1.036   0.53   (500)", "line 2 has the cost FIFO (500) for pool 1 (Pool 1), which is "
+                                               "negative beside the FIFO inventory 1,300,000.00"},
+      {"1   .   1.   0.53   -500", "line 2 has the cost FIFO -500 for pool 1 (Pool 1), which is negative beside"},
+      {"1   -1,300,000.   1.036   0.53   (500)", nullptr},
+      {"1   1,300,000.   1.036   0.53   500", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Company(RetailMethod, 1, 1);
+    messages_.clear();
+    const FileResult r = ReadText(list + c.line + "\r\n");
+    if (c.refused != nullptr) {
+      EXPECT_FALSE(r.ok);
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_NE(messages_[0].find(c.refused), std::string::npos) << messages_[0];
+      EXPECT_NE(messages_[0].find("negative only beside a negative FIFO inventory"), std::string::npos);
+      EXPECT_EQ(g.InputFifo(1), 0);
+      continue;
+    }
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_DOUBLE_EQ(g.InputFifoCostComplement(1) * g.InputFifo(1), g.InputFifo(1) < 0 ? -500 : 500);
   }
 }
 
