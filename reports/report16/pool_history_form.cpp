@@ -52,7 +52,8 @@ PoolHistoryForm::PoolHistoryForm(PoolHistoryFormConfig config)
   Calculate = AddMenuBarCommand(this, "&Calculate", [this] { editor_->Calculate_Click(); });
   SaveNewData = AddMenuBarCommand(this, "&Save New Data", [this] { editor_->SaveNewData_Click(); });
   DisplayLcc = AddMenuBarCommand(this, "&Alt. Display", [this] { editor_->DisplayLcc_Click(); });
-  savelogfile = AddMenu("&Save Log File");
+  // Alt+S is Save New Data's: the log's menu takes Alt+L.
+  savelogfile = AddMenu("Save &Log File");
   WriteLogFile = savelogfile->addAction(QStringLiteral("Save Log File"));
   WriteLogFile->setShortcut(SaveLogFileShortcut());
   connect(WriteLogFile, &QAction::triggered, this, Guarded([this] { editor_->WriteLogFile_Click(); }));

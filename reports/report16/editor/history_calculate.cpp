@@ -254,7 +254,8 @@ void CheckTypedIndexes(const GridHistoryEditSheet& sheet, const HistoryEditRun& 
                        const std::vector<TypedIndexCell>& cells) {
   for (const TypedIndexCell& cell : cells) {
     const String place = HistoryCellPlace(run.pool, sheet.Text(cell.row, ColPeriod), cell.column);
-    if (const String problem = HistoryCellProblem(cell.column, cell.entry, place, run.method, run.retail);
+    if (const String problem = HistoryCellProblem(cell.column, cell.entry, place, run.method, run.retail,
+                                                  RowFifo(sheet.Grid(), cell.row, run.method, run.retail));
         !problem.empty()) {
       RaiseError(kErrInvalidProperty, problem);
     }
@@ -272,6 +273,19 @@ void TakeTypedEntries(GridHistoryEditSheet& sheet, const HistoryEditRun& run, co
         sheet.Number(cell.row, cell.column) == value)
       continue;
     sheet.SetNumber(cell.row, cell.column, value);
+  }
+}
+
+// Under custom layer prices a cumulative inflator index typed without the "W" on a period
+// row after the base row is the price of the period's layer all the same: stored as a "W"
+// stores it (the row's layer is then priced at it), not left to the price the period stores.
+void TakeTypedCustomPrices(GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                           const std::vector<TypedIndexCell>& cells) {
+  if (!LayerPricingOf(run.method).customPrices) return;
+  for (const TypedIndexCell& cell : cells) {
+    if (cell.column != ColCumInflatorIndex || cell.row <= kFirstPeriodRow) continue;
+    const double price = sheet.Number(cell.row, ColCumInflatorIndex);
+    if (price > 0) StoreCustomPrice(run.PeriodOfRow(cell.row), price);
   }
 }
 
@@ -373,29 +387,58 @@ std::vector<StandInComplement> StandInComplements(const GridHistoryEditSheet& sh
   return found;
 }
 
+// The LIFO cost complement the recalculation leaves with the period of row `r`, as a later
+// period given none looks back at it: one typed there since the sheet's texts were taken (a
+// "W" marked one included); for one typed 0 or cleared, what it is taken as in turn; else the
+// one the period stores (TakeStoredInputs keeps it). Without the texts every cell counts as
+// typed, and the sheet is the history.
+Double ComplementLeftWithRow(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                             const HistorySheetTexts* settled, Long r);
+
 // What a LIFO cost complement that gives none in row `row` is taken as: what a close takes for
-// none given, the stand-in, under custom layer prices the latest one above 0 of the rows
-// above it first (LatestStoredLifoCostComplement).
-Double ZeroCostComplementTaken(const GridHistoryEditSheet& sheet, const HistoryEditRun& run, Long row) {
-  const auto above = [&](Integer k) { return sheet.Number(kFirstPeriodRow + (k - run.base), ColLifoCostComp); };
+// none given, the stand-in, under custom layer prices the latest one above 0 that the history
+// holds for the periods before it first (LatestStoredLifoCostComplement, the close's own
+// look-back), each period as the recalculation leaves it.
+Double ZeroCostComplementTaken(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                               const HistorySheetTexts* settled, Long row) {
+  const auto above = [&](Integer k) {
+    return ComplementLeftWithRow(sheet, run, settled, kFirstPeriodRow + (k - run.base));
+  };
   const Double lookedBack = LayerPricingOf(run.method).customPrices
                                 ? LatestStoredLifoCostComplement(static_cast<Integer>(run.PeriodOfRow(row) - 1), run.base, above)
                                 : 0;
   return LifoCostComplementAsGiven(lookedBack, sheet.Number(row, ColCurrentYearCost));
 }
 
+Double ComplementLeftWithRow(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                             const HistorySheetTexts* settled, Long r) {
+  const Integer p = run.PeriodOfRow(r);
+  const Long col = sheet.GridColumn(ColLifoCostComp);
+  if (col <= 0) return g.LifoCostComplement(p);
+  if (settled == nullptr) return sheet.Number(r, ColLifoCostComp);
+  if (sheet.Blank(r, ColLifoCostComp)) {
+    if (Trim(settled->ShownText(r, col)).empty()) return g.LifoCostComplement(p);
+    return ZeroCostComplementTaken(sheet, run, settled, r);
+  }
+  if (Settled(sheet, settled, r, ColLifoCostComp)) return g.LifoCostComplement(p);
+  const Double typed = HistoryEntryValue(ColLifoCostComp, Trim(sheet.Grid().EntryRC(r, col)), run.method, run.retail);
+  return typed > 0 ? typed : ZeroCostComplementTaken(sheet, run, settled, r);
+}
+
 // What a complement that gives none is taken as: the LIFO one by ZeroCostComplementTaken, the
 // FIFO one the stand-in.
-Double StandInTaken(const GridHistoryEditSheet& sheet, const HistoryEditRun& run, const StandInComplement& k) {
-  return k.column == ColLifoCostComp ? ZeroCostComplementTaken(sheet, run, k.row) : kStandInCostComplement;
+Double StandInTaken(const GridHistoryEditSheet& sheet, const HistoryEditRun& run, const HistorySheetTexts* settled,
+                    const StandInComplement& k) {
+  return k.column == ColLifoCostComp ? ZeroCostComplementTaken(sheet, run, settled, k.row) : kStandInCostComplement;
 }
 
 std::vector<String> StandInComplementLines(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                           const HistorySheetTexts* settled,
                                            const std::vector<StandInComplement>& found) {
   std::vector<String> lines;
   for (const StandInComplement& k : found) {
     const String what = k.column == ColLifoCostComp ? "LIFO" : "FIFO";
-    const Double taken = StandInTaken(sheet, run, k);
+    const Double taken = StandInTaken(sheet, run, settled, k);
     lines.push_back(Trim(sheet.Text(k.row, ColPeriod)) + ", " + HistoryColumnHeading(k.column) + ": " +
                     (k.cleared ? String("cleared") : String("typed 0")) + ", taken as " + Format(taken, "0.000000") +
                     " (a " + what + " cost complement " + (k.cleared ? String("left empty") : String("of 0")) +
@@ -461,7 +504,8 @@ std::optional<double> StoredInput(const GridHistoryEditSheet& sheet, const Histo
 // figures they show, not the rounded figures shown: an input nobody changed enters the
 // calculation as stored (a decrement's LIFO cost complement is the one the period stores,
 // not the ratio of the layers it took).
-void TakeStoredInputs(GridHistoryEditSheet& sheet, const HistoryEditRun& run, const HistorySheetTexts& settled) {
+void TakeStoredInputs(GridHistoryEditSheet& sheet, HistoryEditRun& run, const HistorySheetTexts& settled) {
+  run.storedComplementKept.clear();
   for (Long r = std::max(run.firstRecalculatedRow, kFirstPeriodRow); r <= run.lastRow; ++r) {
     for (Integer k = ColCurrentYearCost; k <= kReport16ColumnCount; ++k) {
       const auto c = static_cast<Report16Column>(k);
@@ -469,6 +513,9 @@ void TakeStoredInputs(GridHistoryEditSheet& sheet, const HistoryEditRun& run, co
       const Long col = sheet.GridColumn(c);
       if (col <= 0 || sheet.Blank(r, c) || HasWMarker(sheet.Text(r, c)) || !settled.Unchanged(sheet.Grid(), r, col))
         continue;
+      // A period that stores no LIFO cost complement above 0 shows the ratio of its layers in
+      // the cell: the cell prices the row's layer, and the period keeps its own complement.
+      if (c == ColLifoCostComp && !(g.LifoCostComplement(run.PeriodOfRow(r)) > 0)) run.storedComplementKept.push_back(r);
       const std::optional<double> stored = StoredInput(sheet, run, r, c);
       if (stored && sheet.Number(r, c) != *stored) sheet.SetNumber(r, c, *stored);
     }
@@ -804,7 +851,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     for (const String& line : ClearedLayerIndexLines(sheet, clearedIndexes)) result.indexReadings.push_back(line);
     const std::vector<ClearedDeflatorIndex> clearedDeflators = ClearedDeflatorIndexes(sheet, run, settledHere);
     const std::vector<StandInComplement> standIns = StandInComplements(sheet, run, settledHere);
-    for (const String& line : StandInComplementLines(sheet, run, standIns)) result.indexReadings.push_back(line);
+    for (const String& line : StandInComplementLines(sheet, run, settledHere, standIns)) result.indexReadings.push_back(line);
     std::vector<std::pair<Double, Double>> storedLifo;  // LIFO inventory, inventory at base
     for (Integer p = run.base; p <= g.PeriodsClosed; ++p) storedLifo.emplace_back(g.LifoInventory(p), g.InventoryAtBase(p));
     const std::vector<Long> storedLiquidations = StoredLiquidationRows(sheet, run, settledHere);
@@ -829,7 +876,8 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
       // A period stored as liquidated by the index -2 stays liquidated.
       for (const Long r : storedLiquidations) sheet.SetNumber(r, ColCurYrDeflatorIndex, kLiquidatingIndex);
       TakeTypedEntries(sheet, run, typedIndexes);
-      for (const StandInComplement& k : standIns) sheet.SetNumber(k.row, k.column, StandInTaken(sheet, run, k));
+      TakeTypedCustomPrices(sheet, run, typedIndexes);
+      for (const StandInComplement& k : standIns) sheet.SetNumber(k.row, k.column, StandInTaken(sheet, run, settledHere, k));
       step = "checking the base period's index";
       CheckBasePeriodIndex(sheet, run);
       step = "completing the sheet";

@@ -1,5 +1,6 @@
 #include "reports/report16/editor/history_recalc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/helpers/report_totals.h"
@@ -37,6 +38,12 @@ double WMarkedComplement(const String& text) {
   return w > 0 ? w : 0;
 }
 
+// The row's LIFO cost complement is the one its period stores, untouched (TakeStoredInputs).
+bool StoredComplementKept(const HistoryEditRun& run, Long r) {
+  return std::find(run.storedComplementKept.begin(), run.storedComplementKept.end(), r) !=
+         run.storedComplementKept.end();
+}
+
 // Runs one engine computation under DualIndex when `asDualIndex`, putting SingleIndex back
 // on every way out.
 class MethodSwitch {
@@ -57,6 +64,16 @@ class MethodSwitch {
 // The engine run of the row of period `p`: the pool's history as the rows before it left
 // it, recomputed through that period.
 EngineRun RowRun(const HistoryEditRun& run, Integer p) { return EngineRun{run.pool, g.PeriodsClosed, p}; }
+
+// The layers recomputed through period p, the period keeping the LIFO cost complement it
+// holds: the recomputation takes an increment's complement as the ratio of its layers, which
+// is no complement anybody gave a period that stores its own (or none).
+void ComputeLayersKeepingComplement(const HistoryEditRun& run, Integer p) {
+  const Single complement = g.LifoCostComplement(p);
+  BeforeEngineCall("ComputePoolLayers", p);
+  engine_detail::ComputePoolLayersOrThrow(RowRun(run, p));
+  g.LifoCostComplement(p) = complement;
+}
 
 // A row whose inventory at base is its cost at its index, as stated in an inputs line,
 // chained on the prior cumulative index (the rules work it out so, or it is the one a close
@@ -149,7 +166,7 @@ void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r
   // A decrement keeps the complement the row gives (retail). In the cost method the engine's
   // complement is its own 1, no figure of the period: the period keeps what it holds, as a
   // close of the period stores it.
-  if (!(g.LayerChangeAtCost(p) > 0) && run.retail)
+  if (!(g.LayerChangeAtCost(p) > 0) && run.retail && !StoredComplementKept(run, r))
     g.LifoCostComplement(p) = static_cast<Single>(g.CurrentLifoCostComplement);
 }
 
@@ -240,8 +257,7 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
     // A row above the first one changed keeps its stored figures: only the layers standing
     // after its period are worked out again, for the rows below.
     if (r < run.firstRecalculatedRow) {
-      BeforeEngineCall("ComputePoolLayers", p);
-      engine_detail::ComputePoolLayersOrThrow(RowRun(run, p));
+      ComputeLayersKeepingComplement(run, p);
       continue;
     }
     // Only this row's own values steer the engine for this period.
@@ -256,7 +272,9 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
       g.CostFifoInventory(p) = s.Number(r, ColCostFifoInventory);
       const double complement = s.Number(r, ColLifoCostComp);
       const double w = WMarkedComplement(s.Text(r, ColLifoCostComp));
-      if (g.LayerChangeAtCost(p) > 0) {
+      if (StoredComplementKept(run, r)) {
+        // Nobody gave the period a complement: it keeps the one it stores.
+      } else if (g.LayerChangeAtCost(p) > 0) {
         g.LifoCostComplement(p) = static_cast<Single>(complement);
       } else {
         if (g.LayerChangeAtCost(p) == 0 && complement > 0) g.LifoCostComplement(p) = static_cast<Single>(complement);
@@ -275,8 +293,12 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
     if (p > 1 && SteerByTypedInflator(run, p) && r > kFirstPeriodRow) PriceAtLayerIndexWithoutLayer(run, p);
     if (r > kFirstPeriodRow && s.Number(r, ColCurYrDeflatorIndex) == kLiquidatingIndex) ForgetIndexesOfLiquidation(p);
     KeepOwnPriceOfUnpricedCustomLayer(run, p);
-    BeforeEngineCall("ComputePoolLayers", p);
-    engine_detail::ComputePoolLayersOrThrow(RowRun(run, p));
+    if (run.retail && StoredComplementKept(run, r)) {
+      ComputeLayersKeepingComplement(run, p);
+    } else {
+      BeforeEngineCall("ComputePoolLayers", p);
+      engine_detail::ComputePoolLayersOrThrow(RowRun(run, p));
+    }
   }
 }
 

@@ -62,6 +62,20 @@ bool R6LayerFromLifoInventoryChange(HistoryRuleRow& x) {
   return true;
 }
 
+}  // namespace
+
+void StoreCustomPrice(Integer p, double w) {
+  g.InflatorIndex(p) = static_cast<Single>(w);
+  if (g.LayerChangeAtCost(p) > 0 && g.LayerChange(p) > 0) {
+    g.RemainingLayerAtCost(p) = g.LayerChangeAtCost(p) / g.LayerChange(p) * (w * g.RemainingLayerAtBase(p));
+    if (g.RemainingLayerAtBase(p) > 0 && g.LayerCostRatio.InBounds(p)) {
+      g.LayerCostRatio(p) = g.RemainingLayerAtCost(p) / g.RemainingLayerAtBase(p);
+    }
+  }
+}
+
+namespace {
+
 // ---- Typed inflator indexes (DualCustom) ----
 bool R7TypedCustomInflator(HistoryRuleRow& x) {
   if (!DualCustomMethod(x)) return false;
@@ -79,14 +93,7 @@ bool R8WMarkedCustomInflator(HistoryRuleRow& x) {
   if (!HasWMarker(t)) return false;
   const double w = WMarkedValue(t);
   if (!(w > 0)) return false;
-  const Integer p = x.p;
-  g.InflatorIndex(p) = static_cast<Single>(w);
-  if (g.LayerChangeAtCost(p) > 0 && g.LayerChange(p) > 0) {
-    g.RemainingLayerAtCost(p) = g.LayerChangeAtCost(p) / g.LayerChange(p) * (w * g.RemainingLayerAtBase(p));
-    if (g.RemainingLayerAtBase(p) > 0 && g.LayerCostRatio.InBounds(p)) {
-      g.LayerCostRatio(p) = g.RemainingLayerAtCost(p) / g.RemainingLayerAtBase(p);
-    }
-  }
+  StoreCustomPrice(x.p, w);
   return true;
 }
 
@@ -500,6 +507,11 @@ const char* const kCumulativeInflatorRule =
     "as 1.97).";
 const char* const kNoInflatorIndexRule =
     "An index of 0 is no index. Leave the cell empty to have Calculate work the index out from the row's layer.";
+// What the history keeps of a cumulative index (IndexKept), said where one is too small.
+const char* const kCumulativeKeptRule =
+    " It is kept to nine decimals, the smallest kept being 0.000000011: one under 0.0000000105 is not taken.";
+const char* const kInflatorKeptRule =
+    " It is kept to eight decimals, the smallest kept being 0.00000002: one under 0.000000015 is not taken.";
 // The same under custom layer prices, where the index is the layer's price.
 const char* const kNoCustomPriceRule =
     "An index of 0 is no index. A cleared cell has Calculate work the index out from the row's priced increase "
@@ -562,6 +574,9 @@ String TypedIndexProblem(Report16Column c, const String& entry, const String& pl
     return EntryNotTaken(entry, place, what + empty);
   }
   if (!(taken > 0)) return EntryNotTaken(entry, place, what + rule);
+  // One the history would keep as 0 stands for no index: a figure nobody entered.
+  if (IndexKept(n.value, n.percent, inflator ? IndexKind::kLayerPricing : IndexKind::kCurrent) == 0)
+    return EntryNotTaken(entry, place, what + rule + (inflator ? kInflatorKeptRule : kCumulativeKeptRule));
   return String();
 }
 
@@ -595,6 +610,14 @@ String HistoryCellPlace(Integer pool, const String& period, Report16Column c, co
   return place;
 }
 
+std::optional<double> RowFifo(const WorkbookGrid& book, Long row, Integer layerPricingMethod, bool retail) {
+  const Long col = MapCol(ColCurrentYearCost);
+  if (col <= 0 || Trim(book.TextRC(row, col)).empty()) return std::nullopt;
+  if (book.CellTypeRC(row, col) == GridCellType::kText)
+    return HistoryEntryValue(ColCurrentYearCost, Trim(book.EntryRC(row, col)), layerPricingMethod, retail);
+  return book.NumberRC(row, col);
+}
+
 String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry,
                            const HistoryHeadingFn& headingOf) {
   // The all-pool totals follow the pools' saved histories: nothing typed there could be
@@ -608,11 +631,31 @@ String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const S
   for (Integer k = 1; k <= kReport16ColumnCount; ++k)
     if (MapCol(static_cast<Report16Column>(k)) == col) column = static_cast<Report16Column>(k);
   const String place = HistoryCellPlace(pool, book.TextRC(row, 1), column, headingOf);
-  return HistoryCellProblem(column, entry, place, g.LayerPricingMethod, g.RetailOrCost == RetailMethod);
+  const bool retail = g.RetailOrCost == RetailMethod;
+  return HistoryCellProblem(column, entry, place, g.LayerPricingMethod, retail,
+                            RowFifo(book, row, g.LayerPricingMethod, retail));
 }
 
+namespace {
+// A FIFO cost complement is kept as the cost FIFO it gives the row (FifoCostComplementKept):
+// that cost FIFO is judged by its field's rule, which refuses one kept as none given.
+String FifoCostComplementNotKept(const String& entry, const String& place, Integer layerPricingMethod, bool retail,
+                                 std::optional<double> rowFifo) {
+  if (!rowFifo || !(*rowFifo > 0)) return String();
+  const double complement = HistoryEntryValue(ColFifoCostComp, entry, layerPricingMethod, retail);
+  if (!(complement > 0)) return String();
+  const InputsFieldReading costFifo =
+      JudgeInputsField(InputsField::kCostFifo, InputsRoad::kEntered, complement * *rowFifo);
+  if (costFifo.Taken()) return String();
+  return EntryNotTaken(Trim(entry), place,
+                       "With the row's FIFO inventory of " + Format(*rowFifo, "#,##0") +
+                           " it gives a cost FIFO of " + Format(complement * *rowFifo, "0.00######") + ". " +
+                           costFifo.rule);
+}
+}  // namespace
+
 String HistoryCellProblem(Report16Column column, const String& entry, const String& place, Integer layerPricingMethod,
-                          bool retail) {
+                          bool retail, std::optional<double> rowFifo) {
   const bool storedAsTyped = WMarkStoredAsTyped(column, entry, layerPricingMethod, retail);
   // A field of a pool's inputs takes what Screen 3 takes, in Screen 3's words; a value
   // marked "W" to be stored as typed is the value before its marker.
@@ -620,17 +663,34 @@ String HistoryCellProblem(Report16Column column, const String& entry, const Stri
     if (HasWMarker(entry) && !storedAsTyped && IsTypedIndexColumn(column))
       return TypedIndexProblem(column, entry, place);
     const String number = storedAsTyped ? WithoutWMarker(entry) : entry;
+    // An index of 0 refused: what it counts as and what a cleared cell does here instead, the
+    // one advice (an inputs file's reading of 0 does not come into the sheet).
+    const InputsFieldReading reading = ReadInputsField(*field, InputsRoad::kEntered, number);
+    if (IsTypedIndexColumn(column) && reading.verdict == InputsVerdict::kNoIndex)
+      return TypedIndexProblem(column, number, place);
+    // A percentage where the field takes none is said to be one, not "no number".
+    if (!IsTypedIndexColumn(column) && reading.verdict == InputsVerdict::kNoNumber) {
+      const NumberEntry n = ReadNumberEntry(WithoutWMarker(Trim(number)), true);
+      if (n.number && n.percent)
+        return EntryNotTaken(Trim(entry), place,
+                             "It is a percentage, which a " + InputsFieldName(*field) + " is not. " + reading.rule);
+    }
     String problem = EnteredInputsFieldProblem(*field, number, place);
-    // An index of 0 refused: what a cleared cell does here instead.
-    if (!problem.empty() && IsTypedIndexColumn(column) &&
-        ReadInputsField(*field, InputsRoad::kEntered, number).verdict == InputsVerdict::kNoIndex)
-      problem += "\r\n\r\n" + (column == ColCurYrDeflatorIndex ? String(kNoIndexRule) + kLiquidateAdvice
-                                                                : String(kNoLayerIndexRule));
+    if (problem.empty() && column == ColFifoCostComp)
+      problem = FifoCostComplementNotKept(entry, place, layerPricingMethod, retail, rowFifo);
     return problem;
   }
   if (IsTypedIndexColumn(column) && !storedAsTyped) return TypedIndexProblem(column, entry, place);
   const String number = storedAsTyped ? WithoutWMarker(entry) : entry;
-  return NumberEntryProblemAt(number, place, false);
+  String problem = NumberEntryProblemAt(number, place, false);
+  // A price marked to be stored as typed is an index all the same.
+  if (problem.empty() && storedAsTyped && IsTypedIndexColumn(column)) {
+    problem = TypedIndexProblem(column, Trim(number), place);
+    // Named as typed, with its marker.
+    const String named = "\"" + Trim(number) + "\"";
+    if (const size_t at = problem.find(named); at != String::npos) problem.replace(at, named.size(), "\"" + Trim(entry) + "\"");
+  }
+  return problem;
 }
 
 HistoryEditRun NewHistoryEditRun(Integer pool) {

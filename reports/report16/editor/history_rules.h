@@ -48,6 +48,10 @@ struct HistoryEditRun {
   // The first row the recalculation takes from the sheet: the rows above it show the stored
   // history unchanged and keep it as stored (row 7: every row is taken).
   Long firstRecalculatedRow = kFirstPeriodRow;
+  // The rows whose LIFO cost complement nobody changed and whose period stores none above 0:
+  // the recalculation leaves the period's stored complement as it is (the cell shows the
+  // ratio of the layers instead, which no one gave as the period's complement).
+  std::vector<Long> storedComplementKept;
   // The rules that applied, in order ("R14@7": rule R14 on row 7; "B5@7/1": B5 in the
   // first base-row pass).
   std::vector<std::string> applied;
@@ -198,7 +202,18 @@ String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const S
 // The same for column `column` of a period row at `place`, under the company's layer
 // pricing method and valuation basis: a pool input field (HistoryInputsField) by its rule,
 // in Screen 3's words; an index column by TypedIndexProblem; any other column a number.
+// `rowFifo`, the row's FIFO inventory where it has one: a FIFO cost complement is kept as the
+// cost FIFO it gives the row (FifoCostComplementKept).
 String HistoryCellProblem(Report16Column column, const String& entry, const String& place, Integer layerPricingMethod,
-                          bool retail);
+                          bool retail, std::optional<double> rowFifo = std::nullopt);
+
+// Under custom layer prices: `w` is the price of period p's layer, stored as typed (a value
+// marked "W", or one typed without it): the period's inflator index, and what stands of its
+// layer at cost at that price.
+void StoreCustomPrice(Integer p, double w);
+
+// The FIFO inventory of period row `row` of the current sheet of `book` as its rule reads it,
+// none for an empty cell.
+std::optional<double> RowFifo(const WorkbookGrid& book, Long row, Integer layerPricingMethod, bool retail);
 
 }  // namespace tw

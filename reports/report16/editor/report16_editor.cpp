@@ -459,10 +459,25 @@ Report16Editor::LeaveAnswer Report16Editor::AskToSaveBeforeLeaving() {
   return LeaveAnswer::Stay;  // Cancel (or the box closed): the screen stays as it is
 }
 
-// The Main Menu button and the window's close box ask alike: saved, the screen goes (to
-// the main menu); an overwrite declined or a failed save keeps it with the work to be saved
-// again.
-bool Report16Editor::KeepScreenForUnsavedHistory() { return !MayCloseWithUnsavedHistory(); }
+// The Main Menu button: Yes saves the history and the screen stays, showing what was saved
+// (Main Menu again then goes); No lets it go unsaved; Cancel stays. An overwrite declined or a
+// failed save keeps the work to be saved again.
+bool Report16Editor::KeepScreenForUnsavedHistory() {
+  if (!UnsavedWork()) return false;
+  switch (AskToSaveBeforeLeaving()) {
+    case LeaveAnswer::Save:
+      SaveNewData_Click();
+      return true;
+    case LeaveAnswer::Discard:
+      return false;
+    case LeaveAnswer::Stay:
+      return true;
+  }
+  return true;
+}
+
+// The window's close box: saved, the screen goes; an overwrite declined or a failed save
+// keeps it with the work to be saved again.
 
 bool Report16Editor::MayCloseWithUnsavedHistory() {
   if (!UnsavedWork()) return true;

@@ -146,8 +146,8 @@ class Report16Editor {
   bool ReadyForPrint(const std::vector<Long>& sheets);
 
   // The return command's question: with history or typed entries waiting, asks whether
-  // to save them (Yes, No, Cancel). False to go on returning (saved, or No); true when the
-  // screen is to stay open (Cancel, the overwrite question declined, or the save failed).
+  // to save them (Yes, No, Cancel). False to go on returning (No); true when the screen is
+  // to stay open (Yes, which saves them and stays; Cancel).
   bool KeepScreenForUnsavedHistory();
   // The screen closed by its window's close button or with the program: calculated
   // history or typed entries not yet saved are offered for saving first. False (the

@@ -5,7 +5,9 @@
 // and in Report 15's editor. A refused entry is refused where it is entered, naming the
 // pool, the period and the column, with the field's rule, and the cell keeps its value;
 // a taken one is calculated and saved, and the history file holds the figure the rule read
-// (or the stand-in Calculate says it took for a complement that gives none).
+// (or the stand-in Calculate says it took for a complement that gives none). A FIFO cost
+// complement is kept as the cost FIFO it gives the row, which the cost FIFO's rule judges
+// (0.000000004 gives 0.007 on 1,745,600 and is refused).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -172,7 +174,13 @@ TEST_F(EditorEntriesTest, EveryEntryOfEachPoolInputCellIsTakenOrRefusedByTheFiel
           ASSERT_GT(row, 7);
           const Long col = MapCol(k.column);
           ASSERT_GT(col, 0);
-          const InputsFieldReading reading = ReadInputsField(k.field, InputsRoad::kEntered, entry);
+          InputsFieldReading reading = ReadInputsField(k.field, InputsRoad::kEntered, entry);
+          // A FIFO cost complement is kept as the cost FIFO it gives the row, by that field's rule.
+          if (k.field == InputsField::kFifoCostComplement && reading.Taken() && reading.value > 0) {
+            const InputsFieldReading costFifo = JudgeInputsField(
+                InputsField::kCostFifo, InputsRoad::kEntered, reading.value * book.NumberRC(row, MapCol(ColCurrentYearCost)));
+            if (!costFifo.Taken()) reading = costFifo;
+          }
           const std::string bytes = ReadFileBytes(Folder() + "/bhist.dat");
           const String before = book.EntryRC(row, col);
           test_support::RecordingDialogs dialogs;
@@ -187,7 +195,18 @@ TEST_F(EditorEntriesTest, EveryEntryOfEachPoolInputCellIsTakenOrRefusedByTheFiel
                                kPeriod + ", "),
                       std::string::npos)
                 << box;
-            EXPECT_NE(box.find(reading.rule), std::string::npos) << box;
+            // An index of 0: the one advice of the sheet, what a cleared cell does instead.
+            EXPECT_NE(box.find(reading.verdict == InputsVerdict::kNoIndex ? String("An index of 0 is no index")
+                                                                          : reading.rule),
+                      std::string::npos)
+                << box;
+            EXPECT_EQ(box.find(kZeroIndexRule), std::string::npos) << box;
+            // A percentage where the field takes none ("(3%)" as a complement) is called one.
+            const NumberEntry asIndex = ReadNumberEntry(Trim(entry), true);
+            const bool index = k.field == InputsField::kCurrentIndex || k.field == InputsField::kLayerPricingIndex;
+            if (!index && asIndex.number && asIndex.percent) {
+              EXPECT_NE(box.find("It is a percentage"), std::string::npos) << box;
+            }
             EXPECT_NE(box.find("the cell keeps its value"), std::string::npos) << box;
             EXPECT_EQ(book.EntryRC(row, col), before);
             EXPECT_EQ(ReadFileBytes(Folder() + "/bhist.dat"), bytes);

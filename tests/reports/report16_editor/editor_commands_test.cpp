@@ -401,6 +401,7 @@ TEST_F(CommandsTest, ClosingWithUnsavedHistoryOffersToSaveItFirst) {
 // Save New Data and every way out of the editor, for each state of the sheet: Save New
 // Data saves what the sheet shows (entries typed since the last Calculate are calculated
 // first), and every way out asks while calculated history or typed entries are not saved.
+// Main Menu's Yes saves and keeps the screen, the close box's lets it go.
 TEST_F(CommandsTest, SaveNewDataAndEveryWayOutKeepWhatTheSheetShowsOrAsk) {
   enum class State { Nothing, TypedOnly, CalculatedThenTyped, Calculated };
   enum class Way { Save, MainMenu, CloseBox, Export, OtherSheet };
@@ -414,10 +415,10 @@ TEST_F(CommandsTest, SaveNewDataAndEveryWayOutKeepWhatTheSheetShowsOrAsk) {
   } cases[] = {
       {"save, calculated then typed", State::CalculatedThenTyped, Way::Save, 0, true, true},
       {"save, calculated", State::Calculated, Way::Save, 0, true, true},
-      {"main menu, typed, yes", State::TypedOnly, Way::MainMenu, vbYes, true, false},
+      {"main menu, typed, yes", State::TypedOnly, Way::MainMenu, vbYes, true, true},
       {"main menu, typed, no", State::TypedOnly, Way::MainMenu, vbNo, false, false},
       {"main menu, typed, cancel", State::TypedOnly, Way::MainMenu, vbCancel, false, true},
-      {"main menu, calculated then typed, yes", State::CalculatedThenTyped, Way::MainMenu, vbYes, true, false},
+      {"main menu, calculated then typed, yes", State::CalculatedThenTyped, Way::MainMenu, vbYes, true, true},
       {"main menu, calculated, no", State::Calculated, Way::MainMenu, vbNo, false, false},
       {"main menu, nothing", State::Nothing, Way::MainMenu, 0, false, false},
       {"close box, typed, yes", State::TypedOnly, Way::CloseBox, vbYes, true, false},

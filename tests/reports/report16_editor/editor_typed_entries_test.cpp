@@ -241,8 +241,14 @@ TEST_F(TypedEntriesTest, IndexEntriesAreCheckedAlikeInEveryIndexColumn) {
       {SingleIndex, ColCurYrDeflatorIndex, "11", "at most 10"},
       {SingleIndex, ColCumDeflatorIndex, "25", ""},
       {SingleIndex, ColCumInflatorIndex, "11", ""},
+      // As small as the history keeps: a cumulative index to nine decimals, an inflator to eight.
+      {SingleIndex, ColCumDeflatorIndex, "0.000000004", "the smallest kept being 0.000000011"},
+      {SingleIndex, ColCumDeflatorIndex, "0.000000011", ""},
+      {SingleIndex, ColCumInflatorIndex, "0.000000011", "the smallest kept being 0.00000002"},
+      {SingleIndex, ColCumInflatorIndex, "0.00000002", ""},
       {DualPriorYearEnd, ColCumInflatorIndex, "1.2W", "by method 2"},
       {DualCustom, ColCumInflatorIndex, "1.2W", ""},
+      {DualCustom, ColCumInflatorIndex, "0.000000004W", "the smallest kept being 0.00000002"},
       // The refusal of 0 says what a cleared cell does instead.
       {DualCustom, ColCumInflatorIndex, "0", "where the row gives neither, the index stored for the period is kept"},
       {DualIndex, ColCurYrInflatorIndex, "2%", ""},

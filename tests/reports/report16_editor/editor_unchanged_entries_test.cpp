@@ -21,6 +21,7 @@
 #include "core/helpers/stored_index.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
+#include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/textfile.h"
@@ -98,6 +99,44 @@ class UnchangedEntriesTest : public EditorCompanyFolders {
       ASSERT_EQ(g.ErrorFlag, 0) << "close of period " << i + 2;
     }
     ReadCompanyAgain(Folder("typed"));
+  }
+
+  // LakesideStores under custom layer prices (method 4), pool `pool`'s stored LIFO cost
+  // complements of the periods `zeroed` set to 0, in `folder`; then its last period unclosed
+  // and closed again with the inputs as they are, or with the pool's LIFO cost complement 0
+  // (`zeroComplement`).
+  void LakesideStoresUnderCustomPrices(const char* folder, Integer pool, const std::vector<String>& zeroed,
+                                       bool zeroComplement) {
+    SampleCompany("LakesideStores", folder);
+    g.LayerPricingMethod = DualCustom;
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    g.CurrentPool = pool;
+    ASSERT_TRUE(GetLapse().ok);
+    for (const String& period : zeroed) {
+      bool found = false;
+      for (Integer k = g.PoolBasePeriod(pool); k <= g.PeriodsClosed; ++k) {
+        if (g.PeriodName(k) != period) continue;
+        g.LifoCostComplement(k) = 0;
+        found = true;
+      }
+      ASSERT_TRUE(found) << period;
+    }
+    ASSERT_TRUE(WriteLayerHistory(pool, g.PeriodsClosed).ok);
+    ReadCompanyAgain(Folder(folder));
+    g.QuietMode = 1;
+    UnclosePeriod();
+    ASSERT_EQ(g.ErrorFlag, 0);
+    if (zeroComplement) {
+      g.ResizePoolInputArrays(g.PoolCount);
+      ASSERT_TRUE(ReadLifoInputsFile().ok);
+      g.InputLifoCostComplement(pool) = 0;
+      ASSERT_TRUE(WriteLifoInputsFile().ok);
+    }
+    g.QuietMode = 1;
+    ClosePeriod();
+    ASSERT_EQ(g.ErrorFlag, 0);
+    ReadCompanyAgain(Folder(folder));
+    ASSERT_EQ(g.LayerPricingMethod, DualCustom);
   }
 
   // LakesideStores in `folder` with a fifth pool, at retail, based in period `base`: the
@@ -296,6 +335,46 @@ TEST_F(UnchangedEntriesTest, APriceRetypedAsShownWithItsWLeavesTheHistoryByteFor
   }
 }
 
+// HarborHardware under custom layer prices (method 4), pool 1's increment 12/31/2012: a price
+// typed as its cumulative inflator index without the "W" ("0.97", "(3%)") is the layer's price
+// as "0.97W" stores it: the sheet shows it after Calculate and Save stores what the marked
+// price stores, byte for byte, with the 0.97 booked as the period's inflator index and the
+// layer priced at it.
+TEST_F(UnchangedEntriesTest, APriceTypedWithoutItsWIsThePriceTheWStores) {
+  const auto typedPrice = [&](const String& entry) {
+    SampleCompany("HarborHardware");
+    g.LayerPricingMethod = DualCustom;
+    EXPECT_TRUE(WriteCompanySetup().ok);
+    ReadCompanyAgain(Folder("typed"));
+    WorkbookGrid grid;
+    auto [editor, row] = OpenAt(grid, 1, "12/31/2012");
+    EXPECT_GT(grid.NumberRC(row, MapCol(ColChangeAtBase)), 0);
+    EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColCumInflatorIndex))), "1.100527");
+    Type(grid, *editor, row, MapCol(ColCumInflatorIndex), entry);
+    {
+      ScriptedDialogs dialogs;
+      // A percentage is said as the price it is taken as.
+      if (entry == "(3%)") dialogs.ExpectMsgBox(kTypedIndexesTakenTitle, TextMatch::Contains("taken as 0.970000"), vbOK);
+      editor->Calculate_Click();
+    }
+    EXPECT_TRUE(editor->UnsavedHistory());
+    EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColCumInflatorIndex))), "0.970000");
+    Save(*editor);
+    const Integer p = static_cast<Integer>(row - 7 + g.PoolBasePeriod(1));
+    g.CurrentPool = 1;
+    EXPECT_TRUE(GetLapse().ok);
+    EXPECT_EQ(g.InflatorIndex(p), 0.97f) << entry;
+    EXPECT_NEAR(g.LayerChange(p), 0.97 * g.ChangeAtBase(p), 1e-6 * g.LayerChange(p)) << entry;
+    return HistoryBytes();
+  };
+  const std::string marked = typedPrice("0.97W");
+  for (const char* entry : {"0.97", "(3%)"}) {
+    SCOPED_TRACE(entry);
+    const std::string plain = typedPrice(entry);
+    EXPECT_TRUE(plain == marked) << RecordsThatDiffer(marked, plain);
+  }
+}
+
 // HarborHardware's pool 4 liquidated on 12/31/2015 by -2 and saved; its cost 371,900
 // retyped: the period stays liquidated (LIFO inventory 0, reserve 371,900), byte for byte. A cost changed on an earlier period
 // moves the periods after it but leaves 12/31/2015 liquidated.
@@ -454,6 +533,69 @@ TEST_F(UnchangedEntriesTest, ATypedCostComplementOfZeroIsTakenAsAHalfAndSaid) {
     }
     ASSERT_TRUE(editor->UnsavedHistory());
     EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColLifoCostComp))), "0.500000");
+  }
+}
+
+// Under custom layer prices a LIFO cost complement of 0 typed on 1/31/2016 is taken as a
+// close of the same entries takes it: the latest complement above 0 the pool's history
+// stores for the periods before it (not the ratio of the layers the sheet shows), or .5
+// where none is above 0; Calculate says which, and Save stores what the close stores.
+// The periods above keep their stored complements of 0: nobody typed there.
+// LakesideStores pool 4 as stored; pool 1 with 0 stored for 1/31/2014 and 1/31/2015;
+// pool 2 with 0 stored for every period before 1/31/2016.
+TEST_F(UnchangedEntriesTest, UnderCustomPricesAComplementOfZeroLooksBackAsTheCloseDoes) {
+  struct Case {
+    Integer pool;
+    std::vector<String> zeroed;
+    const char* taken;  // as Calculate says it
+  };
+  const Case cases[] = {{4, {}, "0.526000"},
+                        {1, {"1/31/2014", "1/31/2015"}, "0.582000"},
+                        {2, {"1/31/2011", "1/31/2012", "1/31/2013", "1/31/2014", "1/31/2015"}, "0.500000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("pool " + std::to_string(c.pool));
+    LakesideStoresUnderCustomPrices("closed", c.pool, c.zeroed, true);
+    ASSERT_FALSE(HasFatalFailure());
+    g.CurrentPool = c.pool;
+    ASSERT_TRUE(GetLapse().ok);
+    const std::vector<double> closed = PoolHistory(c.pool);
+    const Single closedComplement = g.LifoCostComplement(g.PeriodsClosed);
+    if (c.taken != nullptr) {
+      EXPECT_EQ(Format(closedComplement, "0.000000"), c.taken);
+    }
+    LakesideStoresUnderCustomPrices("typed", c.pool, c.zeroed, false);
+    ASSERT_FALSE(HasFatalFailure());
+    {
+      WorkbookGrid grid;
+      auto [editor, row] = OpenAt(grid, c.pool, "1/31/2016");
+      Type(grid, *editor, row, MapCol(ColLifoCostComp), "0");
+      {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+                             TextMatch::Contains("1/31/2016, " + HistoryColumnHeading(ColLifoCostComp) +
+                                                 ": typed 0, taken as " + Format(closedComplement, "0.000000")),
+                             vbOK);
+        editor->Calculate_Click();
+      }
+      ASSERT_TRUE(editor->UnsavedHistory());
+      Save(*editor);
+    }
+    g.CurrentPool = c.pool;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_EQ(g.LifoCostComplement(g.PeriodsClosed), closedComplement);
+    const std::vector<double> typed = PoolHistory(c.pool);
+    ASSERT_EQ(typed.size(), closed.size());
+    for (size_t i = 0; i < typed.size(); ++i) {
+      // Each figure of the record; amounts to the cent.
+      EXPECT_NEAR(typed[i], closed[i], 0.005) << "period " << (i / 15) << " field " << (i % 15);
+    }
+    for (const String& period : c.zeroed) {
+      for (Integer k = 1; k <= g.PeriodsClosed; ++k) {
+        if (g.PeriodName(k) == period) {
+          EXPECT_EQ(g.LifoCostComplement(k), 0) << period;
+        }
+      }
+    }
   }
 }
 

@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QMenu>
 #include <QTest>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "company_builder.h"
 #include "core/files/company_setup.h"
@@ -148,6 +151,12 @@ TEST_F(HistoryRoadTest, NewCompanyHistoryIsTypedCalculatedAndSaved) {
   // log beside it and says where.
   ASSERT_NE(report->WriteLogFile, nullptr);
   EXPECT_EQ(report->WriteLogFile->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+  // Alt+S is Save New Data's alone (a key two menus share chooses one, then the other).
+  std::vector<std::string> altS;
+  for (const QMenu* m : report->Menus()) {
+    if (QKeySequence::mnemonic(m->title()) == QKeySequence(Qt::ALT | Qt::Key_S)) altS.push_back(FromQString(m->title()));
+  }
+  EXPECT_EQ(altS, std::vector<std::string>{"&Save New Data"});
   ASSERT_TRUE(OpenProblemLogForOutput());
   dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Any(), "typed history");
   dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("The problem log was saved as "), vbOK);
@@ -188,10 +197,10 @@ TEST_F(HistoryRoadTest, TheCombinedSheetFollowsSavedHistory) {
 }
 
 // Main Menu with calculated history not saved: Yes and the overwrite question's Yes save it
-// and return to the main menu, as the help says; the overwrite declined keeps the screen
-// with the calculation and the entries on it (Cancel likewise), and a second Main Menu then
-// asks again.
-TEST_F(HistoryRoadTest, MainMenuYesSavesTheHistoryAndReturnsToTheMainMenu) {
+// and keep the screen, showing what was saved, and Main Menu again returns to the main menu
+// without a question; the overwrite declined keeps the screen with the calculation and the
+// entries on it (Cancel likewise), and a second Main Menu then asks again.
+TEST_F(HistoryRoadTest, MainMenuYesSavesTheHistoryAndKeepsTheScreen) {
   engine_test::CompanyShape shape;
   shape.labels = {"DEC2021", "DEC2022"};
   shape.pools = {{"HARDWARE", 1, 1000}};
@@ -209,7 +218,7 @@ TEST_F(HistoryRoadTest, MainMenuYesSavesTheHistoryAndReturnsToTheMainMenu) {
   struct Step {
     int save;       // the answer to "save modified data before exiting screen?"
     int overwrite;  // the answer to the overwrite question (0: not asked)
-    bool returned;
+    bool saved;
   };
   for (const Step& step : {Step{vbCancel, 0, false}, Step{vbYes, vbNo, false}, Step{vbYes, vbYes, true}}) {
     SCOPED_TRACE(step.save * 10 + step.overwrite);
@@ -223,11 +232,17 @@ TEST_F(HistoryRoadTest, MainMenuYesSavesTheHistoryAndReturnsToTheMainMenu) {
                            TextMatch::Contains("overwrite existing history file?"), step.overwrite);
     report->Command2->click();
     EXPECT_EQ(dialogs.Remaining(), 0u);
-    EXPECT_EQ(Forms::IsLoaded<frmRpt16>(), !step.returned);
-    EXPECT_EQ(ReadFileBytes(bhist) == before, !step.returned);
-    if (!step.returned) report = Forms::Find<frmRpt16>();
-    ASSERT_TRUE(step.returned || report != nullptr);
+    EXPECT_TRUE(Forms::IsLoaded<frmRpt16>());
+    EXPECT_EQ(ReadFileBytes(bhist) == before, !step.saved);
+    report = Forms::Find<frmRpt16>();
+    ASSERT_NE(report, nullptr);
   }
+  // Saved, the screen shows it; Main Menu now returns without a question.
+  EXPECT_FALSE(report->SaveNewData->isEnabled());
+  EXPECT_EQ(report->Book().NumberRC(7, 2), 1500);
+  report->Command2->click();
+  EXPECT_EQ(dialogs.Remaining(), 0u);
+  EXPECT_FALSE(Forms::IsLoaded<frmRpt16>());
   frmMAIN* menu = Forms::Find<frmMAIN>();
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->isVisible());

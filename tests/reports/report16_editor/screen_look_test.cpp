@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/state/shared_state.h"
 #include "platform/ui/qt_dialogs.h"
@@ -69,11 +70,14 @@ class HistoryEditorLook : public ::testing::Test {
     if (shots == nullptr || *shots == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
     look_.emplace(shots, Company(), DateSerial(2023, 3, 1) + 0.5);
     ASSERT_TRUE(look_->CompanyRead());
+    BeforeOpening();
     report = OpenHistoryEditorFromTheMainMenu();
     ASSERT_NE(report, nullptr);
   }
   bool Shot(const std::string& picture) { return look_->Shot(picture); }
   virtual const char* Company() const { return "HarborHardware"; }
+  // What the company's setup is changed to before the screen opens.
+  virtual void BeforeOpening() {}
 
   // The sheet of the pool numbered `pool` chosen as the user would.
   void ChoosePoolSheet(const char* pool) {
@@ -341,6 +345,91 @@ TEST_F(LakesideHistoryEditorLook, ARefusedComplementAndTheOverwriteDeclined) {
   for (const std::string& question : asked) std::cout << question << "\n";
   EXPECT_NE(asked[4].find("Do you want to save modified data before exiting screen?"), std::string::npos);
   EXPECT_NE(Forms::Find<frmRpt16>(), nullptr);
+}
+
+// LakesideStores under custom layer prices (layer pricing method 4).
+class CustomPricesHistoryEditorLook : public LakesideHistoryEditorLook {
+ protected:
+  void BeforeOpening() override {
+    g.LayerPricingMethod = DualCustom;
+    ASSERT_TRUE(WriteCompanySetup().ok);
+  }
+};
+
+// Pool 4's LIFO cost complement of 1/31/2016 typed 0 and calculated: the message says it was
+// taken as the 0.526 the pool's history stores for 1/31/2015, as a close takes it (not the
+// ratio of the layers the sheet shows above, 0.522520), the layer at cost follows, and Save
+// New Data (Alt+S) stores it.
+TEST_F(CustomPricesHistoryEditorLook, AComplementOfZeroTakesTheLatestStoredOne) {
+  WorkbookGrid& book = report->Book();
+  book.UserSelectSheet(4);
+  const Long row = RowOfPeriod(book, "1/31/2016");
+  ASSERT_GT(row, 0);
+  const Long col = MapCol(ColLifoCostComp);
+  EXPECT_EQ(Trim(book.TextRC(row - 1, col)), "0.522520");
+  QuestionsOnTheScreen();
+  ASSERT_TRUE(book.UserEdit(row, col, "0"));
+  EXPECT_TRUE(Shot("history-editor-custom-complement-typed.png"));
+  AnswerNext("history-editor-custom-complement-message.png", QMessageBox::Ok);
+  report->Calculate->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("1/31/2016, " + HistoryColumnHeading(ColLifoCostComp) + ": typed 0, taken as 0.526000"),
+            std::string::npos)
+      << asked[0];
+  EXPECT_EQ(Trim(book.TextRC(row, col)), "0.526000");
+  EXPECT_TRUE(Shot("history-editor-custom-complement-calculated.png"));
+  // Alt+S is Save New Data (the log's menu is Alt+L).
+  AnswerNext("history-editor-custom-complement-overwrite.png", QMessageBox::Yes);
+  report->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(report->window()));
+  QTest::keyClick(report->Grid(), Qt::Key_S, Qt::AltModifier);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_NE(asked[1].find("overwrite existing history file?"), std::string::npos) << asked[1];
+  EXPECT_FALSE(report->SaveNewData->isEnabled());
+  EXPECT_TRUE(Shot("history-editor-custom-complement-saved.png"));
+  g.CurrentPool = 4;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_EQ(g.LifoCostComplement(g.PeriodsClosed), 0.526f);
+  EXPECT_NEAR(g.LayerChangeAtCost(g.PeriodsClosed), 13570.60, 0.005);
+}
+
+// HarborHardware under custom layer prices (layer pricing method 4).
+class HarborCustomPricesHistoryEditorLook : public HistoryEditorLook {
+ protected:
+  void BeforeOpening() override {
+    g.LayerPricingMethod = DualCustom;
+    ASSERT_TRUE(WriteCompanySetup().ok);
+  }
+};
+
+// Pool 1, 12/31/2012: a cumulative deflator index of 0.000000004, which the history would keep
+// as none, is refused where it is typed and the cell keeps its index; the layer's price
+// typed as 0.97 without its "W" is taken and priced: the sheet shows 0.970000 after Calculate.
+TEST_F(HarborCustomPricesHistoryEditorLook, ATooSmallIndexIsRefusedAndAPriceWithoutItsWIsTaken) {
+  WorkbookGrid& book = report->Book();
+  book.UserSelectSheet(1);
+  const Long row = RowOfPeriod(book, "12/31/2012");
+  ASSERT_GT(row, 0);
+  GridView* view = report->Grid();
+  const Long cumulative = MapCol(ColCumDeflatorIndex);
+  const String shown = book.TextRC(row, cumulative);
+  QuestionsOnTheScreen();
+  book.PlaceActiveCell(row, cumulative);
+  view->Sync();
+  AnswerNext("history-editor-small-index-refused.png", QMessageBox::Ok);
+  QTest::keyClicks(view, QStringLiteral("0.000000004"));
+  QTest::keyClick(view, Qt::Key_Return);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("the smallest kept being 0.000000011"), std::string::npos) << asked[0];
+  EXPECT_EQ(book.TextRC(row, cumulative), shown);
+
+  const Long price = MapCol(ColCumInflatorIndex);
+  EXPECT_EQ(Trim(book.TextRC(row, price)), "1.100527");
+  ASSERT_TRUE(book.UserEdit(row, price, "0.97"));
+  report->Calculate->trigger();
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(Trim(book.TextRC(row, price)), "0.970000");
+  EXPECT_TRUE(Shot("history-editor-custom-price-without-w-calculated.png"));
 }
 
 }  // namespace
