@@ -56,6 +56,7 @@ std::vector<std::pair<String, const CompanyWriteLock*>>& OpenWriteLocks() {
 
 // The folder a change of this process holds for the path `folder`, "" when none does.
 String HeldIdentityOf(const String& folder) {
+  if (OpenWriteLocks().empty()) return String();  // no change: the path need not be looked up
   const String key = FolderKey(folder);
   for (const auto& [k, lock] : OpenWriteLocks()) {
     if (k == key) return lock->Folder().Identity();
@@ -71,6 +72,7 @@ String CompanyLockMessage(const String& folder, const std::exception& e) {
 }
 
 const HeldFolder* HeldFolderOfLock(const String& folder) {
+  if (OpenWriteLocks().empty()) return nullptr;  // no change: the path need not be looked up
   const String key = FolderKey(folder);
   for (const auto& [k, lock] : OpenWriteLocks()) {
     if (k == key) return &lock->Folder();

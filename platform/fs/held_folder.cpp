@@ -331,8 +331,35 @@ HeldFolder::Reach HeldFolder::OpenFollowingSafeLinks(const String& folder, Strin
   return Take(w.reach, w.fd, w.why, w.denied);
 }
 
+namespace {
+// A whole path of this machine with nothing to map: "/" first (not "//", a share), no "\\",
+// no "." or ".." folder.
+bool PlainWholePath(const String& path) {
+  if (path.empty() || path[0] != '/' || (path.size() > 1 && path[1] == '/')) return false;
+  if (path.find('\\') != String::npos) return false;
+  for (std::size_t from = 1; from <= path.size();) {
+    std::size_t to = path.find('/', from);
+    if (to == String::npos) to = path.size();
+    const String part = path.substr(from, to - from);
+    if (part == "." || part == "..") return false;
+    from = to + 1;
+  }
+  return true;
+}
+}  // namespace
+
 HeldFolder::Reach HeldFolder::OpenNamed(const String& folder, String* resolved) {
   const String f = folder.empty() ? String(".") : folder;
+  // A whole path spelt as it lies on disk (the open company's folder as the program keeps
+  // it) is walked once, as it stands: where every folder on the way is there as spelt, the
+  // case rule maps the name to itself, so the walk reaches what mapping it first would reach.
+  // Any other outcome (another case, a link the walk refuses, a folder missing) is left to
+  // the mapping below and its walk.
+  if (PlainWholePath(f)) {
+    const Reach reach = OpenFollowingSafeLinks(f, resolved);
+    shown_ = f;
+    if (reach == Reach::kOpened) return reach;
+  }
   const Resolved r = Resolve(f);
   if (!r.mappable) {
     Close();

@@ -58,6 +58,46 @@ TEST(HeldFolderTest, AFolderIsReachedWithoutAnyLinkOnTheWay) {
   EXPECT_EQ(refused.Refusal(), dir / "real/inner/x.prn" + " is not a folder");
 }
 
+// Opened as the program names it, a folder is the one the case rule names: the very spelling
+// where it lies on disk, else the entry of another case; "." and ".." taken from the text and
+// "\\" as a separator; any folder on the way as it is spelt on disk.
+TEST(HeldFolderTest, AFolderNamedAsTheProgramNamesItIsTheOneTheCaseRuleNames) {
+  testing::TempDir dir;
+  dir.Write("Co/inner/x.prn", "x");
+  dir.Write("both/Data/x.prn", "upper");
+  dir.Write("both/data/x.prn", "lower");
+  struct Case {
+    std::string named;
+    std::string reached;  // "" when nothing is opened
+  };
+  const Case cases[] = {
+      {dir / "Co", dir / "Co"},
+      {dir / "Co/", dir / "Co"},
+      {dir / "CO/INNER", dir / "Co/inner"},
+      {dir / "co\\inner", dir / "Co/inner"},
+      {dir / "Co/./inner", dir / "Co/inner"},
+      {dir / "Co/missing/../inner", dir / "Co/inner"},
+      {dir / "both/Data", dir / "both/Data"},
+      {dir / "both/data", dir / "both/data"},
+      {dir / "both/DATA", dir / "both/Data"},
+      {dir / "Co/inner/x.prn", ""},
+      {dir / "Co/missing", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    HeldFolder held;
+    String resolved;
+    const HeldFolder::Reach reach = held.OpenNamed(c.named, &resolved);
+    EXPECT_EQ(reach == HeldFolder::Reach::kOpened, !c.reached.empty()) << held.Refusal();
+    EXPECT_EQ(held.Shown(), c.named);
+    if (c.reached.empty()) continue;
+    EXPECT_EQ(resolved, fs::canonical(c.reached).string());
+    HeldFolder there;
+    ASSERT_EQ(there.OpenWithoutLinks(fs::canonical(c.reached).string()), HeldFolder::Reach::kOpened);
+    EXPECT_EQ(held.Identity(), there.Identity());
+  }
+}
+
 // An id no account of this machine has.
 uid_t IdWithoutAccount() {
   uid_t id = 4242;
