@@ -142,7 +142,8 @@ void IndexDownloadSettingsFile(const std::uint8_t* data, std::size_t size) {
   Put(prog / kIndexDownloadSettingsFile, AsBytes(data, size));
   g.HoldSysInfoProg = prog.string();
   const IndexDownloadSettings s = ReadIndexDownloadSettings();
-  if (s.timeoutSeconds <= 0) std::abort();
+  if (s.timeoutSeconds <= 0 || s.port < 1 || s.port > 65535) std::abort();
+  if (!s.refused.empty() && (!s.host.empty() || s.refused.find("line ") == String::npos)) std::abort();
   static_cast<void>(NoDownloadServerMessage());
   g.HoldSysInfoProg.clear();
 }
