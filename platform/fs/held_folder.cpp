@@ -545,7 +545,21 @@ std::string HeldFolder::Read(const String& name, std::size_t maxBytes, const Str
   if (fd_ < 0 || !IsEntryName(n)) Raise(kErrPathFileAccess, shown);
   // Not blocking: a pipe put at the name is refused below, not waited on.
   const int fd = ::openat(fd_, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) Raise(errno == ENOENT ? 53 : errno == ELOOP || errno == ENXIO ? kErrPathFileAccess : ErrorFromErrno(errno), shown);
+  if (fd < 0) {
+    const int err = errno;
+    // A link at the name is never followed by a read in a folder held (whoever made it):
+    // the file read is the one the folder holds under that name, so that what is read,
+    // copied and put back is that file and no other the link may lead to now.
+    struct stat link {};
+    if (err == ELOOP && ::fstatat(fd_, n.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode)) {
+      throw BasicError(kErrPathFileAccess,
+                       ErrorText(kErrPathFileAccess) + ": " + shown + " is a link" +
+                           (LinkMaker(link.st_uid) ? String() : " of " + TheUser(link.st_uid)) +
+                           ", and a file kept there is read only as the file itself, never through a link, so it "
+                           "is not read");
+    }
+    Raise(err == ENOENT ? 53 : err == ELOOP || err == ENXIO ? kErrPathFileAccess : ErrorFromErrno(err), shown);
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);

@@ -31,10 +31,14 @@ void EndChildQuietly() { ::_exit(kChildFaultExit); }
 }  // namespace
 #else
 #include "fuzz_entries.h"
+#include "fuzz_entries_com.h"
+#include "fuzz_entries_company.h"
 #include "fuzz_entries_datainput.h"
 #include "fuzz_entries_driver.h"
 #include "fuzz_entries_ipic.h"
 #include "fuzz_entries_history.h"
+#include "fuzz_entries_shell.h"
+#include "fuzz_entries_unicap.h"
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -68,6 +72,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tw::fuzz::CategoryRevisionsText(data, size);
 #elif defined(TW_FUZZ_READER_workbook)
   tw::fuzz::WorkbookFile(data, size);
+#elif defined(TW_FUZZ_READER_journal)
+  tw::fuzz::CompanyJournal(data, size);
+#elif defined(TW_FUZZ_READER_twbak)
+  tw::fuzz::OutsideCopyFile(data, size);
+#elif defined(TW_FUZZ_READER_sysinfo)
+  tw::fuzz::SysInfoFile(data, size);
+#elif defined(TW_FUZZ_READER_indexdownload)
+  tw::fuzz::IndexDownloadSettingsFile(data, size);
+#elif defined(TW_FUZZ_READER_options)
+  tw::fuzz::OptionsFile(data, size);
+#elif defined(TW_FUZZ_READER_problemlog)
+  tw::fuzz::ProblemLogCopy(data, size);
+#elif defined(TW_FUZZ_READER_batchrows)
+  tw::fuzz::BatchInputRowsSheet(data, size);
+#elif defined(TW_FUZZ_READER_profile)
+  tw::fuzz::ProfileFileText(data, size);
+#elif defined(TW_FUZZ_READER_registry)
+  tw::fuzz::ControlRegistryText(data, size);
+#elif defined(TW_FUZZ_READER_unicap)
+  tw::fuzz::UnicapRatesWorkbook(data, size);
 #endif
   return 0;
 }

@@ -221,16 +221,31 @@ IndexDownloadSettings ReadIndexDownloadSettings() {
   } catch (const std::exception&) {
     return s;
   }
-  for (const String& line : lines) {
+  // A number no setting can hold refuses the file whole: none of it is used.
+  const auto refuse = [&](std::size_t lineNo, const String& line, const String& why) {
+    IndexDownloadSettings none;
+    none.refused = "its line " + std::to_string(lineNo) + " \"" + Trim(line) + "\" " + why;
+    return none;
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const String& line = lines[i];
     const std::size_t eq = line.find('=');
     if (eq == String::npos) continue;
     const String key = UCase(Trim(line.substr(0, eq)));
     const String value = Trim(line.substr(eq + 1));
     if (key == "HOST") s.host = value;
-    else if (key == "PORT") s.port = static_cast<Long>(BlsFieldNumber(value));
+    else if (key == "PORT") {
+      const Double port = BlsFieldNumber(value);
+      if (!(port >= 1 && port <= 65535)) return refuse(i + 1, line, "gives no port number from 1 to 65535");
+      s.port = static_cast<Long>(port);
+    }
     else if (key == "ACCOUNT") s.account = value;
     else if (key == "PASSWORD") s.password = value;
-    else if (key == "TIMEOUT SECONDS" && BlsFieldNumber(value) > 0) s.timeoutSeconds = static_cast<Long>(BlsFieldNumber(value));
+    else if (key == "TIMEOUT SECONDS" && BlsFieldNumber(value) > 0) {
+      const Double seconds = BlsFieldNumber(value);
+      if (!(seconds <= 2147483647.0)) return refuse(i + 1, line, "gives more seconds than a time-out can hold");
+      s.timeoutSeconds = static_cast<Long>(seconds);
+    }
     else if (key == "TELEPHONE") s.telephone = value;
     else if (key == "E-MAIL") s.email = value;
     else if (key == "WEB SITE") s.webSite = value;
@@ -278,9 +293,12 @@ String NoDownloadServerMessage() {
   const String path = g.HoldSysInfoProg + "\\" + kIndexDownloadSettingsFile;
   const bool there = !g.HoldSysInfoProg.empty() && ExistQuietly(path);
   const String commented = there ? CommentedHostLine(path) : String();
+  const String refused = there ? ReadIndexDownloadSettings().refused : String();
   String text = "The index files cannot be downloaded: no download server is set up. The settings file " + shown;
   if (!there) {
     text += " does not exist.";
+  } else if (!refused.empty()) {
+    text += " cannot be used: " + refused + ", so none of it is read.";
   } else if (!commented.empty()) {
     text += " names no server: it has no HOST line. Its line \"" + commented +
             "\" starts with \";\", which makes it a comment that is not read.";

@@ -48,6 +48,10 @@ struct IndexDownloadSettings {
   String telephone = "1-800-555-0199";
   String email = "support@tarnwick.example";
   String webSite = "www.tarnwick.example";
+  // Why the file was refused whole, naming its line ("" when it was read): a PORT that is no
+  // port number from 1 to 65535, or a TIMEOUT SECONDS beyond what a count of seconds holds.
+  // A refused file names no server.
+  String refused;
 };
 IndexDownloadSettings ReadIndexDownloadSettings();
 // The message of a download with no server set up: it names the settings file where the

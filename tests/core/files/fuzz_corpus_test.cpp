@@ -6,6 +6,7 @@
 #include "core/state/shared_state.h"
 #include "tests/fuzz/fuzz_corpus.h"
 #include "tests/fuzz/fuzz_entries.h"
+#include "tests/fuzz/fuzz_entries_company.h"
 
 namespace tw {
 namespace {
@@ -23,6 +24,10 @@ TEST(FuzzCorpus, BlsIndexFile) { RunCorpus("blsindex", &fuzz::BlsIndexFile); }
 TEST(FuzzCorpus, BlsCategoryList) { RunCorpus("catname", &fuzz::BlsCategoryList); }
 TEST(FuzzCorpus, BlsWeightsColumns) { RunCorpus("blsweights", &fuzz::BlsWeightsColumns); }
 TEST(FuzzCorpus, ReleaseScheduleFile) { RunCorpus("datesbls", &fuzz::ReleaseScheduleFile); }
+TEST(FuzzCorpus, CompanyJournal) { RunCorpus("journal", &fuzz::CompanyJournal); }
+TEST(FuzzCorpus, OutsideCopyFile) { RunCorpus("twbak", &fuzz::OutsideCopyFile); }
+TEST(FuzzCorpus, SysInfoFile) { RunCorpus("sysinfo", &fuzz::SysInfoFile); }
+TEST(FuzzCorpus, IndexDownloadSettingsFile) { RunCorpus("indexdownload", &fuzz::IndexDownloadSettingsFile); }
 
 }  // namespace
 }  // namespace tw

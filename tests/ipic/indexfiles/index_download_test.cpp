@@ -260,26 +260,37 @@ TEST_F(IndexDownload, NoServerGivesTheCannotConnectMessage) {
   }
 }
 
-// Without a server named (no settings file, or one without HOST) one message says so,
-// naming the file and the keys it needs, and nothing is tried.
+// Without a server named (no settings file, or one without HOST, or one refused whole for a
+// number no setting can hold) one message says so, naming the file (and the line) and the
+// keys it needs, and nothing is tried.
 TEST_F(IndexDownload, NoServerSetUpIsSaidBeforeAnythingIsTried) {
   const std::string settings = NormalizeSeparators((f.root / "prog" / "indexdownload.ini").string());
   struct Case {
     const char* what;
-    int file;  // 0 none, 1 one without HOST, 2 the example that comes with the program
+    int file;  // 0 none, 1 one without HOST, 2 the example that comes with the program, 3 `text`
     const char* says;
+    const char* text = "";
   };
   for (const Case& c :
        {Case{"no settings file", 0, " does not exist."},
         Case{"a settings file without HOST", 1, " names no server (it has no HOST line)."},
         Case{"the example as shipped", 2,
              " names no server: it has no HOST line. Its line \"; HOST = 127.0.0.1\" starts with \";\", which makes "
-             "it a comment that is not read."}}) {
+             "it a comment that is not read."},
+        Case{"a port no port number", 3,
+             " cannot be used: its line 2 \"PORT = 99999999999999999999\" gives no port number from 1 to 65535, so "
+             "none of it is read.",
+             "HOST = 127.0.0.1\r\nPORT = 99999999999999999999\r\n"},
+        Case{"a time-out beyond any count of seconds", 3,
+             " cannot be used: its line 3 \"TIMEOUT SECONDS = 99999999999\" gives more seconds than a time-out can hold, "
+             "so none of it is read.",
+             "HOST = 127.0.0.1\r\nPORT = 2121\r\nTIMEOUT SECONDS = 99999999999\r\n"}}) {
     SCOPED_TRACE(c.what);
     Prepare("prog/bls", 11);
     fs::remove(f.root / "prog" / "indexdownload.ini");
     if (c.file == 1) Configure(UnusedPort(), 5, false);
     if (c.file == 2) f.Put("prog/indexdownload.ini", ReadFileBytes(std::string(TW_SOURCE_DIR) + "/app/indexdownload.ini"));
+    if (c.file == 3) f.Put("prog/indexdownload.ini", c.text);
     g.DownloadAttempt = 0;
     screen.texts.clear();
     screen.progressVisible = false;

@@ -176,6 +176,42 @@ TEST(HeldFolderTest, ALinkIsFollowedOnlyWhereNobodyElseCouldHavePutIt) {
   }
 }
 
+// A read in a folder held never goes through a link at the file's name, and its refusal says
+// so, naming whose link it is when it is not the running user's: a colleague's link to the
+// inputs file in a shared folder is told as such, not as a bare access error.
+TEST(HeldFolderTest, AReadRefusesALinkAtTheNameAndSaysWhy) {
+  testing::TempDir dir;
+  dir.Write("in/real.prn", "x");
+  fs::create_symlink("real.prn", dir / "in/own.prn");
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    fs::create_symlink("real.prn", dir / "in/theirs.prn");
+    ASSERT_EQ(::lchown((dir / "in/theirs.prn").c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+  }
+  HeldFolder held;
+  ASSERT_EQ(held.OpenWithoutLinks(dir / "in"), HeldFolder::Reach::kOpened);
+  EXPECT_EQ(held.Read("real.prn", 100), "x");
+  struct Case {
+    std::string name;
+    std::string owner;  // "" for the running user's own link
+    bool rootOnly = false;
+  };
+  const Case cases[] = {{"own.prn", ""}, {"theirs.prn", " of " + TheUser(testsupport::kOtherUser), true}};
+  for (const Case& c : cases) {
+    if (c.rootOnly && !root) continue;
+    SCOPED_TRACE(c.name);
+    try {
+      held.Read(c.name, 100, "/shared/in/" + c.name);
+      ADD_FAILURE() << "read through a link";
+    } catch (const BasicError& e) {
+      EXPECT_EQ(e.Number(), kErrPathFileAccess);
+      EXPECT_EQ(e.Description(), ErrorText(kErrPathFileAccess) + ": /shared/in/" + c.name + " is a link" + c.owner +
+                                     ", and a file kept there is read only as the file itself, never through a "
+                                     "link, so it is not read");
+    }
+  }
+}
+
 // "passable/company/x.prn" in `dir`, which another user may pass through but not list, nor
 // "passable" (0711, as folders above shared trees often are).
 void WritePassableFolders(const testing::TempDir& dir) {
