@@ -2,6 +2,7 @@
 
 #include <set>
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -679,34 +680,28 @@ String BatchSummary::Text(size_t maxLines) const {
     }
     ++shown;
   }
-  if (!rowsPassedOver.empty()) {
-    text += "\r\nRows of the batch workbook passed over (no pool number: a total or a note is one):\r\n";
-    for (size_t k = 0; k < rowsPassedOver.size(); ++k) {
+  // A list of rows, `maxLines` of them at most, the rest counted.
+  const auto listRows = [&](const std::vector<BatchRowNotUsed>& rows, const String& heading,
+                            const std::function<String(const BatchRowNotUsed&)>& lineOf) {
+    if (rows.empty()) return;
+    text += "\r\n" + heading + ":\r\n";
+    for (size_t k = 0; k < rows.size(); ++k) {
       if (maxLines > 0 && k == maxLines) {
-        text += "... and " + CStr(static_cast<Long>(rowsPassedOver.size() - k)) +
+        text += "... and " + CStr(static_cast<Long>(rows.size() - k)) +
                 " more (every row is listed in the problem log).\r\n";
         break;
       }
-      const BatchRowNotUsed& row = rowsPassedOver[k];
-      text += "Row " + CStr(row.sheetRow) + " (" + row.suffix + "): " + row.why + "\r\n";
+      text += "Row " + CStr(rows[k].sheetRow) + " (" + lineOf(rows[k]) + "): " + rows[k].why + "\r\n";
     }
-  }
-  if (!rowsNotUsed.empty()) {
-    Double fifo = 0;
-    for (const BatchRowNotUsed& row : rowsNotUsed) fifo += row.fifo;
-    text += "\r\nRows of the batch workbook not used (FIFO inventories of " + Amount(fifo) + "):\r\n";
-    size_t rowsShown = 0;
-    for (const BatchRowNotUsed& row : rowsNotUsed) {
-      if (maxLines > 0 && rowsShown == maxLines) {
-        text += "... and " + CStr(static_cast<Long>(rowsNotUsed.size() - rowsShown)) +
-                " more (every row is listed in the problem log).\r\n";
-        break;
-      }
-      text += "Row " + CStr(row.sheetRow) + " (" + row.suffix + ", pool " + CStr(row.pool) + ", FIFO " +
-              Amount(row.fifo) + "): " + row.why + "\r\n";
-      ++rowsShown;
-    }
-  }
+  };
+  listRows(rowsPassedOver, "Rows of the batch workbook passed over (no pool number: a total or a note is one)",
+           [](const BatchRowNotUsed& row) { return row.suffix; });
+  Double fifo = 0;
+  for (const BatchRowNotUsed& row : rowsNotUsed) fifo += row.fifo;
+  listRows(rowsNotUsed, "Rows of the batch workbook not used (FIFO inventories of " + Amount(fifo) + ")",
+           [](const BatchRowNotUsed& row) {
+             return row.suffix + ", pool " + CStr(row.pool) + ", FIFO " + Amount(row.fifo);
+           });
   return text;
 }
 

@@ -70,6 +70,15 @@ class ShotsTest : public ::testing::Test {
     ASSERT_TRUE(w->grab().save(QString::fromStdString((shots_ / name).string())));
   }
   String Folder() const { return (root_ / "NEWCO").string() + "/"; }
+  // Company Setup for a new company in Folder(), as the company list opens it.
+  FrmCoInfoA* ShowNewCompanySetup() {
+    g.DiskDriveDefault = Folder();
+    g.WherePath = Folder();
+    g.CompanyName.clear();
+    g.PeriodsClosed = 0;
+    ShowCompanySetupForNewCompany();
+    return Forms::Find<FrmCoInfoA>();
+  }
   // The company `shape` with the inputs file current.prn of `inputs`, opened on Screen 3 as
   // the user loads it; nullptr when the screen did not open.
   frmScreen3* OpenScreen3On(const test_support::CompanyShape& shape,
@@ -89,13 +98,8 @@ class ShotsTest : public ::testing::Test {
 };
 
 TEST_F(ShotsTest, NewCompanyMainMenu) {
-  g.DiskDriveDefault = Folder();
-  g.WherePath = Folder();
-  g.CompanyName.clear();
-  g.PeriodsClosed = 0;
   ScriptedDialogs dialogs;
-  ShowCompanySetupForNewCompany();
-  FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+  FrmCoInfoA* setup = ShowNewCompanySetup();
   ASSERT_NE(setup, nullptr);
   setup->CiInf60->setText(QStringLiteral("Road Test Supply"));
   setup->CiInf61->setText(QStringLiteral("1"));
@@ -116,15 +120,11 @@ TEST_F(ShotsTest, NewCompanyMainMenu) {
 // A new company's number of periods closed typed "1e1" and the field left with Tab: the
 // setup file's rule refuses it, naming the entry, and the field keeps the focus.
 TEST_F(ShotsTest, NewCompanyPeriodsClosedTypedWithAnExponent) {
-  g.DiskDriveDefault = Folder();
-  g.WherePath = Folder();
-  g.CompanyName.clear();
-  g.PeriodsClosed = 0;
+  FrmCoInfoA* setup = nullptr;
   {
     ScriptedDialogs dialogs;
-    ShowCompanySetupForNewCompany();
+    setup = ShowNewCompanySetup();
   }
-  FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
   ASSERT_NE(setup, nullptr);
   QtDialogService real;
   const tw::test_support::ScopedDialogsAndFolder restore(&real);

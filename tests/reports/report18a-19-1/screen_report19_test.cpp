@@ -75,6 +75,17 @@ class Report19ScreenTest : public ::testing::Test {
     ClearMenuTargets();
     ResetSharedState();
   }
+  // A copy of the sample company `name` opened in place of the example company; the main
+  // menu is shown again by the test.
+  void OpenSampleCopy(const std::string& name) {
+    const std::string folder = dir.path() + "/data/" + name + "/";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + name, folder,
+                          std::filesystem::copy_options::recursive);
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+  }
   frmRpt19* Open() {
     menu->Command15_Click();
     return Forms::Find<frmRpt19>();
@@ -147,13 +158,7 @@ TEST_F(Report19ScreenTest, AutomatedPrintingOrderRunsWithoutDialogs) {
 // within the printable width, over no other word.
 TEST_F(Report19ScreenTest, APrintedTotalIsTheExactSumAndItsNoteLiesWithinThePage) {
   if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
-  const std::string folder = dir.path() + "/data/HarborHardware/";
-  std::filesystem::create_directories(folder);
-  std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", folder,
-                        std::filesystem::copy_options::recursive);
-  Forms::UnloadAll();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+  ASSERT_NO_FATAL_FAILURE(OpenSampleCopy("HarborHardware"));
   menu = Forms::Show<frmMAIN>();
   ReportFormFrame::SetPrinter(nullptr);
   const char* shots = std::getenv("TW_SHOTS_DIR");
@@ -213,13 +218,7 @@ TEST_F(Report19ScreenTest, APrintedTotalIsTheExactSumAndItsNoteLiesWithinThePage
 // every word lies within the printed area, over no other word.
 TEST_F(Report19ScreenTest, WithUnicapEveryPrintedRowAddsToItsExpense) {
   if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
-  const std::string folder = dir.path() + "/data/LakesideStores/";
-  std::filesystem::create_directories(folder);
-  std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores", folder,
-                        std::filesystem::copy_options::recursive);
-  Forms::UnloadAll();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+  ASSERT_NO_FATAL_FAILURE(OpenSampleCopy("LakesideStores"));
   ASSERT_EQ(g.UnicapMode, UnicapMultipleRates);
   menu = Forms::Show<frmMAIN>();
   ReportFormFrame::SetPrinter(nullptr);
@@ -286,7 +285,7 @@ TEST_F(Report19ScreenTest, WithUnicapEveryPrintedRowAddsToItsExpense) {
   ClosePeriod();
   g.QuietMode = 0;
   ASSERT_EQ(g.ErrorFlag, 0);
-  ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+  ASSERT_TRUE(test_support::OpenCompanyFolder(dir.path() + "/data/LakesideStores/"));
   menu = Forms::Show<frmMAIN>();
   LoadUnicapRates();
   screen = Open();
