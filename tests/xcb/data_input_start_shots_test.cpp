@@ -97,6 +97,15 @@ class DataInputStartShots : public ::testing::Test {
     watcher_.stop();
     return boxes_;
   }
+  // Stops answering the boxes; gives the text of the first box answered that says `words`
+  // (empty, and a failure, when none did).
+  String BoxSaying(const String& words) {
+    BoxesAnswered();
+    for (const String& text : said_)
+      if (text.find(words) != String::npos) return text;
+    ADD_FAILURE() << "no box said \"" << words << "\" among " << said_.size();
+    return String();
+  }
 
   fs::path shots_;
   std::optional<test_support::SampleCompanyLook> look_;
@@ -132,9 +141,9 @@ TEST_F(DataInputStartShots, ANoteLineWithDollarsStopsTheStart) {
   grid.SetEntryRC(22, 2, "");
   screen_->Command3_Click();
   EXPECT_TRUE(look_->Shot("data-input-note-line-stopped.png"));
-  ASSERT_GE(BoxesAnswered(), 1);
-  EXPECT_NE(said_.front().find("Row 22: see note, POOL blank, $47,600.00: not a category code"), String::npos)
-      << said_.front();
+  const String stop = BoxSaying("hold FIFO dollars that no pool would take");
+  EXPECT_NE(stop.find("Row 22: see note, POOL blank, $47,600.00: not a category code"), String::npos) << stop;
+  EXPECT_EQ(stop.find("GRAND TOTAL"), String::npos) << stop;  // the total ties: it is not named
 }
 
 // A note line of $47,600 on row 23, between the sheet's lines and its GRAND TOTAL of
@@ -147,7 +156,9 @@ TEST_F(DataInputStartShots, ANoteLineAboveACorrectGrandTotalIsNamedAlone) {
   grid.SetEntryRC(23, 3, "47600");
   screen_->Command3_Click();
   EXPECT_TRUE(look_->Shot("note-above-total-stopped.png"));
-  EXPECT_GE(BoxesAnswered(), 1);
+  const String stop = BoxSaying("hold FIFO dollars that no pool would take");
+  EXPECT_NE(stop.find("Row 23: see note, POOL blank, $47,600.00: not a category code"), String::npos) << stop;
+  EXPECT_EQ(stop.find("GRAND TOTAL"), String::npos) << stop;
 }
 
 // The company's workbook saved by a program that keeps no formula's value (python3-openpyxl),
