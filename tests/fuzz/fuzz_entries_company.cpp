@@ -14,7 +14,7 @@
 #include "platform/fs/held_folder.h"
 #include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
-#include "tests/fuzz/scratch_folder.h"
+#include "tests/fuzz/fuzz_files.h"
 
 namespace tw::fuzz {
 namespace {
@@ -22,28 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace transaction_detail;
 
-std::string AsBytes(const std::uint8_t* data, std::size_t size) {
-  return std::string(reinterpret_cast<const char*>(data), size);
-}
-
 // A folder of its own in the scratch folder of the fuzzing process, emptied.
 fs::path FreshFolder(const std::string& name) {
   static const ProcessScratchFolder scratch("company");
-  const fs::path folder = scratch.Path() / name;
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
-  fs::create_directories(folder);
-  return folder;
-}
-
-void Put(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string Get(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return tw::fuzz::FreshFolder(scratch, name);
 }
 
 }  // namespace

@@ -17,35 +17,17 @@
 #include "shell/batch/batch_run.h"
 #include "shell/logic/options_file.h"
 #include "shell/logic/problem_log_copy.h"
-#include "tests/fuzz/scratch_folder.h"
+#include "tests/fuzz/fuzz_files.h"
 
 namespace tw::fuzz {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string AsBytes(const std::uint8_t* data, std::size_t size) {
-  return std::string(reinterpret_cast<const char*>(data), size);
-}
-
 // A folder of its own in the scratch folder of the fuzzing process, emptied.
 fs::path FreshFolder(const std::string& name) {
   static const ProcessScratchFolder scratch("shell");
-  const fs::path folder = scratch.Path() / name;
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
-  fs::create_directories(folder);
-  return folder;
-}
-
-void Put(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string Get(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return tw::fuzz::FreshFolder(scratch, name);
 }
 
 }  // namespace
@@ -104,29 +86,7 @@ void ProblemLogCopy(const std::uint8_t* data, std::size_t size) {
 void BatchInputRowsSheet(const std::uint8_t* data, std::size_t size) {
   const std::string text = AsBytes(data, size);
   WorkbookGrid grid;
-  Long row = 1;
-  std::size_t from = 0;
-  while (from <= text.size() && row <= kMaxBatchRows + 10) {
-    const std::size_t end = std::min(text.find('\n', from), text.size());
-    const std::string line = text.substr(from, end - from);
-    Long col = 1;
-    std::size_t cell = 0;
-    while (cell <= line.size() && col <= 6) {
-      const std::size_t tab = std::min(line.find('\t', cell), line.size());
-      const std::string value = line.substr(cell, tab - cell);
-      if (!value.empty() && value[0] == '#') {
-        // A workbook cell holds no infinity and no NaN.
-        const double number = std::strtod(value.c_str() + 1, nullptr);
-        if (std::isfinite(number)) grid.SetNumberRC(row, col, number);
-      } else if (!value.empty()) {
-        grid.SetTextRC(row, col, value);
-      }
-      cell = tab + 1;
-      ++col;
-    }
-    from = end + 1;
-    ++row;
-  }
+  FillSheetFromText(grid, text, kMaxBatchRows + 10, 6);
   const BatchInputRows rows = ReadBatchInputRows(grid);
   // Every row taken is a row of the sheet from the first data row down, in order, with a
   // pool that can be and figures that are numbers.

@@ -12,7 +12,7 @@
 #include "input/logic/ucc_sheet.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
-#include "tests/fuzz/scratch_folder.h"
+#include "tests/fuzz/fuzz_files.h"
 
 namespace tw::fuzz {
 namespace {
@@ -22,34 +22,6 @@ namespace fs = std::filesystem;
 const fs::path& CompanyFolder() {
   static const ProcessScratchFolder scratch("unicap");
   return scratch.Path();
-}
-
-// The cells of a sheet from text: one row a line, cells separated by tabs; "#" begins a
-// number.
-void FillSheetFromText(WorkbookGrid& grid, const std::string& text, Long maxRows, Long maxCols) {
-  Long row = 1;
-  std::size_t from = 0;
-  while (from <= text.size() && row <= maxRows) {
-    const std::size_t end = std::min(text.find('\n', from), text.size());
-    const std::string line = text.substr(from, end - from);
-    Long col = 1;
-    std::size_t cell = 0;
-    while (cell <= line.size() && col <= maxCols) {
-      const std::size_t tab = std::min(line.find('\t', cell), line.size());
-      const std::string value = line.substr(cell, tab - cell);
-      if (!value.empty() && value[0] == '#') {
-        // A workbook cell holds no infinity and no NaN.
-        const double number = std::strtod(value.c_str() + 1, nullptr);
-        if (std::isfinite(number)) grid.SetNumberRC(row, col, number);
-      } else if (!value.empty()) {
-        grid.SetTextRC(row, col, value);
-      }
-      cell = tab + 1;
-      ++col;
-    }
-    from = end + 1;
-    ++row;
-  }
 }
 
 }  // namespace
