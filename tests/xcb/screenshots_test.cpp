@@ -70,6 +70,38 @@ class ShotsTest : public ::testing::Test {
     ASSERT_TRUE(w->grab().save(QString::fromStdString((shots_ / name).string())));
   }
   String Folder() const { return (root_ / "NEWCO").string() + "/"; }
+  // What a user meets running the batch's calculation with its workbook loaded: every
+  // question answered Yes (OK), and the summary pictured as `picture` as it shows.
+  struct BatchRunSeen {
+    std::vector<String> titles;  // of every box, in turn
+    String summary;
+    QRect okOnScreen;  // the summary's OK button, in screen coordinates
+  };
+  BatchRunSeen RunBatchPicturingItsSummary(frmFlem& batch, const char* picture) {
+    BatchRunSeen seen;
+    const std::filesystem::path file = shots_ / picture;
+    std::function<void()> answer = [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) {
+        QTimer::singleShot(20, answer);
+        return;
+      }
+      seen.titles.push_back(FromQString(box->windowTitle()));
+      if (box->windowTitle() == QStringLiteral("BATCH RUN SUMMARY")) {
+        QApplication::processEvents();
+        QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(file.string()));
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) seen.okOnScreen = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+        seen.summary = FromQString(box->text());
+        box->accept();
+        return;
+      }
+      box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+      QTimer::singleShot(20, answer);
+    };
+    QTimer::singleShot(0, answer);
+    batch.Command7_Click();
+    return seen;
+  }
   // Company Setup for a new company in Folder(), as the company list opens it.
   FrmCoInfoA* ShowNewCompanySetup() {
     g.DiskDriveDefault = Folder();
@@ -380,35 +412,15 @@ TEST_F(ShotsTest, BatchSummaryOfARunWithManyProblems) {
   SetFileMessageSink([](const String& message, const String& title) { MsgBox(message, vbOKOnly + vbExclamation, title); });
   QtDialogService real;
   const tw::test_support::ScopedDialogsAndFolder restore(&real);
-  const std::filesystem::path picture = shots_ / "batch-summary-many-problems.png";
-  std::vector<String> titles;
-  QRect okOnScreen, screen = QApplication::primaryScreen()->geometry();
-  String summary;
-  std::function<void()> answer = [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) {
-      QTimer::singleShot(20, answer);
-      return;
-    }
-    titles.push_back(FromQString(box->windowTitle()));
-    if (box->windowTitle() == QStringLiteral("BATCH RUN SUMMARY")) {
-      QApplication::processEvents();
-      QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
-      QAbstractButton* ok = box->button(QMessageBox::Ok);
-      if (ok) okOnScreen = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
-      summary = FromQString(box->text());
-      box->accept();
-      return;
-    }
-    box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
-    QTimer::singleShot(20, answer);
-  };
-  QTimer::singleShot(0, answer);
-  f->Command7_Click();
+  const QRect screen = QApplication::primaryScreen()->geometry();
+  const BatchRunSeen seen = RunBatchPicturingItsSummary(*f, "batch-summary-many-problems.png");
+  const std::vector<String>& titles = seen.titles;
+  const QRect& okOnScreen = seen.okOnScreen;
+  const String& summary = seen.summary;
   SetFileMessageSink(nullptr);
   test_support::CaptureFileMessages(messages_);
   EXPECT_EQ(titles, (std::vector<String>{"CALCULATE AND CLOSE YEAR-ENDS", "BATCH RUN SUMMARY"}));
-  EXPECT_TRUE(std::filesystem::exists(picture));
+  EXPECT_TRUE(std::filesystem::exists(shots_ / "batch-summary-many-problems.png"));
   EXPECT_TRUE(screen.contains(okOnScreen)) << okOnScreen.y() << "+" << okOnScreen.height() << " on " << screen.height();
   EXPECT_NE(summary.find("1 closed, 12 failed; 36 rows of the batch workbook not used."), String::npos) << summary;
   EXPECT_NE(summary.find("where its list of data fields names 3"), String::npos) << summary;
@@ -482,26 +494,7 @@ TEST_F(ShotsTest, BatchWindowOnTheScreenWithAPercentCell) {
 
   QtDialogService real;
   const tw::test_support::ScopedDialogsAndFolder restore(&real);
-  const std::filesystem::path picture = shots_ / "batch-summary-percent-cell.png";
-  String summary;
-  std::function<void()> answer = [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) {
-      QTimer::singleShot(20, answer);
-      return;
-    }
-    if (box->windowTitle() == QStringLiteral("BATCH RUN SUMMARY")) {
-      QApplication::processEvents();
-      QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
-      summary = FromQString(box->text());
-      box->accept();
-      return;
-    }
-    box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
-    QTimer::singleShot(20, answer);
-  };
-  QTimer::singleShot(0, answer);
-  f->Command7_Click();
+  const String summary = RunBatchPicturingItsSummary(*f, "batch-summary-percent-cell.png").summary;
   EXPECT_NE(summary.find("1 closed; 2 rows of the batch workbook not used."), String::npos) << summary;
   EXPECT_NE(summary.find("Row 7 (DIVISION101, pool 7, FIFO 77,000): "), String::npos) << summary;
   EXPECT_NE(summary.find("Row 8 (DIVISION999, pool 1, FIFO 99,000): no company folder of the run ends in DIVISION999"),

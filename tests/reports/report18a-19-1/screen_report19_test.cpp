@@ -249,19 +249,24 @@ TEST_F(Report19ScreenTest, WithUnicapEveryPrintedRowAddsToItsExpense) {
   ASSERT_GT(quantity, 0);  // a retail company: the cost complements' parts add to their total
   ASSERT_GT(retailTotal, quantity);
   ASSERT_EQ(expense, unicap + 1);
-  int rows = 0;
-  double unicapSeen = 0;
-  for (Long r = 10; r <= book.MaxRow(); ++r) {
-    if (book.CellTypeRC(r, expense) != GridCellType::kNumber) continue;
-    double sum = 0;
-    for (Long c = 3; c <= unicap; ++c) {
-      if (c < quantity || c >= retailTotal) sum += book.NumberRC(r, c);
+  // Each row's parts (the cost complements' parts, not their total) add to its expense; the
+  // rows checked, and the UNICAP effect they show.
+  const auto rowsAddUp = [&](const WorkbookGrid& sheet, double& unicapShown) {
+    int checked = 0;
+    for (Long r = 10; r <= sheet.MaxRow(); ++r) {
+      if (sheet.CellTypeRC(r, expense) != GridCellType::kNumber) continue;
+      double sum = 0;
+      for (Long c = 3; c <= unicap; ++c) {
+        if (c < quantity || c >= retailTotal) sum += sheet.NumberRC(r, c);
+      }
+      EXPECT_NEAR(sum, sheet.NumberRC(r, expense), 1e-6) << "row " << r << " " << sheet.TextRC(r, 1);
+      unicapShown += std::fabs(sheet.NumberRC(r, unicap));
+      ++checked;
     }
-    EXPECT_NEAR(sum, book.NumberRC(r, expense), 1e-6) << "row " << r << " " << book.TextRC(r, 1);
-    unicapSeen += std::fabs(book.NumberRC(r, unicap));
-    ++rows;
-  }
-  EXPECT_GE(rows, 3);
+    return checked;
+  };
+  double unicapSeen = 0;
+  EXPECT_GE(rowsAddUp(book, unicapSeen), 3);
   EXPECT_GT(unicapSeen, 1);
 
   ScopedPrintJournal journal;
@@ -296,17 +301,8 @@ TEST_F(Report19ScreenTest, WithUnicapEveryPrintedRowAddsToItsExpense) {
   screen->Command1_Click();
   ASSERT_TRUE(screen->LastRun().completed) << screen->LastRun().failure;
   WorkbookGrid& closed = screen->Book();
-  rows = 0;
-  for (Long r = 10; r <= closed.MaxRow(); ++r) {
-    if (closed.CellTypeRC(r, expense) != GridCellType::kNumber) continue;
-    double sum = 0;
-    for (Long c = 3; c <= unicap; ++c) {
-      if (c < quantity || c >= retailTotal) sum += closed.NumberRC(r, c);
-    }
-    EXPECT_NEAR(sum, closed.NumberRC(r, expense), 1e-6) << "row " << r << " " << closed.TextRC(r, 1);
-    ++rows;
-  }
-  EXPECT_GE(rows, 3);
+  double unicapClosed = 0;
+  EXPECT_GE(rowsAddUp(closed, unicapClosed), 3);
   const std::string closedFolder = (shots != nullptr ? std::string(shots) : prog.path()) + "/closed";
   std::filesystem::create_directories(closedFolder);
   SetPdfPrintFolder(closedFolder);
