@@ -42,7 +42,7 @@ PoolHistoryForm::PoolHistoryForm(PoolHistoryFormConfig config)
   ButtonRow()->insertWidget(ButtonRow()->count() - 1, Command5);
   connect(Command5, &QPushButton::clicked, this, Guarded([this] { editor_->Command5_Click(); }));
 
-  EditHD = AddMenu("&Historical Data Edit");
+  EditHD = AddMenu("Historical &Data Edit");
   EditDataMode = EditHD->addAction(QStringLiteral("&Edit Data Mode"));
   ViewOnlyMode = EditHD->addAction(QStringLiteral("&View Only Mode"));
   EditDataMode->setCheckable(true);

@@ -51,7 +51,7 @@ class PoolHistoryForm : public ReportFormFrame {
   QPushButton* Command4 = nullptr;  // "Print all Pools"
   QPushButton* Command2 = nullptr;  // "Main Menu"
   QPushButton* Command5 = nullptr;  // the small unlabelled Save New Data button
-  QMenu* EditHD = nullptr;          // "&Historical Data Edit"
+  QMenu* EditHD = nullptr;          // "Historical &Data Edit" (Alt+H is Help's)
   QAction* EditDataMode = nullptr;
   QAction* ViewOnlyMode = nullptr;
   QAction* Calculate = nullptr;

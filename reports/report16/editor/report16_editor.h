@@ -34,7 +34,7 @@ class WorkbookGrid;
 
 // The menus of the screen that the commands switch.
 struct Report16EditMenus {
-  bool editHdVisible = true;   // "&Historical Data Edit" shown
+  bool editHdVisible = true;   // "Historical &Data Edit" shown
   bool editDataMode = false;   // "&Edit Data Mode" ticked
   bool viewOnlyMode = true;    // "&View Only Mode" ticked
   bool calculate = false;      // "&Calculate" enabled

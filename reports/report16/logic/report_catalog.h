@@ -21,7 +21,7 @@ struct ReportCatalogEntry {
   String printJobSelected;    // "Report16SelectedPools" ("" when the report prints one way)
   String exportFile;          // "Report16.xlsx"
   String saveDialogTitle;     // "Save Report 16 To Excel"
-  String saveMenuCaption;     // "Save Report 16 as &Excel File"
+  String saveMenuCaption;     // "Save Report 16 as E&xcel File" (Alt+E is the Edit menu's)
   String mainMenuButton;      // "Command5"
   String mainMenuCaption;     // "Report 16-All years, by pool"
   String mainMenuButtonUnicap;  // "Command23" ("" when none)

@@ -1,6 +1,8 @@
 // The Report 16 column map, the heading texts, widths, formats and the report catalog.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "core/helpers/number_helpers.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/logic/report16_columns.h"
@@ -132,6 +134,20 @@ TEST(ReportCatalog, Report16Row) {
   EXPECT_EQ(ReportCatalogFor("18c").saveDialogTitle, "Save Report 18c To Excel");
   EXPECT_EQ(ReportCatalogFor("19c").printJobAll, "Report19C");
   EXPECT_THROW(ReportCatalogFor("99"), BasicError);
+}
+
+// Every report screen of the frame has the "&Edit" and "&Help" menus: the Save as Excel
+// menu's Alt key is neither E nor H, so that each key opens its own menu at once.
+TEST(ReportCatalog, SaveMenuKeyIsNotEditsNorHelps) {
+  for (const ReportCatalogEntry& e : ReportCatalog()) {
+    const size_t amp = e.saveMenuCaption.find('&');
+    ASSERT_NE(amp, String::npos) << e.saveMenuCaption;
+    ASSERT_LT(amp + 1, e.saveMenuCaption.size()) << e.saveMenuCaption;
+    const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(e.saveMenuCaption[amp + 1])));
+    EXPECT_NE(key, 'E') << e.saveMenuCaption;
+    EXPECT_NE(key, 'H') << e.saveMenuCaption;
+  }
+  EXPECT_EQ(ReportCatalogFor("16").saveMenuCaption, "Save Report 16 as E&xcel File");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTest>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,18 @@ TEST_F(HistoryRoadTest, NewCompanyHistoryIsTypedCalculatedAndSaved) {
     if (QKeySequence::mnemonic(m->title()) == QKeySequence(Qt::ALT | Qt::Key_S)) altS.push_back(FromQString(m->title()));
   }
   EXPECT_EQ(altS, std::vector<std::string>{"&Save New Data"});
+  // Every menu of the screen has an Alt key of its own: Alt+E is the Edit menu's, Alt+H
+  // Help's, Alt+D Historical Data Edit's, Alt+X Save as Excel's.
+  std::map<int, std::vector<std::string>> byKey;
+  for (const QMenu* m : report->Menus()) {
+    const QKeySequence key = QKeySequence::mnemonic(m->title());
+    EXPECT_FALSE(key.isEmpty()) << FromQString(m->title());
+    byKey[key.isEmpty() ? 0 : key[0].toCombined()].push_back(FromQString(m->title()));
+  }
+  for (const auto& [key, titles] : byKey) EXPECT_EQ(titles.size(), 1u) << titles.front() << " shares its key";
+  EXPECT_EQ(byKey[QKeyCombination(Qt::ALT, Qt::Key_D).toCombined()], std::vector<std::string>{"Historical &Data Edit"});
+  EXPECT_EQ(byKey[QKeyCombination(Qt::ALT, Qt::Key_X).toCombined()],
+            std::vector<std::string>{"Save Report 16 as E&xcel File"});
   ASSERT_TRUE(OpenProblemLogForOutput());
   dialogs.ExpectInputBox("Tarnwick Problem Log", TextMatch::Any(), "typed history");
   dialogs.ExpectMsgBox("Tarnwick Problem Log", TextMatch::Contains("The problem log was saved as "), vbOK);

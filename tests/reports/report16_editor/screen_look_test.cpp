@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +29,7 @@
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/qt_text.h"
 #include "reports/report16/editor/history_rules.h"
 #include "reports/report16/frmRpt16.h"
 #include "reports/report16/logic/report16_columns.h"
@@ -126,6 +128,36 @@ TEST_F(HistoryEditorLook, CorrectedRowOfASampleCompany) {
   ASSERT_EQ(book.TextRC(note, 1), kRoundedFiguresNote);
   for (Long c = 1; c < book.MaxCol(); ++c) EXPECT_EQ(book.CellStyle(note, c).border_right.style, 0) << c;
   EXPECT_TRUE(Shot("history-editor-corrected-row.png"));
+}
+
+// Each menu of the screen opens at its own Alt key, at the first press: Alt+E the Edit menu,
+// Alt+D Historical Data Edit, Alt+L Save Log File (Alt+H is Help's, Alt+X Save as Excel's).
+TEST_F(HistoryEditorLook, EachMenuOpensAtItsOwnAltKey) {
+  struct Press {
+    Qt::Key key;
+    const char* menu;
+    const char* picture;
+  };
+  const Press presses[] = {{Qt::Key_E, "&Edit", "history-editor-alt-e.png"},
+                           {Qt::Key_D, "Historical &Data Edit", "history-editor-alt-d.png"},
+                           {Qt::Key_L, "Save &Log File", "history-editor-alt-l.png"}};
+  for (const Press& press : presses) {
+    report->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(report->window()));
+    QTest::keyClick(report->Grid(), press.key, Qt::AltModifier);
+    QWidget* open = nullptr;
+    for (int i = 0; i < 50 && open == nullptr; ++i) {
+      QApplication::processEvents();
+      open = QApplication::activePopupWidget();
+      if (open == nullptr) QTest::qWait(20);
+    }
+    auto* menu = qobject_cast<QMenu*>(open);
+    ASSERT_NE(menu, nullptr) << press.menu;
+    EXPECT_EQ(FromQString(menu->title()), press.menu);
+    EXPECT_TRUE(Shot(press.picture));
+    menu->close();
+    QApplication::processEvents();
+  }
 }
 
 // The questions of the history editor as a user meets them: 2015's cost of pool 1 typed

@@ -119,7 +119,7 @@ TEST_F(Report16a17ScreenTest, MainMenuButtonsOpenBothReports) {
   EXPECT_EQ(r17->tblRpt17().TextRC(2, 1), "LIFO HISTORY WITH UNICAP COSTS    REPORT 17 ");
   EXPECT_EQ(FromQString(r17->Command1->text()), "Print Selected Sheet(s)");
   EXPECT_FALSE(r17->Command3->isHidden());
-  EXPECT_EQ(FromQString(r17->SaveAsExcel->text()), "Save Report 17 to &Excel File");
+  EXPECT_EQ(FromQString(r17->SaveAsExcel->text()), "Save Report 17 to E&xcel File");
   EXPECT_TRUE(menu->txtStatus->isHidden());
   // Main Menu: WithUnicap cleared, the main menu maximised also while printing automatically.
   g.SkipPrintDialog = 1.0f;

@@ -736,7 +736,7 @@ TEST(Report18Catalog, RowMatchesTheScreen) {
   EXPECT_EQ(e.printJobSelected, "");
   EXPECT_EQ(e.exportFile, "Report18.xlsx");
   EXPECT_EQ(e.saveDialogTitle, "Save Report 18 To Excel");
-  EXPECT_EQ(e.saveMenuCaption, "Save Report 18 as &Excel File");
+  EXPECT_EQ(e.saveMenuCaption, "Save Report 18 as E&xcel File");
   EXPECT_EQ(e.mainMenuButton, "Command1");
   EXPECT_EQ(e.mainMenuCaption, "Report 18-All pools, by year");
   EXPECT_EQ(e.mainMenuButtonUnicap, "Command25");

@@ -111,7 +111,7 @@ TEST_F(Report18ScreenTest, MainMenuButtonsOpenTheReport) {
   EXPECT_EQ(g.ReportZoom, 90);  // retail, plain: remembered for the next screen
   EXPECT_EQ(FromQString(screen->Command2->text()), "Print Report");
   EXPECT_EQ(FromQString(screen->Command1->text()), "Main Menu");
-  EXPECT_EQ(FromQString(screen->SaveAsExcel->text()), "Save Report 18 as &Excel File");
+  EXPECT_EQ(FromQString(screen->SaveAsExcel->text()), "Save Report 18 as E&xcel File");
 
   // With UNICAP: the build runs with Report18UnicapFlag 1, which is 0 again afterwards.
   std::vector<Integer> flags;

@@ -126,7 +126,7 @@ TEST_F(Report18cScreenTest, ThreeCompaniesPrintedSavedAndBackToTheMainMenu) {
   EXPECT_EQ(book.TextRC(4, note),
             "Dollar balances in dollars (kept in thousands and shown here in dollars: PRAIRIE FARM EQUIPMENT)");
   EXPECT_EQ(book.TextRC(5, 3), "RETAIL");
-  EXPECT_EQ(FromQString(screen->SaveAsExcel->text()), "Save Report 18s as &Excel File");
+  EXPECT_EQ(FromQString(screen->SaveAsExcel->text()), "Save Report 18s as E&xcel File");
 
   // Print to PDF: the sheet shown, as Report18S, each of the two sheets: every text whole
   // (none cut by a neighbour, none past the printed cells or the printable width), the
