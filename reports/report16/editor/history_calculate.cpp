@@ -792,6 +792,11 @@ bool IsHistoryInputColumn(Report16Column c, Integer layerPricingMethod, bool ret
   }
 }
 
+void NoteStoredInflatorIndexes(HistoryEditRun& run) {
+  run.storedInflatorIndex.clear();
+  for (Integer p = run.base; p <= g.PeriodsClosed; ++p) run.storedInflatorIndex.push_back(g.InflatorIndex(p));
+}
+
 void RebuildLayerCostRatios(Integer base) {
   const Integer last = g.PeriodsClosed < 0 ? Integer{0} : g.PeriodsClosed;
   g.LayerCostRatio.ReDim(0, last);
@@ -834,6 +839,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     const FileResult loaded = GetLapse();
     if (!loaded.ok) RaiseError(kErrPathFileAccess, loaded.message);
     RebuildLayerCostRatios(run.base);
+    NoteStoredInflatorIndexes(run);
 
     GridHistoryEditSheet sheet(grid, map);
     const HistorySheetTexts* settledHere =
@@ -907,6 +913,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
       }
       run = NewHistoryEditRun(g.CurrentPool);
       run.firstRecalculatedRow = firstRecalculatedRow;
+      NoteStoredInflatorIndexes(run);
       completeAndRecalculate();
     }
     step = "writing the results into the sheet";

@@ -15,6 +15,7 @@
 
 #include "platform/basic/types.h"
 #include "platform/grid/workbook_grid.h"
+#include "reports/report16/editor/history_rules.h"
 #include "reports/report16/logic/pool_history_config.h"
 #include "reports/report16/logic/report16_columns.h"
 
@@ -127,5 +128,9 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid);
 // CurrentPool: RemainingLayerAtCost / RemainingLayerAtBase for its periods from the base
 // period on whose remaining layer at base is above 0.
 void RebuildLayerCostRatios(Integer base);
+
+// Notes in the run the inflator index of each of the pool's periods as the loaded history
+// holds it.
+void NoteStoredInflatorIndexes(HistoryEditRun& run);
 
 }  // namespace tw

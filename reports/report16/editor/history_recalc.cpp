@@ -65,13 +65,28 @@ class MethodSwitch {
 // it, recomputed through that period.
 EngineRun RowRun(const HistoryEditRun& run, Integer p) { return EngineRun{run.pool, g.PeriodsClosed, p}; }
 
+// The pool's layers recomputed through period p. The recomputation sizes the table of the
+// layers' unit costs (LayerCostRatio) to its last period, which would drop the unit costs
+// Calculate prepared for the later layers from the stored history: the rows after p would
+// then value a standing layer at its period's inflator index, as a Single, instead of at the
+// cost it stands at, and move it by fractions of a cent. They are kept.
+void RecomputeLayersThrough(const HistoryEditRun& run, Integer p) {
+  const BArray<Double> prepared = g.LayerCostRatio;
+  BeforeEngineCall("ComputePoolLayers", p);
+  engine_detail::ComputePoolLayersOrThrow(RowRun(run, p));
+  if (prepared.UBound() > g.LayerCostRatio.UBound()) {
+    const long from = g.LayerCostRatio.UBound() + 1;
+    g.LayerCostRatio.ReDimPreserve(prepared.UBound());
+    for (long k = std::max(from, 0L); k <= prepared.UBound(); ++k) g.LayerCostRatio(k) = prepared.Get(k);
+  }
+}
+
 // The layers recomputed through period p, the period keeping the LIFO cost complement it
 // holds: the recomputation takes an increment's complement as the ratio of its layers, which
 // is no complement anybody gave a period that stores its own (or none).
 void ComputeLayersKeepingComplement(const HistoryEditRun& run, Integer p) {
   const Single complement = g.LifoCostComplement(p);
-  BeforeEngineCall("ComputePoolLayers", p);
-  engine_detail::ComputePoolLayersOrThrow(RowRun(run, p));
+  RecomputeLayersThrough(run, p);
   g.LifoCostComplement(p) = complement;
 }
 
@@ -99,6 +114,13 @@ void ChainAsAClose(Integer p) {
 bool InflatorAsTheMethodPrices(const HistoryEditSheet& s, Long r, const LayerPricingRule& pricing) {
   return pricing.inflator == InflatorBasis::OwnCumulative &&
          s.Number(r, ColCumInflatorIndex) == s.Number(r, ColCumDeflatorIndex);
+}
+
+// The inflator index period p stores (0 before the pool's base period).
+Single StoredInflatorIndexOf(const HistoryEditRun& run, Integer p) {
+  const long k = static_cast<long>(p) - run.base;
+  if (k < 0 || k >= static_cast<long>(run.storedInflatorIndex.size())) return 0;
+  return run.storedInflatorIndex[static_cast<size_t>(k)];
 }
 
 // Step 4: a row after the base row that lacks a key amount is computed by the engine.
@@ -152,11 +174,33 @@ void ComputeIncompleteRow(HistoryEditSheet& s, const HistoryEditRun& run, Long r
       g.CurrentFifoCostComplement = s.Number(r, ColCostFifoInventory) / s.Number(r, ColCurrentYearCost);
     }
   }
+  // A custom layer price nobody typed, the one the period stores, is priced as a close of the
+  // period prices it: at the layer pricing index the period's inputs state (its inflator index
+  // over the prior cumulative index, to six decimals) times the prior cumulative index, in
+  // double precision. The stored Single would price the layer in other last bits.
+  const Single storedPrice = StoredInflatorIndexOf(run, p);
+  const bool priceAsAClose = pricing.customPrices && storedPrice > 0 && g.InflatorIndex(p) == storedPrice &&
+                             StoredLayerPricingIndex(storedPrice, g.CumulativeIndex(p - 1)) > 0;
+  if (priceAsAClose) {
+    g.CurrentLayerPricingIndex = StoredLayerPricingIndex(storedPrice, g.CumulativeIndex(p - 1));
+    g.InflatorIndex(p) = 0;
+  }
   {
+    struct PutBackPrice {
+      bool on;
+      Integer p;
+      Single price;
+      ~PutBackPrice() {
+        if (on && g.InflatorIndex(p) == 0) g.InflatorIndex(p) = price;
+      }
+    } putBack{priceAsAClose, p, storedPrice};
     MethodSwitch method(g.CurrentLayerPricingIndex > 0 && g.LayerPricingMethod == SingleIndex);
     BeforeEngineCall("ComputeCurrentPeriod", p);
     ClearCurrentPeriodResults();
     engine_detail::ComputeCurrentPeriodOrThrow(RowRun(run, p), CurrentPeriodValues::InputsFromSharedState()).Publish();
+    // The inflator index the close stores with a layer it prices.
+    if (priceAsAClose && g.CurrentChangeAtBase > 0 && g.CurrentInflatorIndex > 0)
+      g.InflatorIndex(p) = static_cast<Single>(g.CurrentInflatorIndex);
   }
   g.CurrentYearCost(p) = g.CurrentFifo;
   g.InventoryAtBase(p) = g.CurrentInventoryAtBase;
@@ -296,8 +340,7 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
     if (run.retail && StoredComplementKept(run, r)) {
       ComputeLayersKeepingComplement(run, p);
     } else {
-      BeforeEngineCall("ComputePoolLayers", p);
-      engine_detail::ComputePoolLayersOrThrow(RowRun(run, p));
+      RecomputeLayersThrough(run, p);
     }
   }
 }

@@ -52,6 +52,9 @@ struct HistoryEditRun {
   // the recalculation leaves the period's stored complement as it is (the cell shows the
   // ratio of the layers instead, which no one gave as the period's complement).
   std::vector<Long> storedComplementKept;
+  // The inflator index each period from the base period on stores, as the stored history was
+  // loaded (a custom layer price nobody typed is priced as a close prices it).
+  std::vector<Single> storedInflatorIndex;
   // The rules that applied, in order ("R14@7": rule R14 on row 7; "B5@7/1": B5 in the
   // first base-row pass).
   std::vector<std::string> applied;

@@ -6,6 +6,8 @@
 // cost complement, the -2) while its figures follow the change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -331,6 +333,102 @@ TEST_F(UnchangedEntriesTest, APriceRetypedAsShownWithItsWLeavesTheHistoryByteFor
       ASSERT_TRUE(editor->UnsavedHistory());
       Save(*editor);
       EXPECT_TRUE(HistoryBytes() == stored) << shown << marker << ": " << RecordsThatDiffer(stored, HistoryBytes());
+    }
+  }
+}
+
+// The two sample companies under custom layer prices (method 4), every pool. Calculate and
+// Save with nothing changed leave bhist.dat byte for byte. With the last period's cost
+// changed: every other pool's records stay byte for byte; in the pool's records above it
+// every figure but the standing layers stays byte for byte, and a layer that stands as it
+// stood keeps its figure at cost byte for byte (not priced again at its period's inflator
+// index in other last bits); the changed period's layer is the one an unclose and close with
+// the same cost stores, byte for byte, where it adds a layer.
+TEST_F(UnchangedEntriesTest, UnderCustomPricesARecalculationLeavesUntouchedFiguresByteForByte) {
+  const auto LayerHistoryRecordOf = [](const std::string& bytes) {
+    LayerHistoryRecord r;
+    std::copy(bytes.begin(), bytes.end(), r.bytes.begin());
+    return r;
+  };
+  const auto field = [](const std::string& bytes, long record, LayerField f, size_t size) {
+    return bytes.substr(static_cast<size_t>(record - 1) * kLayerHistoryRecordSize + static_cast<size_t>(f), size);
+  };
+  for (const char* sample : {"HarborHardware", "LakesideStores"}) {
+    for (Integer pool = 1; pool <= 5; ++pool) {
+      SCOPED_TRACE(std::string(sample) + " pool " + std::to_string(pool));
+      // The same cost closed: the last period unclosed and closed again at it.
+      SampleCompany(sample, "closed");
+      if (pool > g.PoolCount) break;
+      g.LayerPricingMethod = DualCustom;
+      ASSERT_TRUE(WriteCompanySetup().ok);
+      ReadCompanyAgain(Folder("closed"));
+      g.QuietMode = 1;
+      UnclosePeriod();
+      ASSERT_EQ(g.ErrorFlag, 0);
+      g.ResizePoolInputArrays(g.PoolCount);
+      ASSERT_TRUE(ReadLifoInputsFile().ok);
+      const double cost = std::floor(g.InputFifo(pool) * 1.01);
+      g.InputFifo(pool) = cost;
+      ASSERT_TRUE(WriteLifoInputsFile().ok);
+      g.QuietMode = 1;
+      ClosePeriod();
+      ASSERT_EQ(g.ErrorFlag, 0);
+      const std::string closed = HistoryBytes();
+
+      SampleCompany(sample);
+      g.LayerPricingMethod = DualCustom;
+      ASSERT_TRUE(WriteCompanySetup().ok);
+      ReadCompanyAgain(Folder("typed"));
+      const Integer last = g.PeriodsClosed;
+      const Integer base = g.PoolBasePeriod(pool);
+      const std::string stored = HistoryBytes();
+      {
+        WorkbookGrid grid;
+        auto editor = Open(grid, pool);
+        {
+          ScriptedDialogs dialogs;
+          editor->Calculate_Click();
+        }
+        Save(*editor);
+        EXPECT_TRUE(HistoryBytes() == stored) << RecordsThatDiffer(stored, HistoryBytes());
+      }
+      WorkbookGrid grid;
+      auto [editor, row] = OpenAt(grid, pool, g.PeriodName(last));
+      Type(grid, *editor, row, MapCol(ColCurrentYearCost), Format(cost, "0"));
+      {
+        ScriptedDialogs dialogs;
+        editor->Calculate_Click();
+      }
+      Save(*editor);
+      const std::string saved = HistoryBytes();
+      ASSERT_EQ(saved.size(), stored.size());
+      const long first = HistoryRecordNumber(HistoryFile::kBhist, pool, base, base);
+      const long changed = HistoryRecordNumber(HistoryFile::kBhist, pool, base, last);
+      for (long record = 1; record <= static_cast<long>(stored.size() / kLayerHistoryRecordSize); ++record) {
+        SCOPED_TRACE("record " + std::to_string(record));
+        const std::string was = stored.substr(static_cast<size_t>(record - 1) * kLayerHistoryRecordSize,
+                                              kLayerHistoryRecordSize);
+        const std::string now = saved.substr(static_cast<size_t>(record - 1) * kLayerHistoryRecordSize,
+                                             kLayerHistoryRecordSize);
+        if (record < first || record > changed) {
+          EXPECT_TRUE(now == was) << RecordsThatDiffer(was, now);
+        } else if (record < changed) {
+          // Every figure before the standing layers.
+          EXPECT_EQ(now.substr(0, static_cast<size_t>(LayerField::RemainingLayerAtBase)),
+                    was.substr(0, static_cast<size_t>(LayerField::RemainingLayerAtBase)))
+              << RecordsThatDiffer(was, now);
+          if (field(saved, record, LayerField::RemainingLayerAtBase, 8) ==
+              field(stored, record, LayerField::RemainingLayerAtBase, 8)) {
+            EXPECT_TRUE(field(saved, record, LayerField::RemainingLayerAtCost, 8) ==
+                        field(stored, record, LayerField::RemainingLayerAtCost, 8));
+          }
+        } else if (LayerHistoryRecordOf(now).GetDouble(LayerField::ChangeAtBase) > 0) {
+          // A new layer (a decrement takes the standing layers as they stand).
+          EXPECT_TRUE(field(saved, record, LayerField::LayerChange, 8) == field(closed, record, LayerField::LayerChange, 8));
+          EXPECT_TRUE(field(saved, record, LayerField::LayerChangeAtCost, 8) ==
+                      field(closed, record, LayerField::LayerChangeAtCost, 8));
+        }
+      }
     }
   }
 }
