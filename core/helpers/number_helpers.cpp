@@ -234,6 +234,15 @@ void FifoWeightedIndex::AddPeriod(Double poolFifo, Double currentYearIndex, Doub
   Add(poolFifo, currentYearIndex);
 }
 
+String IndexFigureFormat(Double value) {
+  static const String zero = Format(0.0, kSixDecimalsFormat);
+  if (!(value > 0) || Format(value, kSixDecimalsFormat) != zero) return kSixDecimalsFormat;
+  // The decimals that give six significant digits: value x 10^decimals reaches 100000.
+  int decimals = 6;
+  while (decimals < 18 && value * std::pow(10.0, decimals) < 100000) ++decimals;
+  return String(kSixDecimalsFormat) + String(static_cast<size_t>(decimals - 6), '#');
+}
+
 String FormatDecimals(Double value, Integer decimals) {
   if (decimals < 0) decimals = 0;
   // Step 1: k digits before the point, at least 1.

@@ -200,6 +200,13 @@ inline constexpr const char* kEntryRefusedTitle = "Entry not taken";
 // value back.
 String FormatDecimals(Double value, Integer decimals);
 
+// The number format an index or a cost complement is shown in: six decimals (0.990985 beside
+// 1.000000), and for a figure above 0 that six decimals would show as 0 (below 0.0000005)
+// six significant digits, so that the digits it was taken with show: 0.0000001 as typed,
+// 1/3,400,000 as 0.000000294118 (never 0.000000 beside the figures worked out from it).
+inline constexpr const char* kSixDecimalsFormat = "0.000000";
+String IndexFigureFormat(Double value);
+
 // Gives column `column` of sheet `sheet` the width `width` (1/256 character) and the number
 // format `number_format` as a whole column (cells written there later show it too), then
 // puts the book's current sheet and its selection back. `unused` is ignored. A failure of

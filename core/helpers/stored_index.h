@@ -15,7 +15,9 @@ Double StoredLayerPricingIndex(Single inflatorIndex, Single priorCumulativeIndex
 
 // A stored index as an inputs line states it: its decimal text to six decimals. The 1 a
 // period was closed with, stored as a quotient of two Singles (0.9999997), comes back as 1,
-// so that closing the period again at it gives its history again.
+// so that closing the period again at it gives its history again. An index too small for six
+// decimals (0.0000001) is stated as an inputs file keeps it (nine decimals; a layer pricing
+// index eight), never as 0, which an inputs file reads as no index given.
 Double IndexAsStated(Single stored);
 
 // A stored LIFO cost complement as an inputs line states it: its decimal text (seven

@@ -390,12 +390,10 @@ void WriteTitleRows(WorkbookGrid& grid, const Screen3Layout& L) {
 // Only such a cell is written with the column's format to tell (once); every other keeps
 // the column's. (The pass puts the cursor back where the user left it at its end.)
 void ShowComplementDigits(WorkbookGrid& grid, Long r, Long col) {
-  const Double v = grid.NumberRC(r, col);
-  if (!(v > 0) || v >= 0.000001) return;
-  static const String zero = Format(0.0, kScreen3IndexFormat);
-  if (Format(v, kScreen3IndexFormat) != zero) return;
+  const String format = IndexFigureFormat(grid.NumberRC(r, col));
+  if (format == kScreen3IndexFormat) return;
   grid.SetSelection(r, col, r, col);
-  grid.SetNumberFormat(Screen3SmallComplementFormat(v));
+  grid.SetNumberFormat(format);
 }
 
 // Pool p's inputs read from row r into the shared state, normalised in the grid: the

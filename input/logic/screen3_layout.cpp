@@ -30,13 +30,6 @@ std::vector<Long> Screen3Layout::InputColumns() const {
   return cols;
 }
 
-String Screen3SmallComplementFormat(Double complement) {
-  // The decimals that give six significant digits: complement x 10^decimals reaches 100000.
-  int decimals = 6;
-  while (decimals < 18 && complement * std::pow(10.0, decimals) < 100000) ++decimals;
-  return "0.000000" + String(static_cast<size_t>(decimals - 6), '#');
-}
-
 bool Screen3Layout::IsInputColumn(Long col) const {
   const std::vector<Long> cols = InputColumns();
   return std::find(cols.begin(), cols.end(), col) != cols.end();

@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "core/helpers/number_helpers.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -26,12 +27,9 @@ inline constexpr Long kScreen3FirstPoolRow = 7;
 inline constexpr Long kScreen3CurrentIndexCol = 6;
 inline constexpr Long kScreen3LayerPricingIndexCol = 8;
 // The number format of the index and cost complement cells: six decimals with a leading
-// zero below 1 (0.990985 beside 1.000000), as the reports of the year show an index.
-inline constexpr const char* kScreen3IndexFormat = "0.000000";
-// A cost complement above 0 that kScreen3IndexFormat would show as 0 (below 0.0000005)
-// shows six significant digits, as the column shows six digits of every other complement:
-// 0.0000001 as typed, 1/3,400,000 as 0.000000294118. The number format of its cell.
-String Screen3SmallComplementFormat(Double complement);
+// zero below 1 (0.990985 beside 1.000000), as the reports of the year show an index; a
+// complement too small for it shows its digits (IndexFigureFormat).
+inline constexpr const char* kScreen3IndexFormat = kSixDecimalsFormat;
 
 struct Screen3Layout {
   bool retail = false;     // RetailOrCost is the retail method

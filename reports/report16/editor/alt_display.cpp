@@ -87,6 +87,13 @@ void ToggleSheet(WorkbookGrid& grid, const Report16Map& map, Long s, bool toAlte
       }
     }
   }
+  // A stored index or complement too small for six decimals shows its digits, its column
+  // widened to them.
+  for (const Long c : {c8, c10, c12}) {
+    if (c <= 0 || rows.empty()) continue;
+    for (const auto& [r, k] : rows) ShowIndexFigureDigits(grid, r, c);
+    grid.RangeCommandC(rows.front().first, c, rows.back().first, c, true);
+  }
 }
 
 }  // namespace

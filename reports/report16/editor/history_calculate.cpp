@@ -141,12 +141,10 @@ struct TypedFigure {
   String typed;      // the entry as the user typed it
 };
 
-// The picture a computed column is shown in after Calculate: an index or ratio to six
-// decimals, an amount in whole dollars.
-const char* ShownPicture(Report16Column c) {
-  const bool indexLike = c == ColCurYrDeflatorIndex || c == ColCumDeflatorIndex || c == ColCurYrInflatorIndex ||
-                         c == ColCumInflatorIndex || c == ColLifoCostComp || c == ColFifoCostComp;
-  return indexLike ? "0.000000" : "#,##0";
+// A figure of a computed column as it is shown after Calculate: an index or ratio to six
+// decimals (one too small for them by its digits), an amount in whole dollars.
+String ShownFigure(Report16Column c, double value) {
+  return IsReport16IndexColumn(c) ? Format(value, IndexFigureFormat(value)) : Format(value, "#,##0");
 }
 
 // The figures typed into computed columns of the period rows since `settled` was taken
@@ -178,9 +176,8 @@ std::vector<TypedFigure> TypedComputedFigures(const GridHistoryEditSheet& sheet,
 std::vector<String> ReplacedFigures(const GridHistoryEditSheet& sheet, const std::vector<TypedFigure>& typed) {
   std::vector<String> lines;
   for (const TypedFigure& f : typed) {
-    const char* picture = ShownPicture(f.column);
-    const String was = Format(f.value, picture);
-    const String now = Format(sheet.Number(f.row, f.column), picture);
+    const String was = ShownFigure(f.column, f.value);
+    const String now = ShownFigure(f.column, sheet.Number(f.row, f.column));
     if (was == now) continue;
     // What the user typed, as typed (an index, a value marked "W"); an index also with what
     // it counts as.
@@ -208,7 +205,7 @@ void TakeWMarkedValuesRetypedAsShown(GridHistoryEditSheet& sheet, const HistoryE
       if (!WMarkStoredAsTyped(c, text, run.method, run.retail)) continue;
       const String shown = Trim(settled->ShownText(r, col));
       const double w = WMarkedValue(text);
-      if (shown.empty() || !(w > 0) || Format(w, "0.000000") != shown) continue;
+      if (shown.empty() || !(w > 0) || Format(w, IndexFigureFormat(w)) != shown) continue;
       sheet.SetNumber(r, c, w);
     }
   }

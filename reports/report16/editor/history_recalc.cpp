@@ -425,6 +425,9 @@ String FormatCalculatedSheet(WorkbookGrid& grid, const Report16Map& map, const P
                      indexLike ? kIndexColumnFormat : kAmountColumnFormat,
                      indexLike ? kIndexColumnWidth : kAmountColumnWidth);
   }
+  // An index or complement too small for six decimals shows its digits (the columns widened
+  // to them next).
+  ShowIndexFigureDigits(grid, map, 7, grid.MaxRow());
   grid.RangeCommandC(4, 2, grid.MaxRow(), grid.MaxCol(), true);
   RaiseCalculatedColumnWidths(grid);
   // The table's frame; the rounded-figures note under it stands outside the frame.

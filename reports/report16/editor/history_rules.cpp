@@ -624,6 +624,10 @@ String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const S
   // calculated or saved.
   if (book.SheetName(book.Sheet()) == kCombinedSheetName) return kCannotEditCombinedText;
   if (row < kFirstPeriodRow || col <= 1) return String();
+  // The figure the cell shows, retyped as shown.
+  if (!Trim(entry).empty() && Trim(entry) == Trim(book.TextRC(row, col)) &&
+      book.CellTypeRC(row, col) == GridCellType::kNumber)
+    return String();
   // The place as the sheet labels it: its pool, the period of the row and the column's
   // heading.
   const Integer pool = CInt(Val(book.SheetName(book.Sheet())));

@@ -198,7 +198,10 @@ String HistoryCellPlace(Integer pool, const String& period, Report16Column c, co
 // below 0; the deflator indexes as TypedIndexProblem reads them; the cumulative inflator
 // index and the LIFO cost complement also take one marked with "W". The message names the
 // pool, the period and the column as the sheet labels them (`heading`: the report's
-// headings). Nothing is taken on the "Combined" sheet (kCannotEditCombinedText).
+// headings). Nothing is taken on the "Combined" sheet (kCannotEditCombinedText). The figure a
+// cell shows, retyped as it shows it, is taken whatever it is: it changes nothing (Calculate
+// keeps the figure behind it), so a stored figure its field would refuse when typed (an index
+// too small to keep) never stands in the way of retyping a row as shown.
 String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry,
                            const HistoryHeadingFn& heading = {});
 

@@ -1,6 +1,8 @@
 #include "reports/report16/logic/report16_columns.h"
 
+#include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
+#include "platform/grid/workbook_grid.h"
 
 namespace tw {
 
@@ -102,8 +104,7 @@ Report16Heading Report16InsertedHeading() {
   return x;
 }
 
-namespace {
-bool IsIndexColumn(Report16Column k) {
+bool IsReport16IndexColumn(Report16Column k) {
   switch (k) {
     case ColCurYrDeflatorIndex:
     case ColCumDeflatorIndex:
@@ -117,16 +118,37 @@ bool IsIndexColumn(Report16Column k) {
       return false;
   }
 }
-}  // namespace
 
 Long Report16ColumnWidth(Report16Column k) {
   if (k == ColPeriod) return kPeriodColumnWidth;
-  return IsIndexColumn(k) ? kIndexColumnWidth : kAmountColumnWidth;
+  return IsReport16IndexColumn(k) ? kIndexColumnWidth : kAmountColumnWidth;
 }
 
 String Report16ColumnFormat(Report16Column k) {
   if (k == ColPeriod) return String();
-  return IsIndexColumn(k) ? kIndexColumnFormat : kAmountColumnFormat;
+  return IsReport16IndexColumn(k) ? kIndexColumnFormat : kAmountColumnFormat;
+}
+
+void ShowIndexFigureDigits(WorkbookGrid& book, Long row, Long col) {
+  if (col <= 0 || book.CellTypeRC(row, col) != GridCellType::kNumber) return;
+  const GridStyle& style = book.CellStyle(row, col);
+  // Only the formats of this rule are changed by it.
+  if (style.number_format.rfind(kSixDecimalsFormat, 0) != 0) return;
+  const String wanted = IndexFigureFormat(book.NumberRC(row, col));
+  if (style.number_format == wanted) return;
+  GridStyle shown = style;
+  shown.number_format = wanted;
+  book.SetCellStyleId(book.Sheet(), row, col, book.InternStyle(shown));
+}
+
+void ShowIndexFigureDigits(WorkbookGrid& book, const Report16Map& map, Long first, Long last) {
+  for (Integer k = ColCurrentYearCost; k <= kReport16ColumnCount; ++k) {
+    const auto column = static_cast<Report16Column>(k);
+    if (!IsReport16IndexColumn(column)) continue;
+    const Long col = k <= ColChangeAtBase ? k : map.Get(k);
+    if (col <= 0) continue;
+    for (Long r = first; r <= last; ++r) ShowIndexFigureDigits(book, r, col);
+  }
 }
 
 }  // namespace tw

@@ -10,10 +10,13 @@
 #pragma once
 #include <array>
 
+#include "core/helpers/number_helpers.h"
 #include "platform/basic/barray.h"
 #include "platform/basic/types.h"
 
 namespace tw {
+
+class WorkbookGrid;
 
 enum Report16Column : Integer {
   ColPeriod = 1,              // the period label
@@ -93,7 +96,19 @@ inline constexpr Long kPeriodColumnWidth = 2800;
 inline constexpr Long kIndexColumnWidth = 2400;
 inline constexpr Long kAmountColumnWidth = 3100;
 // An index or ratio: six decimals with a leading zero below 1 (0.990985 beside 1.000000).
-inline constexpr const char* kIndexColumnFormat = "0.000000";
+inline constexpr const char* kIndexColumnFormat = kSixDecimalsFormat;
 inline constexpr const char* kAmountColumnFormat = "#,###,###,##0";
+
+// Whether logical column k holds an index or a ratio (shown in kIndexColumnFormat).
+bool IsReport16IndexColumn(Report16Column k);
+
+// A cell of an index or ratio column of the current sheet shows its figure as every index is
+// shown (IndexFigureFormat): in six decimals, or, a figure above 0 too small for them, in its
+// significant digits. Only a cell shown in another of these formats than its figure needs is
+// written; a cell of another format (text, "N/A") keeps it.
+void ShowIndexFigureDigits(WorkbookGrid& book, Long row, Long col);
+// The same for every index or ratio cell of rows first..last of the current sheet, columns
+// placed by `map`.
+void ShowIndexFigureDigits(WorkbookGrid& book, const Report16Map& map, Long first, Long last);
 
 }  // namespace tw

@@ -111,7 +111,11 @@ void FillGrid(WorkbookGrid& book, const PoolSheetRules& rules, Integer closed) {
     if (g.CumulativeIndex(p - 1) > 0 && atBase != 0) {
       const Double a = g.InventoryAtBase(p) != 0 ? g.CurrentYearCost(p) / g.InventoryAtBase(p) : 0.0;
       const Double bRatio = g.InventoryAtBase(p - 1) != 0 ? g.CurrentYearCost(p - 1) / g.InventoryAtBase(p - 1) : 0.0;
-      if (bRatio != 0) curYrDeflator = PictureRound(a / bRatio, kRatioDecimals);
+      if (bRatio != 0) {
+        curYrDeflator = PictureRound(a / bRatio, kRatioDecimals);
+        // An index too small for six decimals is shown by its digits, not as 0.
+        if (curYrDeflator == 0 && a / bRatio > 0) curYrDeflator = PictureRound(a / bRatio, kIndexDecimals);
+      }
     }
     book.SetNumberRC(r, ColCurYrDeflatorIndex, curYrDeflator);
 
@@ -164,6 +168,8 @@ void FillGrid(WorkbookGrid& book, const PoolSheetRules& rules, Integer closed) {
     put(r, ColLayerWithUnicap,
         PictureRound(g.RemainingUnicapCost(p) + g.RemainingLayerAtCost(p), kAmountDecimals));
   }
+  // An index or complement too small for six decimals shows its digits.
+  ShowIndexFigureDigits(book, Report16ColumnMap, 7, last);
 }
 
 }  // namespace tw

@@ -239,7 +239,8 @@ TEST_F(EditorEntriesTest, EveryEntryOfEachPoolInputCellIsTakenOrRefusedByTheFiel
             EXPECT_TRUE(said) << (dialogs.boxes.empty() ? "no box" : dialogs.boxes.back());
           }
           if (k.field != InputsField::kFifo && figure != kLiquidatingIndex) {
-            EXPECT_EQ(Trim(book.TextRC(row, col)), Format(figure, "0.000000"));
+            // Six decimals; a figure too small for them by its digits (0.0000001, not 0.000000).
+            EXPECT_EQ(Trim(book.TextRC(row, col)), Format(figure, IndexFigureFormat(figure)));
           }
           report->SaveNewData->trigger();
           EXPECT_FALSE(report->SaveNewData->isEnabled());

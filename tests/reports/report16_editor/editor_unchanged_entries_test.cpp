@@ -433,6 +433,81 @@ TEST_F(UnchangedEntriesTest, UnderCustomPricesARecalculationLeavesUntouchedFigur
   }
 }
 
+// An index or cost complement too small for six decimals, typed into each column that takes
+// one: Calculate shows the digits taken (never 0.000000), Save stores the value, and Report 16
+// built again shows it so. Each index and complement of that row, the ones its field would
+// refuse typed (the current-year index 0.0000000104 worked out from a cumulative index of
+// 0.000000013, under the smallest an index typed is kept as) among them, retyped as shown, is
+// taken and leaves bhist.dat byte for byte.
+TEST_F(UnchangedEntriesTest, AFigureTooSmallForSixDecimalsShowsItsDigits) {
+  struct Case {
+    const char* sample;
+    int method;  // 0: the sample's own
+    Long sheet;
+    const char* period;
+    Report16Column column;
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"LakesideStores", 0, 1, "1/31/2016", ColLifoCostComp, "0.00000002", "0.00000002"},
+      {"LakesideStores", 0, 1, "1/31/2016", ColFifoCostComp, "0.0000004", "0.0000004"},
+      {"HarborHardware", 0, 1, "12/31/2015", ColCumDeflatorIndex, "0.000000013", "0.000000013"},
+      {"HarborHardware", DualCustom, 1, "12/31/2012", ColCumInflatorIndex, "0.00000002", "0.00000002"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sample) + " " + c.period + " " + HistoryColumnHeading(c.column));
+    SampleCompany(c.sample);
+    if (c.method != 0) {
+      g.LayerPricingMethod = c.method;
+      ASSERT_TRUE(WriteCompanySetup().ok);
+      ReadCompanyAgain(Folder("typed"));
+    }
+    Long col = 0;
+    {
+      WorkbookGrid grid;
+      auto [editor, row] = OpenAt(grid, c.sheet, c.period);
+      col = MapCol(c.column);
+      ASSERT_GT(col, 0);
+      EXPECT_EQ(HistoryEntryProblem(grid, row, col, c.typed), "");
+      Type(grid, *editor, row, col, c.typed);
+      {
+        ScriptedDialogs dialogs;
+        editor->Calculate_Click();
+      }
+      ASSERT_TRUE(editor->UnsavedHistory());
+      EXPECT_EQ(Trim(grid.TextRC(row, col)), c.shown);
+      Save(*editor);
+    }
+    const std::string saved = HistoryBytes();
+    WorkbookGrid grid;
+    auto [editor, row] = OpenAt(grid, c.sheet, c.period);
+    EXPECT_EQ(Trim(grid.TextRC(row, col)), c.shown);
+    int refusedElsewhere = 0;
+    for (Report16Column k : {ColCurYrDeflatorIndex, ColCumDeflatorIndex, ColCurYrInflatorIndex, ColCumInflatorIndex,
+                             ColLifoCostComp, ColFifoCostComp}) {
+      const Long kc = MapCol(k);
+      if (kc <= 0) continue;
+      const String shown = grid.TextRC(row, kc);
+      if (Trim(shown).empty() || grid.CellTypeRC(row, kc) != GridCellType::kNumber) continue;
+      EXPECT_EQ(HistoryEntryProblem(grid, row, kc, shown), "") << HistoryColumnHeading(k) << " " << shown;
+      // Typed where another figure shows, the field's rule judges it.
+      if (!HistoryEntryProblem(grid, row - 1, kc, shown).empty()) ++refusedElsewhere;
+      Type(grid, *editor, row, kc, shown);
+      EXPECT_EQ(grid.TextRC(row, kc), shown);
+    }
+    if (c.column == ColCumDeflatorIndex) {
+      EXPECT_GE(refusedElsewhere, 1);
+    }
+    {
+      ScriptedDialogs dialogs;
+      editor->Calculate_Click();
+    }
+    Save(*editor);
+    EXPECT_TRUE(HistoryBytes() == saved) << RecordsThatDiffer(saved, HistoryBytes());
+  }
+}
+
 // HarborHardware under custom layer prices (method 4), pool 1's increment 12/31/2012: a price
 // typed as its cumulative inflator index without the "W" ("0.97", "(3%)") is the layer's price
 // as "0.97W" stores it: the sheet shows it after Calculate and Save stores what the marked

@@ -286,6 +286,24 @@ class LakesideHistoryEditorLook : public HistoryEditorLook {
   const char* Company() const override { return "LakesideStores"; }
 };
 
+// Pool 1's LIFO cost complement of 1/31/2016 typed as 0.00000002 and calculated: the sheet
+// shows the digits taken (0.00000002), not 0.000000, beside the layer at cost worked out
+// from it.
+TEST_F(LakesideHistoryEditorLook, AComplementTooSmallForSixDecimalsShowsItsDigits) {
+  WorkbookGrid& book = report->Book();
+  book.UserSelectSheet(1);
+  const Long row = RowOfPeriod(book, "1/31/2016");
+  ASSERT_GT(row, 0);
+  const Long col = MapCol(ColLifoCostComp);
+  ASSERT_TRUE(book.UserEdit(row, col, "0.00000002"));
+  report->Calculate->trigger();
+  ASSERT_TRUE(report->SaveNewData->isEnabled());
+  EXPECT_EQ(Trim(book.TextRC(row, col)), "0.00000002");
+  book.PlaceActiveCell(row, col);
+  report->Grid()->Sync();
+  EXPECT_TRUE(Shot("history-editor-small-complement-digits.png"));
+}
+
 // Pool 2's current-year inflator index of 1/31/2014 cleared and calculated: the row gives
 // no index, so the stored 1.016800 is kept and the message says so; the layer stays 21,146
 // at retail and 12,772 at cost.
