@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/helpers/stored_index.h"
+#include "platform/basic/format.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {
@@ -95,6 +97,27 @@ TEST(FormatDecimals, ReadBackEqualsTheRoundedValue) {
       EXPECT_NEAR(back, std::round(v * scale) / scale, 0.5 / scale + 1e-12) << v << " " << n;
     }
   }
+}
+
+// An index or complement shows six decimals; one above 0 that six decimals would show as 0,
+// its six significant digits. A stored index is stated to six decimals, or, too small for
+// them, to the decimals an inputs file keeps (never as 0, no index given).
+TEST(IndexFigureFormat, SixDecimalsOrTheDigitsOfAFigureTooSmallForThem) {
+  struct Case {
+    double value;
+    const char* shown;
+  };
+  const Case cases[] = {{1.05, "1.050000"},         {0.000001, "0.000001"},     {0.0000005, "0.000001"},
+                        {0.0000004, "0.0000004"},   {1 / 3400000.0, "0.000000294118"},
+                        {0.00000002, "0.00000002"}, {0.000000013, "0.000000013"},
+                        {0, "0.000000"},            {-0.00000002, "-0.000000"}};
+  for (const Case& c : cases) EXPECT_EQ(Format(c.value, IndexFigureFormat(c.value)), c.shown) << c.value;
+  EXPECT_EQ(IndexAsStated(1.0512f), 1.0512);
+  EXPECT_EQ(IndexAsStated(0.9999997f), 1.0);
+  EXPECT_EQ(IndexAsStated(0.0000001f), 0.0000001);
+  EXPECT_EQ(IndexAsStated(0.000000013f), 0.000000013);
+  EXPECT_EQ(StoredLayerPricingIndex(static_cast<Single>(1.25 * 0.0000001), 1.25f), 0.0000001);
+  EXPECT_EQ(StoredLayerPricingIndex(static_cast<Single>(1.25 * 1.0512), 1.25f), 1.0512);
 }
 
 TEST(FormatGridColumn, FormatsTheWholeColumnAndRestoresSheetAndSelection) {
