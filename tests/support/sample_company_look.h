@@ -37,20 +37,31 @@ inline void AnswerNextQuestion(const char* shots, std::vector<std::string>& aske
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
   auto poll = std::make_shared<std::function<void()>>();
-  *poll = [&asked, picture, button, shots, started, poll] {
+  // Set once the question is met: a poll the wait for idleness below runs again returns.
+  auto met = std::make_shared<bool>(false);
+  *poll = [&asked, picture, button, shots, started, poll, met] {
+    if (*met) return;
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if ((box == nullptr || !box->isVisible()) && started->elapsed() < 10000) {
-      QTimer::singleShot(0, [poll] { (*poll)(); });
+      QTimer::singleShot(0, [poll] {
+        if (*poll) (*poll)();
+      });
       return;
     }
+    *met = true;
     RunUntilIdle();
     QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(shots) + "/" + picture));
-    *poll = nullptr;  // ends the cycle of the poll holding itself
-    if (box == nullptr) return;
-    asked.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
-    if (QAbstractButton* b = box->button(button)) b->click();
+    if (box != nullptr) {
+      asked.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+      if (QAbstractButton* b = box->button(button)) b->click();
+    }
+    // Ends the cycle of the poll holding itself; nothing of the poll is used after it.
+    const std::shared_ptr<std::function<void()>> self = poll;
+    *self = nullptr;
   };
-  QTimer::singleShot(0, [poll] { (*poll)(); });
+  QTimer::singleShot(0, [poll] {
+    if (*poll) (*poll)();
+  });
 }
 
 class SampleCompanyLook {
