@@ -8,6 +8,8 @@
 #include "core/state/layer_pricing.h"
 #include "core/helpers/stored_index.h"
 #include "core/engine/pool_layers.h"
+#include "core/engine/remaining_layers.h"
+#include "core/engine/engine_run.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/strings.h"
@@ -78,6 +80,15 @@ void RecomputeLayersThrough(const HistoryEditRun& run, Integer p) {
     const long from = g.LayerCostRatio.UBound() + 1;
     g.LayerCostRatio.ReDimPreserve(prepared.UBound());
     for (long k = std::max(from, 0L); k <= prepared.UBound(); ++k) g.LayerCostRatio(k) = prepared.Get(k);
+  }
+  // At its own period a layer stands whole, at the cost it was added at, as the close of the
+  // period stores it and the next period takes it from (the unit cost kept for it from the
+  // stored history values it in other last bits, and so would a decrement after it).
+  if (p < g.PeriodsClosed && g.WithUnicap != "T" && g.ChangeAtBase(p) > 0 && g.LayerChange(p) > 0 &&
+      g.LayerChangeAtCost(p) > 0 && g.RemainingLayerAtBase(p) == g.ChangeAtBase(p) &&
+      g.RemainingLayerAtCost(p) != g.LayerChangeAtCost(p)) {
+    g.RemainingLayerAtCost(p) = g.LayerChangeAtCost(p);
+    AccumulateRemainingBalances(LayerSpan{run.pool, run.base, p, true});
   }
 }
 

@@ -6,7 +6,6 @@
 // cost complement, the -2) while its figures follow the change.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -343,13 +342,8 @@ TEST_F(UnchangedEntriesTest, APriceRetypedAsShownWithItsWLeavesTheHistoryByteFor
 // every figure but the standing layers stays byte for byte, and a layer that stands as it
 // stood keeps its figure at cost byte for byte (not priced again at its period's inflator
 // index in other last bits); the changed period's layer is the one an unclose and close with
-// the same cost stores, byte for byte, where it adds a layer.
+// the same cost stores, byte for byte, a new layer and a decrement alike.
 TEST_F(UnchangedEntriesTest, UnderCustomPricesARecalculationLeavesUntouchedFiguresByteForByte) {
-  const auto LayerHistoryRecordOf = [](const std::string& bytes) {
-    LayerHistoryRecord r;
-    std::copy(bytes.begin(), bytes.end(), r.bytes.begin());
-    return r;
-  };
   const auto field = [](const std::string& bytes, long record, LayerField f, size_t size) {
     return bytes.substr(static_cast<size_t>(record - 1) * kLayerHistoryRecordSize + static_cast<size_t>(f), size);
   };
@@ -422,8 +416,7 @@ TEST_F(UnchangedEntriesTest, UnderCustomPricesARecalculationLeavesUntouchedFigur
             EXPECT_TRUE(field(saved, record, LayerField::RemainingLayerAtCost, 8) ==
                         field(stored, record, LayerField::RemainingLayerAtCost, 8));
           }
-        } else if (LayerHistoryRecordOf(now).GetDouble(LayerField::ChangeAtBase) > 0) {
-          // A new layer (a decrement takes the standing layers as they stand).
+        } else {
           EXPECT_TRUE(field(saved, record, LayerField::LayerChange, 8) == field(closed, record, LayerField::LayerChange, 8));
           EXPECT_TRUE(field(saved, record, LayerField::LayerChangeAtCost, 8) ==
                       field(closed, record, LayerField::LayerChangeAtCost, 8));
