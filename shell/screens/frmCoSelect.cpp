@@ -167,9 +167,36 @@ void frmCoSelect::Form_Load() {
 
 void frmCoSelect::Form_Activate() { RefreshListedCompanies(); }
 
+namespace {
+
+// What a company item shows beside its text: the problem of its setup file ("" for none).
+std::vector<String> ProblemsOf(const std::vector<CompanyTreeItem>& items) {
+  std::vector<String> problems;
+  problems.reserve(items.size());
+  for (const CompanyTreeItem& item : items) problems.push_back(item.entry >= 0 ? g.CompanyListProblem(item.entry) : String());
+  return problems;
+}
+
+bool SameItems(const std::vector<CompanyTreeItem>& a, const std::vector<CompanyTreeItem>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].text != b[i].text || a[i].entry != b[i].entry || a[i].path != b[i].path || a[i].indent != b[i].indent)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void frmCoSelect::RefreshListedCompanies() {
   if (!IsLoaded()) return;
-  if (!RefreshCompanyListEntries()) return;
+  // Every entry is read again from its company's setup file, and the tree is built anew
+  // wherever it shows something else than the entries now hold: also where the entries were
+  // brought up to date while the list lay hidden (a close or unclose moves its company's
+  // entry at once), which a comparison with the entries alone would miss.
+  static_cast<void>(RefreshCompanyListEntries());
+  const std::vector<CompanyTreeItem> now = BuildCompanyTree();
+  if (SameItems(now, items_) && ProblemsOf(now) == shownProblems_) return;
   int selected = -1;
   for (std::size_t i = 0; i < treeItems_.size(); ++i)
     if (treeItems_[i] == Outline1->currentItem()) selected = items_[i].entry;
@@ -185,6 +212,7 @@ void frmCoSelect::RefreshListedCompanies() {
 
 void frmCoSelect::BuildTree() {
   items_ = BuildCompanyTree();
+  shownProblems_ = ProblemsOf(items_);
   treeItems_ = FillFolderTree(Outline1, items_, [this](QTreeWidgetItem* node, const CompanyTreeItem& item) {
     if (item.entry < 0) {
       node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));

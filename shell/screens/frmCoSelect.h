@@ -99,6 +99,7 @@ class frmCoSelect : public Form {
   QAction* GlobalDisableDownloadsOff = nullptr;
   std::vector<CompanyTreeItem> items_;
   std::vector<QTreeWidgetItem*> treeItems_;
+  std::vector<String> shownProblems_;  // per item, the problem its look shows ("" for none)
 };
 
 }  // namespace tw

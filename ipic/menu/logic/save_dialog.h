@@ -17,7 +17,11 @@ String LookOnlyCompanyFolderRefusal(const String& file, const String& what);
 // says nothing; a dialog that cannot be shown or a failed write shows a message titled
 // `title`, the write's beginning with `what` ("The pool numbers") and naming the file.
 // True when written. While the open company can only be looked at, nothing is written in its
-// folder or a folder below it: the save is refused, naming why (LookOnlyCompanyFolderRefusal).
+// folder or a folder below it: the save is refused, naming why (LookOnlyCompanyFolderRefusal),
+// and the dialog does not start there either. It starts in the folder of the file it proposes
+// when that lies outside the company, else in the folder the last of these saves wrote in
+// this run, else in the user's documents folder (the home folder without one), proposing the
+// same file name.
 bool WriteGridThroughSaveDialog(const WorkbookGrid& grid, FileDialog& dialog, const String& title, const String& what);
 
 }  // namespace tw

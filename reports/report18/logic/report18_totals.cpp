@@ -12,7 +12,16 @@ std::optional<Double> Ratio(Double amount, Double over) {
 }  // namespace
 
 void Report18Totals::Add(const Report18PoolAmounts& p) {
-  if (p.lifoCostComplement > 0) fifoWithCostComplement += p.fifo;
+  if (p.costMethod) {
+    costMethodFifo += p.fifo;
+  } else {
+    retailFifo += p.fifo;
+    retailCostFifoInventory += p.costFifoInventory;
+    if (p.lifoCostComplement > 0) {
+      fifoWithCostComplement += p.fifo;
+      costComplementTimesFifo += p.lifoCostComplement * p.fifo;
+    }
+  }
   if (p.inflator > 0) fifoWithInflator += p.fifo;
   fifo += p.fifo;
   deflator.AddPeriod(p.fifo, p.currentIndex, p.inventoryAtBase);
@@ -20,7 +29,6 @@ void Report18Totals::Add(const Report18PoolAmounts& p) {
   lifoReserve += p.lifoReserve;
   lifoExpense += p.lifoExpense;
   costFifoInventory += p.costFifoInventory;
-  if (p.lifoCostComplement > 0) costComplementTimesFifo += p.lifoCostComplement * p.fifo;
   if (p.unicapCounts) {
     unicapApplied += p.unicapApplied;
     unicapAppliedLastYear += p.unicapAppliedLastYear;
@@ -71,10 +79,19 @@ std::optional<Double> Report18Totals::DeflatorIndex() const {
 }
 
 std::optional<Double> Report18Totals::LifoCostComplementOfPoolsWithOne() const {
-  return Ratio(costComplementTimesFifo, fifoWithCostComplement);
+  if (const auto average = Ratio(costComplementTimesFifo, fifoWithCostComplement)) return average;
+  return CostMethodComplement();
 }
 
-std::optional<Double> Report18Totals::FifoCostComplement() const { return Ratio(costFifoInventory, fifo); }
+std::optional<Double> Report18Totals::FifoCostComplement() const {
+  if (const auto average = Ratio(retailCostFifoInventory, retailFifo)) return average;
+  return CostMethodComplement();
+}
+
+std::optional<Double> Report18Totals::CostMethodComplement() const {
+  if (retailFifo == 0 && costMethodFifo > 0) return Double{1};
+  return std::nullopt;
+}
 
 std::optional<Double> Report18Totals::UnicapRate() const { return Ratio(unicapRateTimesFifo, fifoWithUnicapRate); }
 

@@ -9,6 +9,12 @@
 // average, and counting its FIFO would pull the average towards 0. Reports 18 and 18c
 // (its company and grand total lines) share this one rule, so one company shows one
 // average on both.
+//
+// A pool of a company on the cost method (Report 18c lists them beside retail companies)
+// keeps its inventories at cost: the 1 its row shows in the complement columns is no ratio
+// of cost to retail, so neither complement of a totals line takes it into its average, which
+// stays that of the retail pools' FIFO. A totals line over cost-method pools alone shows
+// their 1.
 #pragma once
 #include <optional>
 
@@ -30,6 +36,7 @@ struct Report18PoolAmounts {
   Double lifoExpense = 0;
   Double costFifoInventory = 0;
   Single lifoCostComplement = 0;
+  bool costMethod = false;                 // the pool's company keeps its inventories at cost
   bool unicapCounts = false;               // the row's UNICAP amounts go into the sums
   Double unicapApplied = 0;                // UNICAP costs applied up to the year
   Double unicapAppliedLastYear = 0;        // ... up to the year before
@@ -53,14 +60,17 @@ struct Report18PrintedColumns {
 
 struct Report18Totals {
   Double fifo = 0;
-  Double fifoWithCostComplement = 0;       // FIFO of the pools whose LIFO cost complement > 0
+  Double fifoWithCostComplement = 0;       // FIFO of the retail pools whose LIFO cost complement > 0
+  Double retailFifo = 0;                   // FIFO of the pools not on the cost method
+  Double retailCostFifoInventory = 0;      // their cost FIFO inventory
+  Double costMethodFifo = 0;               // FIFO of the pools on the cost method
   Double fifoWithInflator = 0;             // FIFO of the pools whose inflator index > 0
   FifoWeightedIndex deflator;              // FIFO and FIFO / deflator index, of the pools with an index > 0 not liquidated
   Double lifoInventory = 0;
   Double lifoReserve = 0;
   Double lifoExpense = 0;
   Double costFifoInventory = 0;
-  Double costComplementTimesFifo = 0;      // LIFO cost complement x FIFO, where the complement > 0
+  Double costComplementTimesFifo = 0;      // LIFO cost complement x FIFO of the retail pools, where the complement > 0
   Double unicapApplied = 0;
   Double unicapAppliedLastYear = 0;
   Double unicapRateTimesFifo = 0;          // UNICAP rate x FIFO, where the rate > 0
@@ -83,6 +93,10 @@ struct Report18Totals {
   // The "including UNICAP costs" total under a totals line: the LIFO inventory total and the
   // UNICAP costs total are its two rows, each as its line shows it.
   ShownTotal IncludingUnicap() const;
+
+ private:
+  // The 1 of a line whose FIFO is all on the cost method; empty otherwise.
+  std::optional<Double> CostMethodComplement() const;
 };
 
 }  // namespace tw

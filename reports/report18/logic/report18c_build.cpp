@@ -519,6 +519,7 @@ void Report18cBuilder::AddToSums(Report18Totals& s, const PoolValues& v, Integer
   amounts.lifoExpense = v.expense;
   amounts.costFifoInventory = v.costFifo;
   amounts.lifoCostComplement = v.lifoCc;
+  amounts.costMethod = g.RetailOrCost != RetailMethod;
   amounts.unicapCounts = unicap_ && g.UnicapMode > 0;
   amounts.unicapApplied = v.applied;
   amounts.unicapRate = v.rate;

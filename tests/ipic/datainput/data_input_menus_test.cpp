@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/files/company_transaction.h"
 #include "core/files/ipic_info.h"
 #include "core/log/problem_log.h"
 #include "datainput_test_support.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/spin_button.h"
 #include "shell/logic/menu_targets.h"
 #include "tests/support/command_output.h"
+#include "tests/support/user_home.h"
 
 namespace tw {
 namespace {
@@ -192,6 +194,25 @@ TEST_F(DataInputMenusTest, SaveFileSaysNoAndExcelCopyHoldsEverySheet) {
   // A cancel writes nothing and says nothing.
   dialogs.ExpectSaveFileCancel(kDataInputExcelTitle);
   Entry(screen, "SaveasExcelFile")->trigger();
+}
+
+// While the company can only be looked at, the copy's dialog starts in the user's documents
+// folder, not in the company's, and proposes the same name.
+TEST_F(DataInputMenusTest, TheExcelCopyOfACompanyThatCanOnlyBeLookedAtIsOfferedOutsideIt) {
+  ScriptedDialogs dialogs;
+  frmIpicData* screen = OpenWorkbook();
+  ASSERT_NE(screen, nullptr);
+  const std::filesystem::path home = root_ / "home";
+  std::filesystem::create_directories(home / "Documents");
+  const test_support::UserHomeFolder homeFolder(home);
+  std::filesystem::create_directories(InCompany(kTransactionJournalName));
+  g.ReportFilePrefix = "ABC";
+  dialogs.ExpectSaveFileCancel(kDataInputExcelTitle);
+  Entry(screen, "SaveasExcelFile")->trigger();
+  ASSERT_FALSE(dialogs.Shown().empty());
+  EXPECT_EQ(dialogs.Shown().back().fileRequest.initialDir, (home / "Documents").string());
+  EXPECT_EQ(dialogs.Shown().back().fileRequest.fileName, "ABCIPICDataInput.xlsx");
+  std::filesystem::remove(InCompany(kTransactionJournalName));
 }
 
 TEST_F(DataInputMenusTest, SaveLogFileUsesTheScreensTexts) {

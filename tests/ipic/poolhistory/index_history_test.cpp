@@ -5,16 +5,19 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "controls/brdialog/file_dialog.h"
 #include "core/files/company_transaction.h"
 #include "core/files/look_only.h"
 #include "ipic/menu/logic/index_history.h"
+#include "ipic/menu/logic/pool_numbers.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "poolhistory_test_support.h"
 #include "tests/fuzz/fuzz_corpus.h"
 #include "tests/fuzz/fuzz_entries_history.h"
+#include "tests/support/user_home.h"
 
 namespace tw {
 namespace {
@@ -243,6 +246,74 @@ TEST_F(IndexHistoryTest, NothingIsSavedIntoTheFolderOfACompanyThatCanOnlyBeLooke
   EXPECT_TRUE(SaveIndexHistory(grid_, IndexHistoryType::Ppi, dialog));
   EXPECT_TRUE(FileThere(Out("h.xlsx")));
   std::filesystem::remove(Out("h.xlsx"));
+}
+
+// While the open company can only be looked at, the save dialogs of the IPIC workbooks do
+// not start in its folder (where the category list lives, or the company's own folder for
+// the pool numbers): they start in the user's documents folder (the home folder without
+// one), in the folder of the file the dialog proposes when the user chose one outside, or
+// where the last of these saves wrote; the proposed name stays. A company that can be
+// changed keeps its folder as the start.
+TEST_F(IndexHistoryTest, ASaveDialogStartsOutsideACompanyThatCanOnlyBeLookedAt) {
+  PutPpiYears();
+  ASSERT_TRUE(BuildIndexHistory(grid_, IndexHistoryType::Ppi).built);
+  const std::filesystem::path company = root_ / "co";
+  const std::filesystem::path home = root_ / "home";
+  std::filesystem::create_directories(company / "below");
+  std::filesystem::create_directories(company / kTransactionJournalName);
+  std::filesystem::create_directories(home / "Documents");
+  std::filesystem::create_directories(root_ / "saved");
+  const test_support::UserHomeFolder homeFolder(home);
+  g.DiskDriveDefault = company.string() + "/";
+  ASSERT_FALSE(OpenCompanyReadOnlyReason().empty());
+  g.HistoryFilesFolder = g.DiskDriveDefault;
+  g.ReportFilePrefix = "ACME";
+  const String history = "SAVE INDEXES HISTORY FILE";
+  const String pools = "Save IPIC Pool No Report To Excel";
+  const String historyName = "Jan2006ToMar2009PPITable9PreliminaryIndexHistory.xlsx";
+
+  FileDialog dialog;
+  FileDialog poolDialog;
+  struct Step {
+    const char* what;
+    String title;
+    String chosen;          // "" cancels
+    String startIn;         // the folder the dialog starts in
+    String proposed;        // the file name it proposes
+    std::function<void()> before;
+  };
+  const Step steps[] = {
+      {"the index history, at first", history, "", (home / "Documents").string(), historyName, nullptr},
+      {"a file chosen inside the company", history, (company / "below" / "h.xlsx").string(),
+       (home / "Documents").string(), historyName, nullptr},
+      {"after the refused choice", history, "", (home / "Documents").string(), "h.xlsx", nullptr},
+      {"without a documents folder", history, "", home.string(), "h.xlsx",
+       [&] { std::filesystem::remove(home / "Documents"); }},
+      {"a file chosen outside", history, (root_ / "saved" / "h.xlsx").string(), home.string(), "h.xlsx", nullptr},
+      {"the index history again", history, "", (root_ / "saved").string(), "h.xlsx", nullptr},
+      {"the pool numbers", pools, "", (root_ / "saved").string(), "ACMEIPICPoolNo.xlsx", nullptr},
+      {"the pool numbers of a company that can be changed", pools, "", g.DiskDriveDefault, "ACMEIPICPoolNo.xlsx",
+       [&] { std::filesystem::remove(company / kTransactionJournalName); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.before) step.before();
+    ScriptedDialogs dialogs;
+    if (step.chosen.empty()) {
+      dialogs.ExpectSaveFileCancel(step.title);
+    } else {
+      dialogs.ExpectSaveFile(step.title, step.chosen);
+      if (step.chosen.find(company.string()) == 0) dialogs.ExpectMsgBox(step.title, TextMatch::Any(), vbOK);
+    }
+    const bool saved = step.title == history ? SaveIndexHistory(grid_, IndexHistoryType::Ppi, dialog)
+                                             : SavePoolNumbersAsExcel(grid_, poolDialog);
+    ASSERT_FALSE(dialogs.Shown().empty());
+    EXPECT_EQ(dialogs.Shown()[0].fileRequest.initialDir, step.startIn);
+    EXPECT_EQ(dialogs.Shown()[0].fileRequest.fileName, step.proposed);
+    EXPECT_EQ(saved, !step.chosen.empty() && step.chosen.find(company.string()) != 0);
+  }
+  EXPECT_FALSE(FileThere((company / "below" / "h.xlsx").string()));
+  EXPECT_TRUE(FileThere((root_ / "saved" / "h.xlsx").string()));
 }
 
 TEST_F(IndexHistoryTest, FailedBuildsNameTheFile) {

@@ -43,6 +43,44 @@ TEST(Report18Totals, LifoCostComplementIsAveragedOverThePoolsThatCarryOne) {
   }
 }
 
+// A pool of a cost-method company shows the complement 1, which is no ratio of cost to
+// retail: both complements of a totals line average the retail pools alone, and a line of
+// cost-method pools alone shows their 1.
+TEST(Report18Totals, CostMethodPoolsStayOutOfTheComplementAverages) {
+  auto retail = [](Double fifo, Single lifoCc, Double costFifo) {
+    Report18PoolAmounts p = Pool(fifo, lifoCc);
+    p.costFifoInventory = costFifo;
+    return p;
+  };
+  auto atCost = [](Double fifo) {
+    Report18PoolAmounts p = Pool(fifo, 1);
+    p.costFifoInventory = fifo;
+    p.costMethod = true;
+    return p;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Report18PoolAmounts> pools;
+    std::optional<Double> lifoCc, fifoCc;
+  };
+  const Case cases[] = {
+      {"retail beside cost", {retail(100, 0.5f, 60), atCost(900)}, 0.5, 0.6},
+      {"two retail beside cost",
+       {retail(100, 0.5f, 60), atCost(900), retail(300, 0.75f, 240)},
+       (0.5 * 100 + 0.75 * 300) / 400,
+       300.0 / 400},
+      {"cost pools alone", {atCost(100), atCost(300)}, 1.0, 1.0},
+      {"a retail pool without FIFO beside cost", {retail(0, 0.5f, 0), atCost(300)}, 1.0, 1.0},
+      {"a retail pool without a complement beside cost", {retail(100, 0, 60), atCost(300)}, std::nullopt, 0.6},
+      {"cost pools without FIFO", {atCost(0)}, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const Report18Totals t = Sum(c.pools);
+    EXPECT_EQ(t.LifoCostComplementOfPoolsWithOne(), c.lifoCc) << c.what;
+    EXPECT_EQ(t.FifoCostComplement(), c.fifoCc) << c.what;
+  }
+}
+
 TEST(Report18Totals, EachSumTakesOnlyThePoolsItsConditionNames) {
   Report18PoolAmounts a = Pool(200, 0);
   a.currentIndex = 2;

@@ -528,9 +528,63 @@ TEST_F(Report18cBuildTest, ACompanyKeptInThousandsIsAddedInDollars) {
   EXPECT_NEAR(book.NumberRC(grand, cost), 1500000 + 450000 + book.NumberRC(rTotal, cost), 1);
   EXPECT_NEAR(book.NumberRC(grand, lifo), 1236364 + 375000 + book.NumberRC(rTotal, lifo), 2);
   EXPECT_NEAR(book.NumberRC(grand, reserve), 263636 + 75000 + book.NumberRC(rTotal, reserve), 2);
-  const Double rCost = book.NumberRC(rTotal, cost);
-  EXPECT_NEAR(book.NumberRC(grand, lifoCc), (1950000 + book.NumberRC(rTotal, lifoCc) * rCost) / (1950000 + rCost),
-              1e-6);
+  // The cost companies' 1 is no complement to average: the grand line's is the retail one's.
+  EXPECT_DOUBLE_EQ(book.NumberRC(grand, lifoCc), book.NumberRC(rTotal, lifoCc));
+}
+
+// A retail company consolidated with a cost company: the cost company's rows and totals
+// show the cost method's complement of 1, and the grand line's LIFO and FIFO cost
+// complements are the retail company's own, its FIFO-weighted average of its pools.
+TEST_F(Report18cBuildTest, TheGrandCostComplementsAreThoseOfTheRetailCompaniesAlone) {
+  auto sample = [this](const char* name) {
+    const String folder = dir.path() + "/GROUP/" + name + "/";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + name, folder,
+                          std::filesystem::copy_options::recursive);
+    return folder;
+  };
+  const String retail = sample("LakesideStores");
+  const String cost = sample("HarborHardware");
+  Select({retail, cost}, {6, 8});
+  const Report18cBuildResult r = Build();
+  ASSERT_TRUE(r.completed) << r.failure;
+
+  book.SetSheet(1);
+  Long fifoCol = 0, lifoCc = 0, fifoCc = 0;
+  for (Long c = 1; c <= book.MaxCol(); ++c) {
+    if (Trim(book.TextRC(7, c)) == "YEAR COST") fifoCol = c;
+    if (Trim(book.TextRC(7, c)) != "COMP.") continue;
+    if (Trim(book.TextRC(5, c)) == "LIFO") lifoCc = c;
+    if (Trim(book.TextRC(5, c)) == "FIFO") fifoCc = c;
+  }
+  ASSERT_TRUE(fifoCol && lifoCc && fifoCc);
+  const Long retailTotal = RowOf(Report18cRowKind::kCompanyTotal, r, 0);
+  const Long costTotal = RowOf(Report18cRowKind::kCompanyTotal, r, 1);
+  const Long grand = RowOf(Report18cRowKind::kGrandTotal, r);
+  ASSERT_TRUE(retailTotal && costTotal && grand);
+
+  // The retail company's average, worked out from its rows as they stand.
+  Double fifo = 0, weighted = 0;
+  for (Long row = RowOf(Report18cRowKind::kPool, r, 0); row < retailTotal; ++row) {
+    if (book.NumberRC(row, lifoCc) <= 0) continue;
+    fifo += book.NumberRC(row, fifoCol);
+    weighted += book.NumberRC(row, lifoCc) * book.NumberRC(row, fifoCol);
+  }
+  ASSERT_GT(fifo, 0);
+  const Double retailLifoCc = book.NumberRC(retailTotal, lifoCc);
+  EXPECT_NEAR(retailLifoCc, weighted / fifo, 1e-6);
+  EXPECT_LT(retailLifoCc, 0.9);  // a retail complement, well below the cost method's 1
+
+  for (Long row = costTotal - 1; r.kinds[static_cast<size_t>(row - 8)] == Report18cRowKind::kPool; --row) {
+    EXPECT_EQ(book.TextRC(row, lifoCc), "1.000000") << row;
+  }
+  EXPECT_DOUBLE_EQ(book.NumberRC(costTotal, lifoCc), 1);
+  EXPECT_DOUBLE_EQ(book.NumberRC(costTotal, fifoCc), 1);
+
+  EXPECT_DOUBLE_EQ(book.NumberRC(grand, lifoCc), retailLifoCc);
+  EXPECT_DOUBLE_EQ(book.NumberRC(grand, fifoCc), book.NumberRC(retailTotal, fifoCc));
+  // The money columns still add both companies.
+  EXPECT_DOUBLE_EQ(book.NumberRC(grand, fifoCol), book.NumberRC(retailTotal, fifoCol) + book.NumberRC(costTotal, fifoCol));
 }
 
 TEST_F(Report18cBuildTest, AddBackLinesTakeThePriorYearOfEveryCompany) {

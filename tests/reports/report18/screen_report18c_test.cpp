@@ -13,6 +13,7 @@
 #include "input/logic/rate_table_loader.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/grid/print_journal.h"
 #include "platform/gridio/workbook_io.h"
@@ -127,6 +128,25 @@ TEST_F(Report18cScreenTest, ThreeCompaniesPrintedSavedAndBackToTheMainMenu) {
             "Dollar balances in dollars (kept in thousands and shown here in dollars: PRAIRIE FARM EQUIPMENT)");
   EXPECT_EQ(book.TextRC(5, 3), "RETAIL");
   EXPECT_EQ(FromQString(screen->SaveAsExcel->text()), "Save Report 18s as E&xcel File");
+  // The grand line's cost complements are those of the one retail company: the cost
+  // companies' 1 is not averaged in. The same figures print and go into the workbook.
+  Long lifoCc = 0, fifoCc = 0, lakesideTotal = 0, grand = 0;
+  for (Long c = 1; c <= book.MaxCol(); ++c) {
+    if (Trim(book.TextRC(7, c)) != "COMP.") continue;
+    (Trim(book.TextRC(5, c)) == "LIFO" ? lifoCc : fifoCc) = c;
+  }
+  bool inLakeside = false;
+  for (Long row = 8; row < 8 + static_cast<Long>(screen->LastBuild().kinds.size()); ++row) {
+    const Report18cRowKind kind = screen->LastBuild().KindOf(row);
+    if (book.TextRC(row, 1).find("LAKESIDE") == 0) inLakeside = true;
+    if (kind == Report18cRowKind::kCompanyTotal && inLakeside && lakesideTotal == 0) lakesideTotal = row;
+    if (kind == Report18cRowKind::kGrandTotal) grand = row;
+  }
+  ASSERT_TRUE(lifoCc && fifoCc && lakesideTotal && grand);
+  EXPECT_EQ(book.TextRC(grand, lifoCc), book.TextRC(lakesideTotal, lifoCc));
+  EXPECT_EQ(book.TextRC(grand, fifoCc), book.TextRC(lakesideTotal, fifoCc));
+  EXPECT_LT(book.NumberRC(grand, lifoCc), 0.9);
+  const String grandComplements = book.TextRC(grand, lifoCc) + " " + book.TextRC(grand, fifoCc);
 
   // Print to PDF: the sheet shown, as Report18S, each of the two sheets: every text whole
   // (none cut by a neighbour, none past the printed cells or the printable width), the
@@ -160,6 +180,11 @@ TEST_F(Report18cScreenTest, ThreeCompaniesPrintedSavedAndBackToTheMainMenu) {
       if (sheet == 1) {
         EXPECT_NE(text.find("1.000000"), std::string::npos);
       }
+      // The grand line prints the complements the screen shows.
+      const size_t grandLine = text.find("Grand total");
+      ASSERT_NE(grandLine, std::string::npos) << sheet;
+      const std::string grandText = text.substr(grandLine, text.find('\n', grandLine) - grandLine);
+      EXPECT_NE(grandText.find(grandComplements), std::string::npos) << sheet << ": " << grandText;
     }
     book.UserSelectSheet(1);
   }
@@ -181,8 +206,12 @@ TEST_F(Report18cScreenTest, ThreeCompaniesPrintedSavedAndBackToTheMainMenu) {
   EXPECT_EQ(g.WhereFileHold, homeWhereFile);  // the rebuilds kept the first hold
   if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0) {
     const std::string out = RunCommand("/usr/bin/python3 -c \"import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]); "
-                                "print(wb.sheetnames); print(wb['Pool Detail']['A1'].value)\" '" + target + "'");
+                                "print(wb.sheetnames); print(wb['Pool Detail']['A1'].value); "
+                                "ws = wb['Pool Detail']; print('%.6f %.6f' % (ws.cell(" + std::to_string(grand) + ", " +
+                                std::to_string(lifoCc) + ").value, ws.cell(" + std::to_string(grand) + ", " +
+                                std::to_string(fifoCc) + ").value))\" '" + target + "'");
     EXPECT_NE(out.find("['Pool Detail', 'Company Totals Only']"), std::string::npos) << out;
+    EXPECT_NE(out.find(grandComplements), std::string::npos) << out;
     EXPECT_NE(out.find("CONSOLIDATED REPORT 18"), std::string::npos) << out;
   }
 
