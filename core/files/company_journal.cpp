@@ -218,11 +218,12 @@ String CheckJournalFile(const String& folder, const String& rest, JournalFile& o
 }
 
 std::string JournalText(bool committed, const std::vector<String>& entries, const std::vector<String>& left,
-                        const std::vector<String>& kept) {
+                        const std::vector<String>& kept, const std::vector<String>& without) {
   std::string text = String(kJournalTitle) + "\r\n" + kCommittedKey + (committed ? "1" : "0") + "\r\n";
   for (const String& entry : entries) text += kFileKey + entry + "\r\n";
   for (const String& path : left) text += kLeftKey + path + "\r\n";
   for (const String& path : kept) text += kKeptKey + path + "\r\n";
+  for (const String& told : without) text += kWithoutKey + told + "\r\n";
   return text;
 }
 
@@ -271,6 +272,8 @@ String ReadJournal(const String& folder, const String& journalPath, const HeldFo
         journal.left.push_back(line.substr(std::string(kLeftKey).size()));
       } else if (line.rfind(kKeptKey, 0) == 0 && line.size() > std::string(kKeptKey).size()) {
         journal.kept.push_back(line.substr(std::string(kKeptKey).size()));
+      } else if (line.rfind(kWithoutKey, 0) == 0 && line.size() > std::string(kWithoutKey).size()) {
+        journal.without.push_back(line.substr(std::string(kWithoutKey).size()));
       } else if (!Trim(line).empty()) {
         return where + "is not a line of a journal";
       }

@@ -9,6 +9,8 @@
 
 #include "core/files/company_transaction_internal.h"
 #include "core/files/files_internal.h"
+#include "core/state/shared_state.h"
+#include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/folder_lock.h"
@@ -21,6 +23,34 @@ using files_detail::Trace;
 using namespace transaction_detail;
 
 namespace {
+
+// "<size> bytes" of a proof "<size>:<hash>".
+String ProofSize(const String& proof) { return proof.substr(0, proof.find(':')) + " bytes"; }
+
+// What the file of another folder `f` should hold, wherever its folder is now, once the change
+// the journal names was finished without it (`committed`: the change was complete), and what
+// of the change may lie beside it: told to the user, who alone can reach that folder now.
+String WithoutFileText(const JournalFile& f, bool committed) {
+  if (f.copy.empty()) {
+    const String temporary = JoinPath(ParentPath(f.path), TemporaryName(f.path, f.token));
+    if (!committed || f.written.empty()) {
+      return f.path + " was being made by the change, which was not complete: it was not there before the change, "
+                      "so it and " + temporary + ", where they lie, can be removed";
+    }
+    return f.path + " was made by the change, which was complete: it should hold what the change wrote (" +
+           ProofSize(f.written.back()) + "); " + temporary + ", where it lies beside it, can be removed";
+  }
+  if (f.written.empty()) {
+    return f.path + " was not written by the change, so it holds what it held before; its copy " + f.copy +
+           ", where it lies beside it, can be removed";
+  }
+  if (committed) {
+    return f.path + " should hold what the change wrote (" + ProofSize(f.written.back()) + "); its copy " + f.copy +
+           " holds it as it was before the change and can be removed";
+  }
+  return f.path + " should hold what it held before the change, which its copy " + f.copy +
+         " holds below its first line: copy that over it, then remove the copy";
+}
 
 // Puts the files a journal names back (not committed) or finishes the change (committed):
 // the files of other folders first, each only when the journal proves it the change's own
@@ -35,9 +65,14 @@ namespace {
 // when the folder at the path of a file of another folder is not the one the change wrote in
 // (not the one the journal names, or the copy the journal proves taken is not beside the
 // file: `copiesNotFound`, each "<file> (its copy <copy>)").
+// With `finishWithout` (the user asked for it, the folder cannot come back) such a file is
+// neither put back nor blocks the rest: it is added to `without`, told with what it should
+// hold (WithoutFileText), and the change is finished in the company folder and in every
+// other folder that is where the change wrote in.
 bool PutBackJournalFiles(const String& folder, const String& journalPath, const HeldFolder& held, const Journal& journal,
-                         std::vector<String>& left, std::vector<String>& kept, std::vector<String>& distrusted,
-                         String& notRestored, std::vector<String>& copiesNotFound) {
+                         bool finishWithout, std::vector<String>& left, std::vector<String>& kept,
+                         std::vector<String>& without, std::vector<String>& distrusted, String& notRestored,
+                         std::vector<String>& copiesNotFound) {
   const bool committed = journal.committed;
   auto failed = [&notRestored](const String& path, const std::exception& e) {
     notRestored += (notRestored.empty() ? "" : ", ") + path;
@@ -47,8 +82,10 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
                   : " Company transaction interrupted in " + folder + ": putting the files back");
   left = journal.left;
   kept = journal.kept;
+  without = journal.without;
   const String identity = held.Identity();
   std::vector<String> newlyLeft;
+  std::vector<String> newlyWithout;
   bool keepOwnFiles = false;
   bool anyOutside = false;
   for (auto it = journal.files.rbegin(); it != journal.files.rend(); ++it) {
@@ -56,6 +93,10 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
     anyOutside = true;
     try {
       const Finished finished = FinishOutsideFile(*it, committed, identity, held);
+      if (finished == Finished::kCopyMissing && finishWithout) {
+        newlyWithout.insert(newlyWithout.begin(), WithoutFileText(*it, committed));
+        continue;
+      }
       if (finished == Finished::kCopyMissing) {
         copiesNotFound.insert(copiesNotFound.begin(),
                               it->path + (it->copy.empty() ? String(" (a file the change made)")
@@ -70,6 +111,7 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
   }
   if (!notRestored.empty() || !copiesNotFound.empty()) return false;
   left.insert(left.end(), newlyLeft.begin(), newlyLeft.end());
+  without.insert(without.end(), newlyWithout.begin(), newlyWithout.end());
   std::vector<String> insideEntries;
   std::vector<JournalFile> inside;
   for (const JournalFile& f : journal.files) {
@@ -85,7 +127,8 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
   // killed after this point goes on without it.
   if (anyOutside) {
     const String journalName = BaseName(journalPath);
-    held.WriteReplacing(journalName, JournalText(committed, insideEntries, left, kept), StrayTemporaryName(journalName));
+    held.WriteReplacing(journalName, JournalText(committed, insideEntries, left, kept, without),
+                        StrayTemporaryName(journalName));
   }
   // The folder's own files, in the folder held: a copy is used only when it is trusted
   // (HeldEntry::trusted), and a file is replaced or removed only when it is the running
@@ -120,6 +163,55 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
     if (!(committed ? held.RemoveOwned(BaseName(f.copy)) : held.RemoveTrusted(BaseName(f.copy)))) distrust(f.copy);
   }
   return true;  // the journal goes once what was left has been told
+}
+
+// Asks whether the interrupted change in `folder`, whose journal names files of other folders
+// whose folder is not where the change wrote them (`copiesNotFound`, each "<file> (its copy
+// <copy>)"), is to be finished without them: true when the user answers Yes. Otherwise the
+// result fails naming the files, both ways out and what each does (shown when nobody was
+// asked: no user interface), and nothing is put back or removed.
+bool FinishWithoutFolders(FileResult& result, const String& folder, const String& journalPath, bool committed,
+                          const std::vector<String>& copiesNotFound) {
+  String files;
+  for (const String& f : copiesNotFound) files += (files.empty() ? "" : ", ") + f;
+  const String found =
+      "A change of the company in " + folder + " was interrupted, and its journal " + journalPath +
+      " names files of other folders whose folder is not the one the change wrote in, or whose copies, taken by the "
+      "change, are not beside them: " + files + ". The folder at such a path was moved, renamed or removed since, "
+      "and the file the change wrote lies where that folder is now, if anywhere, with its copy.";
+  const String back =
+      "If the folder can come back, put it back where it was and open the company again: the change is then finished "
+      "there (the file put back as it was before the change, or, where the change was complete, its copy removed).";
+  const String without =
+      String(committed ? "the change was complete, so the company's own files keep it and their copies are removed"
+                       : "the company's own files are put back as they were before the change") +
+      ", the journal is removed, nothing at those files' paths is touched, and you are told what each of them "
+      "should hold.";
+  int answer = vbNo;
+  bool asked = false;
+  try {
+    answer = MsgBox(found + " So that nothing is lost, nothing was put back or removed yet.\n\n" + back +
+                        "\n\nIf it cannot come back, the change can be finished without those files: " + without +
+                        "\n\nFinish the change without those files now? (No leaves everything as it is.)",
+                    vbYesNo | vbExclamation | vbDefaultButton2, "Company Files");
+    asked = true;
+  } catch (const NoDialogServiceError&) {
+    // Nobody to ask (a batch without dialogs): nothing is finished without the user.
+  }
+  if (answer == vbYes) return true;
+  const String refused = found + " So that nothing is lost, nothing was put back or removed, and the journal stays. " +
+                         back + " If it cannot come back, open the company again and answer Yes when asked to finish "
+                         "the change without those files: " + without;
+  if (asked) {
+    // The user has read it all and chosen: told in the log and the result, not again.
+    result.ok = false;
+    result.message = refused;
+    g.ErrorFlag = 1;
+    Trace(" Company Files: " + refused);
+  } else {
+    files_detail::Fail(result, refused, "Company Files");
+  }
+  return false;
 }
 
 // True the first time a journal not used (another user's) is met in this process (a
@@ -165,6 +257,48 @@ std::vector<String> RemoveStrayFiles(const String& folder, const HeldFolder& hel
   }
   std::sort(unnamedCopies.begin(), unnamedCopies.end());
   return unnamedCopies;
+}
+
+// Tells the copies of the company's files no journal names (`unnamed`, the running user's own,
+// each holding other than its file: its change's journal removed by hand, say) and asks
+// whether to remove them: each may be all that is left of its file as it was before that
+// change, so nothing goes unless the user answers Yes; then they are removed (in the folder
+// held, only while still the user's own) and named no more. Without anybody to ask they are
+// only told, as every opening tells them until they are put back or removed.
+void RemoveUnnamedCopiesWhenAsked(FileResult& result, const String& folder, const HeldFolder& held,
+                                  const std::vector<String>& unnamed) {
+  String copies;
+  for (const String& f : unnamed) copies += (copies.empty() ? "" : ", ") + f;
+  const String found = "The company folder " + folder + " holds copies of its files that no journal of a change names: " +
+                       copies + ". They were left as they are: each may be all that is left of its file as it was "
+                       "before a change that was interrupted.";
+  int answer = vbNo;
+  try {
+    answer = MsgBox(found + " To have a file back as it was, put its copy over it by hand.\n\nIf the company's files "
+                            "are as they should be, the copies can be removed now, and they are named no more.\n\n"
+                            "Remove these copies now? (No leaves them as they are, to be named again at the next "
+                            "opening.)",
+                    vbYesNo | vbQuestion | vbDefaultButton2, "Company Files");
+  } catch (const NoDialogServiceError&) {
+    files_detail::Tell(result, found + " Put one back over its file, or remove it, by hand.", "Company Files");
+    return;
+  }
+  if (answer != vbYes) {
+    files_detail::Note(result, found);
+    return;
+  }
+  String kept;
+  for (const String& f : unnamed) {
+    if (held.RemoveOwned(BaseName(f))) {
+      Trace(" Copy no journal names removed, as asked: " + f);
+    } else {
+      kept += (kept.empty() ? "" : ", ") + f;
+    }
+  }
+  if (!kept.empty()) {
+    files_detail::Tell(result, "These copies could not be removed, and were left as they are: " + kept + ".",
+                       "Company Files");
+  }
 }
 
 }  // namespace
@@ -215,26 +349,25 @@ FileResult RecoverCompanyFolder(const String& folder) {
       const Journal& journal = standing.journal;
       std::vector<String> left;
       std::vector<String> kept;
+      std::vector<String> without;
       std::vector<String> distrusted;
       String notRestored;
       std::vector<String> copiesNotFound;
-      if (!PutBackJournalFiles(folder, journalPath, held, journal, left, kept, distrusted, notRestored,
-                               copiesNotFound)) {
-        if (!copiesNotFound.empty()) {
-          String files;
-          for (const String& f : copiesNotFound) files += (files.empty() ? "" : ", ") + f;
-          files_detail::Fail(result,
-                             "A change of the company in " + folder + " was interrupted, and its journal " +
-                                 journalPath + " names files of other folders whose folder is not the one the change "
-                                 "wrote in, or whose copies, taken by the change, are not beside them: " + files +
-                                 ". The folder at such a path was moved or renamed since, and the file the change "
-                                 "wrote lies where that folder is now, with its copy. So that nothing is lost, nothing was put back or "
-                                 "removed, and the journal stays. Put the folder back where it was and open the "
-                                 "company again: the change is then finished there (the file put back as it was "
-                                 "before the change, or, where the change was complete, its copy removed).",
-                             "Company Files");
-          return result;
-        }
+      bool recovered = PutBackJournalFiles(folder, journalPath, held, journal, false, left, kept, without, distrusted,
+                                           notRestored, copiesNotFound);
+      if (!recovered && notRestored.empty() && !copiesNotFound.empty()) {
+        // Where the folder cannot come back (removed, or restored as another folder), the user
+        // may have the change finished without its files: nothing else ever finishes it.
+        if (!FinishWithoutFolders(result, folder, journalPath, journal.committed, copiesNotFound)) return result;
+        left.clear();
+        kept.clear();
+        without.clear();
+        distrusted.clear();
+        copiesNotFound.clear();
+        recovered = PutBackJournalFiles(folder, journalPath, held, journal, true, left, kept, without, distrusted,
+                                        notRestored, copiesNotFound);
+      }
+      if (!recovered) {
         files_detail::Fail(result,
                            "A change of the company in " + folder +
                                " was interrupted and these files could not be put back as they were: " + notRestored +
@@ -247,7 +380,7 @@ FileResult RecoverCompanyFolder(const String& folder) {
         if (!f.outside) namedCopies.push_back(f.path + kTransactionBackupSuffix);
       }
       for (const String& f : journal.kept) namedCopies.push_back(f + kTransactionBackupSuffix);
-      if (!left.empty() || !kept.empty() || !distrusted.empty()) {
+      if (!left.empty() || !kept.empty() || !distrusted.empty() || !without.empty()) {
         auto list = [](const std::vector<String>& paths) {
           String files;
           for (const String& f : paths) files += (files.empty() ? "" : ", ") + f;
@@ -266,6 +399,16 @@ FileResult RecoverCompanyFolder(const String& folder) {
           told += " These files of the company, or copies of them, belong to another user or may be changed by one, "
                   "so they were neither used nor changed: " + list(distrusted) + ".";
         }
+        if (!without.empty()) {
+          String each;
+          for (const String& w : without) each += (each.empty() ? "" : "; ") + w;
+          told += String(" As you asked, the change was finished without the files of other folders whose folder is "
+                         "not where the change wrote them, and nothing of those folders was touched") +
+                  (journal.committed ? ": the change was complete, and the company's own files keep it."
+                   : kept.empty()    ? ": the company's own files were put back as they were before the change."
+                                     : ".") +
+                  " Wherever their folder is now, " + each + ".";
+        }
         files_detail::Tell(result, told, "Company Files");
       }
       // Only now: a recovery killed before this tells at the next opening.
@@ -274,16 +417,7 @@ FileResult RecoverCompanyFolder(const String& folder) {
       }
     }
     const std::vector<String> unnamed = RemoveStrayFiles(folder, held, distrustedCopies, namedCopies);
-    if (!unnamed.empty()) {
-      String copies;
-      for (const String& f : unnamed) copies += (copies.empty() ? "" : ", ") + f;
-      files_detail::Tell(result,
-                         "The company folder " + folder + " holds copies of its files that no journal of a change names: " +
-                             copies + ". They were left as they are: each may be all that is left of its file as it "
-                             "was before a change that was interrupted. Put one back over its file, or remove it, by "
-                             "hand.",
-                         "Company Files");
-    }
+    if (!unnamed.empty()) RemoveUnnamedCopiesWhenAsked(result, folder, held, unnamed);
   } catch (const std::exception& e) {
     files_detail::Fail(result,
                        "An interrupted change of the company in " + folder +

@@ -33,7 +33,10 @@
 // file from the root one folder at a time without following a link and works only in the
 // folder it holds (HeldFolder), and only when that is the folder the journal names (another
 // folder moved or renamed to its path since is not touched: the file and its copy are named
-// and the journal stays until the folder is back; a journal of an older version names no
+// and the journal stays until the folder is back, or until the user, asked at the opening,
+// has the change finished without it: the folder's own files put back (or kept, when the
+// change was complete), nothing at that path touched, and what the file should hold told;
+// a journal of an older version names no
 // folder, and the folder at the path is taken); it trusts the journal, the copy, a temporary file and the
 // file only when the running user owns them and no other user may write them. It puts the
 // file back, or removes its copy and temporary file, only when all of that proves it this
@@ -64,7 +67,9 @@
 // be looked at (CompanyReadOnlyReason names the way out) until the user vouches for them. A
 // rollback, like a recovery, leaves another user's file that holds what its copy holds (the
 // change never wrote it), so a member's failed change of a colleague's company leaves
-// nothing behind. A recovery never removes a copy it did not put back.
+// nothing behind. A recovery never removes a copy it did not put back; a copy of the user's
+// own that no journal names and that holds other than its file is named and removed only when
+// the user, asked, answers Yes.
 // A folder whose lock another process holds is left alone (its change is still running).
 //
 // The transaction also owns what a change keeps in memory: a LayerHistoryBatch (the
@@ -301,10 +306,11 @@ std::unique_ptr<CompanyWriteLock> LockCompanyForWrite(const String& folder);
 
 // Finishes or undoes a change a killed process left in `folder` (see above) and removes
 // stray files of ours. Does nothing while this or another process holds the company's
-// lock. The result fails (with a message naming the files) when a file could not be put
-// back; the journal then stays for the next attempt. Files of other folders the journal
-// cannot prove its change's own are left as they are and told once (a note of the result,
-// which does not fail: the company's own files were recovered), and the journal goes.
+// lock. The result fails (with a message naming the files) when a file could not be put back, or
+// a file of another folder lies in no folder the change wrote in and the user, asked, did not have
+// the change finished without it; the journal then stays for the next attempt. Files of other
+// folders the journal cannot prove its change's own are left as they are and told once (a note of
+// the result, which does not fail: the company's own files were recovered), and the journal goes.
 FileResult RecoverCompanyFolder(const String& folder);
 
 }  // namespace tw

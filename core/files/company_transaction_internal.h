@@ -20,6 +20,7 @@ inline constexpr const char* kCommittedKey = "committed:";
 inline constexpr const char* kFileKey = "file:";
 inline constexpr const char* kLeftKey = "left:";
 inline constexpr const char* kKeptKey = "kept:";
+inline constexpr const char* kWithoutKey = "without:";
 
 // What a journal read from disk may cost: a change names a handful of files.
 inline constexpr std::size_t kJournalMaxBytes = 1 << 20;
@@ -77,9 +78,10 @@ String JournalLine(const String& name, bool copied, const String& token, const S
 // journal (the text returned).
 String CheckJournalFile(const String& folder, const String& rest, JournalFile& out);
 // The journal's text: its title, the committed mark and one line per file; then the files
-// a recovery left as they were, to be told.
+// a recovery left as they were, and the files of other folders it was asked to finish the
+// change without (each with what it should hold), to be told.
 std::string JournalText(bool committed, const std::vector<String>& entries, const std::vector<String>& left = {},
-                        const std::vector<String>& kept = {});
+                        const std::vector<String>& kept = {}, const std::vector<String>& without = {});
 // A copy of a change (".twbak", and the numbered ones of older versions).
 bool IsCopyName(const String& name);
 // A copy of a change, or the temporary file of an atomic replace (".<name>.tw-XXXXXX").
@@ -94,6 +96,10 @@ struct Journal {
   // ("kept:"), to be told by the recovery that finishes.
   std::vector<String> left;
   std::vector<String> kept;
+  // Files of other folders whose folder was not where the change wrote them, which the user
+  // asked the recovery to finish the change without ("without:"), each told with what it
+  // should hold.
+  std::vector<String> without;
 };
 
 // Reads the journal of `folder`; the reason to refuse it ("" when it can be used).

@@ -85,7 +85,14 @@ std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String
   RememberFolderOfFile(companyFolder, path, held);
   const String name = held.FindNoCase(BaseName(native));
   if (name.empty()) RaiseError(kErrFileNotFound, ErrorText(kErrFileNotFound) + ": " + path);
-  return held.ReadFollowingLinkInFolder(name, maxBytes, path);
+  // A file of the company folder itself follows a link at its name by the rule every file of
+  // the folder does. A file of any other folder (below the company folder too) is read as a
+  // change copies and writes it: the file itself, never through a link at its name, whoever
+  // made the link; so the read takes nothing the save would refuse.
+  if (!company.Identity().empty() && held.Identity() == company.Identity()) {
+    return held.ReadFollowingLinkInFolder(name, maxBytes, path);
+  }
+  return held.Read(name, maxBytes, path);
 }
 
 void RememberFolderOfCompanyFile(const String& companyFolder, const String& path) {

@@ -36,11 +36,14 @@ FolderOfFile OpenFolderOfCompanyFile(const String& companyFolder, const HeldFold
 
 // The bytes of the company file `path` (as LifoInputsPath gives it) of the company in
 // `companyFolder`, read in the folder OpenFolderOfCompanyFile opens (held as `held`), by the
-// name the folder spells it (NoCaseChoice), a link at the name followed only by the one rule
-// for links to a file of that folder; at most `maxBytes`. Raises BasicError naming the file
-// and why: the folder refused (a link, a folder that may not be passed), the name not found
-// (53, or why it could not be looked for), not a regular file, too large. The folder read
-// from is remembered for the save (FolderOfFileMoved), the file found there or not.
+// name the folder spells it (NoCaseChoice); at most `maxBytes`. A link at the name is followed
+// only for a file of the company folder itself, by the one rule for links, to a file of that
+// folder; a file of any other folder is read only as itself, never through a link, as a change
+// copies and writes it. Raises BasicError naming the file and why: the folder refused (a link,
+// a folder that may not be passed), the name not found (53, or why it could not be looked
+// for), a link at the name refused (75, saying whose and why), not a regular file, too
+// large. The folder read from is remembered for the save (FolderOfFileMoved), the file found
+// there or not.
 std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String& path, std::size_t maxBytes);
 // A read that finds no file at `path` (not there, so not read) remembers for the save the
 // folder it would have read it in, opened as ReadCompanyFileInItsFolder opens it, when that

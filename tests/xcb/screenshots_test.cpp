@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/screen_registry.h"
@@ -206,6 +207,90 @@ TEST_F(ShotsTest, LookOnlyMainMenuAndReport) {
   Save(frame_.get(), "look-only-main-menu.png");
   menu->Command1->click();  // Report 18
   Save(frame_.get(), "look-only-report-18.png");
+}
+
+// A save of the inputs file into a folder removed since was killed: the opening asks, on the
+// real box, whether to finish the change without that file, naming both ways out (No the
+// default). Yes finishes it: the journal and the setup's copy go, and the user is told what
+// the file should hold.
+TEST_F(ShotsTest, AChangeWhoseFolderIsGoneAsksForTheWayOut) {
+  const auto from = std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "LakesideStores";
+  for (const auto& entry : std::filesystem::directory_iterator(from)) {
+    std::filesystem::copy_file(entry.path(), root_ / "NEWCO" / entry.path().filename());
+  }
+  const auto company = root_ / "NEWCO";
+  const String gone = (root_ / "gone" / "v.prn").string();
+  test_support::WriteTextFile(company / "coinfow.dat.twbak", ReadFileBytes((company / "coinfow.dat").string()));
+  test_support::WriteTextFile(company / kTransactionJournalName,
+                              "Tarnwick company transaction\r\ncommitted:0\r\nfile:coinfow.dat|coinfow.dat.twbak\r\n"
+                              "file:" + gone + "|" + gone + ".twbak|0123456789abcdef|640:0123456789abcdef|"
+                              "654:0123456789abcdef|1:2\r\n");
+  g.DiskDriveDefault = Folder();
+  g.WherePath = Folder();
+  g.HoldGetCoinfoWhereFrom = "shots";
+  QtDialogService real;
+  const tw::test_support::ScopedDialogsAndFolder restore(&real);
+  const std::filesystem::path picture = shots_ / "finish-without-a-folder.png";
+  String asked;
+  bool noByDefault = false;
+  std::function<void()> answer = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      QTimer::singleShot(20, answer);
+      return;
+    }
+    QApplication::processEvents();
+    QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
+    asked = FromQString(box->text());
+    noByDefault = box->defaultButton() == box->button(QMessageBox::No);
+    box->button(QMessageBox::Yes)->click();
+  };
+  QTimer::singleShot(0, answer);
+  const FileResult opened = ReadCompanySetup();
+  EXPECT_TRUE(opened.ok) << opened.message;
+  EXPECT_NE(asked.find("If it cannot come back"), String::npos) << asked;
+  EXPECT_NE(asked.find("Finish the change without those files now?"), String::npos) << asked;
+  EXPECT_TRUE(noByDefault);
+  EXPECT_FALSE(std::filesystem::exists(company / kTransactionJournalName));
+  EXPECT_FALSE(std::filesystem::exists(company / "coinfow.dat.twbak"));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find(gone + " should hold what it held before the change"), String::npos) << messages_[0];
+}
+
+// A copy of the setup left by a change whose journal was removed by hand: the opening names
+// it and asks whether to remove it (No the default, which leaves it); Yes removes it.
+TEST_F(ShotsTest, ACopyNoJournalNamesIsAskedAbout) {
+  const auto from = std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "LakesideStores";
+  for (const auto& entry : std::filesystem::directory_iterator(from)) {
+    std::filesystem::copy_file(entry.path(), root_ / "NEWCO" / entry.path().filename());
+  }
+  const auto copy = root_ / "NEWCO" / "coinfow.dat.twbak";
+  test_support::WriteTextFile(copy, "the setup as it was before a change\r\n");
+  g.DiskDriveDefault = Folder();
+  g.WherePath = Folder();
+  g.HoldGetCoinfoWhereFrom = "shots";
+  QtDialogService real;
+  const tw::test_support::ScopedDialogsAndFolder restore(&real);
+  String asked;
+  bool noByDefault = false;
+  std::function<void()> answer = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      QTimer::singleShot(20, answer);
+      return;
+    }
+    QApplication::processEvents();
+    QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString((shots_ / "copy-no-journal-names.png").string()));
+    asked = FromQString(box->text());
+    noByDefault = box->defaultButton() == box->button(QMessageBox::No);
+    box->button(QMessageBox::Yes)->click();
+  };
+  QTimer::singleShot(0, answer);
+  EXPECT_TRUE(ReadCompanySetup().ok);
+  EXPECT_NE(asked.find(copy.string()), String::npos) << asked;
+  EXPECT_NE(asked.find("Remove these copies now?"), String::npos) << asked;
+  EXPECT_TRUE(noByDefault);
+  EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 TEST_F(ShotsTest, ScreenThreeRefusesAnEntry) {

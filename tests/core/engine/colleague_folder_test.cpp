@@ -8,9 +8,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
@@ -272,6 +275,227 @@ TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder)
     }
     EXPECT_GT(kept, 0);
   }
+}
+
+// Answers a Yes/No question with `answer` (OK boxes with OK) and keeps each question's text.
+class AnsweringDialogs : public test_support::FirstButtonDialogs {
+ public:
+  int answer = vbNo;
+  std::vector<String> asked;
+
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    if (MsgBoxButtonSet(buttons) != vbYesNo) return FirstButtonDialogs::DoMsgBox(prompt, buttons, title);
+    asked.push_back(title + ": " + prompt);
+    return answer;
+  }
+};
+
+// A Save File of the inputs file d1/v.prn, or a Save As over d1/w.prn (which also names it in
+// the setup), killed at every step; then the folder d1 cannot come back where it was: removed,
+// moved to another folder, renamed, or put back from a copy (another folder with the same
+// files). The opening asks whether to finish the change without the file; No leaves
+// everything as it is and names that way out; Yes finishes it: the company folder is then
+// wholly as before the change or wholly as after it, no journal, copy or temporary file is
+// left in it, nothing wherever d1 went (or came from) is touched, and no later opening names
+// a copy or asks again.
+TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithoutItWhenAsked) {
+  const stdfs::path shared = folder_ / "sh";
+  const stdfs::path d1 = shared / "d1";
+  stdfs::create_directories(d1);
+  stdfs::create_directories(folder_ / "elsewhere");
+  test_support::WriteTextFile(d1 / "w.prn", "1  1,745,200  1.022\r\n");
+  Load();
+  ASSERT_TRUE(SaveLifoInputsFileAndSetup((d1 / "v.prn").string()).ok);
+  const std::map<String, std::string> before = test_support::FolderSnapshot(company_);
+  const std::map<String, std::string> old = test_support::FolderSnapshot(d1);
+  // Every file below the test's folder but the company's, "<path>" -> bytes.
+  const auto outside = [this] {
+    std::map<String, std::string> files;
+    for (const auto& entry : stdfs::recursive_directory_iterator(folder_)) {
+      const stdfs::path rel = stdfs::relative(entry.path(), folder_);
+      if (*rel.begin() == "Lakeside" || !entry.is_regular_file()) continue;
+      files[rel.string()] = ReadFileBytes(entry.path().string());
+    }
+    return files;
+  };
+  AnsweringDialogs dialogs;
+  DialogService* previous = SetDialogService(&dialogs);
+  const auto open = [this, &dialogs](int answer) {
+    ResetSharedState();
+    g.DiskDriveDefault = Company();
+    g.HoldGetCoinfoWhereFrom = "test";
+    fileMessages_.clear();
+    dialogs.asked.clear();
+    dialogs.answer = answer;
+    return ReadCompanySetup();
+  };
+  struct Fate {
+    const char* what;
+    std::function<void()> befall;  // what happens to d1 after the kill
+  };
+  const Fate fates[] = {
+      {"removed", [&] { stdfs::remove_all(d1); }},
+      {"moved to another folder", [&] { stdfs::rename(d1, folder_ / "elsewhere" / "d1"); }},
+      {"renamed", [&] { stdfs::rename(d1, shared / "d1.old"); }},
+      {"put back from a copy",
+       [&] {
+         stdfs::copy(d1, shared / "d1.copy", stdfs::copy_options::recursive);
+         stdfs::remove_all(d1);
+         stdfs::rename(shared / "d1.copy", d1);
+       }},
+  };
+  struct Road {
+    const char* what;
+    bool saveAs;
+  };
+  const Road roads[] = {{"Save File of v.prn", false}, {"Save As over w.prn", true}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    const auto save = [this, &road, &d1] {
+      Load();
+      for (Integer p = 1; p <= g.PoolCount; ++p) g.InputFifo(p) = 1000.0 * p + 7;
+      (void)(road.saveAs ? SaveLifoInputsFileAndSetup((d1 / "w.prn").string()) : WriteLifoInputsFile());
+    };
+    const auto put = [&] {
+      for (const char* gone : {"d1.old", "d1.copy"}) stdfs::remove_all(shared / gone);
+      stdfs::remove_all(folder_ / "elsewhere" / "d1");
+      stdfs::create_directories(d1);
+      test_support::RestoreFolder(company_, before);
+      test_support::RestoreFolder(d1, old);
+    };
+    put();
+    const int steps = test_support::RunChangeKilledAt(0, save);
+    ASSERT_GT(steps, 0);
+    const std::map<String, std::string> after = test_support::FolderSnapshot(company_);
+    if (road.saveAs) {
+      ASSERT_NE(after, before);
+    }
+    int finished[std::size(fates)] = {};
+    for (int kill = 1; kill <= steps; ++kill) {
+      SCOPED_TRACE("killed before file change " + std::to_string(kill) + " of " + std::to_string(steps));
+      put();
+      ASSERT_EQ(test_support::RunChangeKilledAt(kill, save), -1);
+      const std::map<String, std::string> killed = test_support::FolderSnapshot(company_);
+      const std::map<String, std::string> killedThere = test_support::FolderSnapshot(d1);
+      // Where the journal does not name the file yet, what becomes of d1 matters not: one fate.
+      const bool names = killed.count(kTransactionJournalName) > 0 &&
+                         killed.at(kTransactionJournalName).find("file:" + d1.string() + "/") != std::string::npos;
+      for (std::size_t f = 0; f < (names ? std::size(fates) : 1); ++f) {
+        SCOPED_TRACE(fates[f].what);
+        put();
+        test_support::RestoreFolder(company_, killed);
+        test_support::RestoreFolder(d1, killedThere);
+        fates[f].befall();
+        const std::map<String, std::string> beyond = outside();
+        // No: nothing changes, and the way out is named.
+        const FileResult kept = open(vbNo);
+        if (!dialogs.asked.empty()) {
+          ++finished[f];
+          ASSERT_EQ(dialogs.asked.size(), 1u);
+          EXPECT_NE(dialogs.asked[0].find("Finish the change without those files now?"), String::npos);
+          EXPECT_FALSE(kept.ok);
+          EXPECT_NE(kept.message.find("answer Yes when asked to finish the change without those files"), String::npos)
+              << kept.message;
+          EXPECT_EQ(test_support::FolderSnapshot(company_), killed);
+          EXPECT_EQ(outside(), beyond);
+          // Yes: finished without it, told with what the file should hold, and nothing
+          // wherever the folder went (or the copy at its path) touched.
+          const FileResult done = open(vbYes);
+          EXPECT_TRUE(done.ok) << done.message;
+          ASSERT_EQ(dialogs.asked.size(), 1u);
+          EXPECT_NE(dialogs.asked[0].find((d1 / (road.saveAs ? "w.prn" : "v.prn")).string()), String::npos);
+          ASSERT_EQ(fileMessages_.size(), 1u);
+          EXPECT_NE(fileMessages_[0].find("As you asked, the change was finished without"), String::npos)
+              << fileMessages_[0];
+          EXPECT_EQ(outside(), beyond);
+        } else {
+          // Nothing of the change at the file's path, or a folder put back from a copy that
+          // holds the change's own copy beside the file: finished there as ever.
+          EXPECT_TRUE(kept.ok) << kept.message;
+        }
+        const std::map<String, std::string> now = test_support::FolderSnapshot(company_);
+        EXPECT_TRUE(now == before || now == after) << ::testing::PrintToString(now);
+        // The next opening finds nothing left to finish, ask or name.
+        EXPECT_TRUE(open(vbNo).ok);
+        EXPECT_TRUE(dialogs.asked.empty());
+        EXPECT_TRUE(fileMessages_.empty()) << ::testing::PrintToString(fileMessages_);
+        EXPECT_EQ(test_support::FolderSnapshot(company_), now);
+      }
+    }
+    for (std::size_t f = 0; f < std::size(fates); ++f) EXPECT_GT(finished[f], 0) << fates[f].what;
+  }
+  SetDialogService(previous);
+}
+
+// A Save As over d1/w.prn (which also names it in the setup) killed at every step, then its
+// journal removed by hand: the copy of the setup it leaves (holding other than the setup) is
+// named and asked about at the opening. No keeps it, to be asked again; Yes removes it, and
+// no later opening names it or asks again. Nothing else of the company changes.
+TEST_F(ColleagueFolderTest, ACopyAJournalRemovedByHandLeftIsNamedUntilTheUserRemovesIt) {
+  const stdfs::path d1 = folder_ / "d1";
+  stdfs::create_directories(d1);
+  test_support::WriteTextFile(d1 / "w.prn", "1  1,745,200  1.022\r\n");
+  Load();
+  ASSERT_TRUE(SaveLifoInputsFileAndSetup((d1 / "v.prn").string()).ok);
+  const std::map<String, std::string> before = test_support::FolderSnapshot(company_);
+  const std::map<String, std::string> old = test_support::FolderSnapshot(d1);
+  AnsweringDialogs dialogs;
+  DialogService* previous = SetDialogService(&dialogs);
+  const auto open = [this, &dialogs](int answer) {
+    ResetSharedState();
+    g.DiskDriveDefault = Company();
+    g.HoldGetCoinfoWhereFrom = "test";
+    fileMessages_.clear();
+    dialogs.asked.clear();
+    dialogs.answer = answer;
+    return ReadCompanySetup();
+  };
+  const auto save = [this, &d1] {
+    Load();
+    for (Integer p = 1; p <= g.PoolCount; ++p) g.InputFifo(p) = 1000.0 * p + 7;
+    (void)SaveLifoInputsFileAndSetup((d1 / "w.prn").string());
+  };
+  const auto put = [&] {
+    test_support::RestoreFolder(company_, before);
+    test_support::RestoreFolder(d1, old);
+  };
+  put();
+  const int steps = test_support::RunChangeKilledAt(0, save);
+  ASSERT_GT(steps, 0);
+  int named = 0;
+  for (int kill = 1; kill <= steps; ++kill) {
+    SCOPED_TRACE("killed before file change " + std::to_string(kill) + " of " + std::to_string(steps));
+    put();
+    ASSERT_EQ(test_support::RunChangeKilledAt(kill, save), -1);
+    stdfs::remove(company_ / kTransactionJournalName);
+    std::map<String, std::string> left = test_support::FolderSnapshot(company_);
+    std::erase_if(left, [](const auto& file) { return file.first.starts_with("."); });  // stray temporaries go
+    const bool copy = left.count("coinfow.dat.twbak") > 0 && left.at("coinfow.dat.twbak") != left.at("coinfow.dat");
+    if (!copy) left.erase("coinfow.dat.twbak");  // a copy that holds what its file holds goes
+    for (const int answer : {vbNo, vbNo, vbYes}) {
+      EXPECT_TRUE(open(answer).ok);
+      if (answer == vbYes) left.erase("coinfow.dat.twbak");
+      if (!copy) {
+        EXPECT_TRUE(dialogs.asked.empty());
+        EXPECT_TRUE(fileMessages_.empty());
+        continue;
+      }
+      ASSERT_EQ(dialogs.asked.size(), 1u);
+      EXPECT_NE(dialogs.asked[0].find("no journal of a change names: " + InCompany("coinfow.dat.twbak")),
+                String::npos)
+          << dialogs.asked[0];
+      EXPECT_NE(dialogs.asked[0].find("Remove these copies now?"), String::npos) << dialogs.asked[0];
+      EXPECT_EQ(test_support::FolderSnapshot(company_), left);
+    }
+    named += copy ? 1 : 0;
+    EXPECT_TRUE(open(vbNo).ok);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_TRUE(fileMessages_.empty()) << ::testing::PrintToString(fileMessages_);
+    EXPECT_EQ(test_support::FolderSnapshot(company_), left);
+  }
+  EXPECT_GT(named, 0);
+  SetDialogService(previous);
 }
 
 // Where the company's lock cannot be taken (a folder on the way the colleague may not pass, a

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -328,6 +329,65 @@ TEST_F(FolderSwapTest, AColleaguesLinkAtTheInputsFilesNameIsNeitherReadNorWritte
     }
     EXPECT_EQ(ReadFileBytes((company / target).string()), led);
     EXPECT_TRUE(stdfs::is_symlink(company / "v.prn"));
+    EXPECT_FALSE(stdfs::exists(company / kTransactionJournalName));
+  }
+}
+
+// An inputs file kept in an office folder outside the company folder (the group may write
+// it, sticky) whose name is a link to a file beside it: the user's own link or a colleague's.
+// The read, Save File and Save As take one rule: none goes through the link, each is refused
+// naming the link (and whose it is) and why, the file it leads to keeps its bytes, the link
+// stays, and no journal, copy or setup change is left.
+TEST_F(FolderSwapTest, ALinkAtTheNameOfAnInputsFileElsewhereIsNeitherReadNorSavedThrough) {
+  const stdfs::path company = folder_ / "company";
+  const stdfs::path office = folder_ / "office";
+  const stdfs::path made = folder_ / "made";
+  MakeCompany(made, "ACME SUPPLY");
+  const std::string real = "1  1,745,200  1.022\r\n";
+  const String link = (office / "v.prn").string();
+  enum class Road { kRead, kSaveFile, kSaveAs };
+  struct Case {
+    const char* what;
+    bool colleagues;
+    Road road;
+  };
+  const Case cases[] = {
+      {"own link, read", false, Road::kRead},          {"own link, Save File", false, Road::kSaveFile},
+      {"own link, Save As", false, Road::kSaveAs},     {"colleague's link, read", true, Road::kRead},
+      {"colleague's link, Save File", true, Road::kSaveFile}, {"colleague's link, Save As", true, Road::kSaveAs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const stdfs::path& f : {company, office}) stdfs::remove_all(f);
+    CopyCompany(made, company);
+    stdfs::create_directories(office);
+    ASSERT_EQ(::chown(office.c_str(), 0, kOtherUser), 0);
+    ASSERT_EQ(::chmod(office.c_str(), 01775), 0);
+    test_support::WriteTextFile(office / "v.real.prn", real);
+    if (c.colleagues) {
+      AsOtherUser([&] { stdfs::create_symlink("v.real.prn", office / "v.prn"); });
+    } else {
+      stdfs::create_symlink("v.real.prn", office / "v.prn");
+    }
+    Load(company);
+    const std::string setupBefore = ReadFileBytes((company / "coinfow.dat").string());
+    g.CurrentInputsFile = link;
+    fileMessages_.clear();
+    const FileResult result = c.road == Road::kRead       ? ReadLifoInputsFile()
+                              : c.road == Road::kSaveFile ? WriteLifoInputsFile()
+                                                          : SaveLifoInputsFileAndSetup(link);
+    EXPECT_FALSE(result.ok);
+    ASSERT_EQ(fileMessages_.size(), 1u);
+    const String whose = c.colleagues ? " of " + TheUser(kOtherUser) : String();
+    EXPECT_NE(fileMessages_[0].find(link + " is a link" + whose +
+                                    ", and a file kept there is read only as the file itself, never through a link"),
+              String::npos)
+        << fileMessages_[0];
+    EXPECT_TRUE(stdfs::is_symlink(office / "v.prn"));
+    EXPECT_EQ(stdfs::read_symlink(office / "v.prn"), "v.real.prn");
+    EXPECT_EQ(ReadFileBytes((office / "v.real.prn").string()), real);
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(office), stdfs::directory_iterator()), 2);
+    EXPECT_EQ(ReadFileBytes((company / "coinfow.dat").string()), setupBefore);
     EXPECT_FALSE(stdfs::exists(company / kTransactionJournalName));
   }
 }

@@ -173,6 +173,27 @@ TEST_F(CompanyTransactionTest, RecoveryUndoesOrFinishesAndRemovesStrays) {
   }
 }
 
+// A recovery asked to finish a change without a file whose folder cannot come back, killed
+// after it wrote the journal again naming that file with what it should hold: the next
+// opening puts the company's own files back and still tells what that file should hold.
+TEST_F(CompanyTransactionTest, WhatAChangeFinishedWithoutAFileShouldHoldIsToldByTheOpeningThatEndsIt) {
+  const std::string told = "/gone/in/v.prn should hold what it held before the change, which its copy "
+                           "/gone/in/v.prn.twbak holds below its first line: copy that over it, then remove the copy";
+  WriteBytes("coinfow.dat", "new setup");
+  WriteBytes("coinfow.dat.twbak", "old setup");
+  WriteBytes(kTransactionJournalName, "Tarnwick company transaction\r\ncommitted:0\r\nfile:coinfow.dat|coinfow.dat.twbak\r\n"
+                                      "without:" + told + "\r\n");
+  messages_.clear();
+  const FileResult r = RecoverCompanyFolder(g.DiskDriveDefault);
+  EXPECT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(Files(), (std::map<String, std::string>{{"coinfow.dat", "old setup"}}));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("the company's own files were put back as they were before the change. Wherever their "
+                              "folder is now, " + told + "."),
+            std::string::npos)
+      << messages_[0];
+}
+
 // A journal removed by hand: the copies beside it that hold other than their files are kept,
 // and the opening names them; a copy that holds what its file holds (a change killed before
 // its journal named it) loses nothing and goes.
