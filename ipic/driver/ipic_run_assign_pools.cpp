@@ -197,10 +197,6 @@ Double GrandTotalOf(Double total) {
   return n < total ? total : n;
 }
 
-}  // namespace
-
-namespace {
-
 // A pool whose lines hold cost dollars but not one retail dollar has no FIFO inventory to
 // carry that cost: its lines are named (row, code, pool, cost) and the run ends before
 // anything of it is saved.
