@@ -259,7 +259,8 @@ bool AssignPools(IpicRunContext& run) {
       const bool fifo = HasDollars(g.LineFifo(p, r));
       const bool cost = g.SecondDollarColumn != 0 && HasDollars(g.LineSecondFifo(p, r));
       if (fifo) g.PoolFifoTotal(p) += g.LineFifo(p, r) - placeholderOf(p, r);
-      if (g.SecondDollarColumn != 0 && (fifo || cost)) g.PoolSecondFifoTotal(p) += g.LineSecondFifo(p, r);
+      if (g.SecondDollarColumn != 0 && (fifo || (cost && g.SecondDollarColumn == 1)))
+        g.PoolSecondFifoTotal(p) += g.LineSecondFifo(p, r);
       if (fifo || cost) g.PoolInRun(p) = 1;
     }
     if (g.PoolInRun(p) != 0) g.TotalPoolFifo += g.PoolFifoTotal(p);
