@@ -557,7 +557,7 @@ bool IsHeadingLine(const String& t) {
 // Whether a value of a pool line reads as a number by the fields' rule (ReadInputsField on
 // the file road): "$1,500.25", "(3%)", a lone "." (the file's picture of 0).
 bool IsNumberValue(const String& piece) {
-  return piece == "." || piece == "-." || ReadNumberEntry(piece, true).number;
+  return IsPictureOfZero(piece) || ReadNumberEntry(piece, true).number;
 }
 
 // Whether a held line is a pool line: neither the heading nor the retail trailer, and one of

@@ -144,19 +144,23 @@ InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double v
   return r;
 }
 
-namespace {
-// `trimmed` (an entry without the blanks around it) as the field's number: the inputs file's
-// picture of 0 ("." or "-.") on the file road, no number entered.
-NumberEntry NumberOfField(InputsField field, InputsRoad road, const String& trimmed) {
-  if (road == InputsRoad::kFile && (trimmed == "." || trimmed == "-.")) return NumberEntry{true, false, 0};
-  return ReadNumberEntry(trimmed, IsIndex(field));
+bool IsPictureOfZero(const String& trimmed) { return trimmed == "." || trimmed == "-."; }
+
+NumberEntry ReadInputsNumber(const String& text, bool percentAllowed) {
+  // The inputs file's picture of 0 is 0 by whichever road it comes, as "0" is.
+  if (IsPictureOfZero(WithoutSpaceAround(text))) return NumberEntry{true, false, 0};
+  return ReadNumberEntry(text, percentAllowed);
 }
+
+namespace {
+// `trimmed` (an entry without the blanks around it) as the field's number.
+NumberEntry NumberOfField(InputsField field, const String& trimmed) { return ReadInputsNumber(trimmed, IsIndex(field)); }
 }  // namespace
 
 InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const String& text) {
   const String trimmed = WithoutSpaceAround(text);
   if (trimmed.empty()) return InputsFieldReading{};  // a cleared cell: nothing given
-  const NumberEntry entry = NumberOfField(field, road, trimmed);
+  const NumberEntry entry = NumberOfField(field, trimmed);
   if (!entry.number) return Refused(InputsVerdict::kNoNumber, RuleOf(field, road));
   return JudgeInputsField(field, road, entry.value, entry.percent);
 }
@@ -164,7 +168,7 @@ InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const Str
 InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const String& text, Double fifo) {
   const String trimmed = WithoutSpaceAround(text);
   if (trimmed.empty()) return InputsFieldReading{};
-  const NumberEntry entry = NumberOfField(field, road, trimmed);
+  const NumberEntry entry = NumberOfField(field, trimmed);
   if (!entry.number) return Refused(InputsVerdict::kNoNumber, RuleOf(field, road));
   return JudgeInputsField(field, road, entry.value, entry.percent, fifo);
 }
@@ -175,7 +179,7 @@ EnteredInputsField ReadEnteredInputsField(InputsField field, const String& entry
   // once for the reading and its words.
   const String read = WithoutSpaceAround(entry);
   if (read.empty()) return {};  // a cleared cell: nothing given
-  const NumberEntry number = NumberOfField(field, InputsRoad::kEntered, read);
+  const NumberEntry number = NumberOfField(field, read);
   EnteredInputsField out;
   out.reading = number.number ? JudgeInputsField(field, InputsRoad::kEntered, number.value, number.percent)
                               : Refused(InputsVerdict::kNoNumber, RuleOf(field, InputsRoad::kEntered));

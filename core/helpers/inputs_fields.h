@@ -43,8 +43,16 @@ struct InputsFieldReading {
 
 // `text` as `field` coming by `road`: blanks, tabs and line ends around it, "$", thousands
 // separators in groups of three, brackets for a negative, "%" after an index only; a lone
-// "." is the inputs file's 0 (as it writes a FIFO of 0) and no number entered.
+// "." (or "-.") is 0 on every road, as "0" is (IsPictureOfZero).
 InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const String& text);
+// Whether `trimmed` (a value without the blanks around it) is the inputs file's picture of 0:
+// "." or "-.", which its writer writes for a FIFO of 0 under "#,###.###". Every road reads it
+// as 0, so a figure the file holds is taken alike when typed, pasted or put in a workbook.
+bool IsPictureOfZero(const String& trimmed);
+// The number of an entry of a pool's input as the rule reads it: the picture of 0 as 0, any
+// other text as ReadNumberEntry reads it. For a screen that judges an entered index by the
+// index's own words (the history editors' index columns), so that it reads what the rule reads.
+NumberEntry ReadInputsNumber(const String& text, bool percentAllowed);
 // The same for a number already read (a number cell, a computed hand-over).
 InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double value, bool percent = false);
 // The same beside the FIFO inventory `fifo` of the pool the value is for (the line's, or the

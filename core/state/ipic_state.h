@@ -70,6 +70,15 @@ struct IpicSheetTotalLine {
   String dollars;
 };
 
+// A category line of a retail and cost sheet with cost dollars but no retail dollars: its sheet
+// row and code, the category row it was matched to, and its cost dollars.
+struct IpicCostOnlyLine {
+  Long row = 0;
+  String code;
+  long categoryRow = 0;
+  Double cost = 0;
+};
+
 struct IpicState {
   // ---- Values of the run ----
   Integer IpicPoolCount = 0;
@@ -150,6 +159,9 @@ struct IpicState {
 
   // ---- The sheet's total lines the last Start passed, in row order (none before a scan) ----
   std::vector<IpicSheetTotalLine> SheetTotalLines;
+
+  // ---- The run's category lines with cost dollars but no retail dollars, in sheet order ----
+  std::vector<IpicCostOnlyLine> CostOnlySheetLines;
 
   // ---- Failures of the run's steps, in the order they happened ----
   std::vector<IpicRunError> IpicRunErrors;

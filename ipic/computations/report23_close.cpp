@@ -239,6 +239,18 @@ void SheetTotalsNote(Build& b) {
   t(++b.R, 1) = line;
 }
 
+// The category lines of a retail and cost sheet with cost dollars but no retail dollars, one
+// to a printed line: each counts in its pool with its cost alone, so that its cost weighs in
+// the pool's cost complement (the cost over the retail of the pool's lines).
+void CostOnlyLinesNote(Build& b) {
+  if (g.CostOnlySheetLines.empty()) return;
+  IpicReportTable& t = Table();
+  t(++b.R, 1) = "These rows of the data input sheet hold cost dollars but no retail dollars; their cost is in their "
+                "pool's cost complement:";
+  for (std::size_t i = 0; i < g.CostOnlySheetLines.size(); ++i)
+    t(++b.R, 1) = CostOnlyLineText(g.CostOnlySheetLines[i]) + (i + 1 < g.CostOnlySheetLines.size() ? ";" : ".");
+}
+
 // The twin takes every cell it did not set from the deflator table; a cell set to one
 // blank ends empty.
 void CompleteTwin() {
@@ -461,6 +473,7 @@ void FinishReport(Build& b, const String& blsFolderText) {
   t(b.R, 1) = DataFileLine();
   Footnotes(b);
   SheetTotalsNote(b);
+  CostOnlyLinesNote(b);
   if (b.dual) CompleteTwin();
   if (g.PrintDataPath == 1) {
     // Folders with this system's separators (a stored "\" shown as "/").

@@ -795,9 +795,19 @@ String HandedOverValueSource(InputsField field, Integer p) {
   const String cells = SheetCellsBehind(field, p);
   if (field == InputsField::kLifoCostComplement) {
     const Double retail = g.PoolFifoTotal.Get(p), cost = g.PoolSecondFifoTotal.Get(p);
+    // Lines with cost dollars but no retail dollars put their cost over the other lines' retail.
+    String costOnly;
+    for (const IpicCostOnlyLine& line : g.CostOnlySheetLines) {
+      const std::vector<Integer> pools = PoolsOfCostOnlyLine(line);
+      if (std::find(pools.begin(), pools.end(), p) == pools.end()) continue;
+      costOnly += (costOnly.empty() ? "" : ", ") + GridColumnLetters(g.SheetHasPoolColumn + 3) + CStr(line.row) + " (" +
+                  Format(line.cost, "#,##0.00;(#,##0.00)") + ")";
+    }
     return ": the pool's cost FIFO $" + Format(cost, "#,##0.00;(#,##0.00)") + " over its retail FIFO $" +
            Format(retail, "#,##0.00;(#,##0.00)") + " on the data sheet" +
-           (cells.empty() ? String() : ", whose retail cells below 0 are " + cells);
+           (cells.empty() ? String() : ", whose retail cells below 0 are " + cells) +
+           (costOnly.empty() ? String() : String(cells.empty() ? ", " : "; ") +
+                                              "whose cost cells without retail dollars are " + costOnly);
   }
   return cells.empty() ? String() : ": the sum of the pool's FIFO $ cells on the data sheet, the largest " + cells;
 }

@@ -222,4 +222,20 @@ void WriteCodeMarkNotes(IpicReportTable& t, long& row, const CodeMarkFindings& f
   }
 }
 
+std::vector<Integer> PoolsOfCostOnlyLine(const IpicCostOnlyLine& line) {
+  std::vector<Integer> pools;
+  if (!g.LineSecondFifo.InBounds(0, line.categoryRow)) return pools;
+  for (Integer p = 1; p <= g.IpicPoolCount && p <= g.LineSecondFifo.UBound(1); ++p)
+    if (g.PoolInRun.Get(p) != 0 && g.LineSecondFifo.Get(p, line.categoryRow) != 0) pools.push_back(p);
+  return pools;
+}
+
+String CostOnlyLineText(const IpicCostOnlyLine& line) {
+  String text = "Row " + CStr(line.row) + ": " + line.code;
+  const std::vector<Integer> pools = PoolsOfCostOnlyLine(line);
+  for (std::size_t k = 0; k < pools.size(); ++k)
+    text += (k == 0 ? ", pool " : " and ") + CStr(pools[k]);
+  return text + ", $" + Format(line.cost, "#,##0.00;(#,##0.00)") + " cost";
+}
+
 }  // namespace tw

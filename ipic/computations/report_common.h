@@ -106,6 +106,13 @@ String MarkedCode(Integer p, Integer r, const Report25Codes& lists, CodeMarkFind
 // The line naming the IPIC data file (when the data path is printed) and its sheet.
 String DataFileLine();
 
+// ---- Lines with cost dollars but no retail dollars (a retail and cost sheet) ----
+struct IpicCostOnlyLine;
+// The pools of the run that hold the line's cost dollars, in pool order.
+std::vector<Integer> PoolsOfCostOnlyLine(const IpicCostOnlyLine& line);
+// The line as the run names it: "Row 18: SEFM02, pool 4, $176,900.00 cost".
+String CostOnlyLineText(const IpicCostOnlyLine& line);
+
 // The notes that explain the code marks, in their fixed order ("@", "#", ">", "&", "^"),
 // each on the rows after `row`; `row` ends on the last row written.
 void WriteCodeMarkNotes(IpicReportTable& t, long& row, const CodeMarkFindings& found);

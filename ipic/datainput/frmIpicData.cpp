@@ -355,9 +355,16 @@ void frmIpicData::Command3_Click() {
     (void)OpenMenuTarget(MenuTarget::IpicReportsOfRun);
     if (self && IsLoaded()) exiting_ = false;
   };
-  hooks.refreshMainMenu = [this] { RefreshMainMenuCaptions(); };
-  lastRoute_ = RunCalculationAndFollowUp(grid.NumSheets(), grid.Sheet(), grid.SheetName(grid.Sheet()),
-                                         lastStart_.reassignmentRequired, hooks);
+  // The reports window closes this screen once the reports are filled; a message after the
+  // run (its warnings) lets that close finish, so nothing here is touched once it is gone.
+  QPointer<frmIpicData> self(this);
+  hooks.refreshMainMenu = [self] {
+    if (self) self->RefreshMainMenuCaptions();
+    else if (frmMAIN* menu = Forms::Find<frmMAIN>()) menu->RefreshMainMenuCaptions();
+  };
+  const RunRoute route = RunCalculationAndFollowUp(grid.NumSheets(), grid.Sheet(), grid.SheetName(grid.Sheet()),
+                                                   lastStart_.reassignmentRequired, hooks);
+  if (self) lastRoute_ = route;
 }
 
 void frmIpicData::Command6_Click() {

@@ -80,6 +80,45 @@ String LeftOutCategoriesList() {
   return list;
 }
 
+// The category lines of a retail and cost sheet with cost dollars but no retail dollars, and
+// what the run did with them: each counts in its pool with its cost alone, so the pool's cost
+// complement (its cost FIFO over its retail FIFO) takes their cost over the other lines'
+// retail. "" when the sheet has none.
+String CostOnlyLinesMessage() {
+  if (g.CostOnlySheetLines.empty()) return String();
+  String rows;
+  std::vector<Integer> pools;
+  for (const IpicCostOnlyLine& line : g.CostOnlySheetLines) {
+    rows += kRunBreak + CostOnlyLineText(line);
+    for (const Integer p : PoolsOfCostOnlyLine(line))
+      if (std::find(pools.begin(), pools.end(), p) == pools.end()) pools.push_back(p);
+  }
+  std::sort(pools.begin(), pools.end());
+  String figures;
+  for (const Integer p : pools) {
+    const Double retail = g.PoolFifoTotal.Get(p), cost = g.PoolSecondFifoTotal.Get(p);
+    figures += kRunBreak + "Pool " + CStr(p) + ": $" + Format(cost, "#,##0.00;(#,##0.00)") + " cost over $" +
+               Format(retail, "#,##0.00;(#,##0.00)") + " retail";
+    if (retail == 0) continue;  // such a pool stops the run (CostOnlyPoolsHaveRetail)
+    // The pool's own figure, and whether its LIFO inputs took it (a pool the run hands over).
+    const String ratio = Format(cost / retail, "0.######");
+    const bool fifoTakes = Format(g.InputFifoCostComplement.Get(p), "0.######") == ratio;
+    const bool lifoTakes = Format(g.InputLifoCostComplement.Get(p), "0.######") == ratio;
+    figures += ", a cost complement of " + ratio +
+               (fifoTakes && lifoTakes ? String(" (the FIFO and LIFO cost complement of its LIFO inputs)")
+                : fifoTakes            ? String(" (the FIFO cost complement of its LIFO inputs)")
+                                       : String()) +
+               ".";
+  }
+  return "These lines of the IPIC data input sheet hold cost dollars but no retail dollars:" + rows + kRunBreak +
+         kRunBreak +
+         "Each is in its pool with its cost alone, no retail dollars beside it, so the pool's cost complement (its "
+         "cost over its retail) takes that cost over the retail of the other lines:" +
+         figures + kRunBreak + kRunBreak +
+         "If a line's retail dollars were left out, enter them in the IPIC data input sheet and run the calculation "
+         "again.";
+}
+
 }  // namespace
 
 // What the close of the period under way takes after a run that saved nothing: the inputs
@@ -255,6 +294,7 @@ void RunIpicCalculation(IpicRunContext& run) {
   run.CompanyPoolCount = g.PoolCount;
   run.ErrorsAtStart = g.IpicRunErrors.size();
   g.IpicLeftOut.clear();
+  g.CostOnlySheetLines.clear();
   g.RunPoolsDeclined = 0;
   // A month missing from an index file is a finding of this run only.
   g.CurrentMonthMissing = g.PriorMonthMissing = g.InflatorCurrentMonthMissing = g.InflatorPriorMonthMissing = 0;
@@ -282,6 +322,10 @@ void RunIpicCalculation(IpicRunContext& run) {
       Host().Message("These lines were left out of their pool's IPIC index; their FIFO dollars are not in it:" +
                          list,
                      vbOKOnly, "IPIC LINES LEFT OUT");
+    }
+    if (const String costOnly = CostOnlyLinesMessage(); !costOnly.empty()) {
+      LogTrace("IPIC run: " + costOnly);
+      Host().Message(costOnly, vbOKOnly, kCostOnlyLinesTitle);
     }
   } catch (const BasicError& e) {
     ReportUnexpectedError(run, e.Description());

@@ -210,5 +210,7 @@ inline const String kRunCrLf = "\r\n";
 inline constexpr const char* kNoCompanyPoolTitle = "POOLS THE COMPANY DOES NOT HAVE";
 // The title of the message after a run whose sheet has no line with FIFO dollars.
 inline constexpr const char* kNoPoolTitle = "NO POOL WITH FIFO DOLLARS";
+// The title of the message naming the lines with cost dollars but no retail dollars.
+inline constexpr const char* kCostOnlyLinesTitle = "IPIC LINES WITH COST BUT NO RETAIL";
 
 }  // namespace tw

@@ -11,6 +11,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/computations/general_category.h"
 #include "ipic/computations/five_percent_pooling.h"
+#include "ipic/computations/report_common.h"
 #include "ipic/driver/ipic_run_internal.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
@@ -196,6 +197,26 @@ Double GrandTotalOf(Double total) {
   return n < total ? total : n;
 }
 
+// A pool whose lines hold cost dollars but not one retail dollar has no FIFO inventory to
+// carry that cost: its lines are named (row, code, pool, cost) and the run ends before
+// anything of it is saved.
+bool CostOnlyPoolsHaveRetail(IpicRunContext& run) {
+  String rows;
+  for (const IpicCostOnlyLine& line : g.CostOnlySheetLines) {
+    const std::vector<Integer> pools = PoolsOfCostOnlyLine(line);
+    if (std::any_of(pools.begin(), pools.end(), [](Integer p) { return g.PoolFifoTotal.Get(p) == 0; }))
+      rows += kRunBreak + CostOnlyLineText(line);
+  }
+  if (rows.empty()) return true;
+  Host().Message("These rows of the IPIC data input sheet hold cost dollars but no retail dollars, and no line of "
+                 "their pool has retail dollars, so the pool has no FIFO inventory to carry their cost:" +
+                     rows + kRunBreak + kRunBreak +
+                     "Nothing of this run was saved. Enter the lines' retail dollars in the IPIC data input sheet "
+                     "and run the calculation again.",
+                 vbOKOnly, kCostOnlyLinesTitle);
+  return EndRun(run, IpicRunAbandoned);
+}
+
 }  // namespace
 
 bool AssignPools(IpicRunContext& run) {
@@ -231,19 +252,21 @@ bool AssignPools(IpicRunContext& run) {
     return at == run.PlaceholderFifo.end() ? 0.0 : at->second;
   };
   for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
+    // A line's cost dollars are its pool's whether or not a token counts the line (the 5%
+    // test's pools take a line's dollars from the all-lines pool, which holds none for a line
+    // with cost dollars alone): every cost dollar of the sheet is in a pool.
     for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
-      if (HasDollars(g.LineFifo(p, r))) {
-        g.PoolFifoTotal(p) += g.LineFifo(p, r) - placeholderOf(p, r);
-        if (g.SecondDollarColumn != 0) g.PoolSecondFifoTotal(p) += g.LineSecondFifo(p, r);
-        g.PoolInRun(p) = 1;
-      } else if (g.SecondDollarColumn != 0 && HasDollars(g.LineSecondFifo(p, r))) {
-        g.PoolInRun(p) = 1;
-      }
+      const bool fifo = HasDollars(g.LineFifo(p, r));
+      const bool cost = g.SecondDollarColumn != 0 && HasDollars(g.LineSecondFifo(p, r));
+      if (fifo) g.PoolFifoTotal(p) += g.LineFifo(p, r) - placeholderOf(p, r);
+      if (g.SecondDollarColumn != 0 && (fifo || (cost && g.SecondDollarColumn == 1)))
+        g.PoolSecondFifoTotal(p) += g.LineSecondFifo(p, r);
+      if (fifo || cost) g.PoolInRun(p) = 1;
     }
     if (g.PoolInRun(p) != 0) g.TotalPoolFifo += g.PoolFifoTotal(p);
   }
   g.GrandTotalFifo = GrandTotalOf(g.TotalPoolFifo);
-  return true;
+  return CostOnlyPoolsHaveRetail(run);
 }
 
 }  // namespace tw

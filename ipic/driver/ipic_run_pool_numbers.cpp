@@ -207,6 +207,10 @@ bool CheckPoolNumbers(IpicRunContext& run) {
       if (dollars != 0) noCompanyPool.push_back({x, codeCell, lacking, dollars});
     }
     const bool placeholderCell = run.PlaceholderSheetRows.count(x) != 0;
+    // A line with cost dollars but no retail dollars counts in its pool with its cost alone;
+    // the run names it, since its cost then weighs in the pool's cost complement.
+    if (g.SecondDollarColumn == 1 && DollarValue(second) != 0 && (placeholderCell || DollarValue(first) == 0))
+      g.CostOnlySheetLines.push_back({static_cast<Long>(x), codeCell, row, SheetAmount(second, x)});
     if (pool != 0) {
       run.PlaceholderFifo[{pool, row}] += RecordLine(pool, row, x, first, second, true, placeholderCell);
       if (DollarValue(first) != 0 || (g.SecondDollarColumn != 0 && DollarValue(second) != 0))

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -537,6 +538,9 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
   const String name = InputsFieldName(f.field);
   std::set<Double> shownExpenses;  // the LIFO expenses Screen 3 showed for the entries taken
   std::set<size_t> walkedCells;    // the number cells of kCellsShowingAnEntry walked with their entry
+  // What each road did with "0" and with the inputs file's pictures of 0: typed, pasted, filed,
+  // put in a batch row.
+  std::map<std::string, std::array<RoadResult, 4>> zeroes;
   for (const std::string& entry : EntriesOf(f.field)) {
     SCOPED_TRACE(name + " \"" + entry + "\"");
     // A cell takes no tab (the key moves on): on Screen 3 the blanks around an entry are blanks.
@@ -674,6 +678,9 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
       EXPECT_NEAR(*filed.shown, *typed.shown, 0.005);
     }
 
+    const bool zero = entry == "0" || entry == "." || entry == "-.";
+    if (zero) zeroes[entry] = {typed, pasted, filed, RoadResult{}};
+
     // The batch workbook's row: a text cell as the user typed it, the run closing the year.
     if (f.batchColumn == 0) continue;
     const Double fifo = f.pricesALayer ? kPool2LayerFifo : 1988400;
@@ -687,6 +694,7 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
       batched = Batched(f, ownLine, sheet);
     }
     EXPECT_EQ(batched.refused, !entered.Taken() || empty) << batched.refusal;
+    if (zero) zeroes[entry][3] = batched;
     if (!batched.refused && !typed.refused) {
       ASSERT_TRUE(batched.booked.has_value());
       EXPECT_NEAR(*batched.booked, *typed.booked, 0.005);
@@ -742,6 +750,23 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
       EXPECT_EQ(problem.rfind("Row 4 (c, pool 2): the " + name + " (column " + std::to_string(f.batchColumn) + ")", 0), 0u)
           << problem;
       EXPECT_NE(problem.find(ShownBy(cell)), String::npos) << problem;
+    }
+  }
+  // The inputs file's pictures of 0 are 0 on every road: each road takes or refuses them, shows,
+  // saves and books them as it does "0".
+  ASSERT_EQ(zeroes.size(), 3u);
+  for (const char* picture : {".", "-."}) {
+    const char* const roads[] = {"typed", "pasted", "filed", "in a batch row"};
+    for (size_t k = 0; k < std::size(roads); ++k) {
+      SCOPED_TRACE(name + " \"" + picture + "\" " + roads[k]);
+      const RoadResult& asZero = zeroes.at("0")[k];
+      const RoadResult& asPicture = zeroes.at(picture)[k];
+      EXPECT_EQ(asPicture.refused, asZero.refused) << asPicture.refusal;
+      EXPECT_EQ(asPicture.shown, asZero.shown);
+      EXPECT_EQ(asPicture.shownCostFifo, asZero.shownCostFifo);
+      EXPECT_EQ(asPicture.savedLine, asZero.savedLine);
+      EXPECT_EQ(asPicture.booked, asZero.booked);
+      EXPECT_EQ(asPicture.bookedCostFifo, asZero.bookedCostFifo);
     }
   }
   // The field prices pool 2: the entries it takes give more than one expense.

@@ -30,7 +30,7 @@ SKIPPED_TOP = {'tests', 'bench', 'docs', 'help', 'sample-data', 'scripts'}
 # Functions that read a number or a date out of text: the runtime's (platform/basic), the
 # program's own lenient and strict readers, the C and C++ libraries'.
 FREE_READERS = [
-    'ParseNumber', 'Val', 'TryParseNumeric', 'ReadNumberEntry', 'ReadInputsField',
+    'ParseNumber', 'Val', 'TryParseNumeric', 'ReadNumberEntry', 'ReadInputsField', 'ReadInputsNumber',
     'LeadingNumber', 'Date2Num', 'DateValue', 'TimeValue', 'CDate', 'TryParseDate',
     'stod', 'stof', 'stold', 'stoi', 'stol', 'stoll', 'stoul', 'stoull',
     'strtod', 'strtof', 'strtold', 'strtol', 'strtoll', 'strtoul', 'strtoull',

@@ -13,8 +13,8 @@ inline const std::vector<std::string>& InputsFieldEntries() {
   static const std::vector<std::string> entries = {
       "",      "0",    ".0",      "-0.3",      ".5",    "1",      "1.5",    "2,000,000", "abc", "2%",
       "(3%)", "$-0.03", "$-2",     "1,02",      "\t1.02\t", "0.0000001", "11",
-      // No number entered; the inputs file's picture of 0, which it writes for a FIFO of 0.
-      ".",
+      // The inputs file's picture of 0, which it writes for a FIFO of 0: 0 on every road.
+      ".", "-.",
       // Above 0, but written by the inputs file as 0 (none given): an index or a LIFO cost
       // complement of it is refused.
       "0.000000004",

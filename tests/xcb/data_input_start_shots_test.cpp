@@ -22,6 +22,7 @@
 #include "ipic/datainput/frmIpicData.h"
 #include "ipic/menu/frmIpicMenu.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/textfile.h"
 #include "platform/grid/workbook_grid.h"
@@ -59,7 +60,7 @@ class DataInputStartShots : public ::testing::Test {
     const char* dir = std::getenv("TW_SHOTS_DIR");
     if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
     shots_ = dir;
-    look_.emplace(dir, "HarborHardware", DateSerial(2017, 2, 1));
+    look_.emplace(dir, company_, today_);
     ASSERT_TRUE(look_->CompanyRead());
     fs::copy(fs::path(g.HoldSysInfoData) / "bls", fs::path(g.HoldSysInfoProg) / "bls", fs::copy_options::recursive);
   }
@@ -71,7 +72,7 @@ class DataInputStartShots : public ::testing::Test {
     g.IpicCheckBox1 = 0;
     RegisterIpicMenuScreens();
     RegisterIpicDataInputScreens();
-    real_.file = g.DiskDriveDefault + "IPICDataInput2016.xlsx";
+    real_.file = g.DiskDriveDefault + workbook_;
     restore_.emplace(&real_);
     QObject::connect(&watcher_, &QTimer::timeout, [this, boxes] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -107,6 +108,9 @@ class DataInputStartShots : public ::testing::Test {
     return String();
   }
 
+  std::string company_ = "HarborHardware";
+  std::string workbook_ = "IPICDataInput2016.xlsx";
+  DateTime today_ = DateSerial(2017, 2, 1);
   fs::path shots_;
   std::optional<test_support::SampleCompanyLook> look_;
   RealBoxesChosenFile real_;
@@ -335,6 +339,51 @@ TEST_F(DataInputStartShots, APoolAddedForThePeriodShowsItsBaseIndexOnReport23S) 
   EXPECT_EQ(Trim(book.TextRC(row, 2)), "FASTENERS");
   EXPECT_EQ(Trim(book.TextRC(row, 3)), "47,600");
   EXPECT_EQ(Trim(book.TextRC(row, 4)), "1.000000");
+}
+
+// LakesideStores' sheet with retail and cost columns (cost at 0.6 of the retail) and row 18's
+// retail left blank: the run's message names the line and pool 4's cost complement above 1,
+// and Report 23 names the line below its notes.
+class CostOnlyLineShots : public DataInputStartShots {
+ protected:
+  void SetUp() override {
+    company_ = "LakesideStores";
+    workbook_ = "IPICDataInput2017.xlsx";
+    today_ = DateSerial(2017, 3, 1);
+    DataInputStartShots::SetUp();
+  }
+};
+
+TEST_F(CostOnlyLineShots, ACostOnlyLineIsNamedAfterTheRunAndOnReport23) {
+  RegisterIpicReportsScreens();
+  ASSERT_NO_FATAL_FAILURE(OpenDataInput("cost-only-message"));
+  WorkbookGrid& grid = screen_->Grid();
+  ASSERT_EQ(grid.TextRC(18, 1), "SEFM02");
+  grid.SetTextRC(6, 3, "RETAIL $");
+  grid.SetTextRC(6, 4, "COST $");
+  for (Long r = 8; r <= 18; ++r) grid.SetEntryRC(r, 4, Format(0.6 * grid.NumberRC(r, 3), "0"));
+  grid.SetEntryRC(18, 3, "");
+  grid.SetNumberRC(20, 3, 4245700 - 176900);
+  screen_->Command3_Click();
+  const String told = BoxSaying("hold cost dollars but no retail dollars");
+  EXPECT_NE(told.find("Row 18: SEFM02, pool 4, $106,140.00 cost"), String::npos) << told;
+  frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(reports, nullptr);
+  WorkbookGrid& book = reports->F1Book1();
+  Long sheet = 0;
+  for (Long s = 1; s <= book.NumSheets(); ++s)
+    if (RTrim(book.SheetName(s)) == "Report 23") sheet = s;
+  ASSERT_GT(sheet, 0);
+  for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == sheet);
+  book.SetSheet(sheet);
+  Long note = 0;
+  for (Long r = 8; r <= book.LastUsedRow() && note == 0; ++r)
+    if (book.TextRC(r, 1).rfind("These rows of the data input sheet hold cost dollars", 0) == 0) note = r;
+  ASSERT_GT(note, 0);
+  EXPECT_EQ(book.TextRC(note + 1, 1), "Row 18: SEFM02, pool 4, $106,140.00 cost.");
+  book.PlaceActiveCell(note + 1, 1);
+  book.ScrollToActiveCell();
+  EXPECT_TRUE(look_->Shot("cost-only-report23-note.png"));
 }
 
 }  // namespace

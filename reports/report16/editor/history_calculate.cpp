@@ -338,7 +338,7 @@ std::vector<String> BaseRowLayerIndexLines(const GridHistoryEditSheet& sheet, co
   if (!IsHistoryInputColumn(ColCurYrInflatorIndex, run.method, run.retail)) return lines;
   for (const TypedIndexCell& cell : cells) {
     if (cell.row != kFirstPeriodRow || cell.column != ColCurYrInflatorIndex) continue;
-    const NumberEntry n = ReadNumberEntry(cell.entry, true);
+    const NumberEntry n = ReadInputsNumber(cell.entry, true);
     const String taken = Format(sheet.Number(cell.row, cell.column), "0.000000");
     if (Format(IndexOfEntry(n.value, n.percent), "0.000000") == taken) continue;
     lines.push_back(Trim(sheet.Text(cell.row, ColPeriod)) + ", " + HistoryColumnHeading(cell.column) + ": typed " +

@@ -35,7 +35,7 @@ bool NegativeIndex(HistoryRuleRow& x, Report16Column c) {
 // change of -3%: 0.97), as the one reading of an entered index reads it.
 bool IsPercentText(const String& t) { return InStr(t, "%") != 0; }
 double IndexEntryValue(const String& t) {
-  const NumberEntry n = ReadNumberEntry(t, true);
+  const NumberEntry n = ReadInputsNumber(t, true);
   return n.number ? IndexOfEntry(n.value, n.percent) : 0.0;
 }
 bool PercentIndex(HistoryRuleRow& x, Report16Column c) {
@@ -552,8 +552,8 @@ String TypedIndexProblem(Report16Column c, const String& entry, const String& pl
       return EntryNotTaken(entry, place, InflatorWRule(g.LayerPricingMethod));
     return EntryNotTaken(entry, place, kIndexWRule);
   }
-  if (String problem = NumberEntryProblemAt(entry, place, true, rule); !problem.empty()) return problem;
-  const NumberEntry n = ReadNumberEntry(entry, true);
+  const NumberEntry n = ReadInputsNumber(entry, true);
+  if (String problem = NumberEntryProblemAt(n, entry, place, true, rule); !problem.empty()) return problem;
   const double taken = IndexOfEntry(n.value, n.percent);
   const String counts = CountsAs(n);
   const String what = counts.empty() ? String() : "It counts as " + IndexText(taken) + " (" + counts + "). ";
@@ -582,7 +582,7 @@ String TypedIndexProblem(Report16Column c, const String& entry, const String& pl
 
 String TypedIndexReading(Report16Column c, const String& entry) {
   if (!IsTypedIndexColumn(c) || Trim(entry).empty() || HasWMarker(entry)) return String();
-  const NumberEntry n = ReadNumberEntry(entry, true);
+  const NumberEntry n = ReadInputsNumber(entry, true);
   if (!n.number) return String();
   if (c == ColCurYrDeflatorIndex && !n.percent && n.value == kLiquidatingIndex) return String();
   const String counts = CountsAs(n);

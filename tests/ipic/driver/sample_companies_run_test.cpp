@@ -1901,6 +1901,16 @@ class SampleRetailCostRun : public SampleCompaniesRun {
     screen.grid.SetTextRC(6, 4, "COST $");
     for (Long r = 8; r <= 18; ++r) screen.grid.SetEntryRC(r, 4, Format(0.6 * screen.grid.NumberRC(r, 3), "0"));
   }
+  // The sheet without its POOL column: the headings and lines (rows 6 to `last`) moved one
+  // column left, and row 4 putting every line into pool `pool`.
+  static void WithoutPoolColumn(SampleScreen& screen, Long last, Integer pool) {
+    for (Long r = 6; r <= last; ++r) {
+      for (Long col = 2; col <= 3; ++col) screen.grid.SetEntryRC(r, col, screen.grid.EntryRC(r, col + 1));
+      screen.grid.SetEntryRC(r, 4, "");
+    }
+    screen.grid.SetTextRC(4, 1, "POOL NUMBER:");
+    screen.grid.SetNumberRC(4, 2, pool);
+  }
 };
 
 // A line with cost dollars and no retail dollars counts in its pool, but the token amount
@@ -1940,6 +1950,132 @@ TEST_P(SampleRetailCostRun, ACostOnlyLineAddsNoRetailDollar) {
   EXPECT_TRUE(saved);
 }
 
+// Row 18 (SEFM02) with its retail left blank and its cost of 106,140 kept: the line counts in
+// pool 4 with its cost alone, so the pool's cost complement is its cost of 246,240 over the
+// retail of its other line, 233,500: 1.054561, above 1. With automatic pooling off and on, and
+// without the POOL column (row 4 putting every line in pool 4), the run says so, naming the line, its pool and the
+// complement it made; Report 23 names the line; the pools hold the sheet's retail and cost to
+// the cent, and the inputs file saved holds the complement the message names.
+TEST_P(SampleRetailCostRun, ACostOnlyLineIsNamedWithTheCostComplementItMakes) {
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  const struct {
+    const char* name;
+    bool automatic;
+    bool withoutPoolColumn;
+  } cases[] = {{"pools as assigned", false, false}, {"automatic pooling", true, false}, {"no POOL column", false, true}};
+  for (const auto& c : cases) {
+    const bool automatic = c.automatic;
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::copy(kSampleData / GetParam().folder, folder, fs::copy_options::recursive);
+    ReopenSampleCopy(folder);
+    test_support::FirstButtonDialogs anyOther;
+    const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
+    test_support::EnterFolder(root_ / "prog");
+    SampleScreen screen;
+    double retail = 0, cost = 0;
+    ASSERT_NO_FATAL_FAILURE(StartSample(
+        screen, GetParam(), [automatic] { g.AutoPoolNumbers() = automatic ? 1 : 0; },
+        [&] {
+          ASSERT_EQ(screen.grid.TextRC(18, 1), "SEFM02");
+          RetailAndCost(screen);
+          screen.grid.SetEntryRC(18, 3, "");
+          screen.grid.SetNumberRC(20, 3, 4245700 - 176900);
+          for (Long r = 8; r <= 18; ++r) {
+            retail += screen.grid.NumberRC(r, 3);
+            cost += screen.grid.NumberRC(r, 4);
+          }
+          if (c.withoutPoolColumn) WithoutPoolColumn(screen, 20, 4);
+        }));
+    ASSERT_DOUBLE_EQ(screen.grid.NumberRC(18, c.withoutPoolColumn ? 3 : 4), 106140);
+    ASSERT_EQ(g.SheetHasPoolColumn, c.withoutPoolColumn ? 0 : 1);
+    host_.messages.clear();
+    host_.answerTo = {{kSavePoolingTitle, vbNo}};
+    ReportsWindow window;
+    EXPECT_EQ(RunAndFollowUp(window.Openers()), RunRoute::Reports);
+    // Every dollar of the sheet in the pools, and the pool that holds the line's cost (the 5%
+    // test forms pools of its own).
+    double pooledRetail = 0, pooledCost = 0;
+    for (Integer p = 1; p <= g.IpicPoolCount; ++p) {
+      if (g.PoolInRun(p) == 0) continue;
+      pooledRetail += g.PoolFifoTotal(p);
+      pooledCost += g.PoolSecondFifoTotal(p);
+    }
+    EXPECT_DOUBLE_EQ(pooledRetail, retail);
+    EXPECT_DOUBLE_EQ(pooledCost, cost);
+    Integer pool = 0;
+    for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
+      if (Trim(g.CategoryCode(r)) != "SEFM02") continue;
+      for (Integer p = 1; p <= g.IpicPoolCount; ++p)
+        if (g.PoolInRun(p) != 0 && g.LineSecondFifo(p, r) != 0) pool = p;
+    }
+    ASSERT_NE(pool, 0);
+    const double poolRetail = g.PoolFifoTotal(pool), poolCost = g.PoolSecondFifoTotal(pool);
+    const bool asShipped = !automatic && !c.withoutPoolColumn;
+    if (!automatic) EXPECT_EQ(pool, 4);
+    if (asShipped) {
+      EXPECT_DOUBLE_EQ(poolRetail, 233500);
+      EXPECT_DOUBLE_EQ(poolCost, 246240);
+    }
+    const String line = "Row 18: SEFM02, pool " + CStr(pool) + ", $106,140.00 cost";
+    String told;
+    for (const auto& m : host_.messages)
+      if (m.title == kCostOnlyLinesTitle) told = m.prompt;
+    EXPECT_NE(told.find("\n\r" + line + "\n\r"), String::npos) << ::testing::PrintToString(host_.Titles()) << told;
+    const String complement = Format(poolCost / poolRetail, "0.######");
+    if (asShipped) EXPECT_EQ(complement, "1.054561");
+    EXPECT_NE(told.find("Pool " + CStr(pool) + ": $" + Format(poolCost, "#,##0.00") + " cost over $" +
+                        Format(poolRetail, "#,##0.00") + " retail, a cost complement of " + complement),
+              String::npos)
+        << told;
+    EXPECT_EQ(RowsStarting(g.Report23Table, line + "."), 1) << line;
+    // The run's pools are saved only as the user saves them; the company's pools save their
+    // inputs file, which holds that complement as the pool's LIFO cost complement too.
+    if (automatic) continue;
+    EXPECT_NE(told.find(complement + " (the FIFO and LIFO cost complement of its LIFO inputs)."), String::npos) << told;
+    bool saved = false;
+    for (const auto& [name, bytes] : test_support::FolderSnapshot(folder)) {
+      if (UCase(name) != "IPICDATAINPUT2017.PRN") continue;
+      saved = true;
+      const std::size_t at = bytes.find("\n" + CStr(pool) + "   " + Format(poolRetail, "#,###.###") + " ");
+      ASSERT_NE(at, std::string::npos) << bytes;
+      const std::string poolLine = bytes.substr(at + 1, bytes.find('\n', at + 1) - at - 1);
+      EXPECT_NE(poolLine.find(" " + Format(poolCost / poolRetail, "0.########") + " "), std::string::npos) << poolLine;
+    }
+    EXPECT_TRUE(saved);
+  }
+}
+
+// Both of pool 4's lines with their retail left blank: the pool has cost dollars and no FIFO
+// inventory that could carry them. The run stops before anything is saved, naming both lines
+// with their pool and cost, the dollars the sheet's pools did not take.
+TEST_P(SampleRetailCostRun, APoolOfCostOnlyLinesStopsTheRunNamingThem) {
+  test_support::FirstButtonDialogs anyOther;
+  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  test_support::EnterFolder(root_ / "prog");
+  SampleScreen screen;
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
+    ASSERT_EQ(screen.grid.TextRC(17, 1), "SEFL01");
+    RetailAndCost(screen);
+    screen.grid.SetEntryRC(17, 3, "");
+    screen.grid.SetEntryRC(18, 3, "");
+    screen.grid.SetNumberRC(20, 3, 4245700 - 233500 - 176900);
+  }));
+  const auto filesBefore = test_support::FolderSnapshot(folder);
+  host_.messages.clear();
+  ReportsWindow window;
+  EXPECT_NE(RunAndFollowUp(window.Openers()), RunRoute::Reports);
+  EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
+  String told;
+  for (const auto& m : host_.messages)
+    if (m.title == kCostOnlyLinesTitle) told = m.prompt;
+  EXPECT_NE(told.find("\n\rRow 17: SEFL01, pool 4, $140,100.00 cost\n\rRow 18: SEFM02, pool 4, $106,140.00 cost\n\r"),
+            String::npos)
+      << ::testing::PrintToString(host_.Titles()) << told;
+  EXPECT_NE(told.find("Nothing of this run was saved."), String::npos) << told;
+}
+
 // A retail cell of (176,900) leaves pool 4 a retail FIFO of 56,600 beside its cost of
 // 246,240: a LIFO cost complement of 4.35 the LIFO inputs do not take. The run stops before
 // anything is saved, naming the pool's cost and retail and the retail cell below 0 with its
@@ -1965,6 +2101,28 @@ TEST_P(SampleRetailCostRun, ACostComplementOutOfRangeNamesTheCellsItComesFrom) {
       << told;
   EXPECT_NE(told.find("correct the data sheet's cells named above"), String::npos) << told;
   EXPECT_EQ(told.find("inflation factor in the IPIC method settings"), String::npos) << told;
+}
+
+// Row 18's retail left blank beside a cost of 300,000: pool 4's cost complement, 440,100 over
+// 233,500, is above what the LIFO inputs take. The stop names the cost cell without retail
+// dollars that pulls the cost over the retail.
+TEST_P(SampleRetailCostRun, ACostComplementOutOfRangeNamesTheCostCellsWithoutRetail) {
+  test_support::FirstButtonDialogs anyOther;
+  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  test_support::EnterFolder(root_ / "prog");
+  SampleScreen screen;
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
+    RetailAndCost(screen);
+    screen.grid.SetEntryRC(18, 3, "");
+    screen.grid.SetNumberRC(18, 4, 300000);
+    screen.grid.SetNumberRC(20, 3, 4245700 - 176900);
+  }));
+  const String told = RunStoppedOnFigures(folder);
+  EXPECT_NE(told.find("the pool's cost FIFO $440,100.00 over its retail FIFO $233,500.00 on the data sheet, whose "
+                      "cost cells without retail dollars are D18 (300,000.00)"),
+            String::npos)
+      << told;
 }
 
 // The retail and cost GRAND TOTAL (row 20): with its cost figure $1 off the Start names that
