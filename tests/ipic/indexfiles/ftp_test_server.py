@@ -48,6 +48,9 @@ def main():
                 pass
         return
 
+    # The server speaks plain FTP only: the TLS support pyftpdlib loads when it can (pyOpenSSL
+    # and the crypto libraries behind it) would only lengthen every start of the server.
+    sys.modules["OpenSSL"] = None
     from pyftpdlib.authorizers import DummyAuthorizer
     from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
     from pyftpdlib.servers import FTPServer
