@@ -2012,7 +2012,9 @@ TEST_P(SampleRetailCostRun, ACostOnlyLineIsNamedWithTheCostComplementItMakes) {
     ASSERT_NE(pool, 0);
     const double poolRetail = g.PoolFifoTotal(pool), poolCost = g.PoolSecondFifoTotal(pool);
     const bool asShipped = !automatic && !c.withoutPoolColumn;
-    if (!automatic) EXPECT_EQ(pool, 4);
+    if (!automatic) {
+      EXPECT_EQ(pool, 4);
+    }
     if (asShipped) {
       EXPECT_DOUBLE_EQ(poolRetail, 233500);
       EXPECT_DOUBLE_EQ(poolCost, 246240);
@@ -2023,7 +2025,9 @@ TEST_P(SampleRetailCostRun, ACostOnlyLineIsNamedWithTheCostComplementItMakes) {
       if (m.title == kCostOnlyLinesTitle) told = m.prompt;
     EXPECT_NE(told.find("\n\r" + line + "\n\r"), String::npos) << ::testing::PrintToString(host_.Titles()) << told;
     const String complement = Format(poolCost / poolRetail, "0.######");
-    if (asShipped) EXPECT_EQ(complement, "1.054561");
+    if (asShipped) {
+      EXPECT_EQ(complement, "1.054561");
+    }
     EXPECT_NE(told.find("Pool " + CStr(pool) + ": $" + Format(poolCost, "#,##0.00") + " cost over $" +
                         Format(poolRetail, "#,##0.00") + " retail, a cost complement of " + complement),
               String::npos)
