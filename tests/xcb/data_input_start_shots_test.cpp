@@ -108,6 +108,23 @@ class DataInputStartShots : public ::testing::Test {
     return String();
   }
 
+  // Shows the reports window's Report 23 and gives the row of its note starting `opening` (0,
+  // and a failure, when there is no such sheet or note).
+  static Long Report23NoteRow(WorkbookGrid& book, const String& opening) {
+    Long sheet = 0;
+    for (Long s = 1; s <= book.NumSheets(); ++s)
+      if (RTrim(book.SheetName(s)) == "Report 23") sheet = s;
+    if (sheet == 0) {
+      ADD_FAILURE() << "no Report 23 among the reports";
+      return 0;
+    }
+    for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == sheet);
+    book.SetSheet(sheet);
+    for (Long r = 8; r <= book.LastUsedRow(); ++r)
+      if (book.TextRC(r, 1).rfind(opening, 0) == 0) return r;
+    return 0;
+  }
+
   std::string company_ = "HarborHardware";
   std::string workbook_ = "IPICDataInput2016.xlsx";
   DateTime today_ = DateSerial(2017, 2, 1);
@@ -271,21 +288,14 @@ TEST_F(DataInputStartShots, TheSheetsGrandTotalIsNamedOnReport23) {
   frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
   ASSERT_NE(reports, nullptr);
   WorkbookGrid& book = reports->F1Book1();
-  Long sheet = 0;
-  for (Long s = 1; s <= book.NumSheets(); ++s)
-    if (RTrim(book.SheetName(s)) == "Report 23") sheet = s;
-  ASSERT_GT(sheet, 0);
-  for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == sheet);
-  book.SetSheet(sheet);
-  Long note = 0;
-  for (Long r = 8; r <= book.LastUsedRow() && note == 0; ++r)
-    if (book.TextRC(r, 1).rfind("These rows of the data input sheet are totals", 0) == 0) note = r;
+  const Long note = Report23NoteRow(book, "These rows of the data input sheet are totals");
   ASSERT_GT(note, 0);
   EXPECT_EQ(book.TextRC(note + 1, 1), "Row 24: GRAND TOTAL, $2,195,800.00.");
   book.PlaceActiveCell(note + 1, 1);
   book.ScrollToActiveCell();
   EXPECT_TRUE(look_->Shot("report23-totals-note.png"));
   SetPdfPrintFolder(shots_.string());
+  fs::remove(shots_ / "Report23.pdf");  // printed anew: a copy of an earlier run would be asked about
   reports->Command1_Click();  // Print Sheet
   ResetPrinterChoice();
 }
@@ -370,15 +380,7 @@ TEST_F(CostOnlyLineShots, ACostOnlyLineIsNamedAfterTheRunAndOnReport23) {
   frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
   ASSERT_NE(reports, nullptr);
   WorkbookGrid& book = reports->F1Book1();
-  Long sheet = 0;
-  for (Long s = 1; s <= book.NumSheets(); ++s)
-    if (RTrim(book.SheetName(s)) == "Report 23") sheet = s;
-  ASSERT_GT(sheet, 0);
-  for (Long s = 1; s <= book.NumSheets(); ++s) book.SetSheetIsSelected(s, s == sheet);
-  book.SetSheet(sheet);
-  Long note = 0;
-  for (Long r = 8; r <= book.LastUsedRow() && note == 0; ++r)
-    if (book.TextRC(r, 1).rfind("These rows of the data input sheet hold cost dollars", 0) == 0) note = r;
+  const Long note = Report23NoteRow(book, "These rows of the data input sheet hold cost dollars");
   ASSERT_GT(note, 0);
   EXPECT_EQ(book.TextRC(note + 1, 1), "Row 18: SEFM02, pool 4, $106,140.00 cost.");
   book.PlaceActiveCell(note + 1, 1);

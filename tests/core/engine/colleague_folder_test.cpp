@@ -68,6 +68,14 @@ class ColleagueFolderTest : public test_support::CompanyFolderTest {
 
   String Company() const { return company_.string() + "/"; }
   String InCompany(const String& name) const { return (company_ / name).string(); }
+  // Opens the company afresh, as at the program's start, its file messages cleared first.
+  FileResult Open() {
+    ResetSharedState();
+    g.DiskDriveDefault = Company();
+    g.HoldGetCoinfoWhereFrom = "test";
+    fileMessages_.clear();
+    return ReadCompanySetup();
+  }
   // Opens the company as the program does.
   void Load() const {
     ResetSharedState();
@@ -191,13 +199,7 @@ TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder)
   const auto move = [](const stdfs::path& from, const stdfs::path& to) {
     AsOtherUser([&] { Require(::rename(from.c_str(), to.c_str()) == 0, "not moved: " + from.string()); });
   };
-  const auto open = [this] {
-    ResetSharedState();
-    g.DiskDriveDefault = Company();
-    g.HoldGetCoinfoWhereFrom = "test";
-    fileMessages_.clear();
-    return ReadCompanySetup();
-  };
+  const auto open = [this] { return Open(); };
   enum class Private { kNotes, kBytesBefore, kBytesSaved };
   struct Case {
     const char* what;
@@ -322,13 +324,9 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
   AnsweringDialogs dialogs;
   DialogService* previous = SetDialogService(&dialogs);
   const auto open = [this, &dialogs](int answer) {
-    ResetSharedState();
-    g.DiskDriveDefault = Company();
-    g.HoldGetCoinfoWhereFrom = "test";
-    fileMessages_.clear();
     dialogs.asked.clear();
     dialogs.answer = answer;
-    return ReadCompanySetup();
+    return Open();
   };
   struct Fate {
     const char* what;
@@ -443,13 +441,9 @@ TEST_F(ColleagueFolderTest, ACopyAJournalRemovedByHandLeftIsNamedUntilTheUserRem
   AnsweringDialogs dialogs;
   DialogService* previous = SetDialogService(&dialogs);
   const auto open = [this, &dialogs](int answer) {
-    ResetSharedState();
-    g.DiskDriveDefault = Company();
-    g.HoldGetCoinfoWhereFrom = "test";
-    fileMessages_.clear();
     dialogs.asked.clear();
     dialogs.answer = answer;
-    return ReadCompanySetup();
+    return Open();
   };
   const auto save = [this, &d1] {
     Load();
