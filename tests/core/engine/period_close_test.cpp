@@ -483,8 +483,8 @@ TEST_F(PeriodCloseTest, FailureAtAnyStepLeavesTheCompanyAsBefore) {
     MakeCostCompany();
     WritePeriod2Inputs();
     const auto before = Snapshot();
-    SetPeriodCloseStepHook([&](Integer p, const String& s) {
-      if (p == pool && s == step) RaiseError(kErrPathFileAccess, "disk full");
+    SetPeriodCloseStepHook([&, failPool = pool, failStep = step](Integer p, const String& s) {
+      if (p == failPool && s == failStep) RaiseError(kErrPathFileAccess, "disk full");
     });
     {
       ScriptedDialogs dialogs;
