@@ -209,6 +209,33 @@ TEST_F(ShotsTest, LookOnlyMainMenuAndReport) {
   Save(frame_.get(), "look-only-report-18.png");
 }
 
+// The Yes/No question an opening asked, and whether No was its default button.
+struct YesNoAsked {
+  String text;
+  bool noByDefault = false;
+};
+
+// Opens the company of g.DiskDriveDefault through the real message boxes: the first Yes/No
+// question is pictured to `picture`, kept in `asked` and answered Yes.
+FileResult OpenAnsweringTheQuestionYes(const std::filesystem::path& picture, YesNoAsked& asked) {
+  QtDialogService real;
+  const tw::test_support::ScopedDialogsAndFolder restore(&real);
+  std::function<void()> answer = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      QTimer::singleShot(20, answer);
+      return;
+    }
+    QApplication::processEvents();
+    QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
+    asked.text = FromQString(box->text());
+    asked.noByDefault = box->defaultButton() == box->button(QMessageBox::No);
+    box->button(QMessageBox::Yes)->click();
+  };
+  QTimer::singleShot(0, answer);
+  return ReadCompanySetup();
+}
+
 // A save of the inputs file into a folder removed since was killed: the opening asks, on the
 // real box, whether to finish the change without that file, naming both ways out (No the
 // default). Yes finishes it: the journal and the setup's copy go, and the user is told what
@@ -228,29 +255,12 @@ TEST_F(ShotsTest, AChangeWhoseFolderIsGoneAsksForTheWayOut) {
   g.DiskDriveDefault = Folder();
   g.WherePath = Folder();
   g.HoldGetCoinfoWhereFrom = "shots";
-  QtDialogService real;
-  const tw::test_support::ScopedDialogsAndFolder restore(&real);
-  const std::filesystem::path picture = shots_ / "finish-without-a-folder.png";
-  String asked;
-  bool noByDefault = false;
-  std::function<void()> answer = [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) {
-      QTimer::singleShot(20, answer);
-      return;
-    }
-    QApplication::processEvents();
-    QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture.string()));
-    asked = FromQString(box->text());
-    noByDefault = box->defaultButton() == box->button(QMessageBox::No);
-    box->button(QMessageBox::Yes)->click();
-  };
-  QTimer::singleShot(0, answer);
-  const FileResult opened = ReadCompanySetup();
+  YesNoAsked asked;
+  const FileResult opened = OpenAnsweringTheQuestionYes(shots_ / "finish-without-a-folder.png", asked);
   EXPECT_TRUE(opened.ok) << opened.message;
-  EXPECT_NE(asked.find("If it cannot come back"), String::npos) << asked;
-  EXPECT_NE(asked.find("Finish the change without those files now?"), String::npos) << asked;
-  EXPECT_TRUE(noByDefault);
+  EXPECT_NE(asked.text.find("If it cannot come back"), String::npos) << asked.text;
+  EXPECT_NE(asked.text.find("Finish the change without those files now?"), String::npos) << asked.text;
+  EXPECT_TRUE(asked.noByDefault);
   EXPECT_FALSE(std::filesystem::exists(company / kTransactionJournalName));
   EXPECT_FALSE(std::filesystem::exists(company / "coinfow.dat.twbak"));
   ASSERT_EQ(messages_.size(), 1u);
@@ -269,27 +279,11 @@ TEST_F(ShotsTest, ACopyNoJournalNamesIsAskedAbout) {
   g.DiskDriveDefault = Folder();
   g.WherePath = Folder();
   g.HoldGetCoinfoWhereFrom = "shots";
-  QtDialogService real;
-  const tw::test_support::ScopedDialogsAndFolder restore(&real);
-  String asked;
-  bool noByDefault = false;
-  std::function<void()> answer = [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) {
-      QTimer::singleShot(20, answer);
-      return;
-    }
-    QApplication::processEvents();
-    QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString((shots_ / "copy-no-journal-names.png").string()));
-    asked = FromQString(box->text());
-    noByDefault = box->defaultButton() == box->button(QMessageBox::No);
-    box->button(QMessageBox::Yes)->click();
-  };
-  QTimer::singleShot(0, answer);
-  EXPECT_TRUE(ReadCompanySetup().ok);
-  EXPECT_NE(asked.find(copy.string()), String::npos) << asked;
-  EXPECT_NE(asked.find("Remove these copies now?"), String::npos) << asked;
-  EXPECT_TRUE(noByDefault);
+  YesNoAsked asked;
+  EXPECT_TRUE(OpenAnsweringTheQuestionYes(shots_ / "copy-no-journal-names.png", asked).ok);
+  EXPECT_NE(asked.text.find(copy.string()), String::npos) << asked.text;
+  EXPECT_NE(asked.text.find("Remove these copies now?"), String::npos) << asked.text;
+  EXPECT_TRUE(asked.noByDefault);
   EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
