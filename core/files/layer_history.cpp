@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -160,6 +161,7 @@ struct LayerHistoryBatch::State {
     String path;                        // full path when first used
     std::unique_ptr<RecordFile> file;   // the copy, loaded at first use
     bool saved = false;                 // a write saved the file: Commit writes it
+    std::optional<bool> there;          // whether the file was there at the batch's first look
   };
   String folder;  // DiskDriveDefault when the batch was opened
   File files[3];  // in the order Commit writes them
@@ -205,9 +207,13 @@ BatchFile* BatchEntry(const char* name) {
 // Whether a history file exists, as GetLapse and WriteLayerHistory decide which layout
 // to use: a file that a write in the open batch saved exists already.
 bool HistoryFileExists(const char* name) {
-  const BatchFile* entry = BatchEntry(name);
-  if (entry != nullptr && entry->saved) return true;
-  return Exists(files_detail::CompanyFilePath(name));
+  BatchFile* entry = BatchEntry(name);
+  if (entry == nullptr) return Exists(files_detail::CompanyFilePath(name));
+  if (entry->saved) return true;
+  // Within a batch the answer of its first look holds, as the bytes of its first read do:
+  // every pool of one reading is read from the same files.
+  if (!entry->there) entry->there = Exists(files_detail::CompanyFilePath(name));
+  return *entry->there;
 }
 
 // Loads a history file whole, refusing one that is larger than any company can need or
@@ -348,7 +354,10 @@ FileResult LayerHistoryBatch::Commit() {
          kHistoryTitle);
     return result;
   }
-  for (BatchFile* f : toWrite) f->saved = false;
+  for (BatchFile* f : toWrite) {
+    f->saved = false;
+    f->there = true;
+  }
   return result;
 }
 

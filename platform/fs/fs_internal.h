@@ -54,6 +54,7 @@ struct Resolved {
   bool mappable = false;      // a root could be found (drive mapped, etc.)
   bool exists = false;        // every component exists
   bool parentExists = false;  // every component but the last exists and is a folder
+  bool isFolder = false;      // it exists and is a folder (links followed)
   stdfs::path native;         // the path on disk (existing spelling, then as given)
   String display;             // the same in CP1252 with "/" separators
   // Why a name of the path could not be looked for (NoCaseChoice::Unlisted): a folder on the

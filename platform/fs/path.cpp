@@ -131,17 +131,19 @@ bool IsDirectory(const stdfs::path& p) {
   return stdfs::is_directory(p, ec);
 }
 
-bool Exists(const stdfs::path& p) {
-  std::error_code ec;
-  return stdfs::exists(p, ec);
-}
-
 // The on-disk name of `component` inside the folder `dir`, as NoCaseChoice takes it. Empty
 // when there is none; then, when the folder could not be listed, `unlisted` (when given) says
 // why (NoCaseChoice::Unlisted).
-std::string LookupComponent(const stdfs::path& dir, const String& component, String* unlisted = nullptr) {
+// `status` (when given) receives the found entry's status, links followed.
+std::string LookupComponent(const stdfs::path& dir, const String& component, String* unlisted = nullptr,
+                            stdfs::file_status* status = nullptr) {
   std::string exact = ToUtf8(component);
-  if (Exists(dir / exact)) return exact;
+  std::error_code statusError;
+  const stdfs::file_status exactStatus = stdfs::status(dir / exact, statusError);
+  if (stdfs::exists(exactStatus)) {
+    if (status != nullptr) *status = exactStatus;
+    return exact;
+  }
   NoCaseChoice choice(component);
   std::error_code ec;
   stdfs::directory_iterator it(dir, ec);
@@ -155,6 +157,7 @@ std::string LookupComponent(const stdfs::path& dir, const String& component, Str
     std::string name = entry.path().filename().string();
     if (choice.Offer(FromNative(name))) found = std::move(name);
   }
+  if (status != nullptr && !found.empty()) *status = stdfs::status(dir / found, statusError);
   return found;
 }
 
@@ -296,11 +299,15 @@ Resolved Resolve(const String& path) {
     }
     parts.push_back(std::move(part));
   }
-  bool found = Exists(base);
+  // One status per name on the way: whether it is there, and whether it is a folder the
+  // next name is looked for in.
+  std::error_code statusError;
+  stdfs::file_status curStatus = stdfs::status(base, statusError);
+  bool found = stdfs::exists(curStatus);
   bool parentFound = found;
   stdfs::path cur = base;
   for (std::size_t k = 0; k < parts.size(); ++k) {
-    parentFound = found && IsDirectory(cur);
+    parentFound = found && stdfs::is_directory(curStatus);
     String part = parts[k].name;
     std::string onDisk;
     // A name holding "\\" that exists as it stands is that entry, not folders of its pieces.
@@ -310,13 +317,15 @@ Resolved Resolve(const String& path) {
       for (std::size_t j = last; j > k && onDisk.empty(); --j) {
         String whole = part;
         for (std::size_t m = k + 1; m <= j; ++m) whole += "\\" + parts[m].name;
-        if (Exists(cur / ToUtf8(whole))) {
+        const stdfs::file_status wholeStatus = stdfs::status(cur / ToUtf8(whole), statusError);
+        if (stdfs::exists(wholeStatus)) {
           onDisk = ToUtf8(whole);
+          curStatus = wholeStatus;
           k = j;
         }
       }
     }
-    if (parentFound && onDisk.empty()) onDisk = LookupComponent(cur, part, &r.unlisted);
+    if (parentFound && onDisk.empty()) onDisk = LookupComponent(cur, part, &r.unlisted, &curStatus);
     if (onDisk.empty()) {
       found = false;
       cur /= ToUtf8(part);
@@ -329,6 +338,7 @@ Resolved Resolve(const String& path) {
     }
   }
   r.exists = found;
+  r.isFolder = found && stdfs::is_directory(curStatus);
   r.parentExists = parentFound;
   r.native = cur;
   r.display = display;
@@ -641,7 +651,7 @@ String CompanyFileOfStoredName(const String& stored, const String& companyFolder
 void RefuseFolderLinksOutOf(const String& companyFolder, const String& path, bool forWrite) {
   const Resolved company = Resolve(companyFolder.empty() ? String(".") : companyFolder);
   const Resolved file = Resolve(path);
-  if (!company.exists || !IsDirectory(company.native) || !file.mappable) return;
+  if (!company.isFolder || !file.mappable) return;
   // The folders of the path below the company folder, as the path names them.
   const stdfs::path below = file.native.parent_path().lexically_normal().lexically_relative(
       company.native.lexically_normal());
@@ -708,7 +718,7 @@ String FolderIdentity(const String& folder) {
 String FindEntryNoCase(const String& folder, const String& name) {
   if (name.empty()) return {};
   Resolved r = Resolve(folder.empty() ? String(".") : folder);
-  if (!r.exists || !IsDirectory(r.native)) return {};
+  if (!r.isFolder) return {};
   std::string onDisk = LookupComponent(r.native, name);
   return onDisk.empty() ? String() : FromNative(onDisk);
 }
@@ -721,7 +731,7 @@ bool FileExists(const String& path) { return LookForFile(path).is == FileIs::kTh
 
 bool FolderExists(const String& path) {
   Resolved r = Resolve(path);
-  return r.exists && IsDirectory(r.native);
+  return r.isFolder;
 }
 
 bool PathExists(const String& path) { return Resolve(path).exists; }
@@ -777,7 +787,7 @@ std::vector<FolderEntry> ListFolder(const String& folder, EntryKind kind) {
 std::vector<String> FindMatches(const String& folder, const String& pattern, EntryKind kind) {
   std::vector<String> out;
   Resolved r = Resolve(folder.empty() ? String(".") : folder);
-  if (!r.exists || !IsDirectory(r.native)) return out;
+  if (!r.isFolder) return out;
   std::error_code ec;
   stdfs::directory_iterator it(r.native, ec);
   if (ec) return out;
@@ -791,7 +801,7 @@ std::vector<String> FindMatches(const String& folder, const String& pattern, Ent
 
 bool AnyMatch(const String& folder, const String& pattern, EntryKind kind) {
   Resolved r = Resolve(folder.empty() ? String(".") : folder);
-  if (!r.exists || !IsDirectory(r.native)) return false;
+  if (!r.isFolder) return false;
   std::error_code ec;
   stdfs::directory_iterator it(r.native, ec);
   if (ec) return false;
