@@ -30,7 +30,10 @@ String TakeKeptInputsFile() {
 }
 
 void ResetSharedState() {
-  g = SharedState{};
+  // Assigned from a state as built, which reuses the storage the state already has: a
+  // fresh state's thousands of arrays and texts would be allocated anew at every reset.
+  static const SharedState fresh{};
+  g = fresh;
   KeptInputsFiles().clear();
 }
 

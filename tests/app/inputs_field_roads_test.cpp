@@ -77,6 +77,13 @@ constexpr Long kPool2FileLine = 6;
 constexpr Double kPool2LayerFifo = 2988400;
 constexpr const char* kPool2LayerFifoText = "2,988,400.";
 
+// A number as a workbook file writes it: every digit of the double.
+std::string XmlNumber(Double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
 // A fresh copy of LakesideStores in `folder` whose inputs file gives pool 2 the line `line`
 // (a value left out when its piece is empty), under the field list `fields` when given.
 void CopyLakesideWithPool2Line(const std::string& folder, const std::vector<std::string>& line,
@@ -345,6 +352,14 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest, public ::t
       return batched;
     }
     EXPECT_EQ(rows.rows.size(), 1u);
+    // The same row (pool, FIFO and index to the bit) run on the same company books what it
+    // booked before: each is run once.
+    std::string rowRun = std::string(f.fields) + "|";
+    for (const std::string& piece : ownLine) rowRun += piece + "|";
+    for (const BatchInputRow& row : rows.rows) {
+      rowRun += std::to_string(row.pool) + "|" + XmlNumber(row.fifo) + "|" + XmlNumber(row.index) + "|";
+    }
+    if (const auto known = batchedRows_.find(rowRun); known != batchedRows_.end()) return known->second;
     const std::string folder = OpenCopy(ownLine, f.fields);
     const Integer closedBefore = g.PeriodsClosed;
     std::vector<BatchInputRow> taken = rows.rows;
@@ -359,6 +374,7 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest, public ::t
     EXPECT_TRUE(test_support::OpenCompanyFolder(folder));
     Booked(closedBefore, batched);
     EXPECT_TRUE(batched.booked.has_value());
+    batchedRows_[rowRun] = batched;
     return batched;
   }
 
@@ -388,6 +404,8 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest, public ::t
   // What Screen 3's Close Year booked from each inputs file it closed, by the file's bytes:
   // the same company with a byte-identical inputs file books the same, so it is closed once.
   std::map<std::string, RoadResult> closedFromScreen_;
+  // What the batch booked from each row it ran, by the company's own line and the row's values.
+  std::map<std::string, RoadResult> batchedRows_;
 };
 
 // The heading words Screen 3's refusals name the column by.
@@ -473,13 +491,6 @@ const BatchNumberCell kCellsHidingWhatTheyHold[] = {
     {-1.9999999999, "0.00"},  // "-2.00", the liquidating index, holding an index of 0.0000000001
     {1988400, "#,##0,"},      // "1,988", in thousands
 };
-
-// A number as a workbook file writes it: every digit of the double.
-std::string XmlNumber(Double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
 
 // The batch workbook of one row for pool 2 (folder suffix "c"), FIFO `fifo` and index 1.033,
 // with `cell` in column `col`: a grid's number cell under its format, or a workbook file's
