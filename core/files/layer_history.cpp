@@ -893,6 +893,8 @@ MigrationResult MigrateLayerHistory() {
         RaiseError(57, "pool " + Num(p) + ", period " + Num(k) + " did not read back as it was copied");
     });
     tx.Commit();
+    // A batch open meanwhile looked for the file before it was there.
+    if (BatchFile* entry = BatchEntry(kLayerHistoryFileName)) entry->there = true;
     result.migrated = true;
     Trace(" MigrateLayerHistory: layerhistory.dat written and checked");
   } catch (const CompanyBusyError& e) {
