@@ -138,7 +138,9 @@ void SetMigrationCheckHook(std::function<void(const String& path)> hook);
 // A batch of history reads and writes. While a batch is open, GetLapse, WriteLayerHistory
 // and CopyHistoryPairToLayerHistory work on copies of bhist.dat, bhist1.dat and
 // layerhistory.dat of the company folder (DiskDriveDefault when the batch was opened),
-// each read from disk at its first use; a write changes only the copy. Commit() writes
+// each read from disk at its first use, and each looked for once (whether it is there, which
+// decides the files' layout, holds for the batch as its bytes do); a write changes only the
+// copy. Commit() writes
 // every file that a write changed (or that an unbatched write would have saved), each
 // once, through a temporary file; the files are byte for byte what the same calls
 // without a batch would have written. Without Commit() nothing reaches the disk.
