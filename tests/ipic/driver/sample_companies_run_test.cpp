@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -1896,6 +1897,25 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleGeneratedSheetRun, ::testing::Values(
 // row 17 (SEFL01, retail 233,500) and row 18 (SEFM02, retail 176,900), at a cost of 246,240.
 class SampleRetailCostRun : public SampleCompaniesRun {
  protected:
+  // Every question answered with its first button, from the program's folder.
+  void SetUp() override {
+    SampleCompaniesRun::SetUp();
+    restore_.emplace(&anyOther_);
+    test_support::EnterFolder(root_ / "prog");
+  }
+  void TearDown() override {
+    restore_.reset();
+    SampleCompaniesRun::TearDown();
+  }
+  // The sample sheet loaded (after `before`, where given), made a retail and cost sheet,
+  // changed by `edit` and started.
+  void StartRetailAndCost(SampleScreen& screen, const std::function<void()>& edit,
+                          const std::function<void()>& before = {}) {
+    ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), before, [&] {
+      RetailAndCost(screen);
+      edit();
+    }));
+  }
   static void RetailAndCost(SampleScreen& screen) {
     screen.grid.SetTextRC(6, 3, "RETAIL $");
     screen.grid.SetTextRC(6, 4, "COST $");
@@ -1911,20 +1931,19 @@ class SampleRetailCostRun : public SampleCompaniesRun {
     screen.grid.SetTextRC(4, 1, "POOL NUMBER:");
     screen.grid.SetNumberRC(4, 2, pool);
   }
+
+  test_support::FirstButtonDialogs anyOther_;
+  std::optional<test_support::ScopedDialogsAndFolder> restore_;
 };
 
 // A line with cost dollars and no retail dollars counts in its pool, but the token amount
 // that counts it is no retail dollar: the pool's retail FIFO, the figure handed to the LIFO
 // inputs and the inputs file saved hold the sheet's retail to the cent.
 TEST_P(SampleRetailCostRun, ACostOnlyLineAddsNoRetailDollar) {
-  test_support::FirstButtonDialogs anyOther;
-  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
   const fs::path folder = root_ / "data" / GetParam().folder;
-  test_support::EnterFolder(root_ / "prog");
   SampleScreen screen;
-  ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
+  ASSERT_NO_FATAL_FAILURE(StartRetailAndCost(screen, [&] {
     ASSERT_EQ(screen.grid.TextRC(18, 1), "SEFM02");
-    RetailAndCost(screen);
     screen.grid.SetEntryRC(18, 3, "");
     screen.grid.SetNumberRC(20, 3, 4245700 - 176900);  // the GRAND TOTAL sums the lines still
   }));
@@ -1969,16 +1988,12 @@ TEST_P(SampleRetailCostRun, ACostOnlyLineIsNamedWithTheCostComplementItMakes) {
     fs::remove_all(folder);
     fs::copy(kSampleData / GetParam().folder, folder, fs::copy_options::recursive);
     ReopenSampleCopy(folder);
-    test_support::FirstButtonDialogs anyOther;
-    const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
-    test_support::EnterFolder(root_ / "prog");
     SampleScreen screen;
     double retail = 0, cost = 0;
-    ASSERT_NO_FATAL_FAILURE(StartSample(
-        screen, GetParam(), [automatic] { g.AutoPoolNumbers() = automatic ? 1 : 0; },
+    ASSERT_NO_FATAL_FAILURE(StartRetailAndCost(
+        screen,
         [&] {
           ASSERT_EQ(screen.grid.TextRC(18, 1), "SEFM02");
-          RetailAndCost(screen);
           screen.grid.SetEntryRC(18, 3, "");
           screen.grid.SetNumberRC(20, 3, 4245700 - 176900);
           for (Long r = 8; r <= 18; ++r) {
@@ -1986,7 +2001,8 @@ TEST_P(SampleRetailCostRun, ACostOnlyLineIsNamedWithTheCostComplementItMakes) {
             cost += screen.grid.NumberRC(r, 4);
           }
           if (c.withoutPoolColumn) WithoutPoolColumn(screen, 20, 4);
-        }));
+        },
+        [automatic] { g.AutoPoolNumbers() = automatic ? 1 : 0; }));
     ASSERT_DOUBLE_EQ(screen.grid.NumberRC(18, c.withoutPoolColumn ? 3 : 4), 106140);
     ASSERT_EQ(g.SheetHasPoolColumn, c.withoutPoolColumn ? 0 : 1);
     host_.messages.clear();
@@ -2054,14 +2070,10 @@ TEST_P(SampleRetailCostRun, ACostOnlyLineIsNamedWithTheCostComplementItMakes) {
 // inventory that could carry them. The run stops before anything is saved, naming both lines
 // with their pool and cost, the dollars the sheet's pools did not take.
 TEST_P(SampleRetailCostRun, APoolOfCostOnlyLinesStopsTheRunNamingThem) {
-  test_support::FirstButtonDialogs anyOther;
-  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
   const fs::path folder = root_ / "data" / GetParam().folder;
-  test_support::EnterFolder(root_ / "prog");
   SampleScreen screen;
-  ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
+  ASSERT_NO_FATAL_FAILURE(StartRetailAndCost(screen, [&] {
     ASSERT_EQ(screen.grid.TextRC(17, 1), "SEFL01");
-    RetailAndCost(screen);
     screen.grid.SetEntryRC(17, 3, "");
     screen.grid.SetEntryRC(18, 3, "");
     screen.grid.SetNumberRC(20, 3, 4245700 - 233500 - 176900);
@@ -2085,13 +2097,9 @@ TEST_P(SampleRetailCostRun, APoolOfCostOnlyLinesStopsTheRunNamingThem) {
 // anything is saved, naming the pool's cost and retail and the retail cell below 0 with its
 // amount, and sends the user to the data sheet, not to the inflation factor or the index files.
 TEST_P(SampleRetailCostRun, ACostComplementOutOfRangeNamesTheCellsItComesFrom) {
-  test_support::FirstButtonDialogs anyOther;
-  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
   const fs::path folder = root_ / "data" / GetParam().folder;
-  test_support::EnterFolder(root_ / "prog");
   SampleScreen screen;
-  ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
-    RetailAndCost(screen);
+  ASSERT_NO_FATAL_FAILURE(StartRetailAndCost(screen, [&] {
     screen.grid.SetTextRC(18, 3, "(176,900)");
     screen.grid.SetNumberRC(20, 3, 4245700 - 2 * 176900);  // the GRAND TOTAL sums the lines still
   }));
@@ -2111,13 +2119,9 @@ TEST_P(SampleRetailCostRun, ACostComplementOutOfRangeNamesTheCellsItComesFrom) {
 // 233,500, is above what the LIFO inputs take. The stop names the cost cell without retail
 // dollars that pulls the cost over the retail.
 TEST_P(SampleRetailCostRun, ACostComplementOutOfRangeNamesTheCostCellsWithoutRetail) {
-  test_support::FirstButtonDialogs anyOther;
-  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
   const fs::path folder = root_ / "data" / GetParam().folder;
-  test_support::EnterFolder(root_ / "prog");
   SampleScreen screen;
-  ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
-    RetailAndCost(screen);
+  ASSERT_NO_FATAL_FAILURE(StartRetailAndCost(screen, [&] {
     screen.grid.SetEntryRC(18, 3, "");
     screen.grid.SetNumberRC(18, 4, 300000);
     screen.grid.SetNumberRC(20, 3, 4245700 - 176900);
@@ -2133,9 +2137,6 @@ TEST_P(SampleRetailCostRun, ACostComplementOutOfRangeNamesTheCostCellsWithoutRet
 // cost figure, not the retail figure that ties; once it ties, Report 23 names the row with both
 // figures as a total not counted again.
 TEST_P(SampleRetailCostRun, AGrandTotalIsToldByTheFigureThatDoesNotTieAndNamedWithBoth) {
-  test_support::FirstButtonDialogs anyOther;
-  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
-  test_support::EnterFolder(root_ / "prog");
   SampleScreen screen;
   ASSERT_NO_FATAL_FAILURE(LoadSample(screen, GetParam()));
   RetailAndCost(screen);
