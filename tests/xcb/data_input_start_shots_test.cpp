@@ -125,6 +125,20 @@ class DataInputStartShots : public ::testing::Test {
     return 0;
   }
 
+  // The reports window of the run, its Report 23 scrolled to the note starting `opening`,
+  // whose first line is `line`, and pictured as `shot`.
+  void PictureReport23Note(const String& opening, const String& line, const char* shot) {
+    frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
+    ASSERT_NE(reports, nullptr);
+    WorkbookGrid& book = reports->F1Book1();
+    const Long note = Report23NoteRow(book, opening);
+    ASSERT_GT(note, 0);
+    EXPECT_EQ(book.TextRC(note + 1, 1), line);
+    book.PlaceActiveCell(note + 1, 1);
+    book.ScrollToActiveCell();
+    EXPECT_TRUE(look_->Shot(shot));
+  }
+
   std::string company_ = "HarborHardware";
   std::string workbook_ = "IPICDataInput2016.xlsx";
   DateTime today_ = DateSerial(2017, 2, 1);
@@ -285,18 +299,11 @@ TEST_F(DataInputStartShots, TheSheetsGrandTotalIsNamedOnReport23) {
   ASSERT_EQ(screen_->Grid().TextRC(24, 1), "GRAND TOTAL");
   screen_->Command3_Click();
   BoxesAnswered();
-  frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
-  ASSERT_NE(reports, nullptr);
-  WorkbookGrid& book = reports->F1Book1();
-  const Long note = Report23NoteRow(book, "These rows of the data input sheet are totals");
-  ASSERT_GT(note, 0);
-  EXPECT_EQ(book.TextRC(note + 1, 1), "Row 24: GRAND TOTAL, $2,195,800.00.");
-  book.PlaceActiveCell(note + 1, 1);
-  book.ScrollToActiveCell();
-  EXPECT_TRUE(look_->Shot("report23-totals-note.png"));
+  ASSERT_NO_FATAL_FAILURE(PictureReport23Note("These rows of the data input sheet are totals",
+                                              "Row 24: GRAND TOTAL, $2,195,800.00.", "report23-totals-note.png"));
   SetPdfPrintFolder(shots_.string());
   fs::remove(shots_ / "Report23.pdf");  // printed anew: a copy of an earlier run would be asked about
-  reports->Command1_Click();  // Print Sheet
+  Forms::Find<frmIpicRpts>()->Command1_Click();  // Print Sheet
   ResetPrinterChoice();
 }
 
@@ -377,15 +384,9 @@ TEST_F(CostOnlyLineShots, ACostOnlyLineIsNamedAfterTheRunAndOnReport23) {
   screen_->Command3_Click();
   const String told = BoxSaying("hold cost dollars but no retail dollars");
   EXPECT_NE(told.find("Row 18: SEFM02, pool 4, $106,140.00 cost"), String::npos) << told;
-  frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
-  ASSERT_NE(reports, nullptr);
-  WorkbookGrid& book = reports->F1Book1();
-  const Long note = Report23NoteRow(book, "These rows of the data input sheet hold cost dollars");
-  ASSERT_GT(note, 0);
-  EXPECT_EQ(book.TextRC(note + 1, 1), "Row 18: SEFM02, pool 4, $106,140.00 cost.");
-  book.PlaceActiveCell(note + 1, 1);
-  book.ScrollToActiveCell();
-  EXPECT_TRUE(look_->Shot("cost-only-report23-note.png"));
+  ASSERT_NO_FATAL_FAILURE(PictureReport23Note("These rows of the data input sheet hold cost dollars",
+                                              "Row 18: SEFM02, pool 4, $106,140.00 cost.",
+                                              "cost-only-report23-note.png"));
 }
 
 }  // namespace
