@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/basic/barray.h"
 #include "platform/basic/error.h"
 
 namespace tw {
@@ -12,6 +13,17 @@ class BArray3 {
  public:
   BArray3() = default;
   BArray3(long l1, long u1, long l2, long u2, long l3, long u3) { ReDim(l1, u1, l2, u2, l3, u3); }
+  BArray3(const BArray3&) = default;
+  BArray3(BArray3&&) noexcept = default;
+  BArray3& operator=(BArray3&&) noexcept = default;
+  BArray3& operator=(const BArray3& other) {
+    for (int d = 0; d < 3; ++d) {
+      l_[d] = other.l_[d];
+      n_[d] = other.n_[d];
+    }
+    AssignChanged(data_, other.data_);
+    return *this;
+  }
   void ReDim(long l1, long u1, long l2, long u2, long l3, long u3) {
     l_[0] = l1; l_[1] = l2; l_[2] = l3;
     n_[0] = u1 >= l1 ? u1 - l1 + 1 : 0;

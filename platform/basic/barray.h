@@ -1,17 +1,51 @@
 // Arrays with inclusive lower and upper bounds ("0 To 100", "1937 To 2100").
 // ReDim re-sizes and zeroes; an index outside the bounds raises error 9.
 #pragma once
+#include <cstring>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/basic/error.h"
 
 namespace tw {
 
+// Copies `from` over `to`, writing only the elements whose value changes: a copy over an
+// equal array (a state put back to its start) writes nothing, so it neither dirties memory
+// it need not nor breaks the sharing of pages with a forked process. Numbers and other
+// plain values are compared by their bytes (a -0.0 over a 0.0 is written); texts by their
+// characters; any other element is simply copied.
+template <typename T>
+void AssignChanged(std::vector<T>& to, const std::vector<T>& from) {
+  if (to.size() != from.size()) {
+    to = from;
+  } else if constexpr (std::is_trivially_copyable_v<T>) {
+    if (!to.empty() && std::memcmp(to.data(), from.data(), to.size() * sizeof(T)) != 0) {
+      std::memcpy(to.data(), from.data(), to.size() * sizeof(T));
+    }
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    for (size_t i = 0; i < to.size(); ++i) {
+      if (to[i] != from[i]) to[i] = from[i];
+    }
+  } else {
+    to = from;
+  }
+}
+
 template <typename T>
 class BArray {
  public:
   BArray() = default;
   BArray(long lower, long upper) { ReDim(lower, upper); }
+  BArray(const BArray&) = default;
+  BArray(BArray&&) noexcept = default;
+  BArray& operator=(BArray&&) noexcept = default;
+  BArray& operator=(const BArray& other) {
+    lower_ = other.lower_;
+    empty_ = other.empty_;
+    AssignChanged(data_, other.data_);
+    return *this;
+  }
 
   // Re-dimension; every element takes its zero value.
   void ReDim(long lower, long upper) {
@@ -67,6 +101,17 @@ class BArray2 {
  public:
   BArray2() = default;
   BArray2(long l1, long u1, long l2, long u2) { ReDim(l1, u1, l2, u2); }
+  BArray2(const BArray2&) = default;
+  BArray2(BArray2&&) noexcept = default;
+  BArray2& operator=(BArray2&&) noexcept = default;
+  BArray2& operator=(const BArray2& other) {
+    l1_ = other.l1_;
+    l2_ = other.l2_;
+    n1_ = other.n1_;
+    n2_ = other.n2_;
+    AssignChanged(data_, other.data_);
+    return *this;
+  }
   void ReDim(long l1, long u1, long l2, long u2) {
     l1_ = l1; l2_ = l2;
     n1_ = u1 >= l1 ? u1 - l1 + 1 : 0;

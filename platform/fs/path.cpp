@@ -7,6 +7,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 
 #include "platform/basic/error.h"
@@ -154,8 +155,15 @@ std::string LookupComponent(const stdfs::path& dir, const String& component, Str
   }
   std::string found;
   for (const auto& entry : it) {
-    std::string name = entry.path().filename().string();
-    if (choice.Offer(FromNative(name))) found = std::move(name);
+    const std::string& full = entry.path().native();
+    const std::string_view name = std::string_view(full).substr(full.find_last_of('/') + 1);
+    // A name of plain ASCII reads as itself, so one of another length is not the one asked for.
+    if (name.size() != component.size() &&
+        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      continue;
+    }
+    std::string onDisk(name);
+    if (choice.Offer(FromNative(onDisk))) found = std::move(onDisk);
   }
   if (status != nullptr && !found.empty()) *status = stdfs::status(dir / found, statusError);
   return found;

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui/events.h"
@@ -129,10 +130,17 @@ WindowState MDIForm1::GetWindowState() const {
 void MDIForm1::Refresh(Form* active) {
   bool child = active && active->SubWindow() && active->SubWindow()->mdiArea() == area_;
   QMenuBar* bar = menuBar();
-  bar->clear();
+  QList<QAction*> wanted;
   if (child)
-    for (QMenu* menu : active->Menus()) bar->addMenu(menu);
-  bar->setVisible(!bar->actions().isEmpty());
+    for (QMenu* menu : active->Menus()) wanted.push_back(menu->menuAction());
+  // The bar is rebuilt only when the menus it should show differ from those it shows: each
+  // menu put on the bar is measured and laid out again.
+  const QList<QAction*> shown = bar->actions();
+  if (!std::equal(shown.begin(), shown.end(), wanted.begin(), wanted.end())) {
+    bar->clear();
+    for (QAction* menu : wanted) bar->addAction(menu);
+  }
+  bar->setVisible(!wanted.isEmpty());
 
   QString title = ToQString(caption_);
   if (child && active->GetWindowState() == WindowState::Maximized && !active->windowTitle().isEmpty())

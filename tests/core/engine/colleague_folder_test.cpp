@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/engine/period_close.h"
@@ -196,8 +198,13 @@ TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder)
   ASSERT_TRUE(SaveLifoInputsFileAndSetup(inputs).ok);
   const std::map<String, std::string> company = test_support::FolderSnapshot(company_);
   const std::map<String, std::string> old = test_support::FolderSnapshot(d1);
-  const auto move = [](const stdfs::path& from, const stdfs::path& to) {
-    AsOtherUser([&] { Require(::rename(from.c_str(), to.c_str()) == 0, "not moved: " + from.string()); });
+  // The colleague's renames, made one after another as one user's commands (one process).
+  const auto move = [](std::initializer_list<std::pair<stdfs::path, stdfs::path>> renames) {
+    AsOtherUser([&] {
+      for (const auto& [from, to] : renames) {
+        Require(::rename(from.c_str(), to.c_str()) == 0, "not moved: " + from.string());
+      }
+    });
   };
   const auto open = [this] { return Open(); };
   enum class Private { kNotes, kBytesBefore, kBytesSaved };
@@ -246,8 +253,7 @@ TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder)
       const bool journal =
           stdfs::exists(company_ / kTransactionJournalName) &&
           ReadFileBytes(InCompany(kTransactionJournalName)).find("file:" + target + "|") != String::npos;
-      move(d1, aside);
-      move(d2, d1);
+      move({{d1, aside}, {d2, d1}});
       const std::map<String, std::string> written = test_support::FolderSnapshot(aside);
       const FileResult moved = open();
       EXPECT_EQ(test_support::FolderSnapshot(d1), privateFiles);
@@ -265,8 +271,7 @@ TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder)
         EXPECT_TRUE(moved.ok) << moved.message;
         EXPECT_TRUE(written == old || written == saved) << ::testing::PrintToString(written);
       }
-      move(d1, d2);
-      move(aside, d1);
+      move({{d1, d2}, {aside, d1}});
       const FileResult back = open();
       EXPECT_TRUE(back.ok) << back.message;
       EXPECT_FALSE(stdfs::exists(company_ / kTransactionJournalName));

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
 namespace tw {
 namespace {
 
@@ -34,6 +39,44 @@ TEST(BArray, ReDimZeroesAndPreserveKeeps) {
   m(2, 3) = 4;
   EXPECT_EQ(m(2, 3), 4);
   EXPECT_THROW(m(3, 1), BasicError);
+}
+
+// A copy writes only the elements that change, yet leaves the copy identical to its source
+// to the bit: a -0.0 over a 0.0, a NaN, a text of another length, other bounds.
+TEST(BArray, ACopyIsItsSourceToTheBit) {
+  BArray<double> numbers(0, 3), numbersFrom(0, 3);
+  numbersFrom(1) = -0.0;
+  numbersFrom(2) = std::numeric_limits<double>::quiet_NaN();
+  numbersFrom(3) = 1.0 / 3;
+  numbers = numbersFrom;
+  for (long i = 0; i <= 3; ++i) EXPECT_EQ(std::memcmp(&numbers(i), &numbersFrom(i), sizeof(double)), 0) << i;
+  EXPECT_TRUE(std::signbit(numbers(1)));
+  numbers = numbers;  // over itself: unchanged
+  EXPECT_TRUE(std::isnan(numbers(2)));
+
+  BArray<std::string> texts(1, 3), textsFrom(1, 3);
+  texts(1) = "kept";
+  textsFrom(1) = "kept";
+  texts(2) = "a longer text than the other";
+  textsFrom(2) = "short";
+  texts(3) = "gone";
+  texts = textsFrom;
+  EXPECT_EQ(texts(1), "kept");
+  EXPECT_EQ(texts(2), "short");
+  EXPECT_EQ(texts(3), "");
+
+  BArray<int> other(5, 9);
+  other = BArray<int>(0, 1);
+  EXPECT_EQ(other.LBound(), 0);
+  EXPECT_EQ(other.UBound(), 1);
+  other = BArray<int>();
+  EXPECT_EQ(other.UBound(), other.LBound() - 1);
+
+  BArray2<float> grid(0, 1, 0, 1), gridFrom(1, 2, 3, 4);
+  gridFrom(2, 4) = -0.0f;
+  grid = gridFrom;
+  EXPECT_EQ(grid.LBound(2), 3);
+  EXPECT_TRUE(std::signbit(grid(2, 4)));
 }
 
 }  // namespace
