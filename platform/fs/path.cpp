@@ -314,7 +314,29 @@ Resolved Resolve(const String& path) {
   bool found = stdfs::exists(curStatus);
   bool parentFound = found;
   stdfs::path cur = base;
-  for (std::size_t k = 0; k < parts.size(); ++k) {
+  std::size_t from = 0;
+  // Where the folders on the way are spelt as on disk (the usual case), one status of the
+  // folder they make answers for each of them: each is there, as spelt, and a folder. A
+  // name after a "\\" is left to the walk, which looks first for the name holding it.
+  if (parts.size() >= 2 && found && stdfs::is_directory(curStatus) &&
+      std::none_of(parts.begin(), parts.end(), [](const Component& c) { return c.afterBackslash; })) {
+    stdfs::path folder = base;
+    String folderDisplay = display;
+    for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
+      const std::string onDisk = ToUtf8(parts[k].name);
+      folder /= onDisk;
+      if (folderDisplay.empty() || folderDisplay.back() != '/') folderDisplay += '/';
+      folderDisplay += FromNative(onDisk);
+    }
+    const stdfs::file_status folderStatus = stdfs::status(folder, statusError);
+    if (stdfs::is_directory(folderStatus)) {
+      cur = std::move(folder);
+      display = std::move(folderDisplay);
+      curStatus = folderStatus;
+      from = parts.size() - 1;
+    }
+  }
+  for (std::size_t k = from; k < parts.size(); ++k) {
     parentFound = found && stdfs::is_directory(curStatus);
     String part = parts[k].name;
     std::string onDisk;

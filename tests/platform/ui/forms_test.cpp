@@ -214,6 +214,15 @@ TEST(MDIForm1Test, StartsAsTarnwickRunsItsLoadOnceAndShowsTheActiveScreensMenus)
     EXPECT_TRUE(main.menuBar()->actions().isEmpty());
     Forms::Get<frmBeta>()->SetCaption("Beta");
     EXPECT_EQ(main.windowTitle(), "MAIN MENU");
+    EXPECT_TRUE(main.menuBar()->isHidden());
+
+    Forms::Show<frmWithMenu>();  // active again: its menus are back, once
+    ASSERT_EQ(main.menuBar()->actions().size(), 1);
+    EXPECT_EQ(main.menuBar()->actions()[0], m->Menus().front()->menuAction());
+    EXPECT_FALSE(main.menuBar()->isHidden());
+    m->SetCaption("Data path");  // the same menus: the bar keeps them
+    ASSERT_EQ(main.menuBar()->actions().size(), 1);
+    EXPECT_EQ(main.menuBar()->actions()[0]->text(), "&Edit");
   }
   EXPECT_EQ(MDIForm1::Instance(), nullptr);
   EXPECT_TRUE(Forms::Loaded().empty());
