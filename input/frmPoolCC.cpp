@@ -42,8 +42,21 @@ frmPoolCC::frmPoolCC() {
   GridEvents& events = F1Book1->Book().Events();
   events.edited = [this] { RunEventHandler([this] { F1Book1_Edited(); }); };
   events.end_recalc = [this] { RunEventHandler([this] { F1Book1_EndRecalc(); }); };
-  F1Book1->SetEntryCheck([](Long, Long, const String&) { return !RefusedAsReadOnly(kEntryRefusedTitle); });
-  F1Book1->SetPasteCheck([](const std::vector<GridEntry>&) { return !RefusedAsReadOnly(kEntryRefusedTitle); });
+  // The cell keeps the number the cost complement's rule read; a paste is written by the
+  // same rule.
+  F1Book1->SetEntryCheck([this](Long row, Long col, const String& entry) {
+    return EntryVerdictOfRule(ReadPoolCCEntry(Book(), row, col, entry));
+  });
+  F1Book1->SetPasteCheck([this](const std::vector<GridEntry>& entries) {
+    if (PasteTaken(entries)) dirty_ = true;
+    return false;  // written above, or refused: the grid's own paste writes nothing
+  });
+}
+
+bool frmPoolCC::PasteTaken(const std::vector<GridEntry>& entries) {
+  return PasteByRuleTaken(Book(), entries, [this](Long row, Long col, const String& entry) {
+    return ReadPoolCCEntry(Book(), row, col, entry);
+  });
 }
 
 WorkbookGrid& frmPoolCC::Book() { return F1Book1->Book(); }
@@ -110,11 +123,7 @@ void frmPoolCC::Cut_Click() {
 void frmPoolCC::Copy_Click() { Book().CopyToClipboard(); }
 
 void frmPoolCC::Paste_Click() {
-  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
-  BeepOnRefusal([this] {
-    Book().PasteFromClipboard();
-    dirty_ = true;
-  });
+  if (PasteTaken(Book().PasteEntries())) dirty_ = true;
 }
 
 void frmPoolCC::HelpFile_Click() { ShowHelp(); }

@@ -3,6 +3,7 @@
 #pragma once
 #include <QPushButton>
 
+#include "platform/grid/workbook_grid.h"
 #include "platform/ui/forms.h"
 
 namespace tw {
@@ -25,6 +26,9 @@ class frmPoolCC : public Form {
   void Cut_Click();
   void Copy_Click();
   void Paste_Click();
+  // A paste's entries written as the cost complement's rule reads them: false, after one
+  // message naming every refused cell, when nothing was written.
+  bool PasteTaken(const std::vector<GridEntry>& entries);
   void HelpFile_Click();
   void PageSetup_Click();  // the grid's page-setup dialog
   void F1Book1_Edited();

@@ -47,24 +47,20 @@ frmUCC::frmUCC() {
   AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); });
 
   F1Book1->Book().Events().edited = [this] { RunEventHandler([this] { F1Book1_Edited(); }); };
+  // The cell keeps the number the rate's rule read; a paste is written by the same rule.
   F1Book1->SetEntryCheck([this](Long row, Long col, const String& entry) {
-    if (RefusedAsReadOnly(kEntryRefusedTitle)) return false;
-    const String problem = UccEntryProblem(Book(), row, col, entry);
-    if (problem.empty()) return true;
-    MsgBox(problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
-    return false;
+    return EntryVerdictOfRule(ReadUccRateEntry(Book(), row, col, entry));
   });
-  F1Book1->SetPasteCheck([this](const std::vector<GridEntry>& entries) { return PasteTaken(entries); });
+  F1Book1->SetPasteCheck([this](const std::vector<GridEntry>& entries) {
+    if (PasteTaken(entries)) dirty_ = true;
+    return false;  // written above, or refused: the grid's own paste writes nothing
+  });
 }
 
 bool frmUCC::PasteTaken(const std::vector<GridEntry>& entries) {
-  if (RefusedAsReadOnly(kEntryRefusedTitle)) return false;
-  const String refusal = PasteRefusal(entries, [this](Long row, Long col, const String& entry) {
-    return UccEntryProblem(Book(), row, col, entry);
+  return PasteByRuleTaken(Book(), entries, [this](Long row, Long col, const String& entry) {
+    return ReadUccRateEntry(Book(), row, col, entry);
   });
-  if (refusal.empty()) return true;
-  MsgBox(refusal, vbOKOnly + vbExclamation, kEntryRefusedTitle);
-  return false;
 }
 
 WorkbookGrid& frmUCC::Book() { return F1Book1->Book(); }
@@ -146,11 +142,7 @@ void frmUCC::Cut_Click() {
 void frmUCC::Copy_Click() { Book().CopyToClipboard(); }
 
 void frmUCC::Paste_Click() {
-  if (!PasteTaken(Book().PasteEntries())) return;
-  BeepOnRefusal([this] {
-    Book().PasteFromClipboard();
-    dirty_ = true;
-  });
+  if (PasteTaken(Book().PasteEntries())) dirty_ = true;
 }
 
 void frmUCC::Delete_Column_Click() {

@@ -27,7 +27,8 @@ class frmUCC : public Form {
   void Cut_Click();
   void Copy_Click();
   void Paste_Click();
-  // Whether a paste's entries are all taken; otherwise one message names every refused cell.
+  // A paste's entries written as the rate's rule reads them (PasteUccRates): false, after
+  // one message naming every refused cell, when nothing was written.
   bool PasteTaken(const std::vector<GridEntry>& entries);
   void Delete_Column_Click();
   void Delete_Row_Click();

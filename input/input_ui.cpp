@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/files/look_only.h"
+#include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
@@ -78,6 +79,22 @@ void ShowReadOnlyNotice(QWidget* screen) {
 bool ConfirmExitWithoutSaving() {
   return MsgBox("Are you sure you want to Exit without saving file?", vbYesNo + vbDefaultButton2,
                 "Exit without saving file") == vbYes;
+}
+
+GridView::EntryVerdict EntryVerdictOfRule(const CellEntryReading& reading) {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return false;
+  if (reading.number) return GridView::EntryVerdict::TakenAs(*reading.number);
+  if (reading.problem.empty()) return true;
+  MsgBox(reading.problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
+  return false;
+}
+
+bool PasteByRuleTaken(WorkbookGrid& grid, const std::vector<GridEntry>& entries, const CellEntryReader& read) {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return false;
+  const String refusal = WritePasteByRule(grid, entries, read);
+  if (refusal.empty()) return true;
+  MsgBox(refusal, vbOKOnly + vbExclamation, kEntryRefusedTitle);
+  return false;
 }
 
 void BeepOnRefusal(const std::function<void()>& action) {

@@ -10,7 +10,9 @@
 #include <functional>
 #include <initializer_list>
 
+#include "input/logic/cell_entry_reading.h"
 #include "platform/basic/types.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/spin_button.h"
@@ -39,6 +41,14 @@ QAction* AddPrintMenu(QMenu* file, std::function<void()> print, std::function<vo
 // The Edit menu's "Cu&t", "&Copy" and "&Paste" entries (Ctrl+X, Ctrl+C, Ctrl+V).
 void AddClipboardEntries(QMenu* edit, std::function<void()> cut, std::function<void()> copy,
                          std::function<void()> paste);
+
+// What the grid makes of a typed entry the sheet's rule read: the number the rule read kept
+// in the cell, a refusal shown (under kEntryRefusedTitle) with the cell left as it was, or
+// the entry kept as typed. A look-only company refuses every entry.
+GridView::EntryVerdict EntryVerdictOfRule(const CellEntryReading& reading);
+// A paste written by the sheet's rule (WritePasteByRule): false, after the message naming
+// every refused cell (or the look-only refusal), when nothing was written.
+bool PasteByRuleTaken(WorkbookGrid& grid, const std::vector<GridEntry>& entries, const CellEntryReader& read);
 
 // "Are you sure you want to Exit without saving file?" (Yes/No, No the default); true on Yes.
 bool ConfirmExitWithoutSaving();

@@ -7,6 +7,7 @@
 
 #include "core/files/company_transaction.h"
 #include "core/files/look_only.h"
+#include "core/helpers/inputs_fields.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -180,6 +181,13 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
     }
     result.source = source;
     g.RateTableFile = source;
+    if (!source.empty() && !SamePath(source, companyFile)) {
+      // Figures of another folder are named before they are saved as the company's own.
+      MsgBox("The company has no pool cost complements file of its own (" + result.target +
+                 "). The figures shown come from " + source +
+                 ", in the current folder. Exit and Save keeps them as the company's own poolcc.xlp.",
+             vbOKOnly + vbInformation, "POOL COST COMPLEMENTS FROM ANOTHER FOLDER");
+    }
 
     grid.SetMaxCol(kPoolCCMaxCol);
     grid.SetMaxRow(kPoolCCMaxRow);
@@ -215,6 +223,18 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
     result.status = PoolCCOpenStatus::kFailed;
   }
   return result;
+}
+
+CellEntryReading ReadPoolCCEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry) {
+  if (row < 6 || col < 2) return {};
+  const String heading = Trim(grid.TextRC(5, col));
+  const String name = Trim(grid.TextRC(4, col));
+  const String place = "for " + (heading.empty() ? "column " + GridColumnLetters(col) : heading) +
+                       (name.empty() ? String() : " (" + name + ")") + ", period " + Trim(grid.TextRC(row, 1));
+  EnteredInputsField read = ReadEnteredInputsField(InputsField::kFifoCostComplement, entry, place);
+  if (!read.problem.empty()) return {std::move(read.problem), {}};
+  if (Trim(entry).empty()) return {};
+  return {String(), read.reading.value + 0.0};  // no negative zero
 }
 
 void PoolCCCellEdited(WorkbookGrid& grid) {

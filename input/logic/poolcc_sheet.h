@@ -5,6 +5,7 @@
 // down, period years across) and are converted when read.
 #pragma once
 
+#include "input/logic/cell_entry_reading.h"
 #include "platform/basic/types.h"
 #include "platform/grid/workbook_grid.h"
 
@@ -46,8 +47,18 @@ struct PoolCCOpenResult {
 // The opening of the pool cost complements screen on its grid: the company's poolcc.xlp,
 // else one in the current directory, else (after "MISSING FILE", Yes) a new sheet; the
 // sheet is sized 101 columns by 105 rows and laid out for editing. Sets RateTableFile to
-// the workbook read ("" for a new sheet).
+// the workbook read ("" for a new sheet). A workbook taken from the current directory is
+// named to the user when the sheet opens: its figures become the company's own only when
+// the user saves them.
 PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid);
+
+// An entry typed or pasted into a value cell (rows 6 on, columns 2 on) as a cost
+// complement's one rule reads it, the rule of the FIFO cost complement Screen 3 takes
+// (ReadEnteredInputsField: a number from 0 to 1.5, such as 0.6 or $0.6; "60%" and "(0.6)"
+// are refused): taken, the cell keeps the number read; refused, the message names the
+// pool and the period and the cell keeps its value. Any other cell (a heading, a period
+// label) keeps the entry as typed.
+CellEntryReading ReadPoolCCEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry);
 
 // A value typed into a cell: a number other than 0 gets the number format "#.00000000".
 void PoolCCCellEdited(WorkbookGrid& grid);

@@ -1,7 +1,9 @@
 #include "input/logic/rate_table_loader.h"
 
 #include <exception>
+#include <vector>
 
+#include "core/helpers/inputs_fields.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -10,6 +12,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/gridio/excel_file_grid.h"
@@ -97,6 +100,28 @@ void LoadUnicapRates(RateTableLoadResult& result) {
   ReportWarnings(result, "UNICAP RATES");
 }
 
+// A cost complement cell of the workbook as a cost complement's one rule reads it on a
+// file's road (a FIFO cost complement, from 0 to 1.5): a number cell its number, a text
+// cell its text, an empty cell 0. Refused, why, naming the workbook and the cell.
+struct ComplementCell {
+  Single value = 0;
+  String problem;
+};
+ComplementCell ReadComplementCell(const WorkbookGrid& book, Long row, Long col) {
+  const GridCellType type = book.CellTypeRC(row, col);
+  if (type == GridCellType::kEmpty) return {};
+  const InputsFieldReading read =
+      type == GridCellType::kNumber
+          ? JudgeInputsField(InputsField::kFifoCostComplement, InputsRoad::kFile, book.NumberRC(row, col))
+          : ReadInputsField(InputsField::kFifoCostComplement, InputsRoad::kFile, book.EntryRC(row, col));
+  if (read.Taken()) return {CSng(read.value), String()};
+  const String shown = type == GridCellType::kNumber ? Format(book.NumberRC(row, col)) : book.EntryRC(row, col);
+  return {0, "The pool cost complements workbook " + g.RateTableFile + " holds \"" + shown + "\" in cell " +
+                 GridColumnLetters(col) + CStr(row) + " (" + Trim(book.TextRC(5, col)) + ", period " +
+                 Trim(book.TextRC(row, 1)) + "), which is no cost complement. " + read.rule +
+                 " The pool cost complements were not loaded."};
+}
+
 bool LoadPoolCostComplements(RateTableLoadResult& result) {
   WorkbookGrid book;
   try {
@@ -116,9 +141,15 @@ bool LoadPoolCostComplements(RateTableLoadResult& result) {
   book.SetMaxRow(kPoolCCMaxRow);
   if (const Long h = TransposedPoolCCHeadingRow(book)) ConvertTransposedPoolCC(book, h, kPoolCCLoaderValueFormat);
 
-  g.ResizePoolCostComplement(g.PoolCount);
   const Long now = g.IpicPeriod + 5;
   const Long before = g.IpicPeriod + 4;
+  // Every complement the run takes is read by the rule before the table changes: one that
+  // is no cost complement refuses the workbook, naming the cell.
+  struct Taken {
+    Integer pool;
+    Single now, before;
+  };
+  std::vector<Taken> taken;
   for (Long c = 2; c <= book.MaxCol(); ++c) {
     const String heading = book.TextRC(5, c);
     if (Trim(heading).empty()) continue;
@@ -127,9 +158,20 @@ bool LoadPoolCostComplements(RateTableLoadResult& result) {
       result.warnings.push_back("column " + GridColumnLetters(c) + " (\"" + Trim(heading) + "\"): no such pool");
       continue;
     }
-    const Integer pool = CInt(n);
-    g.PoolCostComplement(pool, 1) = CSng(book.NumberRC(now, c));
-    g.PoolCostComplement(pool, 2) = CSng(book.NumberRC(before, c));
+    const ComplementCell cellNow = ReadComplementCell(book, now, c);
+    const ComplementCell cellBefore = ReadComplementCell(book, before, c);
+    for (const ComplementCell* cell : {&cellNow, &cellBefore}) {
+      if (cell->problem.empty()) continue;
+      result.failed = true;
+      Tell(cell->problem, "POOL COST COMPLEMENTS");
+      return false;
+    }
+    taken.push_back({CInt(n), cellNow.value, cellBefore.value});
+  }
+  g.ResizePoolCostComplement(g.PoolCount);
+  for (const Taken& t : taken) {
+    g.PoolCostComplement(t.pool, 1) = t.now;
+    g.PoolCostComplement(t.pool, 2) = t.before;
   }
   result.loaded = true;
   ReportWarnings(result, "POOL COST COMPLEMENTS");

@@ -157,8 +157,8 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
   return ok;
 }
 
-String UccEntryProblem(const WorkbookGrid& grid, Long row, Long col, const String& entry) {
-  if (row < 5 || col < 2) return String();
+CellEntryReading ReadUccRateEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry) {
+  if (row < 5 || col < 2 || Trim(entry).empty()) return {};
   const String heading = Trim(grid.TextRC(4, col));
   const String name = Trim(grid.TextRC(3, col));
   String place = "for ";
@@ -168,14 +168,16 @@ String UccEntryProblem(const WorkbookGrid& grid, Long row, Long col, const Strin
     place += heading + (name.empty() ? String() : " (" + name + ")");
   }
   place += ", period " + Trim(grid.TextRC(row, 1));
-  // What a rate cell takes: a fraction, never a percentage (the cell keeps the number typed).
   constexpr const char* kRateTakes =
       "A UNICAP rate is typed as a fraction from 0 to 1: 0.045 for a rate of 4.5 percent.";
-  if (const NumberEntry n = ReadNumberEntry(entry, true); n.number && n.percent) {
-    return EntryNotTaken(entry, place, kRateTakes);
+  // Read once; a percentage is read only to be refused in the rate's own words.
+  const NumberEntry n = ReadNumberEntry(entry, true);
+  if (n.number && n.percent) return {EntryNotTaken(entry, place, kRateTakes), {}};
+  if (String problem = NumberEntryProblemAt(n, entry, place, false, kRateTakes); !problem.empty()) {
+    return {std::move(problem), {}};
   }
-  if (String problem = NumberEntryProblemAt(entry, place, false, kRateTakes); !problem.empty()) return problem;
-  return NumberEntryOutOfBounds(entry, place, false, 0, 1, kRateTakes);
+  if (!(n.value >= 0 && n.value <= 1)) return {EntryNotTaken(entry, place, kRateTakes), {}};
+  return {String(), n.value + 0.0};  // no negative zero
 }
 
 bool UccSheetIsBlank(const WorkbookGrid& grid) {

@@ -6,6 +6,7 @@
 // A rate belongs to the pool whose number heads its column.
 #pragma once
 
+#include "input/logic/cell_entry_reading.h"
 #include "platform/basic/types.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
@@ -31,10 +32,13 @@ String UccRatesBackupPath();
 // not be read (the sheet is then laid out without its rates).
 bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread);
 
-// Why an entry typed into a rate cell (rows 5 on, columns 2 on) cannot be taken, or ""
-// when it can: a rate is a fraction from 0 to 1 (0.045 for 4.5%). The message names
-// the pool (or the one rate of every pool) and the period as the sheet labels them.
-String UccEntryProblem(const WorkbookGrid& grid, Long row, Long col, const String& entry);
+// An entry typed or pasted into a rate cell (rows 5 on, columns 2 on) as the rate's one
+// rule reads it: a rate is a fraction from 0 to 1 (0.045 for 4.5%), written as a grid cell
+// takes a number ("$+0.05" is 0.05), never a percentage. Taken, the cell keeps the number
+// the rule read, which the workbook stores; refused, the message names the pool (or the one
+// rate of every pool) and the period as the sheet labels them, and the cell keeps its rate.
+// Any other cell keeps its entry as typed.
+CellEntryReading ReadUccRateEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry);
 
 // The sum of every number in rows 1 to MaxRow, columns 2 to MaxCol is exactly 0.
 bool UccSheetIsBlank(const WorkbookGrid& grid);

@@ -4,21 +4,36 @@
 An input has one rule (the field's or the cell's); a second reading of the same text by
 another rule gives a figure the user never entered. This check finds every call that reads
 a number (or a date) out of text in the program's code (every C++ file outside tests/,
-bench/ and the build trees) and fails on a call whose file, function and kind of call the
-allow list (text_readers_allowed.txt beside this script) does not name, and on an entry of
-the list that names nothing any more, so the list stays short and true.
+bench/ and the build trees) and holds the calls of each kind in each function against the
+allow list (text_readers_allowed.txt beside this script): a call of a kind the list does
+not name in that file and function fails it, and so does one call more (or fewer) of a
+kind than the list counts there, so a second reading added beside a listed one is seen.
+
+What it counts as reading text:
+  - the runtime's, the program's and the libraries' readers (FREE_READERS), CInt, CLng,
+    CSng and CDbl of a text or of anything it cannot tell to be a number (a member, a
+    call), Qt's toDouble/toInt ..., a stream's ">>";
+  - the grid's reading of an entry: WorkbookGrid's SetEntryRC, UserEdit, UserPaste and
+    PasteFromClipboard (each stores the text as a typed entry, a number where its reader
+    ParsePlainNumber takes it), and NumberRC (a text cell read by the same reader) on a
+    sheet a user types into: in a screen that installs an entry or paste check on its grid
+    (SetEntryCheck, SetPasteCheck), in the files whose headers such a screen includes from
+    its own top folder, and in the files and folders the list declares with a "sheet" line;
+  - a hand-written digit loop: a character's digit value taken as c - '0'.
 
   text_readers.py <source root> [<allow list>]   check (exit 1 on a fault)
-  text_readers.py --list <source root>           print every call found, grouped
+  text_readers.py --list <source root>           print every call found, grouped as the list
   text_readers.py --self-test                    the check against a small tree of its own
 
-Reading C++ without a compiler: comments and the insides of literals are blanked first;
-the enclosing function is found from the braces (a function's body is a brace block at
-namespace or class level whose head ends with its parameter list); a call of a
-conversion that also takes a number (CInt, CLng, CSng, CDbl) counts when its argument is
-text or cannot be told to be a number; a stream's ">>" counts. Format of a text, which
-reads a numeric text to format it, is not counted: its argument cannot be told from a number
-without a compiler. A member function of another class with a reader's name is not counted.
+What it cannot see: a reader it has no name for (a new function that reads text by hand
+without c - '0', a library call not in the lists), NumberRC on a user's sheet in a file
+outside the folders of the screens with an entry check that no "sheet" line names, and a call
+made through a pointer or a template it cannot resolve. Reading C++ without a compiler:
+comments and the insides of literals are blanked first; the enclosing function is found
+from the braces (a function's body is a brace block at namespace or class level whose
+head ends with its parameter list); Format of a text, which reads a numeric text to
+format it, is not counted: its argument cannot be told from a number without a compiler.
+A member function of another class with a reader's name is not counted.
 """
 import os
 import re
@@ -35,7 +50,18 @@ FREE_READERS = [
     'stod', 'stof', 'stold', 'stoi', 'stol', 'stoll', 'stoul', 'stoull',
     'strtod', 'strtof', 'strtold', 'strtol', 'strtoll', 'strtoul', 'strtoull',
     'atof', 'atoi', 'atol', 'atoll', 'from_chars', 'sscanf', 'fscanf', 'scanf', 'vsscanf',
+    # the grid's own reading of a typed entry, and the program's cell rules that read text
+    'ParsePlainNumber', 'ParseDateEntry', 'ReadDollarCell', 'DollarsOf', 'ReadSheetLinePoolCell',
+    'ReadEnteredInputsField',
 ]
+# WorkbookGrid's members that store a text as a typed entry (read as a number where the
+# grid's reader takes it), and the one that reads a text cell as a number.
+GRID_ENTRY_CALLS = ['SetEntryRC', 'UserEdit', 'UserPaste', 'PasteFromClipboard']
+GRID_NUMBER_CALL = 'NumberRC'
+# A screen whose grid takes typed entries installs one of these checks on it.
+ENTRY_CHECKS = re.compile(r'(\.|->)\s*(SetEntryCheck|SetPasteCheck)\s*\(')
+DIGIT_LOOP = 'digit-loop'  # a character's digit value taken as c - '0'
+
 # The runtime's conversions that take a number or a text: only the text counts.
 TEXT_OR_NUMBER = ['CInt', 'CLng', 'CSng', 'CDbl']
 # Qt's readers (QString, QStringView, QByteArray, QLocale, QVariant).
@@ -57,7 +83,8 @@ NUMBER_CALLS = re.compile(r'\b(NumberRC|Number\w*|\w*Number|Int|Fix|Abs|Round|Sg
                           r'floor|ceil|round|fabs|clamp|min|max)\s*[(<]')
 
 
-ANY_READER = re.compile(r'\b(' + '|'.join(FREE_READERS + TEXT_OR_NUMBER + MEMBER_READERS) + r')\s*\(|stream|\bcin\b')
+ANY_READER = re.compile(r'\b(' + '|'.join(FREE_READERS + TEXT_OR_NUMBER + MEMBER_READERS + GRID_ENTRY_CALLS +
+                                           [GRID_NUMBER_CALL]) + r')\s*\(|stream|\bcin\b|-\s*\'0\'')
 
 
 def blank_literals_and_comments(src):
@@ -256,18 +283,14 @@ def argument_kind(text, arg, pos):
     if m:
         last = re.findall(r'[A-Za-z_]\w*', re.sub(r'\[[^\]]*\]', '', a))
         if len(last) > 1:
-            member = last[-1]
-            if re.search(r'text|label|name|entry|string|caption', member, re.I):
-                return 'text'
-            if re.search(r'number|value|count|row|col|width|height|size|index|year|pool|period', member, re.I):
-                return 'number'
-            return None
+            return None  # a member: its type cannot be told from here, so the call counts
         return declared_type(text, m.group(1), pos)
     return None
 
 
-def find_calls(text):
-    """Every call found: (position, call name, argument shown)."""
+def find_calls(text, src=None, user_sheet=False):
+    """Every call found: (position, call name, argument shown). `src` is the text before
+    blanking (for digit loops); `user_sheet` counts NumberRC (a sheet a user types into)."""
     calls = []
     names = '|'.join(FREE_READERS + TEXT_OR_NUMBER)
     for m in re.finditer(r'(?<![\w.>:])((?:[A-Za-z_]\w*\s*::\s*|::\s*)*)(' + names + r')\s*\(', text):
@@ -293,6 +316,16 @@ def find_calls(text):
         calls.append((m.start(), name, re.sub(r'\s+', ' ', arg).strip()))
     for m in re.finditer(r'(\.|->)\s*(' + '|'.join(MEMBER_READERS) + r')\s*\(', text):
         calls.append((m.start(2), m.group(2), ''))
+    grid_calls = GRID_ENTRY_CALLS + ([GRID_NUMBER_CALL] if user_sheet else [])
+    for m in re.finditer(r'(\.|->)\s*(' + '|'.join(grid_calls) + r')\s*\(', text):
+        close = matching_paren(text, m.end() - 1)
+        calls.append((m.start(2), m.group(2), re.sub(r'\s+', ' ', text[m.end():close]).strip()))
+    if src is not None:
+        # c - '0': the literal's inside is blanked in `text`, so it is looked up in `src`.
+        for m in re.finditer(r"-\s*'", text):
+            quote = m.end() - 1
+            if src[quote:quote + 3] == "'0'":
+                calls.append((m.start(), DIGIT_LOOP, ''))
     # Reading a number from a stream: a string stream's >> into anything.
     kinds = r'\b(?:std\s*::\s*)?(?:istringstream|stringstream|istream|ifstream|fstream|iostream)'
     streams = set(re.findall(kinds + r'\s*&?\s*([A-Za-z_]\w*)', text)) | {'cin'}
@@ -317,16 +350,29 @@ def product_files(root):
                 yield os.path.join(rel, f).replace(os.sep, '/') if rel != '.' else f
 
 
-def scan(root):
+def user_sheet_files(texts, sheets):
+    """The files that read a sheet a user types into: every file in the folder (and below)
+    of a screen that installs an entry or paste check on its grid, and every file under the
+    paths the list declares with a "sheet" line (a file, or a folder ending in "/")."""
+    folders = {os.path.dirname(rel) + '/' for rel, text in texts.items() if ENTRY_CHECKS.search(text)}
+    paths = folders | set(sheets)
+    return {rel for rel in texts if any(rel == p or (p.endswith('/') and rel.startswith(p)) for p in paths)}
+
+
+def scan(root, sheets=()):
     """Every call: list of (file, line, function, call, argument)."""
-    found = []
+    sources = {}
+    texts = {}
     for rel in product_files(root):
         with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as fh:
-            src = fh.read()
-        if not ANY_READER.search(src):
+            sources[rel] = fh.read()
+        texts[rel] = blank_literals_and_comments(sources[rel])
+    users = user_sheet_files(texts, sheets)
+    found = []
+    for rel, text in texts.items():
+        if not ANY_READER.search(sources[rel]):
             continue
-        text = blank_literals_and_comments(src)
-        calls = find_calls(text)
+        calls = find_calls(text, sources[rel], rel in users)
         if not calls:
             continue
         bodies = scopes(text)
@@ -337,8 +383,12 @@ def scan(root):
 
 
 def read_allowed(path):
-    """The allow list: one entry a line, "file | function | calls | input | why"."""
+    """The allow list. One entry a line, "file | function | calls | input | why", where calls
+    names each kind of call once, with "xN" after it when the function holds N calls of that
+    kind ("ParseNumber x2, Val"); or "sheet | path | the sheet a user types into" for a file
+    (or a folder, ending in "/") whose NumberRC reads a user's sheet."""
     entries = []
+    sheets = []
     problems = []
     with open(path, encoding='utf-8') as fh:
         for number, raw in enumerate(fh, 1):
@@ -346,99 +396,169 @@ def read_allowed(path):
             if not line or line.startswith('#'):
                 continue
             parts = [p.strip() for p in line.split('|')]
-            if len(parts) != 5 or not all(parts):
-                problems.append(f'{path}:{number}: an entry is "file | function | calls | input it reads | '
-                                f'why it is not a second reader", each part given')
+            if len(parts) == 3 and parts[0] == 'sheet' and all(parts):
+                sheets.append(parts[1])
                 continue
-            calls = {c.strip() for c in parts[2].split(',') if c.strip()}
-            entries.append({'line': number, 'file': parts[0], 'function': parts[1], 'calls': calls,
-                            'used': set()})
-    return entries, problems
+            calls = {}
+            good = len(parts) == 5 and all(parts)
+            for item in (parts[2].split(',') if good else []):
+                m = re.fullmatch(r'(\S+?)(?:\s+x(\d+))?', item.strip())
+                if not m or m.group(1) in calls or (m.group(2) and int(m.group(2)) < 2):
+                    good = False
+                    break
+                calls[m.group(1)] = int(m.group(2) or 1)
+            if not good:
+                problems.append(f'{path}:{number}: an entry is "file | function | calls | input it reads | '
+                                f'why it is not a second reader", each part given, each call named once '
+                                f'("ParseNumber x2, Val"), or "sheet | path | the sheet a user types into"')
+                continue
+            entries.append({'line': number, 'file': parts[0], 'function': parts[1], 'calls': calls})
+    return entries, sheets, problems
+
+
+def count_phrase(n, kind):
+    return f'{n} call{"s" if n != 1 else ""} of {kind}'
 
 
 def check(root, allowed_path):
-    found = scan(root)
-    entries, problems = read_allowed(allowed_path)
+    entries, sheets, problems = read_allowed(allowed_path)
+    found = scan(root, sheets)
     index = {}
     for e in entries:
         key = (e['file'], e['function'])
         if key in index:
             problems.append(f'{allowed_path}:{e["line"]}: {e["file"]} | {e["function"]} is listed twice')
         index[key] = e
+    grouped = {}
     for rel, line, func, name, arg in found:
+        grouped.setdefault((rel, func, name), []).append((line, arg))
+    for (rel, func, name), calls in grouped.items():
         e = index.get((rel, func))
-        shown = f'{name}({arg})' if arg else name
-        if e is None or name not in e['calls']:
-            problems.append(f'{rel}:{line}: {shown} in {func}: a text read as a number that the allow '
-                            f'list does not name ({os.path.basename(allowed_path)}): read it by its '
-                            f"field's or cell's rule, or list the place with the input it reads")
-        else:
-            e['used'].add(name)
+        listed = e['calls'].get(name, 0) if e else 0
+        if len(calls) <= listed:
+            continue
+        for line, arg in calls:
+            shown = f'{name}({arg})' if arg else name
+            if listed == 0:
+                problems.append(f'{rel}:{line}: {shown} in {func}: a text read as a number that the allow '
+                                f'list does not name ({os.path.basename(allowed_path)}): read it by its '
+                                f"field's or cell's rule, or list the place with the input it reads")
+            else:
+                problems.append(f'{rel}:{line}: {shown} in {func}: {count_phrase(len(calls), name)} where the '
+                                f'allow list names {listed}: a second reading of a listed input, or a call to list '
+                                f'with its own reason')
     for e in entries:
-        for c in sorted(e['calls'] - e['used']):
-            problems.append(f'{allowed_path}:{e["line"]}: {e["file"]} | {e["function"]} | {c}: the allow list '
-                            f'names a call that is no longer there; take it off the list')
+        for name, listed in sorted(e['calls'].items()):
+            n = len(grouped.get((e['file'], e['function'], name), []))
+            if n < listed:
+                problems.append(f'{allowed_path}:{e["line"]}: {e["file"]} | {e["function"]} | {name}: the allow '
+                                f'list names {count_phrase(listed, name)}, {n} found; take '
+                                f'{"it" if n == 0 else "the difference"} off the list')
     return found, entries, problems
 
 
+SELF_TEST_SCREEN = (
+    '#include "ipic/logic/sheet.h"\n'
+    'namespace tw {\n'
+    'void Screen::Wire() { grid_->SetEntryCheck([](Long, Long, const String&) { return true; }); }\n'
+    '}  // namespace tw\n')
+SELF_TEST_SHEET = (
+    'namespace tw {\n'
+    'namespace {\n'
+    '// ParseNumber(comment) is no call\n'
+    'Integer Listed(const Row& row) { return CInt(row.value) + CInt(7); }\n'
+    '}  // namespace\n'
+    'Double StartEntryAndPeriod(WorkbookGrid& grid, const String& label) {\n'
+    '  const Double day = LeadingNumber(label) + ParseNumber(label);\n'
+    '  return day + ParseNumber(grid.TextRC(2, 3));\n'
+    '}\n'
+    'Double Added(WorkbookGrid& grid, const String& cell) { return grid.NumberRC(4, 2) + DollarsOf(cell); }\n'
+    'long Digits(const String& t) {\n'
+    '  long v = 0;\n'
+    '  for (char c : t) v = v * 10 + (c - \'0\');\n'
+    '  return v;\n'
+    '}\n'
+    'void Write(WorkbookGrid& grid, const String& text) { grid.SetEntryRC(1, 1, text); }\n'
+    '}  // namespace tw\n')
+SELF_TEST_CORE = (
+    'namespace tw {\n'
+    'class Screen {\n'
+    ' public:\n'
+    '  Double Typed(const String& entry) const {\n'
+    '    const char* shown = "Val(in a literal) and \'0\'";\n'
+    '    Double n = 3.5;\n'
+    '    Integer k = CInt(n) + CInt(n * 2);\n'
+    '    std::istringstream in(entry);\n'
+    '    in >> n;\n'
+    '    return tw::Val(entry) + k + Helper::Val(entry) + book_.NumberRC(1, 1);\n'
+    '  }\n'
+    '};\n'
+    'Screen::Screen(int a) : a_(a), b_{a} {\n'
+    '  String label = "7";\n'
+    '  a_ = CInt(label) + std::stoi(label);\n'
+    '}\n'
+    '}  // namespace tw\n')
+SELF_TEST_ALLOWED = (
+    '# comment\n'
+    'sheet | core/typed/ | a declared sheet a user types into\n'
+    'ipic/logic/sheet.cpp | Listed | CInt | a row\'s member | the rule itself\n'
+    'ipic/logic/sheet.cpp | StartEntryAndPeriod | LeadingNumber, ParseNumber | a label | its own fields\n'
+    'ipic/logic/sheet.cpp | Write | SetEntryRC | a label | the program wrote it\n'
+    'core/a.cpp | Screen::Screen | CInt, stoi x2 | a label | the program wrote it\n'
+    'core/a.cpp | Screen::Typed | stream>>, Val | an entry | the rule itself\n'
+    'core/a.cpp | Gone | Val | a label | the program wrote it\n')
+
+
 def self_test():
-    """The check against a small tree of its own: a call outside the list is named by file,
-    line and call; a listed call passes; a stale entry fails; numbers given to CInt pass."""
+    """The check against a small tree of its own: a second call of a listed kind in a listed
+    function, a new function reading a user's sheet with NumberRC and DollarsOf, and a
+    hand-written digit loop each fail it by file, line and call; a listed call passes; a
+    count above the calls found and a stale entry fail; CInt of a number passes, of a member
+    counts; NumberRC counts only on a sheet a user types into."""
     import tempfile
-    source = (
-        '#include "x.h"\n'
-        'namespace tw {\n'
-        'namespace {\n'
-        '// ParseNumber(comment) is no call\n'
-        'Integer Listed(const String& text) { return CInt(ParseNumber(text)); }\n'
-        '}  // namespace\n'
-        'class Screen {\n'
-        ' public:\n'
-        '  Double Typed(const String& entry) const {\n'
-        '    const char* shown = "Val(in a literal)";\n'
-        '    Double n = 3.5;\n'
-        '    Integer k = CInt(n) + CInt(n * 2);\n'
-        '    std::istringstream in(entry);\n'
-        '    in >> n;\n'
-        '    return tw::Val(entry) + k + Helper::Val(entry);\n'
-        '  }\n'
-        '};\n'
-        'Screen::Screen(int a) : a_(a), b_{a} {\n'
-        '  String label = "7";\n'
-        '  a_ = CInt(label) + std::stoi(label);\n'
-        '}\n'
-        '}  // namespace tw\n')
+    faults = []
     with tempfile.TemporaryDirectory(prefix='tw_text_readers_') as root:
-        os.makedirs(os.path.join(root, 'core'))
-        os.makedirs(os.path.join(root, 'tests'))
-        with open(os.path.join(root, 'core', 'a.cpp'), 'w') as fh:
-            fh.write(source)
-        with open(os.path.join(root, 'tests', 'b.cpp'), 'w') as fh:
-            fh.write('void T() { Val("1"); }\n')
-        allowed = os.path.join(root, 'allowed.txt')
-        with open(allowed, 'w') as fh:
-            fh.write('# comment\n'
-                     'core/a.cpp | Listed | ParseNumber | a label | the program wrote it\n'
-                     'core/a.cpp | Screen::Screen | CInt, stoi, Val | a label | the program wrote it\n'
-                     'core/a.cpp | Gone | Val | a label | the program wrote it\n')
-        found, _, problems = check(root, allowed)
+        files = {'ipic/screen.cpp': SELF_TEST_SCREEN, 'ipic/logic/sheet.h': '#pragma once\n',
+                 'ipic/logic/sheet.cpp': SELF_TEST_SHEET, 'core/a.cpp': SELF_TEST_CORE,
+                 'core/typed/b.cpp': 'void B(WorkbookGrid& g) { (void)g.NumberRC(1, 1); }\n',
+                 'tests/t.cpp': 'void T() { Val("1"); }\n', 'allowed.txt': SELF_TEST_ALLOWED}
+        for rel, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+            with open(os.path.join(root, rel), 'w') as fh:
+                fh.write(text)
+        found, _, problems = check(root, os.path.join(root, 'allowed.txt'))
         calls = sorted((rel, line, func, name) for rel, line, func, name, _ in found)
-        expected = [('core/a.cpp', 5, 'Listed', 'ParseNumber'), ('core/a.cpp', 14, 'Screen::Typed', 'stream>>'),
-                    ('core/a.cpp', 15, 'Screen::Typed', 'Val'), ('core/a.cpp', 20, 'Screen::Screen', 'CInt'),
-                    ('core/a.cpp', 20, 'Screen::Screen', 'stoi')]
-        faults = []
+        expected = sorted([
+            ('ipic/logic/sheet.cpp', 4, 'Listed', 'CInt'),
+            ('ipic/logic/sheet.cpp', 7, 'StartEntryAndPeriod', 'LeadingNumber'),
+            ('ipic/logic/sheet.cpp', 7, 'StartEntryAndPeriod', 'ParseNumber'),
+            ('ipic/logic/sheet.cpp', 8, 'StartEntryAndPeriod', 'ParseNumber'),
+            ('ipic/logic/sheet.cpp', 10, 'Added', 'NumberRC'),
+            ('ipic/logic/sheet.cpp', 10, 'Added', 'DollarsOf'),
+            ('ipic/logic/sheet.cpp', 13, 'Digits', DIGIT_LOOP),
+            ('ipic/logic/sheet.cpp', 16, 'Write', 'SetEntryRC'),
+            ('core/a.cpp', 9, 'Screen::Typed', 'stream>>'),
+            ('core/a.cpp', 10, 'Screen::Typed', 'Val'),
+            ('core/a.cpp', 15, 'Screen::Screen', 'CInt'),
+            ('core/a.cpp', 15, 'Screen::Screen', 'stoi'),
+            ('core/typed/b.cpp', 1, 'B', 'NumberRC')])
         if calls != expected:
             faults.append(f'found {calls}, expected {expected}')
-        if not any(p.startswith('core/a.cpp:15: Val(entry) in Screen::Typed') for p in problems):
-            faults.append('the unlisted call is not named by file, line and call')
-        if not any('| Screen::Screen | Val: the allow list names a call that is no longer there' in p for p in problems):
-            faults.append('a listed call that is not there is not named')
-        if not any('| Gone | Val: the allow list names a call that is no longer there' in p for p in problems):
-            faults.append('a stale entry is not named')
-        if not any(p.startswith('core/a.cpp:14: stream>> in Screen::Typed') for p in problems):
-            faults.append('a stream read into a number is not named')
-        if len(problems) != 4:
-            faults.append(f'{len(problems)} faults, expected 4: {problems}')
+        wanted = [
+            ('ipic/logic/sheet.cpp:8: ParseNumber(grid.TextRC(2, 3)) in StartEntryAndPeriod: 2 calls of ParseNumber '
+             'where the allow list names 1', 'a second call of a listed kind in a listed function'),
+            ('ipic/logic/sheet.cpp:10: NumberRC(4, 2) in Added: a text read as a number that the allow list does not '
+             'name', 'NumberRC of a sheet a user types into, in a new function'),
+            ('ipic/logic/sheet.cpp:10: DollarsOf(cell) in Added', 'a cell rule called in a new function'),
+            ('ipic/logic/sheet.cpp:13: digit-loop in Digits', 'a hand-written digit loop'),
+            ('core/typed/b.cpp:1: NumberRC(1, 1) in B', 'NumberRC in a file a "sheet" line declares'),
+            ('| Screen::Screen | stoi: the allow list names 2 calls of stoi, 1 found', 'a count above the calls found'),
+            ('| Gone | Val: the allow list names 1 call of Val, 0 found; take it off', 'a stale entry')]
+        for start, what in wanted:
+            if not any(start in p for p in problems):
+                faults.append(f'{what} is not named ("{start}")')
+        if len(problems) != 8:  # the two ParseNumber calls of StartEntryAndPeriod are each named
+            faults.append(f'{len(problems)} faults, expected 8: {problems}')
     for f in faults:
         print('self test: ' + f)
     print('text readers self test: ' + ('failed' if faults else 'passed'))
@@ -448,13 +568,19 @@ def self_test():
 def main(argv):
     if len(argv) >= 2 and argv[1] == '--self-test':
         return self_test()
+    here = os.path.dirname(os.path.abspath(__file__))
     if len(argv) >= 2 and argv[1] == '--list':
         root = argv[2] if len(argv) > 2 else '.'
+        allowed = os.path.join(here, 'text_readers_allowed.txt')
+        sheets = read_allowed(allowed)[1] if os.path.isfile(allowed) else []
         grouped = {}
-        for rel, line, func, name, arg in scan(root):
+        for rel, line, func, name, arg in scan(root, sheets):
             grouped.setdefault((rel, func), []).append((line, name, arg))
         for (rel, func), calls in grouped.items():
-            names = ', '.join(sorted({c[1] for c in calls}))
+            counts = {}
+            for c in calls:
+                counts[c[1]] = counts.get(c[1], 0) + 1
+            names = ', '.join(k + (f' x{n}' if n > 1 else '') for k, n in sorted(counts.items()))
             print(f'{rel} | {func} | {names}')
             for line, name, arg in calls:
                 print(f'    {line}: {name}({arg})')
@@ -463,15 +589,14 @@ def main(argv):
         print(__doc__)
         return 2
     root = argv[1]
-    allowed = argv[2] if len(argv) > 2 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                         'text_readers_allowed.txt')
+    allowed = argv[2] if len(argv) > 2 else os.path.join(here, 'text_readers_allowed.txt')
     found, entries, problems = check(root, allowed)
     for p in problems:
         print(p)
     if problems:
         print(f'text readers: {len(problems)} fault(s) among {len(found)} calls in {len(entries)} listed places')
         return 1
-    print(f'text readers: {len(found)} calls, each in one of the {len(entries)} listed places')
+    print(f'text readers: {len(found)} calls, each counted in one of the {len(entries)} listed places')
     return 0
 
 

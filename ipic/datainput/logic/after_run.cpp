@@ -88,6 +88,12 @@ void LoadPoolCostComplements() {
            vbOKOnly, "POOL COST COMPLEMENTS NOT FOUND");
     return;
   }
+  if (g.RateTableFile == inCurrent) {
+    // Figures of another folder than the company's are named before the run takes them.
+    MsgBox("The company folder " + RTrim(g.DiskDriveDefault) + " holds no pool cost complements file poolcc.xlp. "
+           "The calculation takes the pool cost complements of " + inCurrent + ", in the current folder.",
+           vbOKOnly + vbInformation, "POOL COST COMPLEMENTS FROM ANOTHER FOLDER");
+  }
   g.RateTableRequest = 3;
   (void)HiddenRateTableLoader();
 }

@@ -14,7 +14,8 @@ void RecordDataSheet(Long sheetCount, Long shownSheet, const String& shownSheetN
 
 // With pool cost complements in use (CostComplementsRequired): poolcc.xlp of the company folder, else of
 // the current folder, loaded into PoolCostComplement; never a file named by another company.
-// Neither there: a message says so, the run goes on with the complements in memory.
+// Neither there: a message says so, the run goes on with the complements in memory. The
+// current folder's file is named to the user before the run takes it.
 void LoadPoolCostComplements();
 
 // Where the program goes after the run, by the status left in IpicStatus.

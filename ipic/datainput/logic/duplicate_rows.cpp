@@ -100,10 +100,8 @@ bool MergeDuplicateCategoryRows(const WorkbookGrid& grid, const DuplicateRowScan
     if (newCode || newSecond) groups.push_back({code, second, 0, 0, String()});
     MergedGroup& group = groups.back();
     const String dollars = g.InputSheet.Get(r, dollarCol);
-    if (Val(dollars) == 0) {
-      const String m = UCase(Trim(dollars));
-      if (IsMarker(m)) group.marker = m;
-    }
+    // A marker alone ("X", "*", "#") holds no dollars: the group keeps it for a sum of 0.
+    if (const String m = UCase(Trim(dollars)); IsMarker(m)) group.marker = m;
     if (!sheetCode.empty()) {
       group.fifo += DollarsOf(dollars);
       if (g.SecondDollarColumn != 0) group.secondFifo += DollarsOf(g.InputSheet.Get(r, secondCol));

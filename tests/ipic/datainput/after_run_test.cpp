@@ -3,6 +3,8 @@
 // of the 5% test and the Report 26 exception.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
@@ -383,6 +385,15 @@ TEST_F(AfterRunTest, PoolCostComplementsFromThisCompanyOnly) {
   LoadPoolCostComplements();
   EXPECT_EQ(g.RateTableFile, InCompany("poolcc.xlp"));
   EXPECT_EQ(g.RateTableRequest, 3);
+  {
+    // Without the company's own, the current folder's file is named before the run takes it.
+    std::filesystem::remove(std::filesystem::path(InCompany("poolcc.xlp")));
+    ScriptedDialogs named;
+    named.ExpectMsgBox("POOL COST COMPLEMENTS FROM ANOTHER FOLDER", TextMatch::Contains(Prog()), vbOK);
+    named.ExpectMsgBox(TextMatch::Any(), TextMatch::Any(), vbOK);  // the loader's report of the damaged file
+    LoadPoolCostComplements();
+    named.Verify();
+  }
   g.CostComplementsRequired() = 0;
   g.RateTableFile.clear();
   LoadPoolCostComplements();  // not in use: nothing

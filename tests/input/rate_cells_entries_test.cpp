@@ -1,0 +1,313 @@
+// UNICAP rates and pool cost complements entered on their screens over one table of
+// entries, by the three roads a user has: typed into the grid, pasted with Edit > Paste and
+// pasted with Ctrl+V in the grid. Each entry is either kept as the cell's rule read it (on
+// screen, in the workbook saved and as the loader reads that workbook back) or refused
+// naming the pool, the cell keeping the figure it held. A pool cost complements workbook
+// taken from the current folder is named before its figures become the company's own, and
+// the IPIC run's loader refuses a cell that is no cost complement, naming file and cell.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "core/helpers/number_helpers.h"
+#include "input/frmPoolCC.h"
+#include "input/frmUCC.h"
+#include "input/input_screens.h"
+#include "input/logic/rate_table_loader.h"
+#include "input_test_support.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/path.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/qt_text.h"
+
+namespace tw::input_test {
+namespace {
+
+constexpr double kRefused = std::numeric_limits<double>::quiet_NaN();
+
+// One entry and what each screen's cell keeps of it: the number, 0 for a cleared cell, or
+// kRefused (the cell keeps the figure it held).
+struct Entry {
+  const char* text;
+  double rate;        // a UNICAP rate: a fraction from 0 to 1
+  double complement;  // a cost complement: from 0 to 1.5
+};
+const Entry kEntries[] = {
+    {"", 0, 0},
+    {"0", 0, 0},
+    {"-0.05", kRefused, kRefused},
+    {"99,999,999,999,999", kRefused, kRefused},
+    {"abc", kRefused, kRefused},
+    {"(3%)", kRefused, kRefused},
+    {"3.6", kRefused, kRefused},
+    {"2187x", kRefused, kRefused},
+    {"$+0.05", 0.05, 0.05},
+    {"60%", kRefused, kRefused},
+    {"(0.6)", kRefused, kRefused},
+    {".6", 0.6, 0.6},
+    {"1.2", kRefused, 1.2},
+};
+constexpr Long kCases = static_cast<Long>(std::size(kEntries));
+
+// The roads, one pool column each.
+enum class Road { kTyped, kMenuPaste, kKeyPaste };
+constexpr Road kRoads[] = {Road::kTyped, Road::kMenuPaste, Road::kKeyPaste};
+
+class RateCellsEntriesTest : public CompanyTest {
+ protected:
+  void SetUp() override {
+    CompanyTest::SetUp();
+    SetRefreshUnicapButtons([] {});
+    SetShowIpicMenu([] {});
+    Company c;
+    c.unicap = UnicapMultipleRates;
+    c.pools = {{"Hardware", 1, 1000, 0.6, 0.8}, {"Paint", 1, 2000, 0.5, 0.7}, {"Lumber", 1, 3000, 0.55, 0.75}};
+    Create(c);
+    // Started from a folder of its own, not the company's.
+    elsewhere_ = test_support::FreshTempFolder("tw_input_elsewhere_");
+    SetCurrentDirectory(elsewhere_.string());
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QApplication::processEvents();
+    SetRefreshUnicapButtons(nullptr);
+    SetShowIpicMenu(nullptr);
+    std::error_code ec;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+    std::filesystem::remove_all(elsewhere_, ec);
+    CompanyTest::TearDown();
+  }
+
+  // Enters `text` into (row, col) of `view` by `road`; `paste` is the screen's Edit > Paste.
+  // A refusal is expected naming `pool`.
+  void Enter(GridView* view, const std::function<void()>& paste, Long row, Long col, Road road, const String& text,
+             bool refused, const String& pool) {
+    WorkbookGrid& book = view->Book();
+    ScriptedDialogs dialogs;
+    if (refused) {
+      dialogs.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("\"" + text + "\" for " + pool), vbOK,
+                           vbOKOnly + vbExclamation);
+    }
+    book.SetSelection(row, col, row, col);
+    book.PlaceActiveCell(row, col);
+    view->Sync();
+    switch (road) {
+      case Road::kTyped:
+        if (text.empty()) {
+          QTest::keyClick(view, Qt::Key_F2);
+          ASSERT_TRUE(view->IsEditing());
+          view->Editor()->clear();
+        } else {
+          QTest::keyClicks(view, ToQString(text));
+        }
+        ASSERT_TRUE(view->IsEditing());
+        QTest::keyClick(view, Qt::Key_Return);
+        break;
+      case Road::kMenuPaste:
+        CurrentGridClipboard().SetText(text + "\r\n");
+        paste();
+        break;
+      case Road::kKeyPaste:
+        CurrentGridClipboard().SetText(text + "\r\n");
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        break;
+    }
+    dialogs.Verify();
+  }
+
+  std::filesystem::path elsewhere_;
+};
+
+// The UNICAP rates of pools 1 to 3 (one road each) for periods 1 to 13 (one entry each),
+// over rates of 0.0399 saved before: shown, saved by Exit and Save, read back by the
+// With-UNICAP reports' loader and by the screen opened again.
+TEST_F(RateCellsEntriesTest, UnicapRatesKeepTheRulesFigureOrTheRateTheyHeld) {
+  constexpr double kHeld = 0.0399;
+  frmUCC* u = ShowUnicapRates();
+  ASSERT_NE(u, nullptr);
+  ASSERT_EQ(u->Book().TextRC(4, 4), "Pool 3");
+  for (Long k = 0; k < kCases; ++k) {
+    for (Long c = 2; c <= 4; ++c) u->Book().SetNumberRC(5 + k, c, kHeld);
+  }
+  u->Command1_Click();  // Exit and Save
+  ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+  u = ShowUnicapRates();
+  ASSERT_NE(u, nullptr);
+
+  for (Long k = 0; k < kCases; ++k) {
+    const Entry& e = kEntries[k];
+    SCOPED_TRACE(::testing::Message() << "\"" << e.text << "\"");
+    for (size_t r = 0; r < std::size(kRoads); ++r) {
+      const Long col = 2 + static_cast<Long>(r);
+      Enter(u->Grid(), [u] { u->Paste_Click(); }, 5 + k, col, kRoads[r], e.text, std::isnan(e.rate),
+            "Pool " + std::to_string(r + 1));
+    }
+  }
+  auto expected = [](const Entry& e) { return std::isnan(e.rate) ? kHeld : e.rate; };
+  for (Long k = 0; k < kCases; ++k) {
+    SCOPED_TRACE(::testing::Message() << "\"" << kEntries[k].text << "\" on screen");
+    for (Long c = 2; c <= 4; ++c) {
+      EXPECT_EQ(u->Book().NumberRC(5 + k, c), expected(kEntries[k])) << "column " << c;
+      // No text is left for a writer to drop: a cell holds its number or nothing.
+      EXPECT_NE(u->Book().CellTypeRC(5 + k, c), GridCellType::kText) << "column " << c;
+    }
+  }
+  EXPECT_TRUE(u->Dirty());
+  u->Command1_Click();
+  ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+
+  g.WithUnicap = "T";
+  g.RateTableRequest = 16;
+  ASSERT_TRUE(HiddenRateTableLoader().loaded);
+  u = ShowUnicapRates();
+  ASSERT_NE(u, nullptr);
+  for (Long k = 0; k < kCases; ++k) {
+    SCOPED_TRACE(::testing::Message() << "\"" << kEntries[k].text << "\" read back");
+    for (Integer pool = 1; pool <= 3; ++pool) {
+      EXPECT_EQ(g.PoolUnicapRate(pool, 1 + k), expected(kEntries[k])) << "pool " << pool;
+      EXPECT_EQ(u->Book().NumberRC(5 + k, 1 + pool), expected(kEntries[k])) << "pool " << pool;
+    }
+  }
+}
+
+// The cost complements of pools 1 to 3 (one road each) for periods 1 to 13 (one entry
+// each), over complements of 0.5 saved before: shown, saved by Exit and Save, read back by
+// the IPIC run's loader for each period and by the screen opened again.
+TEST_F(RateCellsEntriesTest, PoolCostComplementsKeepTheRulesFigureOrTheComplementTheyHeld) {
+  constexpr double kHeld = 0.5;
+  {
+    ScriptedDialogs missing;
+    missing.ExpectMsgBox("MISSING FILE", TextMatch::Any(), vbYes);
+    frmPoolCC* s = ShowPoolCostComplements();
+    ASSERT_NE(s, nullptr);
+    for (Long k = 0; k < kCases; ++k) {
+      for (Long c = 2; c <= 4; ++c) s->Book().SetNumberRC(6 + k, c, kHeld);
+    }
+    s->Command2_Click();  // Exit and Save
+  }
+  ASSERT_FALSE(Forms::IsLoaded<frmPoolCC>());
+  ASSERT_TRUE(Exists("poolcc.xlp"));
+  frmPoolCC* s = ShowPoolCostComplements();
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->Book().TextRC(5, 4), "Pool 3");
+
+  for (Long k = 0; k < kCases; ++k) {
+    const Entry& e = kEntries[k];
+    SCOPED_TRACE(::testing::Message() << "\"" << e.text << "\"");
+    for (size_t r = 0; r < std::size(kRoads); ++r) {
+      const Long col = 2 + static_cast<Long>(r);
+      Enter(s->Grid(), [s] { s->Paste_Click(); }, 6 + k, col, kRoads[r], e.text, std::isnan(e.complement),
+            "Pool " + std::to_string(r + 1));
+    }
+  }
+  auto expected = [](const Entry& e) { return std::isnan(e.complement) ? kHeld : e.complement; };
+  for (Long k = 0; k < kCases; ++k) {
+    SCOPED_TRACE(::testing::Message() << "\"" << kEntries[k].text << "\" on screen");
+    for (Long c = 2; c <= 4; ++c) {
+      EXPECT_EQ(s->Book().NumberRC(6 + k, c), expected(kEntries[k])) << "column " << c;
+      EXPECT_NE(s->Book().CellTypeRC(6 + k, c), GridCellType::kText) << "column " << c;
+    }
+  }
+  EXPECT_TRUE(s->Dirty());
+  s->Command2_Click();
+  ASSERT_FALSE(Forms::IsLoaded<frmPoolCC>());
+
+  g.RateTableRequest = 3;
+  g.RateTableFile = Path("poolcc.xlp");
+  for (Long k = 0; k < kCases; ++k) {
+    SCOPED_TRACE(::testing::Message() << "\"" << kEntries[k].text << "\" read by the run");
+    g.IpicPeriod = static_cast<Integer>(1 + k);
+    ASSERT_TRUE(HiddenRateTableLoader().loaded);
+    for (Integer pool = 1; pool <= 3; ++pool) {
+      EXPECT_EQ(g.PoolCostComplement(pool, 1), static_cast<Single>(expected(kEntries[k]))) << "pool " << pool;
+    }
+  }
+  s = ShowPoolCostComplements();
+  ASSERT_NE(s, nullptr);
+  for (Long k = 0; k < kCases; ++k) {
+    SCOPED_TRACE(::testing::Message() << "\"" << kEntries[k].text << "\" opened again");
+    for (Long c = 2; c <= 4; ++c) EXPECT_EQ(s->Book().NumberRC(6 + k, c), expected(kEntries[k])) << "column " << c;
+  }
+}
+
+// A company without poolcc.xlp opens the current folder's: the screen names that file
+// before anything is saved, and Exit and Save keeps its figures as the company's own.
+TEST_F(RateCellsEntriesTest, ACurrentFolderWorkbookIsNamedBeforeItBecomesTheCompanys) {
+  WorkbookGrid decoy;
+  decoy.SetTextRC(5, 1, "Period");
+  for (Long c = 2; c <= 4; ++c) {
+    decoy.SetTextRC(5, c, "Pool " + std::to_string(c - 1));
+    for (Long r = 6; r <= 10; ++r) decoy.SetNumberRC(r, c, 0.111);
+  }
+  const String decoyPath = JoinPath(elsewhere_.string(), "poolcc.xlp");
+  WriteWorkbook(decoy, decoyPath);
+  ASSERT_FALSE(Exists("poolcc.xlp"));
+  frmPoolCC* s = nullptr;
+  {
+    ScriptedDialogs named;
+    named.ExpectMsgBox("POOL COST COMPLEMENTS FROM ANOTHER FOLDER", TextMatch::Contains(decoyPath), vbOK);
+    s = ShowPoolCostComplements();
+    named.Verify();
+  }
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Book().NumberRC(6, 2), 0.111);
+  EXPECT_FALSE(Exists("poolcc.xlp"));  // nothing is the company's until it is saved
+  s->Command2_Click();
+  EXPECT_TRUE(Exists("poolcc.xlp"));
+  // Opened again, the company's own file is taken without a word.
+  s = ShowPoolCostComplements();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Book().NumberRC(6, 2), 0.111);
+}
+
+// The IPIC run's loader reads each complement it takes by the cost complement's rule: a
+// workbook holding one that is none (saved before the screen had its rule, or made
+// elsewhere) is refused, naming the file and the cell, and the table keeps what it held.
+TEST_F(RateCellsEntriesTest, TheRunsLoaderRefusesACellThatIsNoCostComplement) {
+  struct Case {
+    const char* text;  // the cell's text; nullptr: the number -0.6
+    const char* shown;
+  } cases[] = {{"60%", "\"60%\""}, {nullptr, "\"-0.6\""}, {"abc", "\"abc\""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    WorkbookGrid book;
+    book.SetTextRC(5, 1, "Period");
+    book.SetTextRC(5, 2, "Pool 1");
+    book.SetTextRC(5, 3, "Pool 2");
+    book.SetNumberRC(6, 2, 0.61);
+    book.SetNumberRC(7, 2, 0.62);
+    book.SetNumberRC(6, 3, 0.71);
+    if (c.text != nullptr) {
+      book.SetTextRC(7, 3, c.text);
+    } else {
+      book.SetNumberRC(7, 3, -0.6);
+    }
+    WriteWorkbook(book, Path("poolcc.xlp"));
+    g.RateTableRequest = 3;
+    g.RateTableFile = Path("poolcc.xlp");
+    g.IpicPeriod = 2;
+    g.ResizePoolCostComplement(g.PoolCount);
+    g.PoolCostComplement(1, 1) = 0.25f;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("POOL COST COMPLEMENTS", TextMatch::Contains(Path("poolcc.xlp")), vbOK);
+    const RateTableLoadResult result = HiddenRateTableLoader();
+    dialogs.Verify();
+    EXPECT_TRUE(result.failed);
+    EXPECT_FALSE(result.loaded);
+    const String told = dialogs.Shown().at(0).text;
+    EXPECT_NE(told.find("cell C7 (Pool 2"), String::npos) << told;
+    EXPECT_NE(told.find(c.shown), String::npos) << told;
+    EXPECT_EQ(g.PoolCostComplement(1, 1), 0.25f);
+  }
+}
+
+}  // namespace
+}  // namespace tw::input_test
