@@ -91,6 +91,7 @@ GridView::EntryVerdict EntryVerdictOfRule(const CellEntryReading& reading) {
 
 bool PasteByRuleTaken(WorkbookGrid& grid, const std::vector<GridEntry>& entries, const CellEntryReader& read) {
   if (RefusedAsReadOnly(kEntryRefusedTitle)) return false;
+  if (entries.empty()) return false;  // nothing to paste
   const String refusal = WritePasteByRule(grid, entries, read);
   if (refusal.empty()) return true;
   MsgBox(refusal, vbOKOnly + vbExclamation, kEntryRefusedTitle);

@@ -159,7 +159,8 @@ bool LoadPoolCostComplements(RateTableLoadResult& result) {
       continue;
     }
     const ComplementCell cellNow = ReadComplementCell(book, now, c);
-    const ComplementCell cellBefore = ReadComplementCell(book, before, c);
+    // Period 0 has no row: the row above period 1 holds the headings.
+    const ComplementCell cellBefore = before >= 6 ? ReadComplementCell(book, before, c) : ComplementCell{};
     for (const ComplementCell* cell : {&cellNow, &cellBefore}) {
       if (cell->problem.empty()) continue;
       result.failed = true;

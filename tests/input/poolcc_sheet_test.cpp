@@ -151,6 +151,9 @@ TEST_F(PoolCCSheetTest, AWorkbookFromTheCurrentFolderIsSavedIntoTheCompanyFolder
   WriteWorkbook(other, Path("elsewhere/poolcc.xlp"));
   const std::string otherBytes = Bytes("elsewhere/poolcc.xlp");
   SetCurrentDirectory(Path("elsewhere"));
+  // The file the figures come from is named before they are saved as the company's own.
+  dialogs_.ExpectMsgBox("POOL COST COMPLEMENTS FROM ANOTHER FOLDER", TextMatch::Contains(Path("elsewhere/poolcc.xlp")),
+                        vbOK);
   const PoolCCOpenResult r = OpenPoolCCSheet(grid_);
   ASSERT_EQ(r.status, PoolCCOpenStatus::kOpened);
   EXPECT_EQ(grid_.NumberRC(6, 2), 0.5);
