@@ -77,10 +77,6 @@ SetupImage StartImage() {
   return s;
 }
 
-}  // namespace
-
-namespace {
-
 // Every number of the setup file, on every line, is read by this one rule: a plain whole
 // number, digits only with blanks around them, of at most six digits; -1 for any other text
 // ("1e1", "0x10", "1,0", "3.5", "-1", "+3"). An empty text is -1 too, or 0 where the field
