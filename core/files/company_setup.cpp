@@ -77,34 +77,55 @@ SetupImage StartImage() {
   return s;
 }
 
+// Every number of the setup file, on every line, is read by this one rule: a plain whole
+// number, digits only with blanks around them, of at most six digits; -1 for any other text
+// ("1e1", "0x10", "1,0", "3.5", "-1", "+3"). An empty text is -1 too, or 0 where the field
+// may be left empty (`emptyIsNone`: the writer leaves the rounding precision empty for
+// none). A text read by its leading digits would be some other number ("1,0" as 1 on one
+// line and 10 on another), and the next write of the file would keep that number.
+long StatedNumber(const String& text, bool emptyIsNone) {
+  const String number = Trim(text);
+  if (number.empty()) return emptyIsNone ? 0 : -1;
+  if (number.size() > 6) return -1;
+  long value = 0;
+  for (char c : number) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 }  // namespace
 
-long ClosedPeriodsStated(const String& text) {
-  const String count = Trim(text);
-  if (count.empty() || count.size() > 6) return -1;
-  long closed = 0;
-  for (char c : count) {
-    if (c < '0' || c > '9') return -1;
-    closed = closed * 10 + (c - '0');
-  }
-  return closed;
-}
+long ClosedPeriodsStated(const String& text) { return StatedNumber(text, false); }
 
 namespace {
 
-// "Number" of a key's value: its leading number rounded to a whole number.
-Integer ValueNumber(const String& value) { return CInt(Val(value)); }
+// The refusal of a number the setup file states otherwise than as the one rule reads it.
+[[noreturn]] void RefuseNumber(const String& what) {
+  throw SetupLineError{what + " that is not a whole number written in digits alone"};
+}
 
-// Splits a list of years ("2003,2004" or "2003, 2004") into its positive numbers.
-std::vector<Integer> YearList(const String& value) {
+// A stated number that a 16-bit field of the company keeps (a year, a precision), else the
+// refusal of `what` ("a last fiscal year").
+Integer StatedInteger(const String& text, bool emptyIsNone, const String& what) {
+  const long value = StatedNumber(text, emptyIsNone);
+  if (value < 0 || value > 32767) RefuseNumber(what);
+  return static_cast<Integer>(value);
+}
+
+// Splits a list of years ("2003,2004" or "2003, 2004") into its positive numbers: each item
+// a stated number (0 stands for no year); an empty list has none.
+std::vector<Integer> YearList(const String& value, const String& what) {
   std::vector<Integer> years;
-  String rest = value;
-  Integer more = 1;
-  while (more != 0) {
-    String item = ParseString(rest, ", ", more);
-    if (Trim(item).empty()) continue;
-    Integer y = ValueNumber(item);
+  if (Trim(value).empty()) return years;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = value.find(',', start);
+    const Integer y = StatedInteger(value.substr(start, comma == String::npos ? String::npos : comma - start), false, what);
     if (y > 0) years.push_back(y);
+    if (comma == String::npos) break;
+    start = comma + 1;
   }
   return years;
 }
@@ -171,7 +192,7 @@ class SetupParser {
       return;
     }
     if (Has(key, "LAST FISCAL YEAR")) {
-      s_.LastFiscalYear = ValueNumber(value);
+      s_.LastFiscalYear = StatedInteger(value, true, "a last fiscal year");
       return;
     }
     if (Has(key, "NUMBER OF LIFO PERIODS")) {
@@ -188,21 +209,19 @@ class SetupParser {
     if (Has(key, "LAYER PRICING")) {
       // A method outside the five has no rule, and the screens and the reports would each
       // take it for another method; 0 (or nothing) states none and reads as method 1. A
-      // text that is no number at all ("abc") is no method either: it is refused.
-      const String stated = Trim(value);
-      if (!stated.empty() && !(stated[0] >= '0' && stated[0] <= '9'))
-        throw SetupLineError{"a layer pricing method that is not 1 to 5"};
-      const Integer method = ValueNumber(value);
+      // text that is no stated number ("abc", "1,0", "3.5") is no method either: it is refused.
+      const long method = StatedNumber(value, true);
       if (method < 0 || method > 5) throw SetupLineError{"a layer pricing method that is not 1 to 5"};
-      s_.settings.layerPricingMethod = method;
+      s_.settings.layerPricingMethod = static_cast<Integer>(method);
       return;
     }
     if (Has(key, "UNICAP")) {
-      Integer mode = ValueNumber(value);
+      long mode = StatedNumber(value, true);
+      if (mode < 0) RefuseNumber("a UNICAP mode");
       if (mode == 3) mode = 1;
       if (mode >= 5) mode = 2;
       if (mode == 4) mode = 0;
-      s_.settings.unicapMode = mode;
+      s_.settings.unicapMode = static_cast<Integer>(mode);
       return;
     }
     if (Has(key, "RETAIL OR COST")) {
@@ -217,7 +236,8 @@ class SetupParser {
     if (KeyWithValue(key, upper, "REPORTS 16 AND 17 YEARS OPTION", "REPORTS 16 AND 17 YEARS OPTION:OFF"))
       s_.settings.yearsOptionOff = 1;
     if (Has(key, "ROUND") && Has(key, "THOU")) s_.settings.roundToThousands = Has(value, "Y") ? -3 : 0;
-    if (Has(key, "ROUND") && Has(key, "PREC")) s_.settings.indexRoundingPrecision = ValueNumber(value);
+    if (Has(key, "ROUND") && Has(key, "PREC"))
+      s_.settings.indexRoundingPrecision = StatedInteger(value, true, "a rounding precision for cumulative indexes");
 
     // Step C: the first key found wins.
     if (Has(key, "NEGATIVE") && Has(key, "RESERVE")) {
@@ -233,20 +253,16 @@ class SetupParser {
         throw SetupLineError{"more than 100 kept LIFO inputs files"};
       if (!s_.KeptInputsFiles.empty() || !Trim(value).empty()) s_.KeptInputsFiles.push_back(Trim(value));
     } else if (Has(key, "MORE THAN ONE")) {
-      if (Val(value) > 0) {
-        for (Integer y : YearList(value)) {
-          if (s_.doubleCalcCount >= kMaxDoubleCalcYears)
-            throw SetupLineError{"more than 10 years with more than one LIFO calculation"};
-          s_.DoubleCalcYears(++s_.doubleCalcCount) = y;
-        }
+      for (Integer y : YearList(value, "a year with more than one LIFO calculation")) {
+        if (s_.doubleCalcCount >= kMaxDoubleCalcYears)
+          throw SetupLineError{"more than 10 years with more than one LIFO calculation"};
+        s_.DoubleCalcYears(++s_.doubleCalcCount) = y;
       }
     } else if (Has(key, "NO LIFO")) {
-      if (Val(value) > 0) {
-        for (Integer y : YearList(value)) {
-          if (s_.noCalcCount >= kMaxNoCalcYears)
-            throw SetupLineError{"more than 3 years without a LIFO calculation"};
-          s_.NoCalcYears(++s_.noCalcCount) = y;
-        }
+      for (Integer y : YearList(value, "a year without a LIFO calculation")) {
+        if (s_.noCalcCount >= kMaxNoCalcYears)
+          throw SetupLineError{"more than 3 years without a LIFO calculation"};
+        s_.NoCalcYears(++s_.noCalcCount) = y;
       }
     } else if (Has(key, "STEP FACTOR")) {
       // recognised and ignored (older files)
@@ -299,32 +315,33 @@ class SetupParser {
     String line = LTrim(rawLine);
     String upper = UCase(line);
     if (upper.rfind("PERIOD", 0) != 0) return;
+    if (upper.rfind("PERIOD END", 0) == 0) return;
+    // The period number in columns 8 to 10, by the file's one rule for numbers, on the base
+    // period's line as on any other.
+    const long k = StatedNumber(Mid(line, 8, 3), false);
+    if (k < 0) RefuseNumber("a period number");
+    if (k > kMaxPeriods) throw SetupLineError{"a period number above 100"};
     if (UCase(Mid(line, 31, 4)) == "BASE") {
-      String numberText = Mid(line, 8, 3);
-      if (!IsNumeric(numberText)) throw SetupLineError{"a period number that is not a number"};
-      Integer k = CInt(numberText);
-      if (k <= 0) return;
-      if (k > kMaxPeriods) throw SetupLineError{"a period number above 100"};
-      SetLabel(k, Trim(Mid(line, 11, 20)));
-      if (Len(line) > 30 && ParseNumber(Mid(line, 30, 50)) > 0) {
-        String list = Mid(line, 30);
-        auto colon = list.find(':');
-        if (colon != String::npos) list = list.substr(colon + 1);
-        size_t start = 0;
-        while (true) {
-          size_t comma = list.find(',', start);
-          String item = list.substr(start, comma == String::npos ? String::npos : comma - start);
-          Integer p = CInt(Val(item));
-          if (p < 1 || p > kMaxPools) throw SetupLineError{"a pool in the base period list is empty, 0 or above 150"};
-          s_.PoolBasePeriod(p) = k;
-          if (comma == String::npos) break;
-          start = comma + 1;
-        }
+      if (k == 0) return;
+      SetLabel(static_cast<Integer>(k), Trim(Mid(line, 11, 20)));
+      // The pools after the list's ":", each a pool number by the same rule.
+      String list = Mid(line, 30);
+      auto colon = list.find(':');
+      if (colon != String::npos) list = list.substr(colon + 1);
+      if (Trim(list).empty()) return;
+      size_t start = 0;
+      while (true) {
+        size_t comma = list.find(',', start);
+        const long p = StatedNumber(list.substr(start, comma == String::npos ? String::npos : comma - start), false);
+        if (p < 1 || p > kMaxPools)
+          throw SetupLineError{"a pool in the base period list that is not a pool number from 1 to 150 written in "
+                               "digits alone"};
+        s_.PoolBasePeriod(p) = static_cast<Integer>(k);
+        if (comma == String::npos) break;
+        start = comma + 1;
       }
-    } else if (upper.rfind("PERIOD END", 0) != 0) {
-      Integer k = CInt(Val(Mid(line, 8, 3)));
-      if (k < 0 || k > kMaxPeriods) throw SetupLineError{"a period number outside 0 to 100"};
-      SetLabel(k, Trim(Mid(line, 11, 20)));
+    } else {
+      SetLabel(static_cast<Integer>(k), Trim(Mid(line, 11, 20)));
     }
   }
 
@@ -581,6 +598,19 @@ FileResult ParseAndCommit(const std::string& bytes, const String& fileName, Inte
   return result;
 }
 
+// Why the reader would refuse `bytes` as the setup file `fileName` ("line 12 (...) has ..."),
+// "" when it would read them whole.
+String UnreadableSetupBytes(const std::string& bytes, const String& fileName) {
+  SetupImage image = StartImage();
+  String problem = ParseSetupBytes(bytes, fileName, image);
+  const String cannot = "The company setup file " + fileName + " could not be read: ";
+  const String notLoaded = ". The company was not loaded.";
+  if (problem.rfind(cannot, 0) == 0) problem = problem.substr(cannot.size());
+  if (problem.size() >= notLoaded.size() && problem.compare(problem.size() - notLoaded.size(), notLoaded.size(), notLoaded) == 0)
+    problem.resize(problem.size() - notLoaded.size());
+  return problem;
+}
+
 // Text of a whole number without blanks.
 String Num(long v) { return std::to_string(v); }
 
@@ -835,6 +865,15 @@ FileResult WriteCompanySetup() {
       g.PeriodName(k) = Trim(g.PeriodName(k));
     }
 
+    // Nothing is written that the reader would refuse: the file it replaces stays whole
+    // rather than a company no screen can open take its place.
+    if (const String unreadable = UnreadableSetupBytes(out, path); !unreadable.empty()) {
+      Fail(result,
+           "The company setup file " + path + " was not written: it would not read back whole (" + unreadable +
+               "). The file keeps its previous contents.",
+           kSetupTitle);
+      return result;
+    }
     const auto lock = LockCompanyForWrite(ParentPath(path));
     if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
     AtomicWriteFile(path, out);

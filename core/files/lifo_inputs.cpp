@@ -27,7 +27,6 @@
 namespace tw {
 
 using files_detail::Fail;
-using files_detail::Note;
 using files_detail::Trace;
 
 namespace {
@@ -513,8 +512,8 @@ bool IsUnnamed(long p) {
 using FieldMap = std::array<Role, kMapPositions>;
 
 // The lines of the file that are held: upper case, trimmed, not empty, with their line
-// numbers; whether the pool lines carry no pool numbers; and whether a retail file says
-// its cost FIFO is a constant.
+// numbers; whether the pool lines carry no pool numbers (decided once the fields are known,
+// LinesCarryNoPoolNumbers); and whether a retail file says its cost FIFO is a constant.
 struct HeldLines {
   std::vector<String> text;
   std::vector<String> asWritten;  // the same lines trimmed, in the case they were written in
@@ -525,27 +524,31 @@ struct HeldLines {
 
 HeldLines HoldLines(const std::string& bytes, bool retail) {
   HeldLines held;
-  int unnumberedLines = 0;
   std::vector<String> lines = SplitLines(bytes);
   for (size_t i = 0; i < lines.size(); ++i) {
     String written = Trim(lines[i]);
     String t = UCase(written);
     if (t.empty()) continue;
-    // A line whose first value (values are parted by blanks and tabs alike) is a number
-    // other than 0 of four characters or more starts with no pool number, which the writer
-    // writes with three digits at most (1 to 150): its first value is a FIFO inventory.
-    const std::vector<String> pieces = SplitAtBlanks(t);
-    if (!pieces.empty() && pieces[0].size() >= 4) {
-      const NumberEntry first = ReadNumberEntry(pieces[0], false);
-      if (first.number && first.value != 0) ++unnumberedLines;
-    }
     if (retail && Has(t, "CONSTANT") && Has(t, "FIFO")) held.costFifoConstantNamed = true;
     held.text.push_back(std::move(t));
     held.asWritten.push_back(std::move(written));
     held.lineNumber.push_back(i + 1);
   }
-  held.unnumbered = unnumberedLines >= 2;
   return held;
+}
+
+// The pool a pool line's pool number names: a whole number written in digits alone ("3",
+// "12"), one of the company's pools 1 to `poolCount`; 0 for any other piece ("3.6", "-1",
+// "$3", "7,105.", ".", "2187x", "0", or a pool the company lacks).
+long PoolOfPoolNumber(const String& piece, long poolCount) {
+  if (piece.empty()) return 0;
+  long pool = 0;
+  for (char c : piece) {
+    if (c < '0' || c > '9') return 0;
+    pool = pool * 10 + (c - '0');
+    if (pool > poolCount) return 0;
+  }
+  return pool;
 }
 
 // Whether a held line is part of the heading the writer puts first: its title line or its
@@ -600,10 +603,11 @@ String NotAnInputsFile(const HeldLines& held, size_t& current) {
 }
 
 // The role of each value position of a pool line: from the file's field list, or without
-// one: FIFO, current index, [layer pricing index], [retail: LIFO and FIFO cost
-// complements]; lines that carry pool numbers give theirs first. `current` follows the
-// held line worked on, for the message of a failure. `listed` is the number of values a pool
-// line holds by that list (the names the field list gives, or the fields without one).
+// one: [pool number], FIFO, current index, [layer pricing index], [retail: LIFO and FIFO cost
+// complements]. `current` follows the held line worked on, for the message of a failure.
+// `listed` is the number of values a pool line holds by that list (the names the field list
+// gives, or the fields without one). The pool number's position is taken out later for lines
+// that carry none (WithoutPoolNumber).
 FieldMap ReadFieldMap(const HeldLines& held, bool retail, Integer method, size_t& current, size_t& listed) {
   FieldMap map{};
   map.fill(Role::kIgnored);
@@ -631,19 +635,11 @@ FieldMap ReadFieldMap(const HeldLines& held, bool retail, Integer method, size_t
       if (matched) map[position] = role;
     }
     listed = std::min(names.size(), static_cast<size_t>(kMaxLineValues));
-    if (held.unnumbered) {
-      bool hasPool = false;
-      for (Role r : map) hasPool = hasPool || r == Role::kPoolNumber;
-      if (hasPool) {
-        for (int i = 1; i < kMapPositions; ++i) map[i - 1] = map[i];
-        if (listed > 0) --listed;
-      }
-    }
     return map;
   }
   int position = 0;
   auto next = [&map, &position](Role r) { map[++position] = r; };
-  if (!held.unnumbered) next(Role::kPoolNumber);
+  next(Role::kPoolNumber);
   next(Role::kFifo);
   next(Role::kCurrentIndex);
   if (IsDualIndexPricing(method)) next(Role::kLayerPricingIndex);
@@ -653,6 +649,55 @@ FieldMap ReadFieldMap(const HeldLines& held, bool retail, Integer method, size_t
   }
   listed = static_cast<size_t>(position);
   return map;
+}
+
+// The first position of the map that holds the pool number, 0 when none does.
+size_t PoolNumberPosition(const FieldMap& map) {
+  for (size_t m = 1; m < map.size(); ++m)
+    if (map[m] == Role::kPoolNumber) return m;
+  return 0;
+}
+
+// Whether a value where a pool number stands is written as no pool number is: a number with
+// a thousands comma, a decimal point (a lone "." too), a sign, "$" or "%", or digits alone
+// of 0 or above the most pools a company has. Such a value begins a line without a pool
+// number (a FIFO inventory), or is a pool number damaged ("3.6").
+bool WrittenAsNoPoolNumber(const String& piece) {
+  if (!IsNumberValue(piece)) return false;
+  return PoolOfPoolNumber(piece, kMaxPools) == 0;
+}
+
+// Whether the pool lines of the file carry no pool numbers, from the values of each line
+// against its fields: a field list that names no pool number gives the lines none; otherwise
+// a line holding as many values as its fields with the pool number carries one, and the
+// lines carry none when no line does and a line with fewer values holds, where the pool
+// number would stand, a value written as no pool number is ("7,105.", ".", "0"). A pool
+// number damaged ("3.6") on a line of full length is read as a pool number, and refused.
+bool LinesCarryNoPoolNumbers(const HeldLines& held, const FieldMap& map, size_t listed) {
+  const size_t poolAt = PoolNumberPosition(map);
+  if (poolAt == 0) return true;
+  bool carryOne = false;
+  bool carryNone = false;
+  for (const String& t : held.text) {
+    if (!IsPoolLine(t)) continue;
+    const std::vector<String> pieces = SplitAtBlanks(t);
+    if (pieces.size() >= listed) {
+      carryOne = true;
+    } else if (pieces.size() >= poolAt && WrittenAsNoPoolNumber(pieces[poolAt - 1])) {
+      carryNone = true;
+    }
+  }
+  return carryNone && !carryOne;
+}
+
+// The field map of lines that carry no pool number: the pool number's position taken out,
+// the fields after it one position earlier, so that the values meet the fields they hold.
+void WithoutPoolNumber(FieldMap& map, size_t& listed) {
+  const size_t poolAt = PoolNumberPosition(map);
+  if (poolAt == 0) return;
+  for (size_t m = poolAt; m + 1 < map.size(); ++m) map[m] = map[m + 1];
+  map[map.size() - 1] = Role::kIgnored;
+  if (listed > 0) --listed;
 }
 
 // The field a role of a pool line fills.
@@ -760,8 +805,7 @@ struct PoolLines {
   IndexesAsWritten indexAsWritten;  // each pool's current index as its line writes it
 };
 
-PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t listed, const String& fileName,
-                        size_t& current, FileResult& result) {
+PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t listed, size_t& current) {
   const long poolCount = g.PoolCount;
   PoolLines read{Inputs{g.InputFifo, g.InputCurrentIndex, g.InputLifoCostComplement, g.InputFifoCostComplement,
                         g.InputLayerPricingIndex},
@@ -781,9 +825,6 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t liste
     std::vector<String> written = SplitAtBlanks(held.asWritten[current]);
     if (written.size() != pieces.size()) written = pieces;
     if (pieces.size() > static_cast<size_t>(kMaxLineValues)) throw InputFailure{"more than 11 values"};
-    // A pool number as the line writes it (no number counts as 0, no pool).
-    std::vector<Double> values;
-    for (const String& piece : pieces) values.push_back(ReadNumberEntry(piece, false).value);
 
     if (held.unnumbered) {
       // Each line fills the next named pool, in order; a line beyond the last is refused,
@@ -803,53 +844,48 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t liste
       pool = next;
       read.currentPool = static_cast<Integer>(next);
     } else {
-      // The line's own pool number decides whether the line can be taken at all.
-      for (size_t m = 1; m <= values.size() && m < static_cast<size_t>(kMapPositions); ++m) {
+      // The line's own pool number places the whole line, wherever the field list puts it:
+      // a whole number of the company's pools, or the line (and so the file) is refused.
+      long linePool = 0;
+      for (size_t m = 1; m <= pieces.size() && m < static_cast<size_t>(kMapPositions); ++m) {
         if (map[m] != Role::kPoolNumber) continue;
-        double number = values[m - 1];
-        long linePool = std::fabs(number) < 32767.5 ? static_cast<long>(CInt(number)) : -1;
-        if (linePool < 1 || linePool > poolCount) {
-          Note(result, "Line " + Num(static_cast<long>(held.lineNumber[current])) + " of " + fileName +
-                           " skipped: pool number " + CStr(number) + " is not a pool from 1 to " + Num(poolCount));
-          values.clear();
-          break;
+        const long named = PoolOfPoolNumber(pieces[m - 1], poolCount);
+        if (named == 0 || (linePool != 0 && named != linePool)) {
+          const String pools = poolCount == 1 ? String(" (its one pool is 1)")
+                               : poolCount < 1 ? String(" (it has no pools)")
+                                               : " (pools 1 to " + Num(poolCount) + ")";
+          throw InputFailure{
+              linePool != 0
+                  ? "a second pool number, " + written[m - 1] + ", beside pool " + Num(linePool) +
+                        ": a line holds the inputs of one pool"
+                  : "the pool number " + written[m - 1] + ", which is not a pool of the company" + pools +
+                        ": a pool number is one of the company's pools, written in digits alone"};
         }
+        linePool = named;
       }
+      pool = linePool;
     }
-    if (values.empty()) continue;
     // A line with a value missing, or with a value more than its field list names, is
     // refused whole: its values would go into the wrong fields.
-    const bool tooFew = values.size() < ValuesAPoolLineHolds(map);
-    const bool tooMany = listed > 0 && values.size() > listed;
+    const bool tooFew = pieces.size() < ValuesAPoolLineHolds(map);
+    const bool tooMany = listed > 0 && pieces.size() > listed;
     if (tooFew || tooMany) {
-      long linePool = held.unnumbered ? pool : 0;
-      for (size_t m = 1; m <= values.size() && m < map.size(); ++m)
-        if (map[m] == Role::kPoolNumber) linePool = static_cast<long>(CInt(values[m - 1]));
-      const String forPool = linePool >= 1 && linePool <= poolCount
-                                 ? " for pool " + Num(linePool) + " (" + Trim(g.PoolName.Get(linePool)) + ")"
+      const String forPool = pool >= 1 && pool <= poolCount
+                                 ? " for pool " + Num(pool) + " (" + Trim(g.PoolName.Get(pool)) + ")"
                                  : String();
       if (tooFew) {
-        throw InputFailure{"only " + Num(static_cast<long>(values.size())) + " values" + forPool +
+        throw InputFailure{"only " + Num(static_cast<long>(pieces.size())) + " values" + forPool +
                            " where a pool line holds " + Num(static_cast<long>(ValuesAPoolLineHolds(map))) + " (" +
                            FieldsOfALine(map, ValuesAPoolLineHolds(map)) +
                            "): a value is missing, and the others would go into the wrong fields"};
       }
-      throw InputFailure{Num(static_cast<long>(values.size())) + " values" + forPool + " where its list of data fields names " +
+      throw InputFailure{Num(static_cast<long>(pieces.size())) + " values" + forPool + " where its list of data fields names " +
                          Num(static_cast<long>(listed)) + " (" + FieldsOfALine(map, listed) +
                          "): a value is too many, and the values would go into the wrong fields"};
     }
-    bool dropped = false;
-    for (size_t m = 1; m <= values.size(); ++m) {
+    for (size_t m = 1; m <= pieces.size(); ++m) {
       const Role role = map[m];
-      if (role == Role::kPoolNumber) {
-        if (!held.unnumbered) pool = static_cast<long>(CInt(values[m - 1]));
-        continue;
-      }
-      if (role == Role::kIgnored) continue;
-      if (pool < 1 || pool > poolCount) {
-        dropped = true;
-        continue;
-      }
+      if (role == Role::kPoolNumber || role == Role::kIgnored) continue;
       const Double taken = FileValue(role, pool, pieces[m - 1], written[m - 1], in.fifo(pool));
       TakeValue(in, role, pool, taken);
       if (role == Role::kCurrentIndex) read.indexAsWritten[pool] = taken;
@@ -857,10 +893,6 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t liste
       given[at] = true;
       if (role == Role::kCurrentIndex) indexGiven[at] = true;
       if (role == Role::kLayerPricingIndex) layerIndexGiven[at] = true;
-    }
-    if (dropped) {
-      Note(result, "Line " + Num(static_cast<long>(held.lineNumber[current])) + " of " + fileName +
-                       ": values without a pool were skipped");
     }
   }
   for (long p = 1; p <= poolCount; ++p) {
@@ -897,7 +929,7 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
     return result;
   }
 
-  const HeldLines held = HoldLines(bytes, retail);
+  HeldLines held = HoldLines(bytes, retail);
   const Integer costFifoConstant = retail ? (held.costFifoConstantNamed ? 0 : 1) : g.CostFifoConstant;
   size_t current = 0;  // index of the held line being worked on, for messages
   // Another text file (one a setup file names by mistake, say) is not read as inputs, so
@@ -914,10 +946,12 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
   IndexesAsWritten written;  // each pool's current index as its line writes it
   try {
     size_t listed = 0;
-    const FieldMap map = ReadFieldMap(held, retail, method, current, listed);
+    FieldMap map = ReadFieldMap(held, retail, method, current, listed);
+    held.unnumbered = LinesCarryNoPoolNumbers(held, map, listed);
+    if (held.unnumbered) WithoutPoolNumber(map, listed);
     // The values go into copies of the input arrays first; they replace the shared
     // arrays only when the whole file has been read.
-    PoolLines read = ReadPoolLines(held, map, listed, fileName, current, result);
+    PoolLines read = ReadPoolLines(held, map, listed, current);
     g.InputFifo = std::move(read.in.fifo);
     g.InputCurrentIndex = std::move(read.in.index);
     g.InputLifoCostComplement = std::move(read.in.lcc);

@@ -119,10 +119,14 @@ void ClearPoolInputs(Integer p);
 // retail method). The whole file is read and checked before any value is stored. Values are
 // parted by blanks and tabs alike; a line is a pool line when one of its values is a number
 // (other lines, such as column headings, are passed over), and is placed by its values: by
-// its pool number, or in a file without pool numbers (its lines start with a FIFO of four
-// characters or more) in the next named pool, whatever its FIFO (0 and "." too); a line
-// beyond the last pool refuses the file. A line for a pool number of 0 or above PoolCount is
-// skipped and noted; a value its field's rule
+// its own pool number, wherever the field list puts it, or in a file without pool numbers in
+// the next named pool, whatever its FIFO (0 and "." too); a line beyond the last pool refuses
+// the file. The lines carry no pool numbers when the field list names none, or when no line
+// holds as many values as its fields with the pool number and one, where the pool number
+// would stand, holds a value written as no pool number is ("7,105.", ".", "0"). A pool number
+// is one of the company's pools (1 to PoolCount) written in digits alone: any other ("3.6",
+// "-1", "2187x", a pool the company lacks) refuses the file, naming the line and the value,
+// on every road that reads it; a value its field's rule
 // does not take from a file (ReadInputsField: text that is no number, an index the engine may
 // not take, a negative or too large cost complement ...) refuses the file, naming the line,
 // the pool and the field (quoting the value as the line writes it), and so does a pool line

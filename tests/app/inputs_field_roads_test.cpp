@@ -890,6 +890,135 @@ TEST_F(InputsFileLayoutRoadTest, EachLineIsPlacedByItsValuesOnScreen3AndInTheClo
   EXPECT_NE(firstOf[true][1].bookedExpense, firstOf[false][1].bookedExpense);
 }
 
+// The first value of pool 2's line, on every road that reads the inputs file: Screen 3 opened
+// from the main menu, the main menu's close and the batch's calculate and close (a row for
+// pool 1 only, so that pool 2 takes its line). In a file with pool numbers that value is the
+// pool number: a whole number of the company's pools written in digits alone, or every road
+// refuses the file with the same words, naming the file, the line and the value, and nothing
+// is closed. In a file without pool numbers (tabs, as a spreadsheet saves one) it is pool 2's
+// FIFO: "7,105.", "." and "0" hold no pool number, and each road shows or books that FIFO for
+// pool 2 and its own for the others. Files with CRLF and with LF line ends alike. Before, "3.6"
+// was pool 4, a pool the company lacks was passed over with a note in the log only, and a
+// file whose first values were short was read as numbered, its lines passed over.
+TEST_F(InputsFileLayoutRoadTest, EachFirstValueIsPlacedOrRefusedAlikeOnEveryRoad) {
+  struct Case {
+    const char* first;
+    bool numbered;
+    bool lf;
+    const char* refused;  // in every road's refusal; nullptr: placed
+    Double fifo = 0;      // pool 2's FIFO when placed
+  };
+  const Case cases[] = {
+      {"3.6", true, false, "line 6 has the pool number 3.6, which is not a pool of the company (pools 1 to 4)"},
+      {"7,105.", true, true, "line 6 has the pool number 7,105., which is not a pool of the company"},
+      {".", true, false, "line 6 has the pool number ., which is not a pool of the company"},
+      {"0", true, true, "line 6 has the pool number 0, which is not a pool of the company"},
+      {"6", true, false, "line 6 has the pool number 6, which is not a pool of the company (pools 1 to 4)"},
+      {"-1", true, true, "line 6 has the pool number -1, which is not a pool of the company"},
+      {"2187x", true, false, "line 6 has the pool number 2187x, which is not a pool of the company"},
+      {"7,105.", false, false, nullptr, 7105},
+      {".", false, true, nullptr, 0},
+      {"0", false, false, nullptr, 0},
+      {"2187x", false, true, "line 6 has the FIFO inventory 2187x for pool 2 (", 0},
+  };
+  // A fresh copy of the company whose inputs file is rewritten for the case; each pool's own
+  // FIFO as shipped.
+  auto copyFor = [this](const Case& c, std::vector<Double>& ownFifo) {
+    const std::string folder = OpenCopy(kPool2Line, kFieldList);
+    const std::string text = ReadFileBytes(folder + kInputsFile);
+    std::string rewritten;
+    ownFifo.clear();
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const bool poolLine = line.size() > 4 && line[0] >= '1' && line[0] <= '9' && line.compare(1, 3, "   ") == 0;
+      if (poolLine) {
+        std::vector<std::string> pieces;
+        std::istringstream values(line);
+        for (std::string piece; values >> piece;) pieces.push_back(piece);
+        ownFifo.push_back(ReadInputsField(InputsField::kFifo, InputsRoad::kFile, pieces[1]).value);
+        if (pieces[0] == "2") pieces[c.numbered ? 0 : 1] = c.first;
+        if (!c.numbered) pieces.erase(pieces.begin());
+        line.clear();
+        for (const std::string& piece : pieces) line += (line.empty() ? "" : c.numbered ? "   " : "\t") + piece;
+      }
+      rewritten += line + (c.lf ? "\n" : "\r\n");
+    }
+    test_support::WriteTextFile(folder + kInputsFile, rewritten);
+    return folder;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.numbered ? "numbered" : "unnumbered") + (c.lf ? ", LF" : ", CRLF") + ", first value \"" +
+                 c.first + "\"");
+    std::vector<Double> ownFifo;
+    std::string folder = copyFor(c, ownFifo);
+    ASSERT_EQ(ownFifo.size(), 4U);
+    ownFifo[1] = c.fifo;
+    const std::string refusal = c.refused == nullptr ? std::string() : std::string(kInputsFile) + " could not be read: " + c.refused;
+
+    // Screen 3 from the main menu.
+    frmScreen3* screen = OpenScreen3();
+    if (c.refused != nullptr) {
+      EXPECT_EQ(screen, nullptr);
+      EXPECT_NE(Said().find(refusal), String::npos) << Said();
+    } else {
+      ASSERT_NE(screen, nullptr) << Said();
+      const Screen3Layout L = screen->Session().layout;
+      for (Integer p = 1; p <= 4; ++p)
+        EXPECT_EQ(screen->Book().NumberRC(L.PoolRow(p), 4), ownFifo[static_cast<size_t>(p - 1)]) << "pool " << p;
+      screen->Button(4)->click();  // Exit and Don't Save
+      QApplication::processEvents();
+    }
+
+    // The main menu's close.
+    Forget();
+    const Integer before = g.PeriodsClosed;
+    menu_->Command9_Click();
+    if (c.refused != nullptr) {
+      EXPECT_EQ(g.PeriodsClosed, before);
+      EXPECT_NE(Said().find(refusal), String::npos) << Said();
+    } else {
+      ASSERT_EQ(g.PeriodsClosed, before + 1) << Said();
+      EXPECT_EQ(Said().find("no line"), String::npos) << Said();
+      for (Integer p = 1; p <= 4; ++p) {
+        g.CurrentPool = p;
+        ASSERT_TRUE(GetLapse().ok);
+        EXPECT_NEAR(g.CurrentYearCost(g.PeriodsClosed), ownFifo[static_cast<size_t>(p - 1)], 0.005) << "pool " << p;
+      }
+    }
+
+    // The batch: pool 1 from its row, the others from the inputs file (on a fresh copy when
+    // the close has closed the period).
+    if (c.refused == nullptr) {
+      folder = copyFor(c, ownFifo);
+      ownFifo[1] = c.fifo;
+    }
+    const Integer closedBefore = g.PeriodsClosed;
+    g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
+    BatchInputRow row;
+    row.sheetRow = 4;
+    row.suffix = "c" + std::to_string(copies_);
+    row.pool = 1;
+    row.fifo = ownFifo[0];
+    row.index = 1.02;
+    const BatchSummary run = RunBatchInputs(kBatchCalculateAndClose, {0}, {row}, "batch");
+    ASSERT_EQ(run.companies.size(), 1u);
+    if (c.refused != nullptr) {
+      EXPECT_EQ(run.companies[0].outcome, BatchOutcome::kFailed) << run.Text();
+      EXPECT_NE(run.Text().find(refusal), String::npos) << run.Text();
+      continue;
+    }
+    ASSERT_EQ(run.companies[0].outcome, BatchOutcome::kClosed) << run.Text();
+    ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+    ASSERT_EQ(g.PeriodsClosed, closedBefore + 1);
+    for (Integer p = 1; p <= 4; ++p) {
+      g.CurrentPool = p;
+      ASSERT_TRUE(GetLapse().ok);
+      EXPECT_NEAR(g.CurrentYearCost(g.PeriodsClosed), ownFifo[static_cast<size_t>(p - 1)], 0.005) << "pool " << p;
+    }
+  }
+}
+
 // What a retail pool's LIFO cost complement stands for, and so what Screen 3 shows and the
 // close books. A negative one in the inputs file is refused by both, with the same words
 // naming the file, the line, the pool and the field (before, Screen 3 priced the layer at

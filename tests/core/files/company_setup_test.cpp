@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/files/ipic_info.h"
@@ -189,7 +190,8 @@ TEST_F(CompanySetupTest, KeyMappings) {
       {"Retail or Cost:r", &ProgramState::RetailOrCost, CostMethod},
       {"Retail or Cost:R", &ProgramState::RetailOrCost, RetailMethod},
       {"Number of LIFO periods closed:0", &ProgramState::PeriodsClosed, 1},
-      {"Layer Pricing Method:2.5", &ProgramState::LayerPricingMethod, 2},
+      {"Layer Pricing Method: 2 ", &ProgramState::LayerPricingMethod, 2},
+      {"Layer Pricing Method:", &ProgramState::LayerPricingMethod, 1},  // none stated: method 1
   };
   for (const auto& c : cases) {
     ResetSharedState();
@@ -284,9 +286,10 @@ TEST_F(CompanySetupTest, MalformedLineLeavesPreviousCompanyAndNamesTheLine) {
 }
 
 // A pool line whose number is not a whole number from 1 to 150, or repeats an earlier one,
-// and a layer pricing method outside 1 to 5 are refused naming the file and the line, and
-// the company read before stays; the pool count is the highest pool number (pools may be
-// missing and stand in any order), so no pool is lost at the next write.
+// and a layer pricing method that is not 1 to 5 in digits alone ("5.0") are refused naming
+// the file and the line, and the company read before stays; the pool count is the highest
+// pool number (pools may be missing and stand in any order), so no pool is lost at the next
+// write.
 TEST_F(CompanySetupTest, DamagedPoolLinesAreRefusedAndThePoolCountIsTheHighest) {
   auto file = [](const std::string& method, const std::string& pools) {
     return "File named x\r\n\r\nCompany name:Pools Co\r\nNumber of LIFO periods closed:1\r\n"
@@ -312,7 +315,7 @@ TEST_F(CompanySetupTest, DamagedPoolLinesAreRefusedAndThePoolCountIsTheHighest) 
       {"method 6", file("6", ""), "line 6", "a layer pricing method that is not 1 to 5"},
       {"method -1", file("-1", ""), "line 6", "a layer pricing method that is not 1 to 5"},
       {"method in words", file("abc", ""), "line 6", "a layer pricing method that is not 1 to 5"},
-      {"method 5.0", file("5.0", ""), "", "2,5"},
+      {"method 5.0", file("5.0", ""), "line 6", "a layer pricing method that is not 1 to 5"},
       {"pools out of order", file("2", "5   Glass\r\n3   Lumber\r\n"), "", "5,2"},
       {"a pool without a line", file("5", "4   Tile\r\n"), "", "4,5"},
       {"no method stated", file("", ""), "", "2,1"},
@@ -707,17 +710,126 @@ TEST_F(CompanySetupTest, TheNumberOfClosedPeriodsIsReadByTheFilesRuleOnEveryRoad
 }
 
 // An older setup file names no last period: the company list shows the last fiscal year as
-// the company's read takes it (its number rounded a half to even), not by a reading of its own.
+// the company's read takes it, not by a reading of its own; a year the read refuses
+// ("2004.5", once rounded to 2004) lists the company as damaged, naming the line.
 TEST_F(CompanySetupTest, TheCompanyListShowsTheFiscalYearTheReadTakes) {
   for (const char* year : {"2004", "2004.5", "2005.5", " 2004 "}) {
     SCOPED_TRACE(year);
     WriteBytes("coinfow.dat", std::string("x\r\nLAST FISCAL YEAR:") + year + "\r\nCompany name:Gamma\r\n");
     const CompanyListFacts facts = ReadCompanyListFacts(Path("coinfow.dat"));
-    ASSERT_TRUE(ReadCompanySetup().ok);
+    const bool whole = std::string(year).find('.') == std::string::npos;
+    ASSERT_EQ(ReadCompanySetup().ok, whole);
+    if (!whole) {
+      EXPECT_NE(facts.problem.find("line 2"), String::npos) << facts.problem;
+      continue;
+    }
     EXPECT_EQ(facts.problem, "");
     EXPECT_EQ(facts.period, std::to_string(g.LastFiscalYear));
-    EXPECT_EQ(facts.period, std::string(year) == "2005.5" ? "2006" : "2004");
+    EXPECT_EQ(facts.period, "2004");
   }
+}
+
+// Every number of the setup file is read by one rule, the number of closed periods': digits
+// only, blanks around them. A period line's number ("1,0" read as 10 on the base period's
+// line and as 1 on any other), a base period's pools, the layer pricing method, the UNICAP
+// mode, the rounding precision, the last fiscal year and the years of the older lists: each
+// stated otherwise refuses the file, naming the file and the line, for the company's read
+// and the company list alike, and the file is left as it is.
+TEST_F(CompanySetupTest, EveryNumberOfTheFileIsReadByOneRule) {
+  // Where a value goes in the file MakeCompany writes: a line replaced by `Line(value)`.
+  struct Place {
+    const char* name;
+    std::string line;  // the line as written
+    std::string (*Line)(const std::string& value);
+    const char* blank;  // what an empty value reads as: nullptr refused
+  };
+  const Place places[] = {
+      {"base period's line", "Period 3  12/31/2000          Base period for pools:1,2",
+       [](const std::string& v) { return "Period " + (v + "   ").substr(0, std::max<size_t>(3, v.size())) + "12/31/2000          Base period for pools:1,2"; },
+       nullptr},
+      {"another period's line", "Period 2  12/31/1999          ",
+       [](const std::string& v) { return "Period " + (v + "   ").substr(0, std::max<size_t>(3, v.size())) + "12/31/1999          "; },
+       nullptr},
+      {"base period's pools", "Period 3  12/31/2000          Base period for pools:1,2",
+       [](const std::string& v) { return "Period 3  12/31/2000          Base period for pools:" + v + ",2"; }, nullptr},
+      {"layer pricing method", "Layer Pricing Method:1",
+       [](const std::string& v) { return "Layer Pricing Method:" + v; }, "1"},
+      {"UNICAP mode", "Unicap mode:0", [](const std::string& v) { return "Unicap mode:" + v; }, "0"},
+      {"rounding precision", "Rounding precision for cumulative indexes:",
+       [](const std::string& v) { return "Rounding precision for cumulative indexes:" + v; }, "0"},
+      {"last fiscal year", "Company name:Acme Supply",
+       [](const std::string& v) { return "Company name:Acme Supply\r\nLAST FISCAL YEAR:" + v; }, "0"},
+      {"years of two calculations", "Company name:Acme Supply",
+       [](const std::string& v) { return "Company name:Acme Supply\r\nYears with more than one LIFO calculation:" + v; },
+       "0"},
+  };
+  // The values, and the number each place stands for with " 1" (its own number, 1).
+  const char* const values[] = {"1,0", "1e1", "0x10", "3.5", "-1", "", " 1"};
+  for (const Place& place : places) {
+    for (const char* value : values) {
+      SCOPED_TRACE(std::string(place.name) + " \"" + value + "\"");
+      ResetSharedState();
+      g.DiskDriveDefault = folder_.string() + "/";
+      MakeCompany();
+      ASSERT_TRUE(WriteCompanySetup().ok);
+      ASSERT_TRUE(ReadCompanySetup().ok);
+      std::string bytes = Bytes("coinfow.dat");
+      const size_t at = bytes.find(place.line + "\r\n");
+      ASSERT_NE(at, std::string::npos) << place.line;
+      const long lineNo = std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n') + 1;
+      // " 1" on a period's line is its own number: " 3" on period 3's, " 2" on period 2's.
+      std::string v = value;
+      if (v == " 1" && place.line.rfind("Period ", 0) == 0 && place.Line("X").find("Base period for pools:X") == std::string::npos)
+        v = " " + place.line.substr(7, 1);
+      bytes.replace(at, place.line.size(), place.Line(v));
+      WriteBytes("coinfow.dat", bytes);
+      const CompanyListFacts facts = ReadCompanyListFacts(Path("coinfow.dat"));
+      messages_.clear();
+      const FileResult read = ReadCompanySetup();
+      // A list of years is parted by commas: "1,0" is the year 1 (and 0, no year).
+      const char* const digits = place.blank != nullptr && std::string(place.name).find("years") != std::string::npos
+                                     ? " ,0123456789"
+                                     : " 0123456789";
+      const bool taken = v.find_first_not_of(' ') != std::string::npos ? v.find_first_not_of(digits) == std::string::npos
+                                                                       : place.blank != nullptr;
+      if (taken) {
+        EXPECT_TRUE(read.ok) << read.message;
+        EXPECT_EQ(facts.problem, "");
+        EXPECT_EQ(g.PeriodName(2), "12/31/1999");
+        EXPECT_EQ(g.PeriodName(3), "12/31/2000");
+        EXPECT_EQ(g.PoolBasePeriod(2), 3);
+        continue;
+      }
+      EXPECT_FALSE(read.ok);
+      ASSERT_EQ(messages_.size(), 1u);
+      const std::string where = "line " + std::to_string(lineNo + (std::string(place.name).find("year") != std::string::npos ? 1 : 0));
+      EXPECT_NE(messages_[0].find("coinfow.dat could not be read: " + where + " ("), std::string::npos) << messages_[0];
+      EXPECT_NE(facts.problem.find(where + " ("), String::npos) << facts.problem;
+      // The company read before stays, and the file as it is: nothing was taken or written.
+      EXPECT_EQ(g.PeriodName(10), "12/31/2007");
+      EXPECT_EQ(g.PeriodName(3), "12/31/2000");
+      EXPECT_EQ(g.LayerPricingMethod, 1);
+      EXPECT_EQ(Bytes("coinfow.dat"), bytes);
+    }
+  }
+}
+
+// Nothing writes a setup file that would not read back whole: a company name holding a line
+// break would put a line of its own into the file (here a layer pricing method of 9); the
+// write is refused and the file keeps its contents.
+TEST_F(CompanySetupTest, NothingIsWrittenThatWouldNotReadBackWhole) {
+  MakeCompany();
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  const std::string before = Bytes("coinfow.dat");
+  g.CompanyName = "Acme Supply\r\nLayer Pricing Method:9";
+  messages_.clear();
+  EXPECT_FALSE(WriteCompanySetup().ok);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("coinfow.dat was not written: it would not read back whole (line 2 (Layer Pricing "
+                              "Method:9) has a layer pricing method that is not 1 to 5)"),
+            std::string::npos)
+      << messages_[0];
+  EXPECT_EQ(Bytes("coinfow.dat"), before);
 }
 
 }  // namespace

@@ -284,21 +284,28 @@ TEST_F(LifoInputsTest, ReaderVariants) {
   EXPECT_EQ(g.InputFifo(2), 0);
   EXPECT_EQ(g.CurrentPool, 3);
 
-  // One such line alone does not make the file unnumbered: 345.67 is taken as pool 346.
+  // One such line alone is a line without a pool number too: it holds a value fewer than a
+  // line with one, and 345.67 is written as no pool number is. Before, it was read as pool
+  // 346 and passed over.
   Company(CostMethod, 1, 3);
   FileResult single = ReadText("345.67    1.05\r\n");
-  EXPECT_EQ(g.InputFifo(1), 0);
-  EXPECT_EQ(single.notes.size(), 1u);
+  ASSERT_TRUE(single.ok) << single.message;
+  EXPECT_DOUBLE_EQ(g.InputFifo(1), 345.67);
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1.05);
+  EXPECT_TRUE(single.notes.empty());
 
   // Field list in another order with extra words; numbered lines; $ and separators.
   Company(RetailMethod, 1, 3);
   FileResult ordered = ReadText("t\r\n\r\nData fields included in file:Retail FIFO ($),Pool number,Current index (est.)\r\n"
                                 "\r\n100   1   1.01\r\n$1,500.25  2   1.07\r\n");
   ASSERT_TRUE(ordered.ok);
-  EXPECT_EQ(g.InputFifo(1), 1500.25);  // values before the pool number go to the previous line's pool
-  EXPECT_EQ(g.InputCurrentIndex(1), 1);  // pool 1 had no FIFO yet when its index came
-  EXPECT_EQ(g.InputCurrentIndex(2), 1);
-  EXPECT_EQ(ordered.notes.size(), 1u);  // the first FIFO had no pool to go to
+  // Each line goes whole to its own pool, also the values before its pool number. Before,
+  // they went to the previous line's pool, and the first line's FIFO to none.
+  EXPECT_EQ(g.InputFifo(1), 100);
+  EXPECT_EQ(g.InputCurrentIndex(1), 1.01);
+  EXPECT_EQ(g.InputFifo(2), 1500.25);
+  EXPECT_EQ(g.InputCurrentIndex(2), 1.07);
+  EXPECT_TRUE(ordered.notes.empty());
 
   // FIFO cost complement given in percent; a complement below 1.5 stays a ratio.
   Company(RetailMethod, 1, 2);
@@ -568,6 +575,25 @@ TEST_F(LifoInputsTest, EachLineIsPlacedByItsValues) {
       {"unnumbered, a FIFO of words", "1,745,200.   1.022\r\nnone   1.024\r\n1,222,600.   1.02\r\n"
                                       "380,250.   1.018\r\n", {},
        "line 4 has the FIFO inventory none for pool 2 (Pool 2), which is no number"},
+      // Short first values: a thousands comma, a decimal point or a lone "." is no pool
+      // number, nor is 0, so the lines carry none. Before, such a file was read as numbered
+      // and each line passed over.
+      {"unnumbered, short first values", "7,105.\t1.022\n.\t1.024\n0\t1.02\n380,250.\t1.018\n",
+       {7105, 0, 0, 380250}, nullptr},
+      // A pool number is one of the company's pools written in digits alone: any other value
+      // where it stands refuses the file, naming the line and the value. Before, "3.6" was
+      // pool 4 and a pool the company lacks was passed over with a note in the log only.
+      {"numbered, pool 3.6", "1   1,745,200.   1.022\r\n2   820,400.   1.024\r\n3.6   1,222,600.   1.02\r\n",
+       {}, "line 5 has the pool number 3.6, which is not a pool of the company (pools 1 to 4)"},
+      {"numbered, pool 7,105.", "1   1,745,200.   1.022\r\n7,105.   820,400.   1.024\r\n", {},
+       "line 4 has the pool number 7,105., which is not a pool of the company"},
+      {"numbered, pool .", "1   1,745,200.   1.022\r\n.   820,400.   1.024\r\n", {},
+       "line 4 has the pool number ., which is not a pool of the company"},
+      {"numbered, pool 5 the company lacks", "1   1,745,200.   1.022\r\n5   999,999.   1.05\r\n", {},
+       "line 4 has the pool number 5, which is not a pool of the company (pools 1 to 4)"},
+      {"numbered, pool -1", "-1   1,745,200.   1.022\r\n", {}, "line 3 has the pool number -1, which is not"},
+      {"numbered, pool 2187x", "2187x   1,745,200.   1.022\r\n", {}, "line 3 has the pool number 2187x, which is not"},
+      {"numbered, pool $2", "$2   1,745,200.   1.022\r\n", {}, "line 3 has the pool number $2, which is not"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -625,18 +651,29 @@ TEST_F(LifoInputsTest, ANegativeCostFifoOnlyBesideANegativeFifo) {
   }
 }
 
-TEST_F(LifoInputsTest, BadPoolNumbersSkipTheirLineOnly) {
+// A line for a pool the company lacks, or for pool 0, is no line the file can place: the file
+// is refused, naming it, and nothing is stored (before, both lines were passed over with a
+// note in the log only, and the close went on without their money).
+TEST_F(LifoInputsTest, BadPoolNumbersRefuseTheFileNamingTheLine) {
   Company(CostMethod, 1, 3);
+  g.InputFifo(1) = 55;
   FileResult r = ReadText(
       "Data fields included in file:Pool number,FIFO,Current index\r\n"
       "1   100   1.01\r\n7   700   1.07\r\n0   5   1.5\r\n3   300   1.03\r\n");
-  EXPECT_TRUE(r.ok);
-  EXPECT_EQ(g.InputFifo(1), 100);
-  EXPECT_EQ(g.InputFifo(3), 300);
-  EXPECT_EQ(g.InputFifo(0), 0);
-  ASSERT_EQ(r.notes.size(), 2u);
-  EXPECT_NE(r.notes[0].find("Line 3"), std::string::npos) << r.notes[0];
-  EXPECT_NE(r.notes[1].find("Line 4"), std::string::npos) << r.notes[1];
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(g.InputFifo(1), 55);
+  EXPECT_EQ(g.InputFifo(3), 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("act12_10.prn could not be read: line 3 has the pool number 7, which is not a pool of "
+                              "the company (pools 1 to 3)"),
+            std::string::npos)
+      << messages_[0];
+  messages_.clear();
+  r = ReadText("Data fields included in file:Pool number,FIFO,Current index\r\n1   100   1.01\r\n0   5   1.5\r\n");
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("line 3 has the pool number 0, which is not a pool of the company"), std::string::npos)
+      << messages_[0];
 }
 
 TEST_F(LifoInputsTest, MalformedFileChangesNothing) {
