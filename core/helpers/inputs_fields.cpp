@@ -104,6 +104,7 @@ InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double v
         case IndexEntryVerdict::kTaken: break;
         case IndexEntryVerdict::kOutOfRange: return Refused(InputsVerdict::kOutOfRange, rule);
         case IndexEntryVerdict::kNotKept: return Refused(InputsVerdict::kNotKept, rule);
+        case IndexEntryVerdict::kPercentage: return Refused(InputsVerdict::kPercentage, kIndexPercentageRule);
         case IndexEntryVerdict::kNoIndex:
           // A file's 0 is its "no index given"; an entered one is refused.
           if (road == InputsRoad::kEntered || value != 0)
@@ -184,7 +185,7 @@ EnteredInputsField ReadEnteredInputsField(InputsField field, const String& entry
   out.reading = number.number ? JudgeInputsField(field, InputsRoad::kEntered, number.value, number.percent)
                               : Refused(InputsVerdict::kNoNumber, RuleOf(field, InputsRoad::kEntered));
   const String takes =
-      index && out.reading.verdict != InputsVerdict::kNoIndex
+      index && out.reading.verdict != InputsVerdict::kNoIndex && out.reading.verdict != InputsVerdict::kPercentage
           ? RuleOf(field, InputsRoad::kEntered) + " Or type the change in percent, such as 5% or -3%."
           : out.reading.rule;
   out.problem = NumberEntryProblemAt(number, read, place, index, takes);

@@ -27,8 +27,9 @@ enum class InputsField { kFifo, kCurrentIndex, kLayerPricingIndex, kLifoCostComp
 enum class InputsRoad { kEntered, kFile };
 
 // kNotKept: an index the rule takes, but the files it goes to would keep as none given
-// (IndexKept).
-enum class InputsVerdict { kTaken, kNoNumber, kOutOfRange, kNoIndex, kNotKept };
+// (IndexKept). kPercentage: an index given as a percentage of 100% or more
+// (kIndexPercentageRule).
+enum class InputsVerdict { kTaken, kNoNumber, kOutOfRange, kNoIndex, kNotKept, kPercentage };
 
 struct InputsFieldReading {
   InputsVerdict verdict = InputsVerdict::kTaken;

@@ -161,6 +161,7 @@ bool IndexTakenInRange(Double taken) { return taken >= 0 && taken <= kLargestInd
 Double IndexOfEntry(Double value, bool percent) { return percent ? value / 100 + 1 : IndexTheEngineTakes(value); }
 
 IndexEntryVerdict EnteredIndexVerdict(Double value, bool percent, IndexKind kind) {
+  if (percent && value >= kSmallestRefusedIndexPercentage) return IndexEntryVerdict::kPercentage;
   const Double taken = IndexOfEntry(value, percent);
   if (!IndexTakenInRange(taken)) return IndexEntryVerdict::kOutOfRange;
   const bool liquidating = kind == IndexKind::kCurrent && !percent && value == kLiquidatingIndex;
@@ -191,6 +192,12 @@ const char* const kZeroIndexRule =
     "An index of 0 is not taken: a LIFO inputs file reads an index of 0 as no index given, that is 1 (prices "
     "unchanged), so the pool would be closed at 1. To liquidate the pool, give it a FIFO inventory of 0, or a "
     "current index of -2.";
+
+const char* const kIndexPercentageRule =
+    "An index is written as a number, such as 1.05, and a change of prices as a percentage, such as 5% or -3%: a "
+    "percentage of 100% or more is not taken, since it is mostly an index shown as a percentage (a spreadsheet "
+    "shows the index 1.05 in a percent format as 105%, which as a change would be the index 2.05). Give the index "
+    "as a number, such as 1.05, or the change under 100%, such as 5%.";
 
 const char* const kIndexRangeRule =
     "An index is this period's prices over the last period's, above 0 and at most 10, such as 1.05, kept to nine "

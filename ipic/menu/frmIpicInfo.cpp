@@ -152,7 +152,7 @@ void frmIpicInfo::BuildControls() {
   Combo5 = MakeCombo(this, "Combo5", true, {});
   Label31 = MakeLabel(this, "Label31", kInflationFactorNote);
   row(Label5, Combo5, Label31);
-  Label25 = MakeLabel(this, "Label25", "List pools 10% method is used for separated by commas");
+  Label25 = MakeLabel(this, "Label25", kTenPercentPoolListLabel);
   Text2 = new QLineEdit(this);
   Text2->setObjectName(QStringLiteral("Text2"));
   Text2->setMinimumWidth(300);

@@ -74,6 +74,9 @@ BatchCell ReadBatchCell(const WorkbookGrid& grid, Long row, Long col, InputsFiel
         return cell;
       }
       cell.reading = ReadInputsField(field, InputsRoad::kEntered, cell.shown);
+      // An index shown as a percentage of 100% or more is refused in the index rule's own
+      // words (an index is written as a number), whatever the cell holds.
+      if (cell.reading.verdict == InputsVerdict::kPercentage) return cell;
       if (cell.reading.verdict != held.verdict || cell.reading.value != held.value) cell.holds = Trim(entry);
       return cell;
     }
@@ -461,32 +464,51 @@ BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid) {
       break;
     }
   }
-  for (Long row = out.firstRow; row <= out.lastRow; ++row) {
+  // The FIFO a passed-over row shows, for the summary (0 when it shows none).
+  const auto shownFifo = [&grid](Long row) {
+    Double fifo = 0;
+    return CellNumber(grid, row, 3, fifo) && std::isfinite(fifo) ? fifo : 0.0;
+  };
+  const String poolRule = "a pool number is a whole number from 1 to " + CStr(static_cast<Long>(kMaxPools));
+  // Every row from row 4 down to the sheet's last. Above the first data row only headings are
+  // passed over without a word: a row there that gives a FIFO or an index as a number is no
+  // heading. Below the last row with a folder name, a row with a FIFO or an index is named as
+  // such a row higher up is.
+  for (Long row = 4; row <= last; ++row) {
+    Double figure = 0;
+    const bool figures = row >= out.firstRow ? !CellEmpty(grid, row, 3) || !CellEmpty(grid, row, 4)
+                                             : CellNumber(grid, row, 3, figure) || CellNumber(grid, row, 4, figure);
     if (CellEmpty(grid, row, 1)) {
-      if (!CellEmpty(grid, row, 3) || !CellEmpty(grid, row, 4)) {
-        Double fifo = 0;
-        if (!CellNumber(grid, row, 3, fifo)) fifo = 0;
-        out.passedOver.push_back({row, String(), 0, fifo, "column 1 holds no folder name"});
+      if (figures) out.passedOver.push_back({row, String(), 0, shownFifo(row), "column 1 holds no folder name"});
+      continue;
+    }
+    if (row < out.firstRow && !figures) continue;
+    // The pool number: a whole number from 1 to kMaxPools, as a number cell or a text that
+    // spells one. A row without a number there (a total, a note) is passed over; a row whose
+    // number is no pool number (1.4, 0.5, 0, 151) is refused, rather than taken for a pool it
+    // does not name.
+    Double pool = 0;
+    const String suffix = Trim(grid.TextRC(row, 1));
+    const String poolShown = Trim(grid.TextRC(row, 2));
+    if (!CellNumber(grid, row, 2, pool)) {
+      if (figures) {
+        out.passedOver.push_back({row, suffix, 0, shownFifo(row),
+                                  poolShown.empty() ? String("column 2 holds no pool number")
+                                                    : "column 2 shows " + poolShown + ", no pool number: " + poolRule});
       }
       continue;
     }
-    Double pool = 0;
-    if (!CellNumber(grid, row, 2, pool) || pool < 0.5 || pool >= kMaxPools + 0.5) {
-      if (!CellEmpty(grid, row, 3) || !CellEmpty(grid, row, 4)) {
-        const String shown = Trim(grid.TextRC(row, 2));
-        Double fifo = 0;
-        if (!CellNumber(grid, row, 3, fifo)) fifo = 0;
-        out.passedOver.push_back({row, Trim(grid.TextRC(row, 1)), 0, fifo,
-                                  shown.empty() ? String("column 2 holds no pool number")
-                                                : "column 2 shows " + shown + ", no pool number from 1 to " +
-                                                      CStr(static_cast<Long>(kMaxPools))});
+    if (!(pool >= 1 && pool <= kMaxPools && pool == std::floor(pool))) {
+      if (figures) {
+        out.problems.push_back("Row " + CStr(row) + " (" + suffix + "): column 2 shows " +
+                               (poolShown.empty() ? CStr(pool) : poolShown) + ", no pool number: " + poolRule + ".");
       }
       continue;
     }
     BatchInputRow r;
     r.sheetRow = row;
-    r.suffix = Trim(grid.TextRC(row, 1));
-    r.pool = CInt(pool);
+    r.suffix = suffix;
+    r.pool = static_cast<Integer>(pool);
     // Each value as the field's one rule reads the entry the cell shows, as on Screen 3: a
     // FIFO inventory of 0 or more, an index that comes to 0 refused (the inputs file would
     // close it at 1); a cell that holds no number, an empty one too, gives nothing.
@@ -694,8 +716,13 @@ String BatchSummary::Text(size_t maxLines) const {
       text += "Row " + CStr(rows[k].sheetRow) + " (" + lineOf(rows[k]) + "): " + rows[k].why + "\r\n";
     }
   };
-  listRows(rowsPassedOver, "Rows of the batch workbook passed over (no pool number: a total or a note is one)",
-           [](const BatchRowNotUsed& row) { return row.suffix; });
+  listRows(rowsPassedOver,
+           "Rows of the batch workbook passed over (without a folder name in column 1 or a pool number in column 2: "
+           "a total or a note is one)",
+           [](const BatchRowNotUsed& row) {
+             return (row.suffix.empty() ? String("no folder name") : row.suffix) +
+                    (row.fifo != 0 ? ", FIFO " + Amount(row.fifo) : String());
+           });
   Double fifo = 0;
   for (const BatchRowNotUsed& row : rowsNotUsed) fifo += row.fifo;
   listRows(rowsNotUsed, "Rows of the batch workbook not used (FIFO inventories of " + Amount(fifo) + ")",

@@ -57,25 +57,28 @@ struct BatchInputRows {
   std::vector<BatchInputRow> rows;  // in sheet order: the upper row first
   Long firstRow = 0;                // first data row (0: none found)
   Long lastRow = 0;                 // last row with a folder suffix
-  // Rows that cannot be used as they stand (a pool number with a FIFO or index that is
-  // not a number, an index of 0, an index outside 0 to 10 as the engine takes it, or a number
-  // cell whose format shows other than it holds), each "Row 12: ...";
-  // the run does not start while there are any.
+  // Rows that cannot be used as they stand (a folder name and a FIFO or index beside a
+  // number in column 2 that is no whole pool number from 1 to 150, a FIFO or index that is
+  // not a number, an index of 0, an index outside 0 to 10 as the engine takes it, an index
+  // given as a percentage of 100% or more, or a number cell whose format shows other than it
+  // holds), each "Row 12 (...): ..."; the run does not start while there are any.
   std::vector<String> problems;
   bool tooMany = false;             // more than kMaxBatchRows data rows
-  // Rows with a FIFO or index but no folder name in column 1 or no pool number from 1 to 150
-  // in column 2 (a total, a note, a name left out or a pool number mistyped), each with why:
-  // no company takes them, and the summary names them.
+  // Rows with a FIFO or index but no folder name in column 1 or no number in column 2 (a
+  // total, a note, a name left out), each with why: no company takes them, and the summary
+  // names them.
   std::vector<BatchRowNotUsed> passedOver;
 };
 
 // Reads the data rows of the grid's current sheet: the FIFO inventory and the current index
 // of each as the entry its cell shows, read by the field's rule as typed on Screen 3 (a number
-// cell as the grid shows it under its format: "(3%)" is the index 0.97). They start at the first row, from
-// row 4 down, whose column 2 holds a number above 0, and end at the last row whose
-// column 1 is not empty. Rows with an empty column 1, and rows whose pool number is not
-// a number from 1 to 150, are passed over (headings, notes, totals); those of them with a
-// FIFO or index are listed in passedOver.
+// cell as the grid shows it under its format: "(3%)" is the index 0.97). They start at the
+// first row, from row 4 down, whose column 2 holds a number above 0; `lastRow` is the last
+// row whose column 1 is not empty. Every row from row 4 to the sheet's last is a data row
+// taken, a problem, or passed over: rows with an empty column 1, and rows without a number in
+// column 2, are passed over (headings, notes, totals), and those of them with a FIFO or index
+// (above the first data row: one given as a number) are listed in passedOver, below the last
+// row with a folder name too.
 BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid);
 
 // ---- Companies and names ----

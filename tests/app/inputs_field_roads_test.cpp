@@ -467,6 +467,7 @@ const BatchNumberCell kCellsShowingAnEntry[] = {
     {-0.03, "0%;(0%)", BatchNumberCell::kFormulaWithValue},    // "(3%)"
     {-0.03, "0%;(0%)", BatchNumberCell::kFormulaWithoutValue}, // "(3%)"
     {0.02, "0%"},                                              // "2%"
+    {1.05, "0%"},                                              // "105%", the index 1.05
     {-0.03, "$0.00;$-0.00"},                                   // "$-0.03"
     {-2, "$#,##0;$-#,##0"},                                    // "$-2"
     {2000000, "#,##0_);(#,##0)"},                              // "2,000,000"

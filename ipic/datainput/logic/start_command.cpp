@@ -167,19 +167,21 @@ void TellSheetPoolNumberOfNoPool(Long col, const String& text, bool notACompanyP
          vbOKOnly, kUnreadableSheetPoolNumberTitle);
 }
 
-// Cell K1, the days added to today's date in the reports' headings, read once by the cell
-// rule: a number above 0 is taken as a whole number of days (rounded, halves to even), an
-// empty cell or one of 0 or less leaves the days as they are, and any other entry (a number
-// with a word, more days than the setting holds) stops the Start naming the cell, rather than
-// being read one way and taken another.
+// Cell K1, the days added to today's date in the reports' headings, read once by the cell's
+// rule, as its words ask: digits only (such as 3). A number of days above 0 is taken, an empty
+// cell or 0 leaves the days as they are, and any other entry ("$3", "3.7", "(3)", "-3", a
+// number with a word, more days than the setting holds) stops the Start naming the cell,
+// rather than being read one way and taken another.
 bool TakeReportDateOffset(const String& entry) {
   const String k1 = Trim(entry);
   if (k1.empty()) return true;
-  const NumberEntry days = ReadNumberEntry(k1, false);
-  if (days.number && days.value <= 0) return true;
-  if (days.number && days.value < kLargestReportDateOffset) {
-    g.ReportDateOffsetDays = CInt(days.value);
-    return true;
+  if (k1.find_first_not_of("0123456789") == String::npos) {
+    const NumberEntry days = ReadNumberEntry(k1, false);
+    if (days.number && days.value == 0) return true;
+    if (days.number && days.value <= kLargestReportDateOffset) {
+      g.ReportDateOffsetDays = static_cast<Integer>(days.value);
+      return true;
+    }
   }
   MsgBox("Cell K1 of the IPIC data input sheet, \"" + k1 +
              "\", is not a number of days: it holds the number of days added to today's date in the "

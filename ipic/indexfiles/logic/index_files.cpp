@@ -1,6 +1,7 @@
 #include "ipic/indexfiles/logic/index_files.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -207,6 +208,21 @@ void PutYearFiles(std::vector<String>& names, long first, long year, const Strin
   names[static_cast<std::size_t>(first + 2)] = "indx" + YearName(year - 2, true) + "." + e;
 }
 
+// A whole-number value of the download settings file (PORT, TIMEOUT SECONDS), the one rule
+// of such a value: digits only (no sign, point, separator, exponent or letter), from `low` to
+// `high`. False, `number` untouched, for anything else: "2187x", "2187.9", "2O187", "1e9",
+// "abc" and "" name no number, where reading them by their first digits would give one the
+// file does not say.
+bool WholeNumberSetting(const String& value, Long low, Long high, Long& number) {
+  if (value.empty() || value.find_first_not_of("0123456789") != String::npos) return false;
+  long long whole = 0;
+  const auto read = std::from_chars(value.data(), value.data() + value.size(), whole);
+  if (read.ec != std::errc() || read.ptr != value.data() + value.size()) return false;
+  if (whole < low || whole > high) return false;
+  number = static_cast<Long>(whole);
+  return true;
+}
+
 }  // namespace
 
 IndexDownloadSettings ReadIndexDownloadSettings() {
@@ -221,7 +237,7 @@ IndexDownloadSettings ReadIndexDownloadSettings() {
   } catch (const std::exception&) {
     return s;
   }
-  // A number no setting can hold refuses the file whole: none of it is used.
+  // A value no setting can hold refuses the file whole: none of it is used.
   const auto refuse = [&](std::size_t lineNo, const String& line, const String& why) {
     IndexDownloadSettings none;
     none.refused = "its line " + std::to_string(lineNo) + " \"" + Trim(line) + "\" " + why;
@@ -235,16 +251,21 @@ IndexDownloadSettings ReadIndexDownloadSettings() {
     const String value = Trim(line.substr(eq + 1));
     if (key == "HOST") s.host = value;
     else if (key == "PORT") {
-      const Double port = BlsFieldNumber(value);
-      if (!(port >= 1 && port <= 65535)) return refuse(i + 1, line, "gives no port number from 1 to 65535");
-      s.port = static_cast<Long>(port);
+      if (!WholeNumberSetting(value, 1, 65535, s.port))
+        return refuse(i + 1, line, "gives no port number from 1 to 65535 (a port is written in digits only, such as 21)");
     }
     else if (key == "ACCOUNT") s.account = value;
     else if (key == "PASSWORD") s.password = value;
-    else if (key == "TIMEOUT SECONDS" && BlsFieldNumber(value) > 0) {
-      const Double seconds = BlsFieldNumber(value);
-      if (!(seconds <= 2147483647.0)) return refuse(i + 1, line, "gives more seconds than a time-out can hold");
-      s.timeoutSeconds = static_cast<Long>(seconds);
+    else if (key == "TIMEOUT SECONDS") {
+      if (!WholeNumberSetting(value, 1, kLargestTimeoutSeconds, s.timeoutSeconds)) {
+        // Digits only, not all of them 0: more than a count of seconds holds.
+        const bool tooMany = !value.empty() && value.find_first_not_of("0123456789") == String::npos &&
+                             value.find_first_not_of('0') != String::npos;
+        return refuse(i + 1, line,
+                      tooMany ? String("gives more seconds than a time-out can hold")
+                              : String("gives no number of seconds from 1 up (a time-out is written in digits only, "
+                                       "such as 50)"));
+      }
     }
     else if (key == "TELEPHONE") s.telephone = value;
     else if (key == "E-MAIL") s.email = value;

@@ -39,6 +39,8 @@ class IndexFilesScreen {
 // E-MAIL, WEB SITE; case ignored; other lines ignored). Without a host there is no server
 // to reach (the cannot-connect message).
 inline constexpr const char* kIndexDownloadSettingsFile = "indexdownload.ini";
+// The most seconds a TIMEOUT SECONDS may give: what a count of seconds holds.
+inline constexpr Long kLargestTimeoutSeconds = 2147483647;
 struct IndexDownloadSettings {
   String host;
   Long port = 21;
@@ -48,9 +50,11 @@ struct IndexDownloadSettings {
   String telephone = "1-800-555-0199";
   String email = "support@tarnwick.example";
   String webSite = "www.tarnwick.example";
-  // Why the file was refused whole, naming its line ("" when it was read): a PORT that is no
-  // port number from 1 to 65535, or a TIMEOUT SECONDS beyond what a count of seconds holds.
-  // A refused file names no server.
+  // Why the file was refused whole, naming its line and what it holds ("" when it was read):
+  // a PORT that is no port number from 1 to 65535, or a TIMEOUT SECONDS that is no number of
+  // seconds from 1 to kLargestTimeoutSeconds, each written in digits only ("2187x", "2187.9",
+  // "2O187", "1e9" and "abc" are refused, never read by their first digits). A refused file
+  // names no server, so no download is tried.
   String refused;
 };
 IndexDownloadSettings ReadIndexDownloadSettings();

@@ -1,6 +1,7 @@
 #include "ipic/menu/logic/ipic_settings.h"
 
 #include <cmath>
+#include <set>
 
 #include "core/state/layer_pricing.h"
 #include "core/files/ipic_info.h"
@@ -44,28 +45,23 @@ bool ApplyBlsWeightsOption(const String& upper) {
   return true;
 }
 
-// The pool list (save step 3): pool numbers cut at blanks, ",", ";", "/", "+" and "&";
-// numbers from 1 to PoolCount are taken. A list without any number leaves the option.
-void ApplyPoolList(const String& poolList) {
-  const String text = poolList + ",";
-  if (ParseNumber(text) <= 0) return;
+// The pool list (save step 3), as ReadTenPercentPoolList took it: the option on for those
+// pools only, with the pool-dollar denominator.
+void ApplyPoolList(const std::vector<Integer>& pools) {
   g.ResizeTenPercentPools(g.PoolCount);
   g.TenPercentPools(0) = 2;
   g.BlsWeightsPoolTotal() = 1;
-  String token;
-  auto take = [&token]() {
-    const Double n = Val(token);
-    if (n > 0 && n <= g.PoolCount) {
-      const Integer pool = CInt(n);
-      if (g.TenPercentPools.InBounds(pool) && pool > 0) g.TenPercentPools(pool) = pool;
-    }
-    token.clear();
-  };
-  for (char c : text) {
-    if (c == ' ' || c == ',' || c == ';' || c == '/' || c == '+' || c == '&') take();
-    else token += c;
-  }
-  take();
+  for (Integer pool : pools)
+    if (pool > 0 && g.TenPercentPools.InBounds(pool)) g.TenPercentPools(pool) = pool;
+}
+
+bool IsPoolListSeparator(char c) { return c == ',' || c == ';' || c == '/' || c == '+' || c == '&'; }
+bool IsPoolListBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The company's pools in words: "one of the company's pools, 1 to 5".
+String CompanyPoolsWords(Integer poolCount) {
+  if (poolCount == 1) return "the company's one pool, 1";
+  return "one of the company's pools, 1 to " + CStr(static_cast<Long>(poolCount));
 }
 
 String MoneyText(Double amount) { return Format(amount, "###,###"); }
@@ -110,10 +106,61 @@ String TenPercentOptionCode() {
   return g.BlsWeightsPoolTotal() == 1 ? "2" : "3";
 }
 
+TenPercentPoolList ReadTenPercentPoolList(const String& typed, Integer poolCount) {
+  TenPercentPoolList out;
+  const String text = Trim(typed);
+  const String rule = "A pool number is " + CompanyPoolsWords(poolCount) +
+                      ", written in digits only; the pools are separated by commas, such as 3,5.";
+  if (text.empty()) {
+    out.problem = "no pool is listed. List the pools the 10% method is used for, such as 3,5, or choose another "
+                  "10% option.";
+    return out;
+  }
+  std::set<Integer> pools;
+  String item;
+  int marksSinceItem = 0;  // separators other than blanks since the last pool number
+  bool anyItem = false;
+  // Ends the pool number under way, if any: refused unless it is one of the company's pools.
+  const auto take = [&]() -> bool {
+    if (item.empty()) return true;
+    if (anyItem && marksSinceItem > 1) {
+      out.problem = "the entry \"" + text +
+                    "\" is refused: it has an empty place between two separators, where a pool number may be "
+                    "missing. " + rule;
+      return false;
+    }
+    const bool digits = item.find_first_not_of("0123456789") == String::npos;
+    const NumberEntry number = digits ? ReadNumberEntry(item, false) : NumberEntry{};
+    if (!number.number || number.value < 1 || number.value > poolCount) {
+      out.problem = "the entry \"" + text + "\" is refused: \"" + item + "\" is not " +
+                    (digits ? String("a pool of the company") : String("a pool number")) + ". " + rule;
+      return false;
+    }
+    pools.insert(static_cast<Integer>(number.value));
+    item.clear();
+    marksSinceItem = 0;
+    anyItem = true;
+    return true;
+  };
+  for (char c : text) {
+    if (IsPoolListSeparator(c) || IsPoolListBlank(c)) {
+      if (!take()) return out;
+      if (IsPoolListSeparator(c)) ++marksSinceItem;
+    } else {
+      item += c;
+    }
+  }
+  if (!take()) return out;
+  out.pools.assign(pools.begin(), pools.end());
+  return out;
+}
+
 void ApplyTenPercentOption(const String& optionText, const String& poolList, bool withPoolList) {
   const String upper = UCase(optionText);
   if (ApplyBlsWeightsOption(upper)) return;
-  if (withPoolList && Has(upper, "ONLY")) ApplyPoolList(poolList);
+  if (!withPoolList || !Has(upper, "ONLY")) return;
+  const TenPercentPoolList list = ReadTenPercentPoolList(poolList, g.PoolCount);
+  if (list.problem.empty()) ApplyPoolList(list.pools);
 }
 
 // ---- Load ---------------------------------------------------------------------------------
@@ -270,6 +317,17 @@ bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
            vbOKOnly + vbExclamation, kInflationFactorRefusedTitle);
     LogTrace(" frmIpicInfo Exit and Save Settings: inflation factor \"" + form.combo5 + "\" refused");
     return false;
+  }
+  // A pool list the rule does not take whole is refused, naming the field and what was typed:
+  // the 10% option never changes without a word.
+  if (const String upper = UCase(form.combo3); !Has(upper, "BLS WEIGHTS") && Has(upper, "ONLY")) {
+    const TenPercentPoolList list = ReadTenPercentPoolList(form.text2, g.PoolCount);
+    if (!list.problem.empty()) {
+      MsgBox(String("\"") + kTenPercentPoolListLabel + "\": " + list.problem + "\r\n\r\nNothing was saved.",
+             vbOKOnly + vbExclamation, kTenPercentPoolListRefusedTitle);
+      LogTrace(" frmIpicInfo Exit and Save Settings: pools list \"" + form.text2 + "\" refused");
+      return false;
+    }
   }
   g.InflationFactorPercent() = factor;
   // The months are kept in upper case, as the settings file has always held them ("DECEMBER")

@@ -135,8 +135,24 @@ String SelectedIndexTypeItem(const String& setting);
 // Whether a "*Final.ppi" lies in one of the five places the IPIC menu looks in.
 bool FinalPpiFilesExist();
 
+// The pools list of the 10% method (Text2), read whole by its one rule: pool numbers in digits
+// only, each one of the company's pools (1 to `poolCount`), separated by commas (or by
+// blanks, ";", "/", "+" or "&", with blanks around them). "3,5", "3, 5" and "3 5" are pools 3
+// and 5, and so is "5,3,3". Refused, `problem` naming what was typed and why: an empty list,
+// a number that is no pool of the company ("0", "7" of five pools), an entry that is no pool
+// number ("-1", "3.0", "x"), and an empty place between two separators ("3,,5", where a pool
+// number may be missing). `pools` in ascending order when taken.
+struct TenPercentPoolList {
+  std::vector<Integer> pools;
+  String problem;  // "" when taken; else the sentences after the field's name
+};
+TenPercentPoolList ReadTenPercentPoolList(const String& typed, Integer poolCount);
+inline constexpr const char* kTenPercentPoolListLabel = "List pools 10% method is used for separated by commas";
+inline constexpr const char* kTenPercentPoolListRefusedTitle = "10% METHOD POOLS NOT TAKEN";
+
 // The 10% option applied from the option text and the pool list (save step 9); `withPoolList`
-// false: the pool-list item is not applied (temporary use).
+// false: the pool-list item is not applied (temporary use). A pool list the rule refuses
+// changes nothing (the save has refused it before).
 void ApplyTenPercentOption(const String& optionText, const String& poolList, bool withPoolList);
 
 // TenPercentOptionCode: "1" off, "2" on with the pool-dollar denominator (a pool list
@@ -154,7 +170,8 @@ String InflationFactorEntryProblem(const String& typed);
 
 // Command1_Click: copies the form into the settings and writes ipicinfw.dat. A save makes
 // the settings the company's own: anything a temporary use had put aside is forgotten.
-// An inflation factor the regulations do not use (InflationFactorAllowed) is refused with a
+// An inflation factor the regulations do not use (InflationFactorAllowed), and with the
+// pool-list option a pools list ReadTenPercentPoolList refuses, are refused with a
 // message before anything changes. False when it was refused or the write failed (its
 // message naming the file has been shown): the screen stays open.
 bool SaveIpicSettingsForm(const IpicSettingsForm& form);

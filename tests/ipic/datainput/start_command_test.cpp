@@ -138,10 +138,11 @@ TEST_F(StartTest, MidYearDateTakesTheNextPeriodAndTheMonthTitle) {
   EXPECT_EQ(g.IpicPeriodTitle, "December, 2023");
 }
 
-// K1's days are read once, by the cell rule: a number above 0 is taken (rounded, halves to
-// even), an empty cell or one of 0 or less leaves the days as they were, and an entry that
-// is no plain number, or more days than the setting keeps, stops the Start naming the cell.
-// ("1e1" was tested as 11 and taken as 10; "3 days" ended in the failure exit.)
+// K1's days are read once, by the cell's rule its own words give: digits only (such as 3). A
+// number of days above 0 is taken, an empty cell or 0 leaves the days as they were, and any
+// other entry, or more days than the setting keeps, stops the Start naming the cell.
+// ("$3" was taken as 3, "3.7" as 4 days, "(3)" and "-3" silently left the days; "1e1" was
+// tested as 11 and taken as 10; "3 days" ended in the failure exit.)
 TEST_F(StartTest, ReportDateOffsetFromK1IsReadOnceOrRefusedNamingTheCell) {
   WriteCategoryList({"0121"});
   Sheet("12/31/2023", {{"0121", "100"}});
@@ -149,9 +150,10 @@ TEST_F(StartTest, ReportDateOffsetFromK1IsReadOnceOrRefusedNamingTheCell) {
     const char* k1;
     Integer days;  // the days after the Start; -1: refused
   };
-  const Case cases[] = {{"3", 3},         {" 3 ", 3},  {"2.5", 2},    {"3.5", 4},     {"", 7},      {"0", 7},
-                        {"-3", 7},        {"(3)", 7},  {"32767", 32767}, {"3 days", -1}, {"1e1", -1}, {"0x10", -1},
-                        {"3%", -1},       {"three", -1}, {"99999", -1}};
+  const Case cases[] = {{"3", 3},       {" 3 ", 3},     {"03", 3},     {"", 7},        {"0", 7},
+                        {"32767", 32767}, {"$3", -1},   {"3.7", -1},   {"2.5", -1},    {"(3)", -1},
+                        {"-3", -1},     {"+3", -1},     {"3,000", -1}, {"3 days", -1}, {"1e1", -1},
+                        {"0x10", -1},   {"3%", -1},     {"three", -1}, {"32768", -1},  {"99999", -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.k1);
     g.ReportDateOffsetDays = 7;

@@ -22,6 +22,7 @@
 #include "platform/basic/dates.h"
 #include "platform/basic/dialog_script.h"
 #include "platform/basic/format.h"
+#include "platform/basic/strings.h"
 #include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/downloaded_file_check.h"
 #include "platform/fs/fs.h"
@@ -278,9 +279,13 @@ TEST_F(IndexDownload, NoServerSetUpIsSaidBeforeAnythingIsTried) {
              " names no server: it has no HOST line. Its line \"; HOST = 127.0.0.1\" starts with \";\", which makes "
              "it a comment that is not read."},
         Case{"a port no port number", 3,
-             " cannot be used: its line 2 \"PORT = 99999999999999999999\" gives no port number from 1 to 65535, so "
-             "none of it is read.",
+             " cannot be used: its line 2 \"PORT = 99999999999999999999\" gives no port number from 1 to 65535 (a "
+             "port is written in digits only, such as 21), so none of it is read.",
              "HOST = 127.0.0.1\r\nPORT = 99999999999999999999\r\n"},
+        Case{"a port with a letter O for a zero", 3,
+             " cannot be used: its line 2 \"PORT = 2O187\" gives no port number from 1 to 65535 (a port is written "
+             "in digits only, such as 21), so none of it is read.",
+             "HOST = 127.0.0.1\r\nPORT = 2O187\r\n"},
         Case{"a time-out beyond any count of seconds", 3,
              " cannot be used: its line 3 \"TIMEOUT SECONDS = 99999999999\" gives more seconds than a time-out can hold, "
              "so none of it is read.",
@@ -313,6 +318,44 @@ TEST_F(IndexDownload, NoServerSetUpIsSaidBeforeAnythingIsTried) {
     EXPECT_EQ(g.DownloadAttempt, 4);
     EXPECT_EQ(g.AutoDownloadOff, 1);
     EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 10));
+  }
+}
+
+// Each whole-number value of the settings file is read whole by the one rule of such a value
+// (digits only, within its range) or refuses the file, naming the line and what it holds: no
+// value is read by its first digits ("2187x" was port 2187, "2O187" port 2, "1e9" one second,
+// and "abc" silently the default 50).
+TEST(IndexDownloadSettingsFile, AWholeNumberIsReadWholeOrTheFileIsRefusedNamingItsLine) {
+  BlsFolders f;
+  struct Case {
+    const char* key;
+    const char* value;
+    Long taken;  // 0: the file refused
+  };
+  const Case cases[] = {
+      {"PORT", "21", 21},         {"PORT", "2187", 2187},     {"PORT", "65535", 65535},  {"PORT", "2O187", 0},
+      {"PORT", "2187x", 0},       {"PORT", "2187.9", 0},      {"PORT", "1e9", 0},        {"PORT", "abc", 0},
+      {"PORT", "-21", 0},         {"PORT", "0", 0},           {"PORT", "65536", 0},      {"PORT", "", 0},
+      {"TIMEOUT SECONDS", "50", 50}, {"TIMEOUT SECONDS", "2147483647", 2147483647},
+      {"TIMEOUT SECONDS", "abc", 0}, {"TIMEOUT SECONDS", "1e9", 0}, {"TIMEOUT SECONDS", "2O187", 0},
+      {"TIMEOUT SECONDS", "2187x", 0}, {"TIMEOUT SECONDS", "2187.9", 0}, {"TIMEOUT SECONDS", "0", 0},
+      {"TIMEOUT SECONDS", "2147483648", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string line = std::string(c.key) + " = " + c.value;
+    SCOPED_TRACE(line);
+    f.Put("prog/indexdownload.ini", "HOST = 127.0.0.1\r\n" + line + "\r\n");
+    const IndexDownloadSettings s = ReadIndexDownloadSettings();
+    if (c.taken != 0) {
+      EXPECT_EQ(s.refused, "");
+      EXPECT_EQ(s.host, "127.0.0.1");
+      EXPECT_EQ(std::string(c.key) == "PORT" ? s.port : s.timeoutSeconds, c.taken);
+    } else {
+      EXPECT_EQ(s.refused.rfind("its line 2 \"" + Trim(line) + "\" gives ", 0), 0u) << s.refused;
+      EXPECT_EQ(s.host, "");  // no server: nothing is tried
+      EXPECT_NE(NoDownloadServerMessage().find("indexdownload.ini cannot be used: " + s.refused), String::npos)
+          << NoDownloadServerMessage();
+    }
   }
 }
 

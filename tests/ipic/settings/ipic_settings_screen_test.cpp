@@ -156,10 +156,23 @@ TEST_F(IpicSettingsScreenTest, ShowsTheSettingsAndTheRowsFollowTheChoices) {
   s->Check3->click();
   EXPECT_FALSE(Shown(s->Check4));
 
-  // Saved: the choices reach the file and the screen goes.
+  // A pools list naming a pool the company lacks is refused: the screen stays, the file too.
   Choose(s->Combo2, "June");
   Choose(s->Combo3, kTenPercentPoolList);
   s->Text2->setText(QStringLiteral("3 5;7"));
+  {
+    const std::string unchanged = File();
+    ScriptedDialogs refusal;
+    refusal.ExpectMsgBox(kTenPercentPoolListRefusedTitle,
+                         TextMatch::Contains("the entry \"3 5;7\" is refused: \"7\" is not a pool of the company"),
+                         vbOK, vbOKOnly + vbExclamation);
+    s->Command1->click();
+    refusal.Verify();
+    EXPECT_TRUE(Forms::IsLoaded<frmIpicInfo>());
+    EXPECT_EQ(File(), unchanged);
+  }
+  // Saved: the choices reach the file and the screen goes.
+  s->Text2->setText(QStringLiteral("3 5;5"));
   s->Command1->click();
   EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
   // The month as the settings file has always held it, upper case.

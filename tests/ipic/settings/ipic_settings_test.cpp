@@ -170,38 +170,60 @@ TEST_F(IpicSettingsTest, MonthsAsTypedAndTheEmptyPriorMonths) {
   EXPECT_EQ(form.combo7, "October");
 }
 
+// The pools list of the 10% method is taken whole by its rule (the company's pool numbers in
+// digits only, separated by commas, or blanks, ";", "/", "+" or "&") or refused naming the
+// field and what was typed, with nothing saved: the option and the file stay as they were.
+// ("-1, 3, 5" was saved as OFF, "0" kept the earlier list silently, "3,,5" and pools beyond
+// the company's were dropped without a word.)
 TEST_F(IpicSettingsTest, PoolListOfTheTenPercentMethod) {
   struct Case {
-    const char* name;
-    String before;  // the option saved first
-    String list;
-    std::vector<Integer> pools;  // TenPercentPools afterwards
-    Integer opt2;
-    String shown;  // Text2 at the next load
+    const char* list;
+    std::vector<Integer> pools;  // TenPercentPools afterwards (option 2); empty: refused
+    const char* says = "";       // the refusal, past the field's name
   };
-  const std::vector<Integer> allOn(101, 1);
   const std::vector<Case> cases = {
-      {"three separators", kTenPercentOff, "3 5;7", {2, 0, 0, 3, 0, 5}, 1, "3,5"},
-      {"slash, plus, ampersand", kTenPercentOff, "1/2+4&9", {2, 1, 2, 0, 4, 0}, 1, "1,2,4"},
-      {"empty list changes nothing", kTenPercentPoolDollars, "", allOn, 1, ""},
-      {"numbers above the pools", kTenPercentOff, "6, 12", {2, 0, 0, 0, 0, 0}, 1, ""},
+      {"3,5", {2, 0, 0, 3, 0, 5}},
+      {"3, 5", {2, 0, 0, 3, 0, 5}},
+      {"3 5", {2, 0, 0, 3, 0, 5}},
+      {"5;3,3", {2, 0, 0, 3, 0, 5}},
+      {"1/2+4&5", {2, 1, 2, 0, 4, 5}},
+      {"-1, 3, 5", {}, "the entry \"-1, 3, 5\" is refused: \"-1\" is not a pool number."},
+      {"0", {}, "the entry \"0\" is refused: \"0\" is not a pool of the company."},
+      {"3,,5", {}, "the entry \"3,,5\" is refused: it has an empty place between two separators"},
+      {"3, 7", {}, "the entry \"3, 7\" is refused: \"7\" is not a pool of the company."},
+      {"3.0", {}, "the entry \"3.0\" is refused: \"3.0\" is not a pool number."},
+      {"", {}, "no pool is listed."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.list);
     fs::remove(InCompany("ipicinfw.dat"));
-    SaveWith([&](IpicSettingsForm& f) { f.combo3 = c.before; });
     SaveWith([&](IpicSettingsForm& f) {
       f.combo3 = kTenPercentPoolList;
-      f.text2 = c.list;
+      f.text2 = "2,4";
     });
-    EXPECT_EQ(Pools(), c.pools);
-    EXPECT_EQ(g.BlsWeightsPoolTotal(), c.opt2);
-    const IpicSettingsForm form = LoadIpicSettingsForm();
-    EXPECT_EQ(form.text2, c.shown);
-    if (!c.shown.empty()) {
-      EXPECT_TRUE(form.text2Shown);
-      EXPECT_EQ(form.combo3, kTenPercentPoolList);  // read back as the list's own entry, spelt right
+    const std::string before = File();
+    IpicSettingsForm form = LoadIpicSettingsForm();
+    form.text2 = c.list;
+    ScriptedDialogs dialogs;
+    if (c.pools.empty()) {
+      dialogs.ExpectMsgBox(kTenPercentPoolListRefusedTitle,
+                           TextMatch::Contains(String("\"") + kTenPercentPoolListLabel + "\": " + c.says), vbOK,
+                           vbOKOnly + vbExclamation);
+      EXPECT_FALSE(SaveIpicSettingsForm(form));
+      EXPECT_EQ(File(), before);
+      EXPECT_EQ(LoadIpicSettingsForm().text2, "2,4");
+      continue;
     }
+    ASSERT_TRUE(SaveIpicSettingsForm(form));
+    EXPECT_EQ(Pools(), c.pools);
+    EXPECT_EQ(g.BlsWeightsPoolTotal(), 1);
+    const IpicSettingsForm back = LoadIpicSettingsForm();
+    EXPECT_TRUE(back.text2Shown);
+    EXPECT_EQ(back.combo3, kTenPercentPoolList);  // read back as the list's own entry, spelt right
+    String shown;
+    for (size_t p = 1; p < c.pools.size(); ++p)
+      if (c.pools[p] > 0) shown += (shown.empty() ? "" : ",") + std::to_string(c.pools[p]);
+    EXPECT_EQ(back.text2, shown);
   }
 }
 

@@ -112,7 +112,7 @@ TEST(BatchInputRowsTest, DataRowsFromRowFourToTheLastNamedRow) {
   grid.SetTextRC(4, 1, "Folder");
   grid.SetTextRC(4, 2, "Pool");       // not a number: data starts below
   grid.SetTextRC(5, 1, " CO1 ");
-  grid.SetNumberRC(5, 2, 1.4);        // rounded to 1
+  grid.SetNumberRC(5, 2, 1);
   grid.SetNumberRC(5, 3, 1000.5);
   grid.SetNumberRC(5, 4, 1.05);
   grid.SetNumberRC(6, 2, 2);          // column 1 empty: passed over
@@ -128,7 +128,7 @@ TEST(BatchInputRowsTest, DataRowsFromRowFourToTheLastNamedRow) {
   grid.SetNumberRC(9, 2, 3);
   grid.SetTextRC(9, 3, "n/a");        // a pool with a FIFO that is no number
   grid.SetNumberRC(9, 4, 1.0);
-  grid.SetNumberRC(12, 3, 99);        // beyond the last named row
+  grid.SetNumberRC(12, 3, 7000);      // beyond the last named row: passed over and named
 
   const BatchInputRows rows = ReadBatchInputRows(grid);
   EXPECT_EQ(rows.firstRow, 5);
@@ -144,18 +144,71 @@ TEST(BatchInputRowsTest, DataRowsFromRowFourToTheLastNamedRow) {
   ASSERT_EQ(rows.problems.size(), 1u);
   EXPECT_NE(rows.problems[0].find("Row 9"), String::npos);
   EXPECT_FALSE(rows.tooMany);
-  // The rows passed over that carry a FIFO or index are named, for the summary.
-  ASSERT_EQ(rows.passedOver.size(), 2u);
+  // The rows passed over that carry a FIFO or index are named, for the summary: the last row
+  // of the sheet too, though no row below the last folder name is a data row.
+  ASSERT_EQ(rows.passedOver.size(), 3u);
   EXPECT_EQ(rows.passedOver[0].sheetRow, 6);
   EXPECT_EQ(rows.passedOver[0].why, "column 1 holds no folder name");
   EXPECT_EQ(rows.passedOver[1].sheetRow, 8);
   EXPECT_EQ(rows.passedOver[1].suffix, "Total");
   EXPECT_DOUBLE_EQ(rows.passedOver[1].fifo, 3500.5);
   EXPECT_EQ(rows.passedOver[1].why, "column 2 holds no pool number");
+  EXPECT_EQ(rows.passedOver[2].sheetRow, 12);
+  EXPECT_DOUBLE_EQ(rows.passedOver[2].fifo, 7000);
+  EXPECT_EQ(rows.passedOver[2].why, "column 1 holds no folder name");
   BatchSummary summary;
   summary.rowsPassedOver = rows.passedOver;
-  EXPECT_NE(summary.Text().find("no company; 2 rows passed over.\r\n"), String::npos) << summary.Text();
-  EXPECT_NE(summary.Text().find("Row 8 (Total): column 2 holds no pool number\r\n"), String::npos) << summary.Text();
+  const String text = summary.Text();
+  EXPECT_NE(text.find("no company; 3 rows passed over.\r\n"), String::npos) << text;
+  EXPECT_NE(text.find("passed over (without a folder name in column 1 or a pool number in column 2"), String::npos)
+      << text;
+  EXPECT_NE(text.find("Row 8 (Total, FIFO 3,500.50): column 2 holds no pool number\r\n"), String::npos) << text;
+  EXPECT_NE(text.find("Row 12 (no folder name, FIFO 7,000): column 1 holds no folder name\r\n"), String::npos) << text;
+}
+
+// Column 2 of a row with a folder name and a FIFO is its pool number, a whole number from 1 to
+// 150 (a number cell, or a text spelling one): a number that is none is refused naming the
+// row, never rounded to a pool the row does not name (0.5 was taken as pool 0, 1.4 as pool
+// 1); a cell without a number (a total, a note) passes the row over, named for the summary.
+TEST(BatchInputRowsTest, APoolNumberIsAWholeNumberOfAPoolOrTheRowIsNamed) {
+  enum Outcome { kTaken, kRefused, kPassedOver };
+  struct Case {
+    double number;         // the number cell, unless `text` is given
+    const char* text;
+    Outcome outcome;
+  };
+  const Case cases[] = {{1, nullptr, kTaken},    {150, nullptr, kTaken},    {0, "7", kTaken},
+                        {0.5, nullptr, kRefused}, {1.4, nullptr, kRefused}, {2.6, nullptr, kRefused},
+                        {0, nullptr, kRefused},   {-1, nullptr, kRefused},  {151, nullptr, kRefused},
+                        {0, "3.6", kRefused},     {0, "Total", kPassedOver}, {0, "", kPassedOver}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text != nullptr ? std::string("text \"") + c.text + "\"" : std::to_string(c.number));
+    WorkbookGrid grid;
+    for (Long row : {4, 5}) {
+      grid.SetTextRC(row, 1, "CO1");
+      grid.SetNumberRC(row, 2, 2);
+      grid.SetNumberRC(row, 3, 1000);
+      grid.SetNumberRC(row, 4, 1.02);
+    }
+    if (c.text != nullptr) {
+      grid.SetTextRC(5, 2, c.text);
+    } else {
+      grid.SetNumberRC(5, 2, c.number);
+    }
+    const BatchInputRows rows = ReadBatchInputRows(grid);
+    EXPECT_EQ(rows.rows.size(), c.outcome == kTaken ? 2u : 1u);
+    ASSERT_EQ(rows.problems.size(), c.outcome == kRefused ? 1u : 0u);
+    ASSERT_EQ(rows.passedOver.size(), c.outcome == kPassedOver ? 1u : 0u);
+    if (c.outcome == kTaken) {
+      EXPECT_EQ(rows.rows[1].pool, c.text != nullptr ? 7 : static_cast<Integer>(c.number));
+    } else if (c.outcome == kRefused) {
+      EXPECT_EQ(rows.problems[0].rfind("Row 5 (CO1): column 2 shows ", 0), 0u) << rows.problems[0];
+      EXPECT_NE(rows.problems[0].find(", no pool number: a pool number is a whole number from 1 to 150."), String::npos)
+          << rows.problems[0];
+    } else {
+      EXPECT_EQ(rows.passedOver[0].sheetRow, 5);
+    }
+  }
 }
 
 // A row whose index the engine may not take (outside 0 to 10 once a negative index is
@@ -172,6 +225,8 @@ TEST(BatchInputRowsTest, IndexesOutsideTheRangeAreProblemRows) {
   const Case cases[] = {{"1e30", false},      {"-5", false, "is no index from -2 to 10"},
                         {"10.5", false},      {"nan", false},
                         {"10", true},         {"0", false, kZeroIndexRule},
+                        {"105%", false, kIndexPercentageRule}, {"100%", false, kIndexPercentageRule},
+                        {"99%", true},
                         {"0.000", false, kZeroIndexRule},
                         {"-0.03", true},      {"-2", true}};
   for (const Case& c : cases) {
@@ -219,6 +274,8 @@ TEST(BatchInputRowsTest, NumberCellsAreReadAsTheEntryTheyShow) {
       {4, 1.0365, "0.00", 0, "the current index (column 4) shows 1.04 but holds 1.0365."},
       {4, -1.9999999999, "0.00", 0, "the current index (column 4) shows -2.00 but holds -1.9999999999."},
       {4, 1.05, "m/d/yyyy", 0, "the current index (column 4) 1/1/1900 is not a number."},
+      // The index 1.05 a spreadsheet shows as 105%: an index is written as a number.
+      {4, 1.05, "0%", 0, "the current index (column 4) 105% is not taken. An index is written as a number"},
       {3, 1988400, "$#,##0.00", 1988400},
       {3, 1988400, "#,##0_);(#,##0)", 1988400},
       {3, 123456789.12, "General", 123456789.12},
