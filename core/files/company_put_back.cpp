@@ -123,12 +123,19 @@ Finished FinishOutsideFileIn(const JournalFile& f, bool committed, const String&
   }
   // A copy not shown to be this change's proves nothing. In a folder that is not the one the
   // journal names, it is somebody's file (his own copy of a file of that name, say): the
-  // change's copy lies where its folder went, and the journal keeps the file.
+  // change's copy lies where its folder went, and the journal keeps the file. Only a copy
+  // titled with this change's token for another company folder (the folder copied whole,
+  // with the company folder, to another file system) is the change's, carried along: it
+  // cannot be shown this company's, and is left as it is.
   const Finished notOurs = elsewhere ? Finished::kCopyMissing : Finished::kLeft;
   if (!copyEntry.trusted) return notOurs;
   const std::optional<std::string> copy = dir.ReadTrusted(copyName, kOutsideCopyMaxBytes);
   if (!copy) return notOurs;  // a copy this process cannot read proves nothing
-  if (copy->compare(0, title.size(), title) != 0) return notOurs;  // another's copy
+  if (copy->compare(0, title.size(), title) != 0) {
+    const std::string anyFolder = CopyTitle(f.token, String());
+    const std::string changeTitle = anyFolder.substr(0, anyFolder.size() - 2);  // up to the folder's identity
+    return copy->compare(0, changeTitle.size(), changeTitle) == 0 ? Finished::kLeft : notOurs;  // another's copy
+  }
   // The copy is this change's: so is the temporary file named with its token, when ours
   // (removed, not read, whoever else may write it).
   temporariesGone = dir.RemoveOwned(temporary) && temporariesGone;

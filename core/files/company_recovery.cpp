@@ -237,14 +237,16 @@ bool ToldOnce(const HeldEntry& journal) {
 // holds other than its file (its journal removed by hand, say): it may be all that is left of
 // the file as it was before a change; such copies are returned, to be told. A copy that holds
 // what its file holds (a change ended before its journal named it) loses nothing and goes.
-// Beside such copies, the temporary files of ours stay too (`unnamedTemporaries`), to be told
-// with them: they are what that change was writing, and nothing of it goes without a word.
+// Beside such copies, where no journal stood (`journalStood` false: removed by hand, say), the
+// temporary files of ours stay too (`unnamedTemporaries`), to be told with them: they are what
+// that change was writing, and nothing of it goes without a word. (Those of a change a journal
+// stood for are its own leftovers, and go.)
 struct StrayFilesLeft {
   std::vector<String> unnamedCopies;
   std::vector<String> unnamedTemporaries;
 };
 StrayFilesLeft RemoveStrayFiles(const String& folder, const HeldFolder& held, const std::vector<String>& kept,
-                                const std::vector<String>& named) {
+                                const std::vector<String>& named, bool journalStood) {
   std::vector<String> unnamedCopies;
   std::vector<String> temporaries;
   const auto among = [](const std::vector<String>& paths, const String& name) {
@@ -279,7 +281,7 @@ StrayFilesLeft RemoveStrayFiles(const String& folder, const HeldFolder& held, co
   std::sort(unnamedCopies.begin(), unnamedCopies.end());
   left.unnamedCopies = unnamedCopies;
   for (const String& name : temporaries) {
-    if (!unnamedCopies.empty()) {
+    if (!journalStood && !unnamedCopies.empty()) {
       left.unnamedTemporaries.push_back(JoinPath(folder, name));
     } else if (held.RemoveOwned(name)) {
       Trace(" Stray file removed: " + JoinPath(folder, name));
@@ -458,7 +460,8 @@ FileResult RecoverCompanyFolder(const String& folder) {
         RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + journalPath);
       }
     }
-    const StrayFilesLeft stray = RemoveStrayFiles(folder, held, distrustedCopies, namedCopies);
+    const StrayFilesLeft stray =
+        RemoveStrayFiles(folder, held, distrustedCopies, namedCopies, standing.kind != StandingJournal::Kind::kNone);
     if (!stray.unnamedCopies.empty()) RemoveUnnamedCopiesWhenAsked(result, folder, held, stray);
   } catch (const std::exception& e) {
     files_detail::Fail(result,
