@@ -24,12 +24,15 @@ run: build
 	@cd $(PROGDIR) && $(abspath $(REL))/app/tarnwick
 
 # Not run as root, the suites whose cases act as another local user (and skip themselves
-# then) are named before CTest runs (scripts/root-only-tests.sh); CTest's summary comes last.
+# then) are named before CTest runs (scripts/root-only-tests.sh); after CTest's summary, every
+# case that skipped itself is named with its reason (scripts/skipped-cases.sh), also one
+# among passing cases, whose output CTest does not show.
 test: deps
 	@cmake -S . -B $(DBG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_BUILD_BENCH=ON $(LAUNCH) >/dev/null
 	@cmake --build $(DBG) -j$(JOBS)
 	@bash scripts/root-only-tests.sh
-	@cd $(DBG) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+	@cd $(DBG) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS); rc=$$?; \
+	  cd $(CURDIR) && bash scripts/skipped-cases.sh $(DBG); exit $$rc
 
 bench: deps
 	@cmake -S . -B $(REL) -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCH) >/dev/null

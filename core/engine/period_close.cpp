@@ -748,6 +748,7 @@ String UnclosedText(Integer last) {
 }  // namespace
 
 void UnclosePeriod() {
+  g.ErrorFlag = 1;  // until the unclose is done
   if (RefusedAsLookOnly("UNCLOSE PERIOD END")) return;
   if (g.PeriodsClosed <= 1) {
     MsgBox(Trim(Label(1)) + " is the earliest base year, so it cannot be unclosed.", vbOKOnly,
@@ -827,6 +828,7 @@ void UnclosePeriod() {
     return;
   }
 
+  g.ErrorFlag = 0;
   g.UncloseRecalc = 0;
   RefreshCompanyListEntry();
   RunCaptionRefresh();

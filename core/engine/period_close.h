@@ -62,7 +62,8 @@ void StoreNewPoolBasePeriod(long n);
 
 // Uncloses period PeriodsClosed (never the first one). Unless QuietMode is 1 the user
 // confirms first ("UNCLOSE PERIOD END", default No). The inputs file of the period is
-// rebuilt from its history first, so that it can be edited and closed again.
+// rebuilt from its history first, so that it can be edited and closed again. ErrorFlag is 1
+// when the unclose did not happen (declined, refused or failed), 0 after an unclose.
 void UnclosePeriod();
 
 // The label of a period as the close and unclose questions show it: trailing blanks

@@ -58,8 +58,10 @@ Finished FinishOutsideFile(const JournalFile& f, bool committed, const String& f
     case HeldFolder::Reach::kMissing:
       // Nothing of ours can be there; but a copy the journal proves taken, or one the change
       // may have been putting in place in the folder the journal names, lies where the folder
-      // went, with what the change wrote beside it.
-      if (!f.copy.empty() && !f.folderIdentity.empty()) return Finished::kCopyMissing;
+      // went, with what the change wrote beside it. So may the temporary file of a file the
+      // change was making and had not yet put in place (not committed), as where another
+      // folder stands at the path (FinishOutsideFileIn).
+      if (!f.folderIdentity.empty() && (!f.copy.empty() || !committed)) return Finished::kCopyMissing;
       return !f.copyProof.empty() && !(committed && f.written.empty()) ? Finished::kCopyMissing : Finished::kDone;
     case HeldFolder::Reach::kRefused: return Finished::kLeft;
     case HeldFolder::Reach::kOpened: break;
@@ -119,15 +121,26 @@ Finished FinishOutsideFileIn(const JournalFile& f, bool committed, const String&
     }
     return temporariesGone ? Finished::kDone : Finished::kCopyLeft;
   }
-  if (!copyEntry.trusted) return Finished::kLeft;
+  // A copy not shown to be this change's proves nothing. In a folder that is not the one the
+  // journal names, it is somebody's file (his own copy of a file of that name, say): the
+  // change's copy lies where its folder went, and the journal keeps the file. Only a copy
+  // titled with this change's token for another company folder (the folder copied whole,
+  // with the company folder, to another file system) is the change's, carried along: it
+  // cannot be shown this company's, and is left as it is.
+  const Finished notOurs = elsewhere ? Finished::kCopyMissing : Finished::kLeft;
+  if (!copyEntry.trusted) return notOurs;
   const std::optional<std::string> copy = dir.ReadTrusted(copyName, kOutsideCopyMaxBytes);
-  if (!copy) return Finished::kLeft;  // a copy this process cannot read proves nothing
-  if (copy->compare(0, title.size(), title) != 0) return Finished::kLeft;  // another's copy
+  if (!copy) return notOurs;  // a copy this process cannot read proves nothing
+  if (copy->compare(0, title.size(), title) != 0) {
+    const std::string anyFolder = CopyTitle(f.token, String());
+    const std::string changeTitle = anyFolder.substr(0, anyFolder.size() - 2);  // up to the folder's identity
+    return copy->compare(0, changeTitle.size(), changeTitle) == 0 ? Finished::kLeft : notOurs;  // another's copy
+  }
   // The copy is this change's: so is the temporary file named with its token, when ours
   // (removed, not read, whoever else may write it).
   temporariesGone = dir.RemoveOwned(temporary) && temporariesGone;
   if (!f.copyProof.empty()) {
-    if (Proof(*copy) != f.copyProof) return Finished::kLeft;
+    if (Proof(*copy) != f.copyProof) return notOurs;
     if (!committed) {
       // The running user's own file, whatever its mode (a group that may write it, a file
       // creation mask of 000): the trusted copy and journal prove what this change wrote to

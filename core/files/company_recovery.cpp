@@ -30,9 +30,14 @@ String ProofSize(const String& proof) { return proof.substr(0, proof.find(':')) 
 // What the file of another folder `f` should hold, wherever its folder is now, once the change
 // the journal names was finished without it (`committed`: the change was complete), and what
 // of the change may lie beside it: told to the user, who alone can reach that folder now.
+// The temporary file in which the change wrote the new content of the file of another folder
+// `f` before putting it in place: where the change was interrupted before that, what it
+// wrote (figures typed, say) lives there alone, a hidden file beside the file.
+String OutsideTemporary(const JournalFile& f) { return JoinPath(ParentPath(f.path), TemporaryName(f.path, f.token)); }
+
 String WithoutFileText(const JournalFile& f, bool committed) {
   if (f.copy.empty()) {
-    const String temporary = JoinPath(ParentPath(f.path), TemporaryName(f.path, f.token));
+    const String temporary = OutsideTemporary(f);
     if (!committed || f.written.empty()) {
       return f.path + " was being made by the change, which was not complete: it was not there before the change, "
                       "so it and " + temporary + ", where they lie, can be removed";
@@ -49,7 +54,8 @@ String WithoutFileText(const JournalFile& f, bool committed) {
            " holds it as it was before the change and can be removed";
   }
   return f.path + " should hold what it held before the change, which its copy " + f.copy +
-         " holds below its first line: copy that over it, then remove the copy";
+         " holds below its first line: copy that over it, then remove the copy; what the change was writing to it, "
+         "if it was not yet put in place, is in " + OutsideTemporary(f) + ", where it lies beside it";
 }
 
 // Puts the files a journal names back (not committed) or finishes the change (committed):
@@ -98,9 +104,12 @@ bool PutBackJournalFiles(const String& folder, const String& journalPath, const 
         continue;
       }
       if (finished == Finished::kCopyMissing) {
+        // What the change wrote before putting it in place lies in its temporary file there.
         copiesNotFound.insert(copiesNotFound.begin(),
-                              it->path + (it->copy.empty() ? String(" (a file the change made)")
-                                                           : " (its copy " + it->copy + ")"));
+                              it->path + (it->copy.empty() ? String(" (a file the change made")
+                                                           : " (its copy " + it->copy) +
+                                  "; what the change was writing, if not yet put in place, in " +
+                                  OutsideTemporary(*it) + ")");
         continue;
       }
       if (finished != Finished::kDone) newlyLeft.insert(newlyLeft.begin(), it->path);
@@ -228,9 +237,18 @@ bool ToldOnce(const HeldEntry& journal) {
 // holds other than its file (its journal removed by hand, say): it may be all that is left of
 // the file as it was before a change; such copies are returned, to be told. A copy that holds
 // what its file holds (a change ended before its journal named it) loses nothing and goes.
-std::vector<String> RemoveStrayFiles(const String& folder, const HeldFolder& held, const std::vector<String>& kept,
-                                     const std::vector<String>& named) {
+// Beside such copies, where no journal stood (`journalStood` false: removed by hand, say), the
+// temporary files of ours stay too (`unnamedTemporaries`), to be told with them: they are what
+// that change was writing, and nothing of it goes without a word. (Those of a change a journal
+// stood for are its own leftovers, and go.)
+struct StrayFilesLeft {
   std::vector<String> unnamedCopies;
+  std::vector<String> unnamedTemporaries;
+};
+StrayFilesLeft RemoveStrayFiles(const String& folder, const HeldFolder& held, const std::vector<String>& kept,
+                                const std::vector<String>& named, bool journalStood) {
+  std::vector<String> unnamedCopies;
+  std::vector<String> temporaries;
   const auto among = [](const std::vector<String>& paths, const String& name) {
     return std::any_of(paths.begin(), paths.end(),
                        [&](const String& path) { return NamesEqualNoCase(BaseName(path), name); });
@@ -249,14 +267,30 @@ std::vector<String> RemoveStrayFiles(const String& folder, const HeldFolder& hel
         continue;
       }
     }
+    if (!IsCopyName(name) && entry.owned) {
+      temporaries.push_back(name);  // removed below unless an unnamed copy stands
+      continue;
+    }
     if (held.RemoveOwned(name)) {
       Trace(" Stray file removed: " + JoinPath(folder, name));
     } else {
       Trace(" Stray file not removed: " + JoinPath(folder, name));
     }
   }
+  StrayFilesLeft left;
   std::sort(unnamedCopies.begin(), unnamedCopies.end());
-  return unnamedCopies;
+  left.unnamedCopies = unnamedCopies;
+  for (const String& name : temporaries) {
+    if (!journalStood && !unnamedCopies.empty()) {
+      left.unnamedTemporaries.push_back(JoinPath(folder, name));
+    } else if (held.RemoveOwned(name)) {
+      Trace(" Stray file removed: " + JoinPath(folder, name));
+    } else {
+      Trace(" Stray file not removed: " + JoinPath(folder, name));
+    }
+  }
+  std::sort(left.unnamedTemporaries.begin(), left.unnamedTemporaries.end());
+  return left;
 }
 
 // Tells the copies of the company's files no journal names (`unnamed`, the running user's own,
@@ -266,18 +300,26 @@ std::vector<String> RemoveStrayFiles(const String& folder, const HeldFolder& hel
 // held, only while still the user's own) and named no more. Without anybody to ask they are
 // only told, as every opening tells them until they are put back or removed.
 void RemoveUnnamedCopiesWhenAsked(FileResult& result, const String& folder, const HeldFolder& held,
-                                  const std::vector<String>& unnamed) {
+                                  const StrayFilesLeft& stray) {
+  const std::vector<String>& unnamed = stray.unnamedCopies;
   String copies;
   for (const String& f : unnamed) copies += (copies.empty() ? "" : ", ") + f;
+  String temporaries;
+  for (const String& f : stray.unnamedTemporaries) temporaries += (temporaries.empty() ? "" : ", ") + f;
   const String found = "The company folder " + folder + " holds copies of its files that no journal of a change names: " +
                        copies + ". They were left as they are: each may be all that is left of its file as it was "
-                       "before a change that was interrupted.";
+                       "before a change that was interrupted." +
+                       (temporaries.empty() ? String()
+                                            : " So were the temporary files that change was writing, which hold what "
+                                              "it had written of its files: " + temporaries + ".");
   int answer = vbNo;
   try {
     answer = MsgBox(found + " To have a file back as it was, put its copy over it by hand.\n\nIf the company's files "
-                            "are as they should be, the copies can be removed now, and they are named no more.\n\n"
-                            "Remove these copies now? (No leaves them as they are, to be named again at the next "
-                            "opening.)",
+                            "are as they should be, the copies" +
+                        String(temporaries.empty() ? "" : " and the temporary files") +
+                        " can be removed now, and they are named no more.\n\n"
+                        "Remove these copies now? (No leaves them as they are, to be named again at the next "
+                        "opening.)",
                     vbYesNo | vbQuestion | vbDefaultButton2, "Company Files");
   } catch (const NoDialogServiceError&) {
     files_detail::Tell(result, found + " Put one back over its file, or remove it, by hand.", "Company Files");
@@ -288,7 +330,9 @@ void RemoveUnnamedCopiesWhenAsked(FileResult& result, const String& folder, cons
     return;
   }
   String kept;
-  for (const String& f : unnamed) {
+  std::vector<String> all = unnamed;
+  all.insert(all.end(), stray.unnamedTemporaries.begin(), stray.unnamedTemporaries.end());
+  for (const String& f : all) {
     if (held.RemoveOwned(BaseName(f))) {
       Trace(" Copy no journal names removed, as asked: " + f);
     } else {
@@ -416,8 +460,9 @@ FileResult RecoverCompanyFolder(const String& folder) {
         RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + journalPath);
       }
     }
-    const std::vector<String> unnamed = RemoveStrayFiles(folder, held, distrustedCopies, namedCopies);
-    if (!unnamed.empty()) RemoveUnnamedCopiesWhenAsked(result, folder, held, unnamed);
+    const StrayFilesLeft stray =
+        RemoveStrayFiles(folder, held, distrustedCopies, namedCopies, standing.kind != StandingJournal::Kind::kNone);
+    if (!stray.unnamedCopies.empty()) RemoveUnnamedCopiesWhenAsked(result, folder, held, stray);
   } catch (const std::exception& e) {
     files_detail::Fail(result,
                        "An interrupted change of the company in " + folder +

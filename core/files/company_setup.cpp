@@ -1123,8 +1123,10 @@ CompanyListFacts ReadCompanyListFacts(const String& setupFile) {
 
 namespace {
 
-// The setup file of found company x (HoldFoundFiles(x) names its folder).
-String CompanyListSetupFile(long x) { return g.HoldFoundFiles(x) + "\\CoinfoW.DAT"; }
+// The setup file of found company x (HoldFoundFiles(x) names its folder), spelt as the
+// program writes it: found in any case in a folder that can be listed, and as spelt in one
+// that can only be passed.
+String CompanyListSetupFile(long x) { return g.HoldFoundFiles(x) + "\\" + kCompanySetupFileName; }
 
 // Reads the company name and the last period label of found company x from its setup file
 // `setupFile` into the company lists.

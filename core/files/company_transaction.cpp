@@ -160,6 +160,9 @@ void CompanyTransaction::Protect(const std::vector<String>& paths) {
     // through a temporary file named with the token and renamed, so that a kill leaves no
     // part of a copy at its name; writable by no other user, as a recovery trusts no
     // other copy.
+    // The copy is taken for a write: a link at the name is refused as that write.
+    const HeldEntry at = e.held->Look(e.heldName);
+    if (at.exists && S_ISLNK(at.mode)) throw BasicError(kErrPathFileAccess, LinkAtKeptFileRefusal(e.name, at.user, true));
     const std::string copy = CopyTitle(token_, identity) + e.held->Read(e.heldName, kOutsideCopyMaxBytes, e.name);
     const String copyName = e.heldName + kTransactionBackupSuffix;
     e.held->WriteReplacing(copyName, copy, TemporaryName(copyName, token_));

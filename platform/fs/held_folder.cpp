@@ -96,6 +96,13 @@ String LinkRefusal(const stdfs::path& link, const String& shown) {
 
 uid_t RunningUser() { return ::geteuid(); }
 
+String LinkAtKeptFileRefusal(const String& shown, uid_t linkOwner, bool forWrite) {
+  return ErrorText(kErrPathFileAccess) + ": " + shown + " is a link" +
+         (LinkMaker(linkOwner) ? String() : " of " + TheUser(linkOwner)) + ", and a file kept there is " +
+         (forWrite ? "written only as the file itself, never through a link, so nothing is written to it"
+                   : "read only as the file itself, never through a link, so it is not read");
+}
+
 String UserName(uid_t user) {
   std::vector<char> buffer(16384);
   struct passwd entry {};
@@ -552,11 +559,7 @@ std::string HeldFolder::Read(const String& name, std::size_t maxBytes, const Str
     // copied and put back is that file and no other the link may lead to now.
     struct stat link {};
     if (err == ELOOP && ::fstatat(fd_, n.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode)) {
-      throw BasicError(kErrPathFileAccess,
-                       ErrorText(kErrPathFileAccess) + ": " + shown + " is a link" +
-                           (LinkMaker(link.st_uid) ? String() : " of " + TheUser(link.st_uid)) +
-                           ", and a file kept there is read only as the file itself, never through a link, so it "
-                           "is not read");
+      throw BasicError(kErrPathFileAccess, LinkAtKeptFileRefusal(shown, link.st_uid, false));
     }
     Raise(err == ENOENT ? 53 : err == ELOOP || err == ENXIO ? kErrPathFileAccess : ErrorFromErrno(err), shown);
   }

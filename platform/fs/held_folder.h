@@ -27,6 +27,10 @@ String UserName(uid_t user);
 // `user` as a message names them: "the user <login name>", or "the user with id <number>"
 // when the machine knows no name for that id.
 String TheUser(uid_t user);
+// Why a file kept in a folder is not read (`forWrite` false) or written through the link at
+// its name, `shown`, that `linkOwner` made: such a file is read and written only as the file
+// itself, never through a link (whoever made it). The whole message, error text first.
+String LinkAtKeptFileRefusal(const String& shown, uid_t linkOwner, bool forWrite);
 
 // What lies at an entry of a held folder, not following a link.
 struct HeldEntry {

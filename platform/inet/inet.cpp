@@ -162,7 +162,11 @@ void Inet::StartPhase(Phase phase) {
   CURL* e = c.easy;
   curl_easy_reset(e);
   const String url = UrlOf(remote_path_);
-  const long timeout = FtpTimeoutSeconds > 0 ? static_cast<long>(FtpTimeoutSeconds) : 50L;
+  // On an installed clock the time-out counts on that clock alone (TimedOutOnInstalledClock):
+  // libcurl's own time-outs, which count in real time, are then off, so that a slow machine
+  // never ends a command the program's clock has not yet given up on.
+  const bool onInstalledClock = InstalledClockSeconds() >= 0;
+  const long timeout = onInstalledClock ? 0L : FtpTimeoutSeconds > 0 ? static_cast<long>(FtpTimeoutSeconds) : 50L;
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(e, CURLOPT_USERNAME, FtpLoginName.c_str());
@@ -170,7 +174,7 @@ void Inet::StartPhase(Phase phase) {
   curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, timeout);
   curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, onInstalledClock ? 0L : 1L);
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, timeout);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, 0L);

@@ -14,8 +14,9 @@
 //
 // Time-outs are real times, not poll counts: FtpTimeoutSeconds without progress (no byte
 // and no reply) ends the command with TimedOut() true. While a clock other than the
-// system's is installed (tests' manual time, platform/basic/dates.h), the same time-out also
-// counts on that clock, so a test sees it without waiting for it.
+// system's is installed (tests' manual time, platform/basic/dates.h), the time-out counts
+// on that clock instead, so a test sees it without waiting for it, and a slow machine does
+// not end a command early.
 #pragma once
 #include <cstdint>
 #include <functional>

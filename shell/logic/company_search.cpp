@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "core/files/company_setup.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/encoding.h"
 #include "platform/basic/strings.h"
@@ -36,7 +37,10 @@ class Walker {
     try {
       entries = lister_ ? lister_(folder) : ListFolder(folder, EntryKind::kAny);
     } catch (const std::exception& e) {
+      // Not searched: the list names it. A folder that may be passed but not listed still
+      // shows a setup file spelt as the program writes it, which makes it a company folder.
       result_.skipped.push_back(folder + " (" + String(e.what()) + ")");
+      if (FileExists(JoinPath(folder, kCompanySetupFileName))) return Found(folder);
       return true;
     }
     std::vector<const FolderEntry*> subFolders;
@@ -54,13 +58,7 @@ class Walker {
         subFolders.resize(kMaxDataSubFolders);
       }
     }
-    if (isCompany) {
-      if (result_.companies.size() >= static_cast<std::size_t>(kMaxFoundCompanyEntries)) {
-        result_.capped = true;
-        return false;
-      }
-      result_.companies.push_back(folder);
-    }
+    if (isCompany && !Found(folder)) return false;
     for (const FolderEntry* sub : subFolders) {
       if (!Walk(JoinPath(folder, sub->name), false)) return false;
     }
@@ -68,6 +66,16 @@ class Walker {
   }
 
  private:
+  // A company folder found; false once the lists are full (the search stops).
+  bool Found(const String& folder) {
+    if (result_.companies.size() >= static_cast<std::size_t>(kMaxFoundCompanyEntries)) {
+      result_.capped = true;
+      return false;
+    }
+    result_.companies.push_back(folder);
+    return true;
+  }
+
   CompanySearchResult& result_;
   const std::function<void()>& yield_;
   const FolderLister& lister_;
@@ -96,9 +104,35 @@ String TooManySubFoldersMessage(const CompanySearchResult& result) {
          "Only the first " + std::to_string(kMaxDataSubFolders) + " sub-folders are searched.";
 }
 
-String NoCompanyFilesMessage(const String& dataFolder) {
-  return "No Company Information Files(CoInfow.Dat) exist in or beneath the " + dataFolder +
-         " Directory." + g.CrLf + g.CrLf + "Click Yes to set up a new company, or No to select another directory.";
+namespace {
+
+// The folders not searched, one a line, at most kMaxNamedFolders of them.
+constexpr std::size_t kMaxNamedFolders = 10;
+String SkippedFolderLines(const std::vector<String>& skipped) {
+  String lines;
+  for (std::size_t i = 0; i < skipped.size() && i < kMaxNamedFolders; ++i) lines += g.CrLf + "- " + skipped[i];
+  if (skipped.size() > kMaxNamedFolders)
+    lines += g.CrLf + "- and " + std::to_string(skipped.size() - kMaxNamedFolders) + " more";
+  return lines;
+}
+
+}  // namespace
+
+String NoCompanyFilesMessage(const String& dataFolder, const std::vector<String>& skipped) {
+  const String choice = g.CrLf + g.CrLf + "Click Yes to set up a new company, or No to select another directory.";
+  if (skipped.empty()) {
+    return "No Company Information Files(CoInfow.Dat) exist in or beneath the " + dataFolder + " Directory." + choice;
+  }
+  return "No Company Information Files(CoInfow.Dat) were found in or beneath the " + dataFolder +
+         " Directory, but these folders could not be searched, and may hold companies:" + SkippedFolderLines(skipped) +
+         choice;
+}
+
+String SkippedFoldersMessage(const CompanySearchResult& result) {
+  if (result.skipped.empty()) return String();
+  return "These folders could not be searched, so companies in them or below them may be missing from the list "
+         "(one of them is listed when its setup file is named " + String(kCompanySetupFileName) + "):" +
+         SkippedFolderLines(result.skipped);
 }
 
 String CompanyListFullMessage(const String& dataFolder) {

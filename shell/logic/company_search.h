@@ -34,7 +34,8 @@ struct CompanySearchResult {
 using FolderLister = std::function<std::vector<FolderEntry>(const String& folder)>;
 
 // Searches `topFolder` and everything below it. A folder that cannot be listed is skipped
-// (and noted); a folder reached a second time (through a link) is not searched again. The
+// (and noted), and is listed as a company folder when it shows the setup file spelt as the
+// program writes it (kCompanySetupFileName), which can be opened without listing its folder; a folder reached a second time (through a link) is not searched again. The
 // search stops once more than kMaxFoundCompanyEntries company folders are found, keeping
 // the first kMaxFoundCompanyEntries. `yield` (may be empty) runs once per folder, so that
 // windows repaint during a long search.
@@ -44,8 +45,13 @@ CompanySearchResult SearchCompanyFolders(const String& topFolder, const std::fun
 // The message for a data folder with too many direct sub-folders.
 String TooManySubFoldersMessage(const CompanySearchResult& result);
 // The question after a search that found nothing ("No Company Information Files ...";
-// Yes sets up a new company, No leads to another data folder).
-String NoCompanyFilesMessage(const String& dataFolder);
+// Yes sets up a new company, No leads to another data folder). With folders that could not
+// be searched (`skipped`, CompanySearchResult), it names them instead of saying that none
+// exists.
+String NoCompanyFilesMessage(const String& dataFolder, const std::vector<String>& skipped = {});
+// The message naming the folders a search that found companies could not search (their
+// companies may be missing from the list); "" when it searched every folder.
+String SkippedFoldersMessage(const CompanySearchResult& result);
 // The message for a search stopped at the list's capacity.
 String CompanyListFullMessage(const String& dataFolder);
 

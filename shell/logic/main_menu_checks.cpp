@@ -195,7 +195,11 @@ String FormatReserveDollars(Double amount) {
 namespace {
 
 bool HistoryFilePresent() {
-  return ExistQuietly(g.DiskDriveDefault + kBhistFileName) || ExistQuietly(g.DiskDriveDefault + kLayerHistoryFileName);
+  // One that cannot be looked for may be there: its read says why (CheckLayerBalance).
+  for (const char* name : {kBhistFileName, kLayerHistoryFileName}) {
+    if (PathExists(g.DiskDriveDefault + name) || FileMayExist(g.DiskDriveDefault + name)) return true;
+  }
+  return false;
 }
 
 }  // namespace

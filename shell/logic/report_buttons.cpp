@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "core/files/history_gaps.h"
@@ -11,6 +12,7 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/kestrix/kestrix.h"
 #include "shell/logic/main_menu_checks.h"
@@ -40,6 +42,24 @@ bool PoolsDefined() {
   return false;
 }
 
+// A layer history file of the company (`name` in DiskDriveDefault) looked for by the one case
+// rule: there, not there, or not to be looked for (a folder on its way cannot be listed and
+// the name is not there as spelt), which is never taken for "not there". Anything at the name
+// (a folder too) counts as there: its read says what it is.
+FileLookup LookForHistoryFile(const String& name) {
+  const String path = g.DiskDriveDefault + name;
+  FileLookup look = LookForFile(path);
+  if (look.is == FileIs::kNotThere && PathExists(path)) look.is = FileIs::kThere;
+  return look;
+}
+
+// Says that the history file `name` could not be looked for, naming the folder, and that the
+// button opens nothing; the history may well be there.
+void TellHistoryNotLookedFor(const String& name, const FileLookup& look) {
+  MsgBox("The layer history file " + name + " cannot be read: " + look.refusal + ", so nothing is opened.",
+         vbOKOnly + vbExclamation, kProgramTitle);
+}
+
 bool AskCreateHistoryFile() {
   // Yes is the way on (the history editor), so it is the default answer.
   if (MsgBox("Do you want to create history file?", vbYesNo, "No LIFO history file exists") != vbYes)
@@ -63,9 +83,14 @@ ReportRoute AllYearsReport(Integer selector) {
 bool RequireHistoryFile() {
   g.DiskDriveDefault = g.WherePath;
   g.WhereFile = g.DiskDriveDefault + kBhistFileName;
-  if (ExistQuietly(g.WhereFile)) {
+  const FileLookup look = LookForHistoryFile(kBhistFileName);
+  if (look.is == FileIs::kThere) {
     g.NoHistoryFileFlag = 0;
     return true;
+  }
+  if (look.is == FileIs::kNotToBeLookedFor) {
+    TellHistoryNotLookedFor(kBhistFileName, look);
+    return false;
   }
   MsgBox("No History File Available For This Company", vbOKOnly, kProgramTitle);
   g.NoHistoryFileFlag = 1;
@@ -86,7 +111,12 @@ ReportRoute Report16Step() {
   g.SelectedPeriod = 0;
   if (!PoolsDefined()) return ReportRoute::Stop;
   g.WhereFile = g.DiskDriveDefault + kBhistFileName;
-  const bool exists = ExistQuietly(g.WhereFile);
+  const FileLookup look = LookForHistoryFile(kBhistFileName);
+  if (look.is == FileIs::kNotToBeLookedFor) {
+    TellHistoryNotLookedFor(kBhistFileName, look);
+    return ReportRoute::Stop;
+  }
+  const bool exists = look.is == FileIs::kThere;
   // The flag belongs to this company's history file: a company with history never keeps
   // the mark another company's missing file left.
   if (exists) g.NoHistoryFileFlag = 0;
@@ -104,7 +134,12 @@ ReportRoute Report16UnicapStep() {
   TraceFolders("+++++++++++++++ frmMain Report 16 With UNICAP Button ++++++++++++++++   ");
   g.Report18UnicapFlag = 0;
   g.DiskDriveDefault = g.WherePath;
-  if (!ExistQuietly(g.DiskDriveDefault + kBhistFileName)) {
+  const FileLookup look = LookForHistoryFile(kBhistFileName);
+  if (look.is == FileIs::kNotToBeLookedFor) {
+    TellHistoryNotLookedFor(kBhistFileName, look);
+    return ReportRoute::Stop;
+  }
+  if (look.is != FileIs::kThere) {
     MsgBox("No LIFO history file exists. LIFO history data must first be input.", vbOKOnly,
            "MISSING LIFO HISTORY FILE");
     return ReportRoute::Stop;
@@ -162,9 +197,16 @@ ReportRoute Report15Step() {
   g.SelectedPeriod = 0;
   if (!PoolsDefined()) return ReportRoute::Stop;
   g.WhereFile = g.DiskDriveDefault + kBhistFileName;
-  const bool exists = ExistQuietly(g.WhereFile);
-  if (!exists && !ExistQuietly(g.DiskDriveDefault + kLayerHistoryFileName) && !AskCreateHistoryFile())
+  const FileLookup look = LookForHistoryFile(kBhistFileName);
+  const bool exists = look.is == FileIs::kThere;
+  const FileLookup older = exists ? FileLookup{FileIs::kThere, String()} : LookForHistoryFile(kLayerHistoryFileName);
+  for (const auto& [name, found] : {std::pair<const char*, const FileLookup&>{kBhistFileName, look},
+                                    {kLayerHistoryFileName, older}}) {
+    if (found.is != FileIs::kNotToBeLookedFor) continue;
+    TellHistoryNotLookedFor(name, found);
     return ReportRoute::Stop;
+  }
+  if (!exists && older.is != FileIs::kThere && !AskCreateHistoryFile()) return ReportRoute::Stop;
   // Report 15 shows a stored history only: nothing opens while the history is still to be
   // created, lives in layerhistory.dat alone, or editing was asked for.
   if (g.ReportSelector == HistoryEdit || !exists) return ReportRoute::Stop;
@@ -262,7 +304,8 @@ void ForgetIncompletePoolCheck() { LastIncompletePoolCheck() = IncompletePoolChe
 
 bool WarnIncompletePoolHistory() {
   g.WorkFile = g.DiskDriveDefault + kBhistFileName;
-  if (!ExistQuietly(g.WorkFile)) return true;
+  // A history that cannot be looked for is checked all the same: its read says why.
+  if (LookForHistoryFile(kBhistFileName).is == FileIs::kNotThere) return true;
   // The histories are read again only when something they are read from changed since the
   // last press (HistoryReadKey); otherwise that press's findings are told again.
   IncompletePoolCheck& last = LastIncompletePoolCheck();

@@ -472,7 +472,10 @@ void frmMAIN::Form_Activate() {
 void frmMAIN::ApplyPanel() {
   g.HoldGTReserve = 0;
   Frame9->hide();
-  if (!ExistQuietly(g.DiskDriveDefault + kIpicInfoFileName)) {
+  // Settings that cannot be looked for (a folder that cannot be listed) may be there: their
+  // read says why, naming the folder, and the panel shows what it left.
+  const String settings = g.DiskDriveDefault + kIpicInfoFileName;
+  if (!PathExists(settings) && !FileMayExist(settings)) {
     CheckLayerHistoryReads();
     return;
   }
@@ -518,7 +521,7 @@ void frmMAIN::ApplyPeriodCaptions(const MainMenuCaptions& c) {
 void frmMAIN::RefreshMainMenuButtons(bool bothSteps) {
   const bool unicap = UnicapButtonsShown();
   for (QPushButton* twin : {Command23, Command33, Command24, Command25, Command18, Command26}) twin->setVisible(unicap);
-  if (bothSteps && ExistQuietly(g.DiskDriveDefault + "bhist.dat")) {
+  if (bothSteps && (PathExists(g.DiskDriveDefault + "bhist.dat") || FileMayExist(g.DiskDriveDefault + "bhist.dat"))) {
     // The frame names the period, as the load's captions do (a new company's first history
     // save shows it here for the first time).
     const MainMenuCaptions c = ComputeMainMenuCaptions();

@@ -34,6 +34,7 @@ constexpr Long kStaleListTimerInterval = 10;
 // than the listing itself in a large data folder).
 constexpr qint64 kYieldEveryMs = 15;
 constexpr const char* kNoCompanyTitle = "NO COMPANY FOUND";
+constexpr const char* kNotSearchedTitle = "FOLDERS NOT SEARCHED";
 
 // The start screen's picture: layers of inventory stacked year on year, the newest on top.
 QPixmap StartPicture() {
@@ -197,7 +198,8 @@ void frmCopyR::SearchDataFolder() {
     // A data folder without any company (a new installation's first folder): the user
     // sets up a new company or names another folder.
     if (!Trim(g.HoldSysInfoData).empty() &&
-        MsgBox(NoCompanyFilesMessage(g.HoldSysInfoData), vbYesNo + vbQuestion, kNoCompanyTitle) == vbYes) {
+        MsgBox(NoCompanyFilesMessage(g.HoldSysInfoData, search_.skipped), vbYesNo + vbQuestion, kNoCompanyTitle) ==
+            vbYes) {
       HandOverToNewCompanySetup();
       return;
     }
@@ -205,6 +207,9 @@ void frmCopyR::SearchDataFolder() {
     return;
   }
 
+  // The list names the folders it could not search, once, before it is shown.
+  if (!search_.skipped.empty()) MsgBox(SkippedFoldersMessage(search_), vbOKOnly + vbExclamation, kNotSearchedTitle);
+  if (!self || !IsLoaded()) return;
   StoreFoundCompanies(search_.companies, [] { DoEvents(); });
   if (!self || !IsLoaded()) return;
   if (g.PeriodsChanged != 0) {

@@ -4,8 +4,11 @@
 // its absence, says instead that it could not be looked for, naming the folder: the close,
 // the unclose, the company list's "Find Company Not Listed", the main menu's UNICAP
 // buttons, which stay for the screen they open to say why, Screen 3 (which never opens on the
-// last period's figures in place of its inputs file) and a pool's layer history (never taken
-// for a pool without history). Nothing is written.
+// last period's figures in place of its inputs file), a pool's layer history (never taken
+// for a pool without history), the report buttons that need the history (never offering to
+// create it), the main menu's IPIC settings panel (never hidden as if the company had no
+// settings) and the company list (which names the folder it could not search, and lists it
+// when its setup file is spelt as the program writes it). Nothing is written.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,7 +33,10 @@
 #include "platform/fs/held_folder.h"
 #include "platform/ui/forms.h"
 #include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/logic/company_search.h"
 #include "shell/logic/main_menu_captions.h"
+#include "shell/logic/report_buttons.h"
+#include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/frmCoSelect.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/other_user.h"
@@ -105,6 +111,35 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
     shown.push_back(opened ? "Screen 3 opened" : "Screen 3 not opened");
     return shown;
   };
+  // A report button of the main menu as the member presses it: what is shown, and whether
+  // the road goes on to a report or the period choice.
+  const auto button = [](std::function<ReportRoute()> press) {
+    return [press](test_support::RecordingDialogs& d) {
+      std::vector<std::string> shown = d.boxes;
+      const ReportRoute route = press();
+      shown = d.boxes;
+      shown.push_back(route == ReportRoute::Stop ? "nothing opened" : "a report or period choice opened");
+      return shown;
+    };
+  };
+  const std::string historyNotRead = "Tarnwick: The layer history file bhist.dat cannot be read: " +
+                                     cannotLookFor("bhist.dat") + ", so nothing is opened.";
+  // The company list started on the company folder itself, which the member may pass but
+  // not list: the companies found and the message the list shows.
+  const auto companyList = [&co](test_support::RecordingDialogs&) {
+    const CompanySearchResult found = SearchCompanyFolders(co.string());
+    std::vector<std::string> shown;
+    StoreFoundCompanies(found.companies);
+    static_cast<void>(Getcoinfodatname());
+    for (std::size_t i = 0; i < found.companies.size(); ++i) {
+      const long x = static_cast<long>(i);
+      shown.push_back("listed: " + g.HoldFoundFiles(x) + " " + g.CompanyListName(x) + " " + g.CompanyListPeriod(x));
+    }
+    shown.push_back(found.companies.empty() ? NoCompanyFilesMessage(co.string(), found.skipped)
+                                            : SkippedFoldersMessage(found));
+    return shown;
+  };
+  const std::string notSearched = "- " + co.string() + " (Permission denied: " + co.string() + ")";
   const Road roads[] = {
       {"the close, its inputs file", "inputs1_31_2017.prn", "INPUTS1_31_2017.PRN",
        [](test_support::RecordingDialogs& d) {
@@ -161,6 +196,36 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
        {": The layer history of pool 1 cannot be read: Path/File access error: " + (co / "bhist.dat").string() + ": " +
             cannotLookFor("bhist.dat") + " (error 75)",
         "not read"}},
+      {"Report 16", "bhist.dat", "BHIST.DAT", button([] { return Report16Step(); }),
+       {historyNotRead, "nothing opened"}},
+      {"Report 16 With UNICAP", "bhist.dat", "BHIST.DAT", button([] { return Report16UnicapStep(); }),
+       {historyNotRead, "nothing opened"}},
+      {"Report 18", "bhist.dat", "BHIST.DAT",
+       button([] { return Report18Step(false) ? ReportRoute::ReportAtOnce : ReportRoute::Stop; }),
+       {historyNotRead, "nothing opened"}},
+      {"Report 15", "bhist.dat", "BHIST.DAT", button([] { return Report15Step(); }),
+       {historyNotRead, "nothing opened"}},
+      {"the main menu's IPIC settings panel", "ipicinfw.dat", "IPICINFW.DAT",
+       [this](test_support::RecordingDialogs& d) {
+         SetFileMessageSink([&d](const String& message, const String& title) { d.boxes.push_back(title + ": " + message); });
+         frame_->showMaximized();  // the menu becomes active, and fills its panel, in a shown frame
+         frmMAIN* menu = Forms::Show<frmMAIN>();
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(menu != nullptr && !menu->Frame9->isHidden() ? "IPIC panel shown" : "IPIC panel hidden");
+         Forms::Unload<frmMAIN>();
+         SetFileMessageSink(nullptr);
+         return shown;
+       },
+       {"IPIC Settings File: The IPIC settings file " + (co / "ipicinfw.dat").string() + " could not be read: ",
+        "IPIC panel shown"}},
+      {"the company list, its setup file in another case", "coinfow.dat", "COINFOW.DAT", companyList,
+       {"No Company Information Files(CoInfow.Dat) were found in or beneath the " + co.string() +
+            " Directory, but these folders could not be searched, and may hold companies:\r\n" + notSearched +
+            "\r\n\r\nClick Yes to set up a new company, or No to select another directory."}},
+      {"the company list, its setup file as the program spells it", "coinfow.dat", "coinfow.dat", companyList,
+       {"listed: " + co.string() + " LAKESIDE DEPARTMENT STORES, INC. 1/31/2016",
+        "These folders could not be searched, so companies in them or below them may be missing from the list (one of "
+        "them is listed when its setup file is named coinfow.dat):\r\n" + notSearched}},
       {"the main menu's UNICAP buttons", "uccrates.xlp", "UCCRATES.XLP",
        [](test_support::RecordingDialogs& d) {
          std::vector<std::string> shown = d.boxes;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/files/company_setup.h"
@@ -115,19 +116,38 @@ TEST_F(CompanySearchTest, MoreThan200SubFoldersAreReportedAndOnly200Searched) {
   EXPECT_FALSE(SearchCompanyFolders(Data()).tooManySubFolders);  // 200 exactly: searched as usual
 }
 
-TEST_F(CompanySearchTest, AnUnreadableFolderIsSkippedAndTheSearchGoesOn) {
+// Folders that cannot be listed (B, D) are skipped and named, and the search goes on. One that
+// shows the setup file as the program spells it (D, as a folder that may be passed but not
+// listed does) is listed all the same. (A setup file spelt otherwise in such a folder, which
+// cannot be looked for there, is walked as another user in tests/app/unlisted_folder_roads_test.cpp.)
+TEST_F(CompanySearchTest, AnUnreadableFolderIsSkippedAndNamedAndTheSearchGoesOn) {
   Setup("A");
   Setup("B/inner");
   Setup("C");
-  const String bad = InData("B");
+  Setup("D");
+  const std::vector<String> bad = {InData("B"), InData("D")};
   FolderLister lister = [&](const String& folder) -> std::vector<FolderEntry> {
-    if (folder == bad) throw BasicError(70, "Permission denied: " + folder);
+    if (std::find(bad.begin(), bad.end(), folder) != bad.end()) throw BasicError(70, "Permission denied: " + folder);
     return ListFolder(folder, EntryKind::kAny);
   };
   const CompanySearchResult result = SearchCompanyFolders(Data(), nullptr, lister);
-  EXPECT_EQ(result.companies, (Paths{InData("A"), InData("C")}));
-  ASSERT_EQ(result.skipped.size(), 1u);
-  EXPECT_NE(result.skipped[0].find("Permission denied"), String::npos);
+  EXPECT_EQ(result.companies, (Paths{InData("A"), InData("C"), InData("D")}));
+  ASSERT_EQ(result.skipped.size(), 2u);
+  for (std::size_t i = 0; i < bad.size(); ++i) EXPECT_EQ(result.skipped[i], bad[i] + " (Permission denied: " + bad[i] + ")");
+  EXPECT_EQ(SkippedFoldersMessage(result),
+            "These folders could not be searched, so companies in them or below them may be missing from the list "
+            "(one of them is listed when its setup file is named coinfow.dat):\r\n- " +
+                result.skipped[0] + "\r\n- " + result.skipped[1]);
+  // Nothing found: the question names what was not searched rather than say there is nothing.
+  EXPECT_EQ(NoCompanyFilesMessage("/d", {"/d/x (Permission denied: /d/x)"}),
+            "No Company Information Files(CoInfow.Dat) were found in or beneath the /d Directory, but these folders "
+            "could not be searched, and may hold companies:\r\n- /d/x (Permission denied: /d/x)\r\n\r\n"
+            "Click Yes to set up a new company, or No to select another directory.");
+  // Past ten folders, the rest are counted.
+  CompanySearchResult many;
+  for (int i = 0; i < 12; ++i) many.skipped.push_back("/d/" + std::to_string(i));
+  EXPECT_NE(SkippedFoldersMessage(many).find("\r\n- /d/9\r\n- and 2 more"), String::npos);
+  EXPECT_EQ(SkippedFoldersMessage(CompanySearchResult{}), "");
 }
 
 TEST_F(CompanySearchTest, AFolderReachedAgainThroughALinkIsNotSearchedTwice) {

@@ -181,7 +181,9 @@ TEST_F(ColleagueFolderTest, ACompanySpeltInAnotherCaseBehindAFolderTheyMayOnlyPa
 // no temporary file). Every opening leaves the private folder as it was, and the inputs file
 // is as before or as saved throughout. So too when the private folder's v.prn holds the very
 // bytes of d1/v.prn before the save or after it (the bytes prove nothing of a folder that is
-// not the one the journal names), and for a Save As of a file the change makes (d1/w.prn).
+// not the one the journal names), when it holds a file at the copy's name (the user's own
+// v.prn.twbak: no copy of the change, whatever it holds), and for a Save As of a file the
+// change makes (d1/w.prn).
 TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder) {
   const stdfs::path shared = folder_ / "sh";
   const stdfs::path d1 = shared / "d1";
@@ -207,7 +209,7 @@ TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder)
     });
   };
   const auto open = [this] { return Open(); };
-  enum class Private { kNotes, kBytesBefore, kBytesSaved };
+  enum class Private { kNotes, kBytesBefore, kBytesSaved, kOwnCopy };
   struct Case {
     const char* what;
     bool saveAs;
@@ -220,6 +222,7 @@ TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder)
       {"Save File, the private v.prn as before", false, "v.prn", Private::kBytesBefore},
       {"Save File, the private v.prn as saved", false, "v.prn", Private::kBytesSaved},
       {"Save As over the file, the private v.prn as saved", true, "v.prn", Private::kBytesSaved},
+      {"Save File, a v.prn.twbak of the user's own beside the private v.prn", false, "v.prn", Private::kOwnCopy},
       {"Save As of a new file", true, "w.prn", Private::kNotes},
   };
   for (const Case& c : cases) {
@@ -231,6 +234,7 @@ TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder)
       (void)(c.saveAs ? SaveLifoInputsFileAndSetup(target) : WriteLifoInputsFile());
     };
     std::map<String, std::string> privateFiles = {{"v.prn", "the user's own notes\r\n"}};
+    if (c.kept == Private::kOwnCopy) privateFiles["v.prn.twbak"] = "the user's own notes, kept\r\n";
     const auto put = [&] {
       test_support::RestoreFolder(company_, company);
       test_support::RestoreFolder(d1, old);
@@ -263,8 +267,10 @@ TEST_F(ColleagueFolderTest, AKilledSaveIsNotDroppedWhenAColleagueMovesItsFolder)
       if (stays) {
         ++kept;
         EXPECT_FALSE(moved.ok);
-        const String named = target + (String(c.file) == "v.prn" ? " (its copy " + target + ".twbak)"
-                                                                 : String(" (a file the change made)"));
+        // The file, its copy and the temporary file that holds what the change was writing.
+        const String named = target + (String(c.file) == "v.prn" ? " (its copy " + target + ".twbak"
+                                                                 : String(" (a file the change made")) +
+                             "; what the change was writing, if not yet put in place, in " + (d1 / ".").string();
         EXPECT_NE(moved.message.find(named), String::npos) << moved.message;
       } else {
         // Nothing of the change was left to be put back: the file it wrote is as before or saved.
@@ -298,8 +304,9 @@ class AnsweringDialogs : public test_support::FirstButtonDialogs {
   }
 };
 
-// A Save File of the inputs file d1/v.prn, or a Save As over d1/w.prn (which also names it in
-// the setup), killed at every step; then the folder d1 cannot come back where it was: removed,
+// A Save File of the inputs file d1/v.prn, a Save As over d1/w.prn (which also names it in
+// the setup), or a Save As of a new file d1/x.prn, killed at every step; then the folder d1
+// cannot come back where it was: removed,
 // moved to another folder, renamed, or put back from a copy (another folder with the same
 // files). The opening asks whether to finish the change without the file; No leaves
 // everything as it is and names that way out; Yes finishes it: the company folder is then
@@ -351,14 +358,17 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
   struct Road {
     const char* what;
     bool saveAs;
+    const char* file;  // in d1
   };
-  const Road roads[] = {{"Save File of v.prn", false}, {"Save As over w.prn", true}};
+  const Road roads[] = {{"Save File of v.prn", false, "v.prn"},
+                        {"Save As over w.prn", true, "w.prn"},
+                        {"Save As of a new file x.prn", true, "x.prn"}};
   for (const Road& road : roads) {
     SCOPED_TRACE(road.what);
     const auto save = [this, &road, &d1] {
       Load();
       for (Integer p = 1; p <= g.PoolCount; ++p) g.InputFifo(p) = 1000.0 * p + 7;
-      (void)(road.saveAs ? SaveLifoInputsFileAndSetup((d1 / "w.prn").string()) : WriteLifoInputsFile());
+      (void)(road.saveAs ? SaveLifoInputsFileAndSetup((d1 / road.file).string()) : WriteLifoInputsFile());
     };
     const auto put = [&] {
       for (const char* gone : {"d1.old", "d1.copy"}) stdfs::remove_all(shared / gone);
@@ -407,7 +417,7 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
           const FileResult done = open(vbYes);
           EXPECT_TRUE(done.ok) << done.message;
           ASSERT_EQ(dialogs.asked.size(), 1u);
-          EXPECT_NE(dialogs.asked[0].find((d1 / (road.saveAs ? "w.prn" : "v.prn")).string()), String::npos);
+          EXPECT_NE(dialogs.asked[0].find((d1 / road.file).string()), String::npos);
           ASSERT_EQ(fileMessages_.size(), 1u);
           EXPECT_NE(fileMessages_[0].find("As you asked, the change was finished without"), String::npos)
               << fileMessages_[0];
@@ -433,8 +443,9 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
 
 // A Save As over d1/w.prn (which also names it in the setup) killed at every step, then its
 // journal removed by hand: the copy of the setup it leaves (holding other than the setup) is
-// named and asked about at the opening. No keeps it, to be asked again; Yes removes it, and
-// no later opening names it or asks again. Nothing else of the company changes.
+// named and asked about at the opening, with the temporary files the change was writing
+// beside it (nothing goes without a word). No keeps them, to be asked again; Yes removes them,
+// and no later opening names them or asks again. Nothing else of the company changes.
 TEST_F(ColleagueFolderTest, ACopyAJournalRemovedByHandLeftIsNamedUntilTheUserRemovesIt) {
   const stdfs::path d1 = folder_ / "d1";
   stdfs::create_directories(d1);
@@ -469,12 +480,22 @@ TEST_F(ColleagueFolderTest, ACopyAJournalRemovedByHandLeftIsNamedUntilTheUserRem
     ASSERT_EQ(test_support::RunChangeKilledAt(kill, save), -1);
     stdfs::remove(company_ / kTransactionJournalName);
     std::map<String, std::string> left = test_support::FolderSnapshot(company_);
-    std::erase_if(left, [](const auto& file) { return file.first.starts_with("."); });  // stray temporaries go
     const bool copy = left.count("coinfow.dat.twbak") > 0 && left.at("coinfow.dat.twbak") != left.at("coinfow.dat");
-    if (!copy) left.erase("coinfow.dat.twbak");  // a copy that holds what its file holds goes
+    const auto temporary = [](const auto& file) { return file.first.starts_with("."); };
+    std::vector<String> temporaries;
+    for (const auto& file : left) {
+      if (temporary(file)) temporaries.push_back(InCompany(file.first));
+    }
+    if (!copy) {
+      left.erase("coinfow.dat.twbak");      // a copy that holds what its file holds goes
+      std::erase_if(left, temporary);        // and so do stray temporaries with nothing to tell
+    }
     for (const int answer : {vbNo, vbNo, vbYes}) {
       EXPECT_TRUE(open(answer).ok);
-      if (answer == vbYes) left.erase("coinfow.dat.twbak");
+      if (answer == vbYes) {
+        left.erase("coinfow.dat.twbak");
+        std::erase_if(left, temporary);
+      }
       if (!copy) {
         EXPECT_TRUE(dialogs.asked.empty());
         EXPECT_TRUE(fileMessages_.empty());
@@ -485,6 +506,7 @@ TEST_F(ColleagueFolderTest, ACopyAJournalRemovedByHandLeftIsNamedUntilTheUserRem
                 String::npos)
           << dialogs.asked[0];
       EXPECT_NE(dialogs.asked[0].find("Remove these copies now?"), String::npos) << dialogs.asked[0];
+      for (const String& t : temporaries) EXPECT_NE(dialogs.asked[0].find(t), String::npos) << dialogs.asked[0];
       EXPECT_EQ(test_support::FolderSnapshot(company_), left);
     }
     named += copy ? 1 : 0;

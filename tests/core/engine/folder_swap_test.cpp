@@ -379,10 +379,13 @@ TEST_F(FolderSwapTest, ALinkAtTheNameOfAnInputsFileElsewhereIsNeitherReadNorSave
     EXPECT_FALSE(result.ok);
     ASSERT_EQ(fileMessages_.size(), 1u);
     const String whose = c.colleagues ? " of " + TheUser(kOtherUser) : String();
-    EXPECT_NE(fileMessages_[0].find(link + " is a link" + whose +
-                                    ", and a file kept there is read only as the file itself, never through a link"),
-              String::npos)
-        << fileMessages_[0];
+    // Said as what was refused: the read, or the write.
+    const String refused = c.road == Road::kRead
+                               ? ", and a file kept there is read only as the file itself, never through a link, so "
+                                 "it is not read"
+                               : ", and a file kept there is written only as the file itself, never through a link, "
+                                 "so nothing is written to it";
+    EXPECT_NE(fileMessages_[0].find(link + " is a link" + whose + refused), String::npos) << fileMessages_[0];
     EXPECT_TRUE(stdfs::is_symlink(office / "v.prn"));
     EXPECT_EQ(stdfs::read_symlink(office / "v.prn"), "v.real.prn");
     EXPECT_EQ(ReadFileBytes((office / "v.real.prn").string()), real);

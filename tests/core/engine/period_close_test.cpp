@@ -734,8 +734,10 @@ TEST_F(PeriodCloseTest, UncloseOfTheFirstPeriodIsRefused) {
   dialogs.ExpectMsgBox("CANNOT UNCLOSE BASE YEAR", "12/31/2009 is the earliest base year, so it cannot be unclosed.",
                        vbOK);
   g.QuietMode = 1;  // shown also in quiet mode
+  g.ErrorFlag = 0;
   UnclosePeriod();
   EXPECT_EQ(g.PeriodsClosed, 1);
+  EXPECT_EQ(g.ErrorFlag, 1);  // the caller learns that nothing was unclosed
 }
 
 TEST_F(PeriodCloseTest, UncloseKeepsTheInputsOfTheUnclosedPeriod) {
@@ -765,8 +767,10 @@ TEST_F(PeriodCloseTest, UncloseKeepsTheInputsOfTheUnclosedPeriod) {
                          "The 12/31/2014 LIFO inputs, rebuilt from its stored history, are in act12_14.prn, now the "
                          "current LIFO inputs file: Screen 3 shows them and Close 12/31/2014 closes them.",
                          vbOK, vbOKOnly + vbInformation);
+    g.ErrorFlag = 1;
     UnclosePeriod();
   }
+  EXPECT_EQ(g.ErrorFlag, 0);
   EXPECT_EQ(g.PeriodsClosed, 5);
   EXPECT_EQ(g.PeriodsChanged, 1);
   EXPECT_EQ(g.UncloseRecalc, 0);

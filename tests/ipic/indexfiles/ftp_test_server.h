@@ -1,12 +1,15 @@
 // The FTP server of the download tests: Debian's pyftpdlib (ftp_test_server.py), started on
-// 127.0.0.1 at a free port with a temporary root, stopped when the object goes (and by
-// itself after a time limit). Nothing else on the network is contacted. The server writes
+// 127.0.0.1 at a free port with a temporary root, stopped when the object goes, or when the
+// test program ends in any way (the system kills it when its parent dies). It serves as long
+// as its test runs, however slowly a loaded machine runs it: the time limit it is given is
+// only a last bound for a test that hangs. Nothing else on the network is contacted. The server writes
 // its port into a pipe once it listens; the test reads it from there (a blocking read with a
 // bound, no polling of a file).
 #pragma once
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -30,10 +33,13 @@ class FtpServer {
     const std::string script = std::string(TW_SOURCE_DIR) + "/tests/ipic/indexfiles/ftp_test_server.py";
     // The server's end of the pipe is its descriptor 3.
     std::vector<std::string> args = {"/usr/bin/python3", script, root.string(), "fd:3", logFile_,
-                                     "tarnwick", "mesk81", "60"};
+                                     "tarnwick", "mesk81", "3600"};
     args.insert(args.end(), extra.begin(), extra.end());
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+      // The server goes with the test program, also one killed or ended by a failure.
+      if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
       // Descriptor 3 stays open across exec (dup2 clears close-on-exec; on the same number it
       // does not, so the flag is cleared by hand).
       if (pipeEnds[1] == 3 ? fcntl(3, F_SETFD, 0) != 0 : dup2(pipeEnds[1], 3) != 3) _exit(127);

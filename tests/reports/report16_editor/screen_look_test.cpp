@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -62,6 +63,26 @@ Long RowOfPeriod(WorkbookGrid& book, const char* label) {
 }
 
 using test_support::AnswerNextQuestion;
+
+// The menu a key opened: the event of a menu being shown is waited for (bounded, for a key
+// that opens nothing), never a time. nullptr when none opened.
+QMenu* WaitForPopupMenu() {
+  struct MenuShown : QObject {
+    QEventLoop loop;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched) != nullptr)
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);  // once the showing has finished
+      return false;
+    }
+  } shown;
+  qApp->installEventFilter(&shown);
+  if (QApplication::activePopupWidget() == nullptr) {
+    QTimer::singleShot(10000, &shown.loop, &QEventLoop::quit);  // the bound only
+    shown.loop.exec();
+  }
+  qApp->removeEventFilter(&shown);
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
 
 // HarborHardware's history editor opened from the main menu, on a program folder of its own
 // whose pictures go to TW_SHOTS_DIR; skipped without that folder.
@@ -145,13 +166,7 @@ TEST_F(HistoryEditorLook, EachMenuOpensAtItsOwnAltKey) {
     report->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(report->window()));
     QTest::keyClick(report->Grid(), press.key, Qt::AltModifier);
-    QWidget* open = nullptr;
-    for (int i = 0; i < 50 && open == nullptr; ++i) {
-      QApplication::processEvents();
-      open = QApplication::activePopupWidget();
-      if (open == nullptr) QTest::qWait(20);
-    }
-    auto* menu = qobject_cast<QMenu*>(open);
+    auto* menu = WaitForPopupMenu();
     ASSERT_NE(menu, nullptr) << press.menu;
     EXPECT_EQ(FromQString(menu->title()), press.menu);
     EXPECT_TRUE(Shot(press.picture));
