@@ -1,4 +1,6 @@
 # Quick start: `make run` and `make test`. See README.md.
+# The test target keeps CTest's exit code through a pipe (pipefail).
+SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 REL := build/release
 DBG := build/debug
@@ -26,13 +28,15 @@ run: build
 # Not run as root, the suites whose cases act as another local user (and skip themselves
 # then) are named before CTest runs (scripts/root-only-tests.sh); after CTest's summary, every
 # case that skipped itself is named with its reason (scripts/skipped-cases.sh), also one
-# among passing cases, whose output CTest does not show.
+# among passing cases, whose output CTest does not show; CTest's count of tests passed is
+# repeated as the last line.
 test: deps
 	@cmake -S . -B $(DBG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_BUILD_BENCH=ON $(LAUNCH) >/dev/null
 	@cmake --build $(DBG) -j$(JOBS)
 	@bash scripts/root-only-tests.sh
-	@cd $(DBG) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS); rc=$$?; \
-	  cd $(CURDIR) && bash scripts/skipped-cases.sh $(DBG); exit $$rc
+	@cd $(DBG) && set -o pipefail && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS) | tee ctest-output.txt; \
+	  rc=$$?; cd $(CURDIR) && bash scripts/skipped-cases.sh $(DBG); \
+	  grep -E '^[0-9]+% tests passed' $(DBG)/ctest-output.txt | tail -1; exit $$rc
 
 bench: deps
 	@cmake -S . -B $(REL) -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCH) >/dev/null
