@@ -381,7 +381,7 @@ TEST(LookOnlyReportSaves, EveryReportScreensSaveStartsOutsideTheCompanyAndWrites
 
   struct SaveCase {
     const char* name;
-    const char* file;  // the workbook the save proposes
+    const char* file;  // the workbook Enter saves
     std::function<void()> open;
     std::function<void()> save;
   };
@@ -422,7 +422,7 @@ TEST(LookOnlyReportSaves, EveryReportScreensSaveStartsOutsideTheCompanyAndWrites
       {"Report 19", "Report19.xlsx", [&] { menu()->Command15_Click(); }, [&] { frameSave(Forms::Find<frmRpt19>()); }},
       {"Report 3 on Screen 3", "Report3.xlsx", [&] { menu()->Command11_Click(); },
        [&] { frameSave(Forms::Find<frmScreen3>()); }},
-      {"the consolidated list", "ConsolidatedList.xls", [] { Forms::Show<frmConslist>(); },
+      {"the consolidated list", "ConsolidatedList.xlsx", [] { Forms::Show<frmConslist>(); },
        [] {
          auto* list = Forms::Find<frmConslist>();
          ASSERT_NE(list, nullptr);
