@@ -213,6 +213,24 @@ TEST_F(NewCompanyRoadTest, AFolderRenamedIntoTheChosenFoldersPlaceGetsNothingWri
   }
 }
 
+// Another file chosen in a folder that holds a company's setup file sets no new company up
+// over it: the user is told, no setup screen opens, and the setup file stays as it was.
+TEST_F(NewCompanyRoadTest, AnotherFileChosenBesideACompanysSetupFileSetsNoNewCompanyUp) {
+  const std::filesystem::path setupFile = root_ / "data" / "NEWCO" / "coinfow.dat";
+  std::filesystem::copy_file(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "HarborHardware" / "coinfow.dat",
+                             setupFile);
+  const std::string before = test_support::RawFileBytes(setupFile);
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = Forms::Show<frmCoSelect>();
+  ASSERT_NE(selection, nullptr);
+  dialogs.ExpectOpenFile(TextMatch::Any(), Folder() + "/notes.txt");
+  dialogs.ExpectMsgBox("CREATE NEW Tarnwick COMPANY DATA FILES",
+                       TextMatch::Contains(Folder() + "/ holds a company setup file already"), vbOK);
+  selection->Command2_Click();
+  EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(test_support::RawFileBytes(setupFile), before);
+}
+
 // A new installation: no TWSysInf.dat, an empty data folder typed on the data-path screen;
 // the search finds no company and the user sets up the first one in that folder.
 TEST_F(NewCompanyRoadTest, ANewInstallationSetsUpItsFirstCompanyInAnEmptyDataFolder) {
