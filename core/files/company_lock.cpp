@@ -129,6 +129,19 @@ void ForgetCompanyOnDisk(const String& folder) {
   ForgetFoldersOfFiles(folder);
 }
 
+bool RememberNewCompanyFolder(const String& folder) {
+  ForgetCompanyOnDisk(folder);
+  RememberCompanyOnDisk(folder);
+  return CompanySeenWithoutSetupFile(folder);
+}
+
+bool CompanySeenWithoutSetupFile(const String& folder) {
+  const auto& states = RememberedStates();
+  const auto it = states.find(FolderKey(folder));
+  // The setup file's stamp comes first (CompanyDiskState).
+  return it != states.end() && !it->second.empty() && !it->second.front().exists;
+}
+
 bool CompanyChangedOnDisk(const String& folder) {
   const CompanyDiskState now(folder);
   const auto& states = RememberedStates();

@@ -730,6 +730,16 @@ FileResult CreateCompanySetup() {
     if (!written.ok) return written;  // the transaction removes what was made
     tx.Commit();
     return written;
+  } catch (const CompanyChangedError&) {
+    // The folder at the path is no longer the one chosen for the company (another folder was
+    // moved or renamed to its name), or a setup file was made in it since.
+    Fail(result,
+         "The company setup file " + result.file + " was not written: the folder " +
+             ParentPath(result.file) +
+             " is not as it was when it was chosen for the new company (another user or program moved or renamed "
+             "a folder to its name, or set up a company in it, meanwhile), so nothing was written into it. No "
+             "company was set up; choose the new company's folder again.",
+         kSetupTitle);
   } catch (const CompanyBusyError& e) {
     Fail(result, String(e.what()) + " The company setup file " + result.file + " was not written.", kSetupTitle);
   } catch (const std::exception& e) {

@@ -159,6 +159,15 @@ String CompanyReadOnlyNotice(const String& folder);
 void RememberCompanyOnDisk(const String& folder);
 // Drops what this process saw of a folder: a company is being made there anew.
 void ForgetCompanyOnDisk(const String& folder);
+// The folder just chosen for a new company: what it holds now (no setup file) and which
+// folder it is are remembered in place of anything seen there before, so that the first
+// write lock on its path refuses (CompanyChangedError) when another folder was moved or
+// renamed to that path meanwhile, or a setup file was made in it. False when the folder
+// holds a setup file already (no new company is made over it).
+bool RememberNewCompanyFolder(const String& folder);
+// True when this process last saw `folder` without a setup file (the folder chosen for a
+// new company, RememberNewCompanyFolder): its first save makes the setup file anew.
+bool CompanySeenWithoutSetupFile(const String& folder);
 // The state taken before a read, remembered once the read has succeeded.
 class CompanyDiskState {
  public:

@@ -1,10 +1,15 @@
 // Whether the open company can only be looked at, and the refusal of a change asked for there.
 #include "core/files/look_only.h"
 
+#include <cstdlib>
+
 #include "core/files/company_transaction.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/fs.h"
+#include "platform/fs/held_folder.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 
@@ -21,6 +26,64 @@ bool RefusedAsReadOnly(const String& title) {
   if (reason.empty()) return false;
   MsgBox(reason, vbOKOnly + vbExclamation, title);
   return true;
+}
+
+namespace {
+
+// The folder of the last file a save dialog wrote in this run of the program.
+String& LastSaveDialogFolder() {
+  static String folder;
+  return folder;
+}
+
+// `folder` is the open company's folder or a folder below it.
+bool CompanyFolderOrBelow(const String& folder) {
+  if (Trim(g.DiskDriveDefault).empty() || Trim(folder).empty()) return false;
+  return SamePath(folder, g.DiskDriveDefault) || !FolderBelowCompany(g.DiskDriveDefault, folder).empty();
+}
+
+// The user's documents folder, else the home folder ("" when there is none).
+String UserDocumentsFolder() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return String();
+  const String documents = JoinPath(home, "Documents");
+  return FolderExists(documents) ? documents : String(home);
+}
+
+}  // namespace
+
+void StartSaveOutsideLookOnlyCompany(String& initialDir, String& fileName) {
+  const String start = FileExists(initialDir) ? ParentPath(initialDir) : initialDir;
+  const bool named = !Trim(fileName).empty() && !IsBareStoredName(fileName);
+  const String namedFolder = named ? ParentPath(ToNativePath(fileName)) : String();
+  const bool startInside = CompanyFolderOrBelow(start);
+  const bool nameInside = named && CompanyFolderOrBelow(namedFolder);
+  if (!startInside && !nameInside) return;
+  if (OpenCompanyReadOnlyReason().empty()) return;
+  String outside;
+  for (const String& folder :
+       {named && !nameInside ? namedFolder : String(), LastSaveDialogFolder(), UserDocumentsFolder()}) {
+    if (!folder.empty() && FolderExists(folder) && !CompanyFolderOrBelow(folder)) {
+      outside = folder;
+      break;
+    }
+  }
+  initialDir = outside;
+  if (named) fileName = BaseName(ToNativePath(fileName));
+}
+
+String LookOnlyCompanyFolderRefusal(const String& file, const String& what) {
+  if (Trim(file).empty()) return String();
+  const String folder = ParentPath(ToNativePath(file));
+  if (!CompanyFolderOrBelow(folder)) return String();
+  const String reason = OpenCompanyReadOnlyReason();
+  if (reason.empty()) return String();
+  return what + " was not saved to " + file + ": that is the folder of this company, which can only be looked at, " +
+         "so nothing is written there. Save it in a folder outside the company's." + "\r\n\r\n" + reason;
+}
+
+void RememberSaveDialogFolder(const String& file) {
+  if (!Trim(file).empty()) LastSaveDialogFolder() = ParentPath(ToNativePath(file));
 }
 
 ReadOnlySave SaveWhileReadOnly(bool changed, const String& title) {

@@ -22,4 +22,21 @@ bool RefusedAsReadOnly(const String& title);
 enum class ReadOnlySave { Allowed, Unneeded, Refused };
 ReadOnlySave SaveWhileReadOnly(bool changed, const String& title);
 
+// The one rule of every screen's save dialog (a report's workbook, a list, an IPIC sheet):
+// while the open company can only be looked at, nothing is saved in its folder or a folder
+// below it.
+// A dialog about to start there (`initialDir`, or the folder of the file `fileName` proposes)
+// starts outside instead: in the folder of the proposed file when that lies outside (the
+// user's own earlier choice), else where the last of these saves wrote in this run
+// (RememberSaveDialogFolder), else in the user's documents folder (the home folder without
+// one); the proposed file keeps its name. Any other dialog is left as it is.
+void StartSaveOutsideLookOnlyCompany(String& initialDir, String& fileName);
+// Why `what` ("Report 16") is not written to `file` ("" when it may be): the open company can
+// only be looked at and `file` lies in its folder or a folder below it. The text names the
+// file and ends with the reason.
+String LookOnlyCompanyFolderRefusal(const String& file, const String& what);
+// A save dialog's file was written: the next dialog that starts outside a company that can
+// only be looked at starts in its folder.
+void RememberSaveDialogFolder(const String& file);
+
 }  // namespace tw

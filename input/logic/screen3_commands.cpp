@@ -8,6 +8,8 @@
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
 #include "core/files/lifo_inputs.h"
+#include "core/files/look_only.h"
+#include "core/files/outside_folder.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -39,6 +41,11 @@ bool RunDialog(FileDialog& dialog, Integer action) {
     return false;
   }
 }
+
+// The folder of the file a Save As dialog answered is the one written in: a folder another
+// user or program moves or renames to its name before the write (while a question stands) is
+// refused, named, and nothing is written into it.
+void HoldFolderAnswered(const String& path) { RememberFolderOfCompanyFile(g.DiskDriveDefault, path); }
 
 // The inputs file under a new name; on failure the old name stays.
 bool WriteInputsAs(const String& path) {
@@ -90,6 +97,7 @@ SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir)
   dialog.Filter = kLifoInputsFilter;
   dialog.FileName = ProposedInputsFile(false);
   if (!RunDialog(dialog, 2)) return SaveStepResult::kCancelled;
+  HoldFolderAnswered(dialog.FileName);
   if (!ConfirmInputsOverwrite(dialog.FileName)) return SaveStepResult::kCancelled;
   // The inputs file and the setup file that names it: both saved, or neither.
   if (!SaveLifoInputsFileAndSetup(dialog.FileName).ok) return SaveStepResult::kFailed;
@@ -145,6 +153,7 @@ SaveStepResult SaveInputsFileAs(WorkbookGrid& grid, FileDialog& dialog, Screen3S
   dialog.Filter = kLifoInputsFilter;
   dialog.FileName = ProposedInputsFile(false);
   if (!RunDialog(dialog, 2)) return SaveStepResult::kCancelled;
+  HoldFolderAnswered(dialog.FileName);
   if (!ConfirmInputsOverwrite(dialog.FileName)) return SaveStepResult::kCancelled;
   if (!WriteInputsAs(dialog.FileName)) return SaveStepResult::kFailed;
   grid.SetTextRC(3, 2, "DATA FILE NAME:" + g.CurrentInputsFile);
@@ -313,11 +322,19 @@ bool SaveReport3AsExcel(const WorkbookGrid& grid, FileDialog& dialog) {
   dialog.DlgTitle = "Save Report 3 To Excel";
   dialog.Filter = kExcelFilter;
   dialog.FileName = g.SaveAsFileName;
+  StartSaveOutsideLookOnlyCompany(dialog.InitialDir, dialog.FileName);
   bool saved = false;
   if (RunDialog(dialog, 2)) {
     try {
+      // A company that can only be looked at keeps its folder as it is.
+      if (const String refused = LookOnlyCompanyFolderRefusal(dialog.FileName, "Report 3"); !refused.empty()) {
+        MsgBox(refused, vbOKOnly + vbExclamation, "Save Report 3 To Excel");
+        g.SavingAsExcel = 0;
+        return false;
+      }
       WriteWorkbook(grid, dialog.FileName,
                     g.SaveFileType == kFileTypeExcel95 ? kWorkbookTypeExcel5 : kWorkbookTypeDefault);
+      RememberSaveDialogFolder(dialog.FileName);
       saved = true;
     } catch (const BasicError& e) {
       MsgBox("Report 3 could not be saved to " + dialog.FileName + ": " + e.Description() + ".",

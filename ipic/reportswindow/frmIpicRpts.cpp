@@ -257,11 +257,19 @@ void frmIpicRpts::Command5_Click() {
 void frmIpicRpts::SaveasExcelFile_Click() {
   WorkbookGrid& book = F1Book1();
   ApplySaveAsExcelLayouts(book, KeptPages());
-  const FileDialogResult chosen = SaveFileDialog("Save IPIC Reports To Excel", g.DiskDriveDefault,
-                                                 {{"Excel files(.xlsx)", "*.xlsx"}, {"ALL FILES", "*.*"}},
-                                                 g.ReportFilePrefix + "IPICReports.xlsx");
+  String start = g.DiskDriveDefault;
+  String proposed = g.ReportFilePrefix + "IPICReports.xlsx";
+  StartSaveOutsideLookOnlyCompany(start, proposed);
+  const FileDialogResult chosen = SaveFileDialog("Save IPIC Reports To Excel", start,
+                                                 {{"Excel files(.xlsx)", "*.xlsx"}, {"ALL FILES", "*.*"}}, proposed);
   if (chosen.cancelled) return;
+  // A company that can only be looked at keeps its folder as it is.
+  if (const String refused = LookOnlyCompanyFolderRefusal(chosen.path, "The IPIC reports workbook"); !refused.empty()) {
+    MsgBox(refused, vbOKOnly + vbExclamation, kTitle);
+    return;
+  }
   const String error = WriteReportsAsExcel(book, chosen.path);
+  if (error.empty()) RememberSaveDialogFolder(chosen.path);
   if (!error.empty()) {
     LogTrace("IPIC reports Save as Excel: " + error);
     if (g.AutoPrintMode == 0) MsgBox(error, vbOKOnly, kTitle);

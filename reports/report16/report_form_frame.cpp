@@ -232,6 +232,17 @@ ReportWriteResult ReportFormFrame::WriteWorkbookFile(const String& path) {
   return r;
 }
 
+ReportWriteResult ReportFormFrame::SaveWorkbookThroughDialog(FileDialog& dialog, String& refused) {
+  StartSaveOutsideLookOnlyCompany(dialog.InitialDir, dialog.FileName);
+  dialog.SetAction(2);
+  // A company that can only be looked at keeps its folder as it is.
+  refused = LookOnlyCompanyFolderRefusal(dialog.FileName, "The workbook");
+  if (!refused.empty()) return ReportWriteResult();
+  ReportWriteResult written = WriteWorkbookFile(dialog.FileName);
+  if (written.written) RememberSaveDialogFolder(dialog.FileName);
+  return written;
+}
+
 std::vector<int> ReportFormFrame::SheetZooms() {
   WorkbookGrid& book = Book();
   const Long current = book.Sheet();
@@ -266,6 +277,7 @@ void ReportFormFrame::SaveasExcelFile_Click() {
   QPointer<ReportFormFrame> exportView;
   ReportWriteResult written;
   String failure;
+  String refused;
   bool cancelled = false;
 
   g.SavingAsExcel = 1;
@@ -278,9 +290,8 @@ void ReportFormFrame::SaveasExcelFile_Click() {
     dialog.DlgTitle = catalog.saveDialogTitle;
     dialog.Filter = kExcelSaveFilter;
     dialog.FileName = g.SaveAsFileName;
-    dialog.SetAction(2);
-    written = exportView->WriteWorkbookFile(dialog.FileName);
-    if (!written.written) failure = written.error;
+    written = exportView->SaveWorkbookThroughDialog(dialog, refused);
+    if (!written.written && refused.empty()) failure = written.error;
   } catch (const NoDialogServiceError&) {
     g.SavingAsExcel = 0;
     throw;
@@ -307,7 +318,9 @@ void ReportFormFrame::SaveasExcelFile_Click() {
     // The folder may have gone meanwhile; the save itself is what counts.
   }
   if (cancelled) return;
-  if (!failure.empty()) {
+  if (!refused.empty()) {
+    MsgBox(refused, vbOKOnly + vbExclamation, catalog.saveDialogTitle);
+  } else if (!failure.empty()) {
     LogTrace(" " + catalog.saveDialogTitle + " failed: " + failure);
     MsgBox("The workbook could not be saved:" + g.CrLf + failure, vbOKOnly + vbExclamation, catalog.saveDialogTitle);
   } else if (!written.warning.empty()) {

@@ -107,6 +107,12 @@ class ReportFormFrame : public Form {
   virtual ReportFormFrame* LoadAgain() = 0;
   // Writes the workbook of the export view to `path` (default: the grid's own writer).
   virtual ReportWriteResult WriteWorkbookFile(const String& path);
+  // The one Save As of every report screen's workbook: the dialog, set up by the caller, is
+  // shown as a Save As dialog (a cancel raises error 32755), starting outside a company that
+  // can only be looked at, and the workbook is written where the user chose
+  // (WriteWorkbookFile), unless that lies in such a company's folder or below it: then
+  // nothing is written and `refused` tells why, naming the file.
+  ReportWriteResult SaveWorkbookThroughDialog(FileDialog& dialog, String& refused);
   // The folder the Save-as-Excel dialog opens in (default: the company folder).
   virtual String SaveDialogFolder() const;
   // Before Save as Excel: false stops the command (the user kept pending work).

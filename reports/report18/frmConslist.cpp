@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
@@ -346,14 +347,21 @@ void frmConslist::DeleteSheet_Click() {
 void frmConslist::saveasexcelfile_Click() {
   const String folder = CurrentDirectory();
   String failure;
+  String refused;
   try {
     FileDialog1.InitialDir = g.DiskDriveDefault;
     FileDialog1.DlgTitle = "Save Consolidated List To Excel";
     FileDialog1.Filter = kExcelSaveFilter;
     FileDialog1.FileName = g.ReportFilePrefix + "ConsolidatedList.xls";
+    StartSaveOutsideLookOnlyCompany(FileDialog1.InitialDir, FileDialog1.FileName);
     FileDialog1.SetAction(2);
-    const Integer type = g.SaveFileType == kWorkbookTypeExcel5 ? kWorkbookTypeExcel5 : kWorkbookTypeDefault;
-    WriteWorkbook(book_, FileDialog1.FileName, type);
+    // A company that can only be looked at keeps its folder as it is.
+    refused = LookOnlyCompanyFolderRefusal(FileDialog1.FileName, "The list");
+    if (refused.empty()) {
+      const Integer type = g.SaveFileType == kWorkbookTypeExcel5 ? kWorkbookTypeExcel5 : kWorkbookTypeDefault;
+      WriteWorkbook(book_, FileDialog1.FileName, type);
+      RememberSaveDialogFolder(FileDialog1.FileName);
+    }
   } catch (const NoDialogServiceError&) {
     throw;
   } catch (const BasicError& e) {
@@ -363,7 +371,9 @@ void frmConslist::saveasexcelfile_Click() {
     if (!folder.empty()) SetCurrentDirectory(folder);
   } catch (const BasicError&) {
   }
-  if (!failure.empty()) {
+  if (!refused.empty()) {
+    MsgBox(refused, vbOKOnly + vbExclamation, kTitle);
+  } else if (!failure.empty()) {
     LogTrace(" frmConslist: Save as Excel failed: " + failure);
     MsgBox("The list could not be saved as a workbook:" + g.CrLf + failure, vbOKOnly + vbExclamation, kTitle);
   }

@@ -289,6 +289,7 @@ void frmRpt19::SaveasExcelFile_Click() {
   }
   g.SaveAsFileName = name;
   String failure;
+  String refused;
   bool cancelled = false;
   ReportWriteResult written;
   try {
@@ -296,9 +297,8 @@ void frmRpt19::SaveasExcelFile_Click() {
     FileDialog1.InitialDir = proposedFolder;
     FileDialog1.Filter = kExcelSaveFilter;
     FileDialog1.FileName = g.SaveAsFileName;
-    FileDialog1.SetAction(2);
-    written = WriteWorkbookFile(FileDialog1.FileName);
-    if (!written.written) failure = written.error;
+    written = SaveWorkbookThroughDialog(FileDialog1, refused);
+    if (!written.written && refused.empty()) failure = written.error;
   } catch (const NoDialogServiceError&) {
     throw;
   } catch (const BasicError& e) {
@@ -313,7 +313,9 @@ void frmRpt19::SaveasExcelFile_Click() {
   } catch (const BasicError&) {
   }
   if (cancelled) return;
-  if (!failure.empty()) {
+  if (!refused.empty()) {
+    MsgBox(refused, vbOKOnly + vbExclamation, Catalog().saveDialogTitle);
+  } else if (!failure.empty()) {
     LogTrace(" " + Catalog().saveDialogTitle + " failed: " + failure);
     MsgBox("The workbook could not be saved:" + g.CrLf + failure, vbOKOnly + vbExclamation, Catalog().saveDialogTitle);
   }

@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
 #include "core/files/file_result.h"
 #include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
@@ -662,8 +663,11 @@ void FrmCoInfoA::cmdContinuea_Click() {
   ApplyCompanySetupValues(CompanySetupValuesFromFields(fields));
   ApplyPeriodsSheetValues(periods);
   ApplyPoolsSheetValues(pools);
-  // A folder without a setup file gets its first one as the new company's creation.
-  const bool creating = FindEntryNoCase(g.DiskDriveDefault, kCompanySetupFileName).empty();
+  // A folder without a setup file gets its first one as the new company's creation: the
+  // folder chosen for a new company as it was seen at its choice (the save then writes only
+  // into that folder and never over a setup file), else as it is now.
+  const bool creating = CompanySeenWithoutSetupFile(g.DiskDriveDefault) ||
+                        FindEntryNoCase(g.DiskDriveDefault, kCompanySetupFileName).empty();
   const FileResult written = creating ? CreateCompanySetup() : WriteCompanySetup();
   if (!written.ok) {
     before.Restore();

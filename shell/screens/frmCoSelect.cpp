@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "core/files/company_setup.h"
+#include "core/files/company_transaction.h"
 #include "core/log/problem_log.h"
 #include "core/startup/sysinfo.h"
 #include "core/state/shared_state.h"
@@ -370,6 +371,16 @@ void frmCoSelect::Command2_Click() {
     if (!setUp) {
       // No company setup screen to set a new company up with: the user is told and stays here.
       MsgBox(kNoCompanyFiles, vbOKOnly + vbCritical);
+      MakeProgramFolderCurrent();
+      return;
+    }
+    // The folder is held from its choice: what it holds and which folder it is are
+    // remembered, so the first save writes only into this folder, and only a new setup file.
+    if (!RememberNewCompanyFolder(g.DiskDriveDefault)) {
+      MsgBox("The folder " + NormalizeSeparators(g.WherePath) +
+                 " holds a company setup file already, so no new company is set up there. Choose that setup "
+                 "file to open its company, or an empty folder for a new one.",
+             vbOKOnly + vbExclamation, "CREATE NEW Tarnwick COMPANY DATA FILES");
       MakeProgramFolderCurrent();
       return;
     }

@@ -44,6 +44,14 @@
 #include "reports/report16/editor/history_edit_sheet.h"
 #include "reports/report16/frmRpt16.h"
 #include "reports/report16/logic/report16_columns.h"
+#include "reports/report15/frmrpt15.h"
+#include "reports/report16a-17/frmRpt16a.h"
+#include "reports/report16a-17/frmRpt17.h"
+#include "reports/report18/frmConslist.h"
+#include "reports/report18/frmRpt18.h"
+#include "reports/report18a-19-1/frmRpt1.h"
+#include "reports/report18a-19-1/frmRpt19.h"
+#include "reports/report18a-19-1/frmrpt18a.h"
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
@@ -51,6 +59,7 @@
 #include "tests/support/other_user.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/sample_company_look.h"
+#include "tests/support/user_home.h"
 
 namespace tw {
 namespace {
@@ -301,6 +310,149 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
     ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
   }
   EXPECT_EQ(FolderBytes(folder), before);  // nothing was written
+}
+
+// Every box answered with its first button; an Open dialog chooses `open`; a Save dialog is
+// answered as Enter answers it: the file it proposes, in the folder it starts in (or `typed`,
+// as a user would type a whole path, when that is set).
+class EnterDialogs : public DialogService {
+ public:
+  EnterDialogs() { previous_ = SetDialogService(this); }
+  ~EnterDialogs() override { SetDialogService(previous_); }
+  std::vector<std::string> boxes;  // "<title>: <text>"
+  std::vector<String> starts;      // the folder each Save dialog started in
+  String open;
+  String typed;
+
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    boxes.push_back(title + ": " + prompt);
+    return MsgBoxAnswers(buttons).front();
+  }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest& r) override {
+    if (r.kind != FileDialogKind::Save) {
+      return open.empty() ? FileDialogResult::Cancelled() : FileDialogResult::Chosen(open);
+    }
+    starts.push_back(r.initialDir);
+    if (!typed.empty()) return FileDialogResult::Chosen(typed);
+    return FileDialogResult::Chosen(IsBareStoredName(r.fileName) ? JoinPath(r.initialDir, r.fileName) : r.fileName);
+  }
+
+ private:
+  DialogService* previous_ = nullptr;
+};
+
+// Every file below `folder`, with its bytes.
+std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files[entry.path().string()] = test_support::RawFileBytes(entry.path());
+  }
+  return files;
+}
+
+// Passes the period selection a report button may show first (its View button).
+void ViewFromPeriodSelection() {
+  if (auto* years = Forms::Find<frm16Year>(); years != nullptr && years->IsLoaded()) years->Command1_Click();
+  if (auto* years = Forms::Find<frm15Year>(); years != nullptr && years->IsLoaded()) years->Command1_Click();
+}
+
+// The save of every report screen's workbook while the company can only be looked at (here a
+// file that is no journal lies at the journal's name): each dialog starts outside the
+// company, in the user's documents folder, so Enter saves the workbook there; a file typed
+// into the company's folder is refused, naming it; and nothing lands in the company's folder.
+TEST(LookOnlyReportSaves, EveryReportScreensSaveStartsOutsideTheCompanyAndWritesNothingIntoIt) {
+  testing::TempDir shots;
+  testing::TempDir home;
+  const fs::path documents = fs::path(home.path()) / "Documents";
+  fs::create_directories(documents);
+  const test_support::UserHomeFolder homeFolder(home.path());
+  test_support::SampleCompanyLook look(shots.path(), "HarborHardware", DateSerial(2018, 6, 1));
+  ASSERT_TRUE(look.CompanyRead());
+  RegisterProgramScreens();
+  const String folder = g.DiskDriveDefault;
+  g.YearsOptionOff = 0;  // the period selections are passed as a user passes them
+  ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
+  std::ofstream(folder + kTransactionJournalName, std::ios::binary) << "Things to ask the client\r\n";
+  const String reason = OpenCompanyReadOnlyReason();
+  ASSERT_FALSE(reason.empty());
+  const std::map<std::string, std::string> before = FilesBelow(folder);
+
+  struct SaveCase {
+    const char* name;
+    const char* file;  // the workbook Enter saves
+    std::function<void()> open;
+    std::function<void()> save;
+  };
+  const auto menu = [] { return Forms::Find<frmMAIN>(); };
+  const auto frameSave = [](auto* screen) {
+    ASSERT_NE(screen, nullptr);
+    screen->SaveasExcelFile_Click();
+  };
+  const SaveCase cases[] = {
+      {"Report 1", "Report1.xlsx", [&] { menu()->Command12_Click(); }, [&] { frameSave(Forms::Find<frmRpt1>()); }},
+      {"Report 15", "Report15.xlsx",
+       [&] {
+         menu()->Command30_Click();
+         ViewFromPeriodSelection();
+       },
+       [&] { frameSave(Forms::Find<frmrpt15>()); }},
+      {"Report 16", "Report16.xlsx",
+       [&] {
+         menu()->Command5_Click();
+         ViewFromPeriodSelection();
+       },
+       [&] { frameSave(Forms::Find<frmRpt16>()); }},
+      {"Report 16a", "Report16a.xlsx",
+       [&] {
+         menu()->Command32_Click();
+         ViewFromPeriodSelection();
+       },
+       [&] { frameSave(Forms::Find<frmRpt16a>()); }},
+      {"Report 17", "Report17.xlsx",
+       [&] {
+         menu()->Command2_Click();
+         ViewFromPeriodSelection();
+       },
+       [&] { frameSave(Forms::Find<frmRpt17>()); }},
+      {"Report 18", "Report18.xlsx", [&] { menu()->Command1_Click(); }, [&] { frameSave(Forms::Find<frmRpt18>()); }},
+      {"Report 18a", "Report18a.xlsx", [&] { menu()->Command34_Click(); },
+       [&] { frameSave(Forms::Find<frmrpt18a>()); }},
+      {"Report 19", "Report19.xlsx", [&] { menu()->Command15_Click(); }, [&] { frameSave(Forms::Find<frmRpt19>()); }},
+      {"Report 3 on Screen 3", "Report3.xlsx", [&] { menu()->Command11_Click(); },
+       [&] { frameSave(Forms::Find<frmScreen3>()); }},
+      {"the consolidated list", "ConsolidatedList.xlsx", [] { Forms::Show<frmConslist>(); },
+       [] {
+         auto* list = Forms::Find<frmConslist>();
+         ASSERT_NE(list, nullptr);
+         list->saveasexcelfile_Click();
+       }},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EnterDialogs dialogs;
+    dialogs.open = folder + "inputs12_31_2016.prn";  // Screen 3's inputs file
+    c.open();
+    QApplication::processEvents();
+    dialogs.boxes.clear();
+    c.save();
+    ASSERT_EQ(dialogs.starts, std::vector<String>{documents.string()});
+    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(documents / c.file));
+    // A whole path typed into the company's folder is refused, naming the file.
+    const String typed = folder + "typed.xlsx";
+    dialogs.typed = typed;
+    c.save();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_NE(dialogs.boxes[0].find(typed + ": that is the folder of this company, which can only be looked at"),
+              std::string::npos)
+        << dialogs.boxes[0];
+    EXPECT_NE(dialogs.boxes[0].find(reason), std::string::npos);
+    Forms::UnloadAll();
+    ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
+  }
+  EXPECT_EQ(FilesBelow(folder), before);  // nothing landed in the company's folder
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,8 +5,13 @@
 // Screen 3, to the closed first period.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "app_test_support.h"
 #include "core/files/layer_history.h"
@@ -28,6 +33,7 @@
 #include "shell/screens/frmSysInfo.h"
 #include "shell/screens/start_up.h"
 #include "core/startup/sysinfo.h"
+#include "tests/support/other_user.h"
 #include "tests/support/test_files.h"
 
 namespace tw {
@@ -136,6 +142,93 @@ TEST_F(NewCompanyRoadTest, FromAnEmptyFolderToAClosedFirstPeriod) {
   ASSERT_NE(setup, nullptr);
 
   SetUpAndCloseTheFirstPeriod(dialogs);
+}
+
+// Every file below `folder`, with its bytes.
+std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files[entry.path().string()] = test_support::RawFileBytes(entry.path());
+  }
+  return files;
+}
+
+// A colleague (another member of the office folder, who may rename what it holds) renames the
+// folder chosen for a new company aside and another folder of the user's into its place
+// while the user fills in the company setup. Main Menu writes nothing into the folder now at
+// that name, whether it is empty or holds another company of the user's, nor into the folder
+// chosen; it says why, naming the folder, and the setup stays open with what was typed.
+TEST_F(NewCompanyRoadTest, AFolderRenamedIntoTheChosenFoldersPlaceGetsNothingWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
+  const std::filesystem::path data = root_ / "data";
+  const std::filesystem::path chosen = data / "NEWCO";
+  const std::filesystem::path aside = data / "NEWCO.aside";
+  const std::filesystem::path own = data / "PRIVATE";
+  ASSERT_EQ(::chmod(data.c_str(), 0777), 0);  // the office folder: its members may rename what it holds
+  struct Case {
+    const char* name;
+    bool holdsACompany;  // the user's folder holds another company's setup file
+  };
+  for (const Case& c : {Case{"an empty folder of the user's", false}, Case{"another company of the user's", true}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::create_directories(chosen);
+    std::filesystem::create_directories(own);
+    if (c.holdsACompany) {
+      std::filesystem::copy_file(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "HarborHardware" / "coinfow.dat",
+                                 own / "coinfow.dat");
+    }
+    const std::map<std::string, std::string> ownBefore = FilesBelow(own);
+    ScriptedDialogs dialogs;
+    frmCoSelect* selection = Forms::Show<frmCoSelect>();
+    ASSERT_NE(selection, nullptr);
+    dialogs.ExpectOpenFile(TextMatch::Any(), Folder());
+    dialogs.ExpectMsgBox("CREATE NEW Tarnwick COMPANY DATA FILES", TextMatch::Any(), vbYes);
+    selection->Command2_Click();
+    FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+    ASSERT_NE(setup, nullptr);
+    setup->CiInf60->setText(QStringLiteral("Created Co"));
+    ASSERT_TRUE(setup->Book().UserEdit(1, 1, "Hardware"));
+
+    testsupport::AsOtherUser([&] {
+      std::filesystem::rename(chosen, aside);
+      std::filesystem::rename(own, chosen);
+    });
+    messages_.clear();
+    setup->cmdContinuea_Click();
+    EXPECT_EQ(Forms::Find<FrmCoInfoA>(), setup);  // the setup stays open
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("the folder " + Folder() + " is not as it was when it was chosen for the new company"),
+              std::string::npos)
+        << messages_[0];
+    // Nothing was written into the folder now at the chosen name, nor into the one chosen.
+    std::map<std::string, std::string> ownNow;
+    for (const auto& [path, bytes] : FilesBelow(chosen)) {
+      ownNow[(own / std::filesystem::path(path).lexically_relative(chosen)).string()] = bytes;
+    }
+    EXPECT_EQ(ownNow, ownBefore);
+    EXPECT_TRUE(std::filesystem::is_empty(aside));
+    Forms::UnloadAll();
+    std::filesystem::remove_all(chosen);
+    std::filesystem::remove_all(aside);
+  }
+}
+
+// Another file chosen in a folder that holds a company's setup file sets no new company up
+// over it: the user is told, no setup screen opens, and the setup file stays as it was.
+TEST_F(NewCompanyRoadTest, AnotherFileChosenBesideACompanysSetupFileSetsNoNewCompanyUp) {
+  const std::filesystem::path setupFile = root_ / "data" / "NEWCO" / "coinfow.dat";
+  std::filesystem::copy_file(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "HarborHardware" / "coinfow.dat",
+                             setupFile);
+  const std::string before = test_support::RawFileBytes(setupFile);
+  ScriptedDialogs dialogs;
+  frmCoSelect* selection = Forms::Show<frmCoSelect>();
+  ASSERT_NE(selection, nullptr);
+  dialogs.ExpectOpenFile(TextMatch::Any(), Folder() + "/notes.txt");
+  dialogs.ExpectMsgBox("CREATE NEW Tarnwick COMPANY DATA FILES",
+                       TextMatch::Contains(Folder() + "/ holds a company setup file already"), vbOK);
+  selection->Command2_Click();
+  EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(test_support::RawFileBytes(setupFile), before);
 }
 
 // A new installation: no TWSysInf.dat, an empty data folder typed on the data-path screen;

@@ -1,6 +1,11 @@
 // Screen 3's commands on the grid model: saving, the year-end close, the global copy and
 // multiply, the spreading paste, the provision-row views and the workbook export.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
@@ -12,6 +17,7 @@
 #include "platform/grid/view/grid_view.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/gridio/workbook_io.h"
+#include "tests/support/other_user.h"
 
 namespace tw::input_test {
 namespace {
@@ -126,6 +132,78 @@ TEST_F(Screen3CommandsTest, SaveFileAsUpdatesTheTitleCell) {
   ASSERT_EQ(SaveInputsFileAs(grid_, dialog_, session_), SaveStepResult::kSaved);
   EXPECT_EQ(grid_.TextRC(3, 2), "DATA FILE NAME:other.prn");
   EXPECT_TRUE(Exists("other.prn"));
+}
+
+// The save dialog answers a file in a folder never read from; while the replace question
+// stands, `during` runs, and the question is answered Yes.
+class AnswerThenAct : public DialogService {
+ public:
+  AnswerThenAct(String file, std::function<void()> during) : file_(std::move(file)), during_(std::move(during)) {
+    previous_ = SetDialogService(this);
+  }
+  ~AnswerThenAct() override { SetDialogService(previous_); }
+  std::vector<String> boxes;
+
+ protected:
+  int DoMsgBox(const String& prompt, int, const String& title) override {
+    boxes.push_back(title + ": " + prompt);
+    if (during_) during_();
+    during_ = nullptr;
+    return vbYes;
+  }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Chosen(file_); }
+
+ private:
+  String file_;
+  std::function<void()> during_;
+  DialogService* previous_ = nullptr;
+};
+
+// Save File and Save File As into a folder of the office folder this run never read from: a
+// colleague renames that folder aside and another folder of the user's into its place while
+// the replace question stands. Yes writes nothing into either folder: the save is refused,
+// naming the folder, and the screen keeps its inputs file.
+TEST_F(Screen3CommandsTest, AFolderRenamedIntoTheAnsweredFoldersPlaceGetsNothingWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
+  namespace fs = std::filesystem;
+  const fs::path office = fs::path(Path("office"));
+  const struct Road {
+    const char* name;
+    std::function<SaveStepResult()> save;
+  } roads[] = {
+      {"Save File", [this] { return SaveCurrentDataFile(dialog_, Folder()); }},
+      {"Save File As", [this] { return SaveInputsFileAs(grid_, dialog_, session_); }},
+  };
+  Load(1);
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    fs::create_directories(office / "kept");
+    fs::create_directories(office / "mine");
+    ASSERT_EQ(::chmod(office.c_str(), 0777), 0);  // its members may rename what it holds
+    test_support::WriteTextFile(office / "kept" / "next.prn", "the office's file\r\n");
+    test_support::WriteTextFile(office / "mine" / "next.prn", "the user's own file\r\n");
+    Type(7, 4, "1500");
+    const String answered = (office / "kept" / "next.prn").string();
+    AnswerThenAct dialogs(answered, [&] {
+      testsupport::AsOtherUser([&] {
+        fs::rename(office / "kept", office / "kept.aside");
+        fs::rename(office / "mine", office / "kept");
+      });
+    });
+    messages_.clear();
+    EXPECT_EQ(road.save(), SaveStepResult::kFailed);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);  // the replace question
+    EXPECT_EQ(ReadFileBytes((office / "kept" / "next.prn").string()), "the user's own file\r\n");
+    EXPECT_EQ(ReadFileBytes((office / "kept.aside" / "next.prn").string()), "the office's file\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(office / "kept"), fs::directory_iterator()), 1);
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_NE(messages_.back().find("the folder " + (office / "kept").string() + " is not the folder"),
+              std::string::npos)
+        << messages_.back();
+    EXPECT_EQ(g.CurrentInputsFile, "current.prn");
+    fs::remove_all(office);
+  }
 }
 
 // One question, the close's own (No the default): No keeps the screen and the period open.

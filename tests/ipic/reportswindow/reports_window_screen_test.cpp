@@ -23,6 +23,7 @@
 #include "core/engine/period_close.h"
 #include "core/files/company_transaction.h"
 #include "core/files/lifo_inputs.h"
+#include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/frmScreen3.h"
@@ -46,6 +47,7 @@
 #include "tests/support/company_folder_test.h"
 #include "tests/support/printed_geometry.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
+#include "tests/support/user_home.h"
 
 namespace tw {
 namespace {
@@ -369,6 +371,36 @@ TEST_F(ReportsWindowTest, CloseAsksTheMainMenusQuestionAndNoClosesNothing) {
   ClosePeriod();
   dialogs_.Verify();
   EXPECT_EQ(Snapshot(), before);
+}
+
+// While the company can only be looked at (here a file that is no journal lies at the
+// journal's name), the reports workbook's save dialog starts outside the company's folder, in
+// the user's documents folder, and a file chosen in the company's folder is refused, naming
+// it: nothing is written there.
+TEST_F(ReportsWindowTest, SaveAsExcelOfACompanyThatCanOnlyBeLookedAtWritesNothingIntoItsFolder) {
+  frmIpicRpts* window = OpenRun(true);
+  ASSERT_NE(window, nullptr);
+  const std::filesystem::path home = folder_.parent_path() / (folder_.filename().string() + "_home");
+  std::filesystem::create_directories(home / "Documents");
+  const test_support::UserHomeFolder homeFolder(home);
+  std::ofstream(Folder() + kTransactionJournalName, std::ios::binary) << "Things to ask the client\r\n";
+  const String reason = OpenCompanyReadOnlyReason();
+  ASSERT_FALSE(reason.empty());
+  const auto before = Snapshot();
+  const String inside = Folder() + "IPICReports.xlsx";
+  dialogs_.ExpectSaveFile("Save IPIC Reports To Excel", inside);
+  dialogs_.ExpectMsgBox(TextMatch::Any(),
+                        "The IPIC reports workbook was not saved to " + inside +
+                            ": that is the folder of this company, which can only be looked at, so nothing is "
+                            "written there. Save it in a folder outside the company's.\r\n\r\n" + reason,
+                        vbOK);
+  window->SaveasExcelFile_Click();
+  dialogs_.Verify();
+  ASSERT_FALSE(dialogs_.Shown().empty());
+  EXPECT_EQ(dialogs_.Shown()[dialogs_.Shown().size() - 2].fileRequest.initialDir, (home / "Documents").string());
+  EXPECT_EQ(dialogs_.Shown()[dialogs_.Shown().size() - 2].fileRequest.fileName, "IPICReports.xlsx");
+  EXPECT_EQ(Snapshot(), before);
+  std::filesystem::remove_all(home);
 }
 
 TEST_F(ReportsWindowTest, CloseWithoutHistoryClosesNothing) {
