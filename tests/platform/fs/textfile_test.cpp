@@ -327,7 +327,9 @@ TEST_F(TextFileTest, ReadFileBytesGivesEveryByteOfFilesOfAnySize) {
     for (const WholeReadRoad& road : kWholeReadRoads) {
       const std::string read = road.read(dir.path(), "bhist.dat");
       EXPECT_EQ(read, bytes) << road.name << ", " << size;
-      if (size > 15) EXPECT_EQ(read.capacity(), size) << road.name << ", " << size;
+      if (size > 15) {
+        EXPECT_EQ(read.capacity(), size) << road.name << ", " << size;
+      }
     }
   }
 }
