@@ -90,8 +90,21 @@ stdfs::path FileForWrite(const String& path);
 // pipe, a device) raises 75 at once, without waiting for a writer. With maxBytes above 0 a larger
 // file raises "File too large" (before it is read when its size says so).
 std::string ReadNative(const stdfs::path& native, const String& name, std::size_t maxBytes = 0);
-// For tests: called by ReadNative once it has taken the file's size, before reading.
-std::function<void()>& ReadNativeSizeTakenHook();
+// What ReadOpenFile read of a file.
+struct OpenFileRead {
+  std::string bytes;
+  int error = 0;          // the errno of a read that failed (bytes then incomplete)
+  bool tooLarge = false;  // it grew past the limit while it was read (bytes then incomplete)
+};
+// The bytes of the regular file open at `fd`, from its start: the `size` bytes its status
+// gave, read into a text made at that size at once (a file of megabytes is neither copied
+// as its text grows nor spread over fresh pages twice), then whatever was appended while it
+// was read; a file cut short meanwhile gives what it still held. At most `limit` bytes: a
+// file that grows past them is `tooLarge`, or with `stopAtLimit` is read up to them only.
+// Every whole read of a file goes through it: ReadNative and the reads of a folder held.
+OpenFileRead ReadOpenFile(int fd, std::size_t size, std::size_t limit, bool stopAtLimit = false);
+// For tests: called by ReadOpenFile once its caller has taken the file's size, before reading.
+std::function<void()>& FileSizeTakenHook();
 // For tests: called by ReadNative with the file its rule checked, before it opens it.
 std::function<void()>& ReadNativeCheckedHook();
 // Runs the file-change hook of the tests (textfile.h) before a file is replaced or removed.

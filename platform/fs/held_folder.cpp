@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -521,26 +522,8 @@ std::optional<std::string> HeldFolder::ReadIf(const String& name, std::size_t ma
   std::optional<std::string> bytes;
   if (::fstat(fd, &st) == 0 && ::fstat(fd_, &folder) == 0 && allowed(st, folder) &&
       (startOnly || static_cast<std::size_t>(st.st_size) <= maxBytes)) {
-    std::string data;
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-      const std::size_t want = startOnly ? std::min(sizeof buffer, maxBytes - data.size()) : sizeof buffer;
-      if (want == 0) break;
-      const ssize_t got = ::read(fd, buffer, want);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        ok = false;
-        break;
-      }
-      if (got == 0) break;
-      data.append(buffer, static_cast<std::size_t>(got));
-      if (data.size() > maxBytes) {
-        ok = false;
-        break;
-      }
-    }
-    if (ok) bytes = std::move(data);
+    OpenFileRead read = ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), maxBytes, startOnly);
+    if (read.error == 0 && !read.tooLarge) bytes = std::move(read.bytes);
   }
   ::close(fd);
   return bytes;
@@ -573,25 +556,11 @@ std::string HeldFolder::Read(const String& name, std::size_t maxBytes, const Str
     ::close(fd);
     RaiseTooLarge(shown, static_cast<std::uint64_t>(st.st_size), maxBytes);
   }
-  std::string data;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int err = errno;
-      ::close(fd);
-      Raise(ErrorFromErrno(err), shown);
-    }
-    if (got == 0) break;
-    data.append(buffer, static_cast<std::size_t>(got));
-    if (maxBytes > 0 && data.size() > maxBytes) {
-      ::close(fd);
-      RaiseTooLarge(shown, data.size(), maxBytes);
-    }
-  }
+  OpenFileRead read = ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), maxBytes > 0 ? maxBytes : SIZE_MAX);
   ::close(fd);
-  return data;
+  if (read.error != 0) Raise(ErrorFromErrno(read.error), shown);
+  if (read.tooLarge) RaiseTooLarge(shown, read.bytes.size(), maxBytes);
+  return std::move(read.bytes);
 }
 
 std::string HeldFolder::ReadFollowingLinkInFolder(const String& name, std::size_t maxBytes,

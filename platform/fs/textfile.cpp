@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -36,7 +37,7 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-std::function<void()>& ReadNativeSizeTakenHook() {
+std::function<void()>& FileSizeTakenHook() {
   static std::function<void()> hook;
   return hook;
 }
@@ -44,6 +45,51 @@ std::function<void()>& ReadNativeSizeTakenHook() {
 std::function<void()>& ReadNativeCheckedHook() {
   static std::function<void()> hook;
   return hook;
+}
+
+OpenFileRead ReadOpenFile(int fd, std::size_t size, std::size_t limit, bool stopAtLimit) {
+  OpenFileRead read;
+  if (stopAtLimit && size > limit) size = limit;
+  if (FileSizeTakenHook()) FileSizeTakenHook()();
+  std::string& bytes = read.bytes;
+  bytes.resize(size);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, bytes.data() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      read.error = errno;
+      break;
+    }
+    if (n == 0) break;  // cut short since its size was taken
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  if (read.error != 0 || got < size) return read;
+  // Whatever was appended meanwhile (and, for a file that gives no size, everything): read
+  // beside the text, which grows only when there is more.
+  char more[65536];
+  for (;;) {
+    std::size_t want = sizeof more;
+    if (stopAtLimit) {
+      if (got >= limit) break;
+      want = std::min(want, limit - got);
+    }
+    const ssize_t n = ::read(fd, more, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      read.error = errno;
+      break;
+    }
+    if (n == 0) break;
+    bytes.append(more, static_cast<std::size_t>(n));
+    got += static_cast<std::size_t>(n);
+    if (!stopAtLimit && got > limit) {
+      read.tooLarge = true;
+      break;
+    }
+  }
+  return read;
 }
 
 std::string ReadNative(const stdfs::path& native, const String& name, std::size_t maxBytes) {
@@ -64,19 +110,6 @@ std::string ReadNative(const stdfs::path& native, const String& name, std::size_
     ::close(fd);
     Raise(err == EISDIR ? 75 : ErrorFromErrno(err), name);
   };
-  // Reads into out[got..want); stops early at the end of the file. False with errno set.
-  auto readInto = [&](std::string& out, std::size_t& got, std::size_t want) {
-    while (got < want) {
-      ssize_t n = ::read(fd, out.data() + got, want - got);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    return true;
-  };
 
   // The size the file has now is read in one piece; the file may still grow or shrink
   // while it is read, so the read goes on to the real end of the file either way.
@@ -96,27 +129,11 @@ std::string ReadNative(const stdfs::path& native, const String& name, std::size_
     ::close(fd);
     RaiseTooLarge(name, expected, maxBytes);
   }
-  if (ReadNativeSizeTakenHook()) ReadNativeSizeTakenHook()();
-  std::string out(expected, '\0');
-  std::size_t got = 0;
-  if (!readInto(out, got, expected)) fail(errno);
-  if (got == expected) {
-    // Whatever was appended meanwhile (and, for a file without a size, everything).
-    constexpr std::size_t kChunk = 65536;
-    for (;;) {
-      std::size_t before = got;
-      out.resize(got + kChunk);
-      if (!readInto(out, got, got + kChunk)) fail(errno);
-      if (maxBytes > 0 && got > maxBytes) {  // grew while being read
-        ::close(fd);
-        RaiseTooLarge(name, got, maxBytes);
-      }
-      if (got - before < kChunk) break;
-    }
-  }
-  out.resize(got);
+  OpenFileRead read = ReadOpenFile(fd, expected, maxBytes > 0 ? maxBytes : SIZE_MAX);
+  if (read.error != 0) fail(read.error);
   ::close(fd);
-  return out;
+  if (read.tooLarge) RaiseTooLarge(name, read.bytes.size(), maxBytes);  // grew while being read
+  return std::move(read.bytes);
 }
 
 bool& FlushToDisk() {

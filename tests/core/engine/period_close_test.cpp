@@ -583,9 +583,10 @@ TEST_F(PeriodCloseTest, ASetupThatCannotBeReadAgainAfterTheRestoreIsReported) {
   EXPECT_EQ(g.ErrorFlag, 1);
 }
 
-// Close and unclose read and write the history through one batch; the company files they
-// leave are byte for byte those of writing every pool's history at once (batches off), in
-// each layout of the history files.
+// Close and unclose read and write the history through one batch: each history file is read
+// once per change, however many pools it holds. The company files they leave are byte for
+// byte those of writing every pool's history at once (batches off), in each layout of the
+// history files.
 TEST_F(PeriodCloseTest, BatchedHistoryGivesTheSameFilesAsPoolByPoolWrites) {
   struct Case {
     const char* name;
@@ -620,12 +621,18 @@ TEST_F(PeriodCloseTest, BatchedHistoryGivesTheSameFilesAsPoolByPoolWrites) {
       SetLayerHistoryBatchesEnabled(batches);
       for (int step = 0; step < 3; ++step) {
         g.QuietMode = 1;
+        ResetLayerHistoryReadCounts();
         if (step < 2) {
           ClosePeriod();
         } else {
           UnclosePeriod();
         }
         EXPECT_EQ(g.ErrorFlag, 0);
+        if (batches) {
+          const std::map<std::string, long> reads = LayerHistoryReadCounts();
+          EXPECT_FALSE(reads.empty()) << "step " << step + 1;
+          for (const auto& [file, count] : reads) EXPECT_EQ(count, 1) << file << ", step " << step + 1;
+        }
         EXPECT_EQ(g.PeriodsClosed, c.periodsClosed + (step < 2 ? step + 1 : 1));
         states.push_back(Snapshot());
       }

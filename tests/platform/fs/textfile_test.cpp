@@ -11,6 +11,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/fs/fs_internal.h"
+#include "platform/fs/held_folder.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record.h"
 #include "tests/platform/fs/temp_dir.h"
@@ -291,22 +292,53 @@ TEST_F(TextFileTest, ReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(std::filesystem::status(dir / "tarnwick.ini").permissions(), std::filesystem::perms(0640));
 }
 
-// Whole files of sizes around the read's own pieces.
+// The roads a whole file is read by: by its path; by its path while a change holds its
+// folder (the company files in a close); and by the folder held itself (a change's copies).
+struct WholeReadRoad {
+  const char* name;
+  std::function<std::string(const std::string& folder, const std::string& file)> read;
+};
+const WholeReadRoad kWholeReadRoads[] = {
+    {"by its path", [](const std::string& folder, const std::string& file) { return ReadFileBytes(folder + "/" + file); }},
+    {"by its path, its folder held",
+     [](const std::string& folder, const std::string& file) {
+       HeldFolder held;
+       if (held.OpenWithoutLinks(folder) != HeldFolder::Reach::kOpened) return std::string("<folder not held>");
+       const FilesThroughHeldFolder through(folder, held);
+       return ReadFileBytes(folder + "/" + file);
+     }},
+    {"by the folder held",
+     [](const std::string& folder, const std::string& file) {
+       HeldFolder held;
+       if (held.OpenWithoutLinks(folder) != HeldFolder::Reach::kOpened) return std::string("<folder not held>");
+       return held.ReadOwned(file, 10'000'000).value_or("<not read>");
+     }},
+};
+
+// Whole files of sizes around the read's own pieces, on every road. The text is made at the
+// file's size at once: a file of megabytes (a company's history) is never copied piece by
+// piece into a text that grows, which costs a fresh page of memory for every page moved.
 TEST_F(TextFileTest, ReadFileBytesGivesEveryByteOfFilesOfAnySize) {
   for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
                            std::size_t{65537}, std::size_t{3'300'000}}) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131u) ^ (i >> 9));
     dir.Write("bhist.dat", bytes);
-    EXPECT_EQ(ReadFileBytes(dir / "bhist.dat"), bytes) << size;
+    for (const WholeReadRoad& road : kWholeReadRoads) {
+      const std::string read = road.read(dir.path(), "bhist.dat");
+      EXPECT_EQ(read, bytes) << road.name << ", " << size;
+      if (size > 15) {
+        EXPECT_EQ(read.capacity(), size) << road.name << ", " << size;
+      }
+    }
   }
 }
 
 // A file that changes between taking its size and reading it: what was appended is read
-// too; a file cut short gives what it still holds.
+// too; a file cut short gives what it still holds. On every road.
 TEST_F(TextFileTest, ReadFileBytesFollowsAFileThatGrowsOrShrinksWhileRead) {
   struct HookReset {
-    ~HookReset() { fs_detail::ReadNativeSizeTakenHook() = nullptr; }
+    ~HookReset() { fs_detail::FileSizeTakenHook() = nullptr; }
   } reset;
   const std::string path = dir / "bhist.dat";
   struct Case {
@@ -320,16 +352,19 @@ TEST_F(TextFileTest, ReadFileBytesFollowsAFileThatGrowsOrShrinksWhileRead) {
       {200'000, "", 1000},
       {5, "", 0},
   };
-  for (const Case& c : cases) {
-    const std::string original(c.size, 'a');
-    dir.Write("bhist.dat", original);
-    fs_detail::ReadNativeSizeTakenHook() = [&] {
-      if (c.cutTo != std::string::npos) std::filesystem::resize_file(path, c.cutTo);
-      std::ofstream(path, std::ios::binary | std::ios::app) << c.appended;
-    };
-    const std::string expected =
-        c.cutTo != std::string::npos ? original.substr(0, c.cutTo) + c.appended : original + c.appended;
-    EXPECT_EQ(ReadFileBytes(path), expected) << c.size;
+  for (const WholeReadRoad& road : kWholeReadRoads) {
+    for (const Case& c : cases) {
+      const std::string original(c.size, 'a');
+      dir.Write("bhist.dat", original);
+      fs_detail::FileSizeTakenHook() = [&] {
+        if (c.cutTo != std::string::npos) std::filesystem::resize_file(path, c.cutTo);
+        std::ofstream(path, std::ios::binary | std::ios::app) << c.appended;
+      };
+      const std::string expected =
+          c.cutTo != std::string::npos ? original.substr(0, c.cutTo) + c.appended : original + c.appended;
+      EXPECT_EQ(road.read(dir.path(), "bhist.dat"), expected) << road.name << ", " << c.size;
+      fs_detail::FileSizeTakenHook() = nullptr;
+    }
   }
 }
 
