@@ -507,7 +507,8 @@ bool ReadLifoCostComplements(const WorkbookGrid& grid, Long r, Long lastRow) {
                          "A row's pool number (column A) is a whole number from 1 up, one of the company's pools."});
     const InputsFieldReading complement =
         ReadInputsField(InputsField::kLifoCostComplement, InputsRoad::kEntered, complementText);
-    if (!complement.Taken()) refused.push_back({"B" + CStr(j), complementText, "not a LIFO cost complement", complement.rule});
+    if (!complement.Taken())
+      refused.push_back({"B" + CStr(j), complementText, "not a LIFO cost complement", complement.rule});
     if (pool > 0 && complement.Taken()) taken.emplace_back(pool, complement.value);
   }
   if (!refused.empty()) {
