@@ -71,6 +71,16 @@ void LoadUnicapRates(RateTableLoadResult& result) {
     return;
   }
 
+  // Every rate the reports take is read before the table changes: a text rate the rule
+  // refuses refuses the workbook, naming the cell and what was written.
+  std::vector<String> refused;
+  const auto rateAt = [&](Long r, Long c) -> Double {
+    if (book.CellTypeRC(r, c) != GridCellType::kText) return book.NumberRC(r, c);  // a stored number, or none
+    const CellEntryReading read = ReadUccRateEntry(book, r, c, book.TextRC(r, c));
+    if (!read.problem.empty()) refused.push_back("Cell " + GridColumnLetters(c) + CStr(r) + ": " + read.problem);
+    return read.number.value_or(0);
+  };
+  const auto before = g.PoolUnicapRate;  // the table as it was, kept when the workbook is refused
   g.ResizePoolUnicapRate();
   const Long maxRow = book.MaxRow();
   const long periods = g.PoolUnicapRate.UBound(2);
@@ -86,15 +96,24 @@ void LoadUnicapRates(RateTableLoadResult& result) {
         continue;
       }
       const Integer pool = CInt(n);
-      for (Long r = 5; r <= maxRow && r - 4 <= periods; ++r) g.PoolUnicapRate(pool, r - 4) = book.NumberRC(r, c);
+      for (Long r = 5; r <= maxRow && r - 4 <= periods; ++r) g.PoolUnicapRate(pool, r - 4) = rateAt(r, c);
     }
   } else {
     for (Long r = 5; r <= maxRow && r - 4 <= periods; ++r) {
-      const Double rate = book.NumberRC(r, 2);
+      const Double rate = rateAt(r, 2);
       for (Integer n = 1; n <= g.PoolCount && n <= pools; ++n) {
         if (!Trim(g.PoolName(n)).empty()) g.PoolUnicapRate(n, r - 4) = rate;
       }
     }
+  }
+  if (!refused.empty()) {
+    g.PoolUnicapRate = before;
+    result.failed = true;
+    String text = "The UNICAP rates workbook " + path +
+                  " holds rates written as text that are no UNICAP rate. The UNICAP rates were not loaded.";
+    for (const String& r : refused) text += "\r\n\r\n" + r;
+    Tell(text, "UNICAP RATES");
+    return;
   }
   result.loaded = true;
   ReportWarnings(result, "UNICAP RATES");

@@ -9,7 +9,8 @@
 //      IPIC run; a workbook of the older transposed layout is converted first.
 // Any other request loads nothing. The table is cleared before it is filled. A column
 // whose heading names no possible pool is passed over with a warning; a workbook that
-// cannot be read is reported and leaves the table as it was. Trace lines go to the
+// cannot be read is reported and leaves the table as it was, as does one holding a rate (as
+// text) or a cost complement its rule refuses, the message naming the cell. Trace lines go to the
 // problem log as the loader goes.
 #pragma once
 
@@ -21,7 +22,7 @@ namespace tw {
 
 struct RateTableLoadResult {
   bool loaded = false;            // a table was filled
-  bool failed = false;            // the workbook could not be read (reported)
+  bool failed = false;            // the workbook could not be read, or was refused (reported)
   std::vector<String> warnings;   // columns passed over
 };
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/files/company_transaction.h"
 #include "core/helpers/number_helpers.h"
@@ -47,6 +50,30 @@ void PlaceCursorOnOpenPeriod(WorkbookGrid& grid) {
   grid.ScrollToActiveCell();
 }
 
+// Whether (row, col) is a rate cell holding a text: one of an older or a foreign workbook,
+// which the import keeps as written for the rate's rule to read.
+bool WrittenRate(const WorkbookGrid& grid, Long row, Long col) {
+  return row >= 5 && col >= 2 && grid.CellTypeRC(row, col) == GridCellType::kText && !Blank(grid.TextRC(row, col));
+}
+
+// A text rate read by the rate's rule (ReadUccRateEntry): taken, the cell keeps the number
+// read; refused, the cell keeps what was written and `refused` gets the cell and why.
+void ReadWrittenRate(WorkbookGrid& grid, Long row, Long col, std::vector<String>& refused) {
+  if (!WrittenRate(grid, row, col)) return;
+  const CellEntryReading read = ReadUccRateEntry(grid, row, col, grid.TextRC(row, col));
+  if (read.number) {
+    grid.SetNumberRC(row, col, *read.number);
+  } else if (!read.problem.empty()) {
+    refused.push_back("Cell " + GridColumnLetters(col) + CStr(row) + ": " + read.problem);
+  }
+}
+
+String RefusedRatesText(const std::vector<String>& refused) {
+  String text;
+  for (const String& r : refused) text += "\r\n\r\n" + r;
+  return text;
+}
+
 }  // namespace
 
 String UccRatesPath() { return CompanyFile(kUccRatesFileName); }
@@ -54,6 +81,8 @@ String UccRatesBackupPath() { return CompanyFile(kUccRatesBackupName); }
 
 bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
   bool ok = true;
+  // The text rates of the workbook the rule refuses: shown as written, and named.
+  std::vector<String> refused;
   try {
     const String path = UccRatesPath();
     if (FileExists(path)) {
@@ -103,6 +132,7 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
       }
       grid.SetTextRC(3, 2, "");
       grid.SetEntryRC(4, 2, "Rate");
+      for (Long r = 5; r <= maxRow; ++r) ReadWrittenRate(grid, r, 2, refused);
     }
     grid.SetEntryRC(4, 1, "Period");
 
@@ -115,12 +145,20 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
         }
       }
       g.ResizePoolUnicapRate();
+      // A text rate the rule refuses goes with its pool's column as written.
+      std::map<std::pair<Integer, Long>, String> written;
       if (highest > 0) {
         for (Long c = 2; c <= highest; ++c) {
           const Integer n = CInt(ParseNumber(grid.TextRC(4, c)));
           if (n < 1 || n > g.PoolCount) continue;
           for (Long r = 5; r <= maxRow && r - 4 <= kMaxPeriods; ++r) {
-            if (g.PoolUnicapRate(n, r - 4) == 0) g.PoolUnicapRate(n, r - 4) = grid.NumberRC(r, c);
+            if (!Blank(g.PoolName(n))) ReadWrittenRate(grid, r, c, refused);
+            if (g.PoolUnicapRate(n, r - 4) != 0) continue;
+            if (WrittenRate(grid, r, c)) {
+              written.try_emplace({n, r}, grid.TextRC(r, c));
+            } else {
+              g.PoolUnicapRate(n, r - 4) = grid.NumberRC(r, c);
+            }
           }
         }
       }
@@ -133,10 +171,11 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
         if (highest > 0) {
           for (Long r = 5; r <= maxRow && r - 4 <= kMaxPeriods; ++r) {
             const Double rate = g.PoolUnicapRate(n, r - 4);
+            const auto kept = written.find({n, r});
             if (rate != 0) {
               grid.SetNumberRC(r, c, rate);
             } else {
-              grid.SetTextRC(r, c, "");
+              grid.SetTextRC(r, c, kept != written.end() ? kept->second : String());
             }
           }
         }
@@ -153,6 +192,13 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
   } catch (const BasicError& e) {
     LogTrace(" frmUCC load: " + e.Description());
     ok = false;
+  }
+  if (!refused.empty()) {
+    MsgBox("The UNICAP rates workbook " + UccRatesPath() +
+               " holds rates written as text that are no UNICAP rate. They are shown as written; Exit and Save "
+               "saves the rates once each is corrected." +
+               RefusedRatesText(refused),
+           vbOKOnly + vbExclamation, "UNICAP RATES");
   }
   return ok;
 }
@@ -192,6 +238,23 @@ bool UccSheetIsBlank(const WorkbookGrid& grid) {
 }
 
 UccSaveStatus SaveUccRatesWorkbook(WorkbookGrid& grid, ExcelFileGrid& spread) {
+  // A rate cell still holding a text the rule refuses (kept as the workbook wrote it) would be
+  // saved as no rate: the rates are not saved until it is corrected.
+  std::vector<String> refused;
+  for (Long r = 5; r <= grid.MaxRow(); ++r) {
+    for (Long c = 2; c <= grid.MaxCol(); ++c) {
+      if (!WrittenRate(grid, r, c)) continue;
+      const CellEntryReading read = ReadUccRateEntry(grid, r, c, grid.TextRC(r, c));
+      if (!read.problem.empty()) refused.push_back("Cell " + GridColumnLetters(c) + CStr(r) + ": " + read.problem);
+    }
+  }
+  if (!refused.empty()) {
+    MsgBox("These rates are written as text that is no UNICAP rate. The UNICAP rates were not saved; correct the "
+           "cells and save again." +
+               RefusedRatesText(refused),
+           vbOKOnly + vbExclamation, kNotSavedTitle);
+    return UccSaveStatus::kFailed;
+  }
   if (UccSheetIsBlank(grid)) {
     if (MsgBox("Click Yes to save blank sheet.", vbYesNo + vbDefaultButton2, "BLANK SHEET TO BE SAVED!") != vbYes) {
       return UccSaveStatus::kDeclinedBlank;

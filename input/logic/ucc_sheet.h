@@ -28,8 +28,11 @@ String UccRatesBackupPath();
 // from PeriodUnicapRate), then the layout rebuilt for the company's UNICAP mode, rates
 // kept by their pool numbers (mode 2 also fills PoolUnicapRate), the cursor on the rate of
 // the first open period. A company that keeps no UNICAP rates yet (UNICAP mode 0) gets
-// the per-pool layout, so that its pools are shown. Returns false, after a message, when an existing workbook could
-// not be read (the sheet is then laid out without its rates).
+// the per-pool layout, so that its pools are shown. A rate the workbook holds as text (an
+// older or a foreign workbook's) is read by the rate's rule (ReadUccRateEntry): taken, the
+// cell keeps the number read; refused, the cell shows it as written and one message names
+// the workbook and each such cell with what was written. Returns false, after a message,
+// when an existing workbook could not be read (the sheet is then laid out without its rates).
 bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread);
 
 // An entry typed or pasted into a rate cell (rows 5 on, columns 2 on) as the rate's one
@@ -45,7 +48,9 @@ bool UccSheetIsBlank(const WorkbookGrid& grid);
 
 enum class UccSaveStatus { kSaved, kDeclinedBlank, kFailed };
 
-// "Exit and Save" short of closing the screen: the blank-sheet question (default No),
+// "Exit and Save" short of closing the screen: a rate cell still holding a text the rate's
+// rule refuses (as an opened workbook wrote it) stops the save naming each such cell, since
+// the workbook stores numbers only; then the blank-sheet question (default No),
 // the backup copy of the old workbook as uccratesBackup.xls, the export formatter and the
 // workbook written through a temporary file. kFailed comes after a message; the old
 // workbook then stays as it was.

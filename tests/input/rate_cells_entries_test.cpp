@@ -19,6 +19,7 @@
 #include "input/frmUCC.h"
 #include "input/input_screens.h"
 #include "input/logic/rate_table_loader.h"
+#include "input/logic/ucc_sheet.h"
 #include "input_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/path.h"
@@ -54,6 +55,7 @@ const Entry kEntries[] = {
     {"(0.6)", kRefused, kRefused},
     {".6", 0.6, 0.6},
     {"1.2", kRefused, 1.2},
+    {"1e1", kRefused, kRefused},
 };
 constexpr Long kCases = static_cast<Long>(std::size(kEntries));
 
@@ -306,6 +308,101 @@ TEST_F(RateCellsEntriesTest, TheRunsLoaderRefusesACellThatIsNoCostComplement) {
     EXPECT_NE(told.find("cell C7 (Pool 2"), String::npos) << told;
     EXPECT_NE(told.find(c.shown), String::npos) << told;
     EXPECT_EQ(g.PoolCostComplement(1, 1), 0.25f);
+  }
+}
+
+// A UNICAP rates workbook that holds its rates as text (saved by an older program, or made
+// elsewhere), one entry of the table a period in pool 1's column: every road reads each by the
+// rate's rule. The rates screen shows the rule's figure, or the text as written and names it
+// (file, cell, what was written), and Exit and Save refuses to drop it; the With-UNICAP
+// reports' loader takes the same figures, or refuses the workbook naming the same cells and
+// keeps the table it held.
+TEST_F(RateCellsEntriesTest, UnicapRatesWrittenAsTextAreReadByTheRatesRule) {
+  constexpr double kStored = 0.0399;  // pool 2's rates, stored as numbers
+  const String path = Path("uccrates.xlp");
+  const auto write = [&](bool withRefused) {
+    WorkbookGrid book;
+    book.SetTextRC(1, 1, "ACME");
+    book.SetTextRC(2, 1, "UNICAP RATES SCREEN");
+    book.SetTextRC(4, 1, "Period");
+    for (Long c = 2; c <= 4; ++c) book.SetTextRC(4, c, "Pool " + std::to_string(c - 1));
+    for (Long k = 0; k < kCases; ++k) {
+      book.SetTextRC(5 + k, 1, "12/31/" + std::to_string(2000 + k));
+      if (withRefused || !std::isnan(kEntries[k].rate)) book.SetTextRC(5 + k, 2, kEntries[k].text);
+      book.SetNumberRC(5 + k, 3, kStored);
+    }
+    WriteWorkbook(book, path);
+  };
+  const auto cellNamed = [](Long k) {
+    return "Cell B" + std::to_string(5 + k) + ": The entry \"" + String(kEntries[k].text) + "\"";
+  };
+  g.WithUnicap = "T";
+  g.RateTableRequest = 16;
+
+  write(true);
+  const std::string onDisk = ReadFileBytes(path);
+  {
+    WorkbookGrid grid;
+    ExcelFileGrid spread;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("UNICAP RATES", TextMatch::Contains(path), vbOK, vbOKOnly + vbExclamation);
+    ASSERT_TRUE(OpenUccSheet(grid, spread));
+    dialogs.Verify();
+    const String told = dialogs.Shown().at(0).text;
+    for (Long k = 0; k < kCases; ++k) {
+      const Entry& e = kEntries[k];
+      SCOPED_TRACE(::testing::Message() << "\"" << e.text << "\" on screen");
+      if (std::isnan(e.rate)) {
+        EXPECT_EQ(grid.CellTypeRC(5 + k, 2), GridCellType::kText);
+        EXPECT_EQ(grid.TextRC(5 + k, 2), e.text);
+        EXPECT_NE(told.find(cellNamed(k)), String::npos) << told;
+      } else {
+        EXPECT_NE(grid.CellTypeRC(5 + k, 2), GridCellType::kText);
+        EXPECT_EQ(grid.NumberRC(5 + k, 2), e.rate);
+        EXPECT_EQ(told.find(cellNamed(k)), String::npos) << told;
+      }
+      EXPECT_EQ(grid.NumberRC(5 + k, 3), kStored);
+    }
+    ScriptedDialogs save;
+    save.ExpectMsgBox("UNICAP RATES NOT SAVED", TextMatch::Contains(cellNamed(2)), vbOK);
+    EXPECT_EQ(SaveUccRatesWorkbook(grid, spread), UccSaveStatus::kFailed);
+    save.Verify();
+    EXPECT_EQ(ReadFileBytes(path), onDisk);  // nothing written over what was written
+  }
+  {
+    g.ResizePoolUnicapRate();
+    g.PoolUnicapRate(2, 1) = 0.25;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("UNICAP RATES", TextMatch::Contains(path), vbOK);
+    const RateTableLoadResult result = HiddenRateTableLoader();
+    dialogs.Verify();
+    EXPECT_TRUE(result.failed);
+    EXPECT_FALSE(result.loaded);
+    EXPECT_EQ(g.PoolUnicapRate(2, 1), 0.25);
+    const String told = dialogs.Shown().at(0).text;
+    for (Long k = 0; k < kCases; ++k) {
+      SCOPED_TRACE(kEntries[k].text);
+      EXPECT_EQ(told.find(cellNamed(k)) != String::npos, std::isnan(kEntries[k].rate)) << told;
+    }
+  }
+
+  // Without the refused texts, both roads take the same figure of each.
+  write(false);
+  {
+    ScriptedDialogs quiet;
+    ASSERT_TRUE(HiddenRateTableLoader().loaded);
+    WorkbookGrid grid;
+    ExcelFileGrid spread;
+    ASSERT_TRUE(OpenUccSheet(grid, spread));
+    for (Long k = 0; k < kCases; ++k) {
+      const Entry& e = kEntries[k];
+      SCOPED_TRACE(::testing::Message() << "\"" << e.text << "\" read");
+      const double expected = std::isnan(e.rate) ? 0 : e.rate;
+      EXPECT_EQ(grid.NumberRC(5 + k, 2), expected);
+      EXPECT_NE(grid.CellTypeRC(5 + k, 2), GridCellType::kText);
+      EXPECT_EQ(g.PoolUnicapRate(1, 1 + k), expected);
+      EXPECT_EQ(g.PoolUnicapRate(2, 1 + k), kStored);
+    }
   }
 }
 

@@ -124,17 +124,54 @@ TEST_F(UnicapRatesImportTest, TheScreensCopyKeepsRatesNamesAndTexts) {
   EXPECT_EQ(screen.PrintSettings(1).fit_pages_tall, 1);
 }
 
-TEST_F(UnicapRatesImportTest, TheLoadersCopyHoldsRatesAsTexts) {
+TEST_F(UnicapRatesImportTest, TheLoadersCopyHoldsStoredRatesAsTheirNumbers) {
   WorkbookGrid grid;
   FillScreenGrid(grid);
   ExcelFileGrid back;
   RoundTrip(grid, back);
   WorkbookGrid loader;
   FPUCCXLPFileTemp(back, loader);
-  EXPECT_EQ(loader.CellTypeRC(5, 2), GridCellType::kText);
-  EXPECT_NEAR(loader.NumberRC(5, 2), 0.0523456789012345, 1e-12);
+  // The number the screen's copy shows, not the 12 decimals the workbook shows.
+  EXPECT_EQ(loader.CellTypeRC(5, 2), GridCellType::kNumber);
+  EXPECT_EQ(loader.NumberRC(5, 2), 0.0523456789012345);
   EXPECT_EQ(loader.TextRC(3, 3), "");  // the loader does not need the names
   EXPECT_EQ(loader.TextRC(4, 3), "Pool 2");
+}
+
+// A rate an older workbook holds as text reaches both copies as written, never converted by
+// another reading ("1e1" is no 10, "5%" no 0.05): the rates screen and the loader read it by
+// the rate's rule. A stored number stays its number.
+TEST_F(UnicapRatesImportTest, TextRatesAreKeptAsWritten) {
+  WorkbookGrid grid;
+  FillScreenGrid(grid);
+  ExcelFileGrid spread;
+  ExportUnicapRates(grid, spread);
+  const char* const texts[] = {"1e1", "5%", "(0.6)", ".045", "2187x"};
+  Long row = 7;
+  for (const char* t : texts) {
+    spread.SetRow(row++);
+    spread.SetCol(2);
+    spread.SetCellType(ExcelFileGrid::kCellTypeEdit);
+    spread.SetValue(String(t));
+  }
+  ASSERT_TRUE(spread.ExportWorkbook(path_));
+  ExcelFileGrid back;
+  ASSERT_TRUE(back.ImportWorkbook(path_));
+  WorkbookGrid screen;
+  WorkbookGrid loader;
+  ImportUnicapRates(back, screen);
+  FPUCCXLPFileTemp(back, loader);
+  row = 7;
+  for (const char* t : texts) {
+    SCOPED_TRACE(t);
+    for (const WorkbookGrid* copy : {&screen, &loader}) {
+      EXPECT_EQ(copy->CellTypeRC(row, 2), GridCellType::kText);
+      EXPECT_EQ(copy->TextRC(row, 2), t);
+    }
+    ++row;
+  }
+  EXPECT_EQ(screen.NumberRC(5, 2), 0.0523456789012345);
+  EXPECT_EQ(loader.NumberRC(6, 2), -0.01);
 }
 
 }  // namespace

@@ -65,24 +65,23 @@ void Copy(ExcelFileGrid& spread, WorkbookGrid& grid, Twin twin) {
         f.Step([&] { spread.SetCellType(ExcelFileGrid::kCellTypeNumber); });
         f.Step([&] { spread.SetTypeNumberDecPlaces(12); });
         f.NumberFormat("#.0###########");
-        f.PutText(row, col, f.Text());
       } else {
         f.Step([&] { spread.SetCellType(ExcelFileGrid::kCellTypeNumber); });
         f.Step([&] { spread.SetTypeNumberDecPlaces(12); });
         f.FormatCell(row, col, kHAlignRight);
         f.NumberFormat("#.00000000##");
-        f.Step([&] {
-          // The stored number itself, at full precision; a text rate converts as typed.
-          SpreadCellValue content;
-          double rate = 0;
-          if (spread.ReadCellText(col, row, content) && content.IsNumber()) {
-            rate = content.number;
-          } else {
-            rate = CDbl(spread.Value());
-          }
-          grid.SetNumberRC(row, col, rate);
-        });
       }
+      f.Step([&] {
+        // The stored number itself, at full precision. A text rate (an older or a foreign
+        // workbook's) is kept as written: the rates screen and the loader read it by the
+        // rate's rule, which names one it refuses.
+        SpreadCellValue content;
+        if (spread.ReadCellText(col, row, content) && content.IsNumber()) {
+          grid.SetNumberRC(row, col, content.number);
+        } else {
+          grid.SetTextRC(row, col, spread.Value());
+        }
+      });
     }
   }
 

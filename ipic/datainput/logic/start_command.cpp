@@ -6,6 +6,7 @@
 
 #include "core/files/company_setup.h"
 #include "core/files/ipic_info.h"
+#include "core/helpers/inputs_fields.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/startup/sysinfo.h"
@@ -152,6 +153,15 @@ String CompanyPoolsText(Integer companyPools) {
   if (LastLinePool(companyPools) < 1) return String();
   if (LastLinePool(companyPools) == 1) return " (its one pool is 1)";
   return " (pools 1 to " + CStr(LastLinePool(companyPools)) + ")";
+}
+
+// The pool a POOL cell names among the company's pools: a number cell by its number as it
+// stands (whatever its format shows), a text by the POOL cell's rule (ReadSheetLinePoolCell);
+// 0 when it is no whole number from 1 to the company's last pool ("3.6", "0", "five").
+Integer CompanyPoolOfCell(bool numberCell, Double number, const String& text, Integer companyPools) {
+  Double v = number;
+  const bool whole = (numberCell || ReadSheetLinePoolCell(text).TakeNumber(v)) && std::floor(v) == v;
+  return whole && v >= 1 && v <= LastLinePool(companyPools) ? static_cast<Integer>(v) : Integer{0};
 }
 
 // Row 4's pool number for the whole sheet names no pool the Start can take ("five", "0",
@@ -447,17 +457,72 @@ void EmptyRow(Long r, Long lastCol) {
   for (Long col = 1; col <= lastCol; ++col) g.InputSheet(r, col).clear();
 }
 
-// The LIFO cost complement rows below row r: pool number in column 1, complement in 2.
-void ReadLifoCostComplements(const WorkbookGrid& grid, Long r, Long lastRow) {
-  if (g.InputLifoCostComplement.UBound() < g.PoolCount) g.InputLifoCostComplement.ReDimPreserve(g.PoolCount);
-  for (Long j = r + 1; j <= lastRow; ++j) {
-    const Double p = std::nearbyint(grid.NumberRC(j, 1));
-    if (p <= 0) continue;
-    g.SecondDollarColumn = 2;
-    const Double value = grid.NumberRC(j, 2);
-    if (value > 0 && p <= static_cast<Double>(g.InputLifoCostComplement.UBound()))
-      g.InputLifoCostComplement(static_cast<long>(p)) = value;
+// A cell of the LIFO cost complement rows the Start cannot take: the cell ("B12"), what was
+// written in it, why, and what the cell takes.
+struct RefusedComplementCell {
+  String cell;
+  String written;
+  String why;
+  String takes;
+};
+
+String RefusedComplementCellsMessage(const std::vector<RefusedComplementCell>& cells, Long headingRow) {
+  String text = "These cells of the LIFO cost complement rows below row " + CStr(headingRow) +
+                " of the IPIC data input sheet cannot be taken:" + kBr;
+  std::vector<String> takes;
+  for (const RefusedComplementCell& c : cells) {
+    text += kBr + "Cell " + c.cell + ", " + (c.written.empty() ? String("blank") : "\"" + c.written + "\"") + ": " +
+            c.why;
+    if (std::find(takes.begin(), takes.end(), c.takes) == takes.end()) takes.push_back(c.takes);
   }
+  for (const String& t : takes) text += kBr + kBr + t;
+  text += kBr + kBr + "Nothing was calculated or saved. Correct these cells and press Start again.";
+  return text;
+}
+
+// The LIFO cost complement rows below the heading row r: pool number in column A, complement
+// in B. The pool cell is read by the POOL cell's rule (a whole number, one of the company's
+// pools), the complement by the LIFO cost complement's rule as Screen 3 takes it
+// (ReadInputsField); a row whose pool cell holds no number and whose complement cell no digit
+// (a heading, a note, an empty row) is passed over. A complement above 0 is the pool's; 0 or
+// an empty cell gives none and leaves the pool's as it is. A cell either rule refuses stops
+// the Start, naming every such cell with what was written, before any complement is taken.
+bool ReadLifoCostComplements(const WorkbookGrid& grid, Long r, Long lastRow) {
+  if (g.InputLifoCostComplement.UBound() < g.PoolCount) g.InputLifoCostComplement.ReDimPreserve(g.PoolCount);
+  std::vector<RefusedComplementCell> refused;
+  std::vector<std::pair<Integer, Double>> taken;
+  for (Long j = r + 1; j <= lastRow; ++j) {
+    const bool poolNumberCell = grid.CellTypeRC(j, 1) == GridCellType::kNumber;
+    const String poolText = Trim(grid.EntryRC(j, 1));
+    const String complementText = Trim(grid.EntryRC(j, 2));
+    const bool poolIsNumber =
+        poolNumberCell || ReadSheetLinePoolCell(poolText).kind == SheetLinePoolCell::Kind::Number;
+    const bool complementHasDigit =
+        std::any_of(complementText.begin(), complementText.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    if (!poolIsNumber && !complementHasDigit) continue;
+    const Integer pool =
+        CompanyPoolOfCell(poolNumberCell, poolNumberCell ? grid.NumberRC(j, 1) : 0, poolText, g.PoolCount);
+    if (pool == 0)
+      refused.push_back({"A" + CStr(j), poolText,
+                         poolText.empty() ? String("no pool number")
+                                          : "not a pool of the company" + CompanyPoolsText(g.PoolCount),
+                         "A row's pool number (column A) is a whole number from 1 up, one of the company's pools."});
+    const InputsFieldReading complement =
+        ReadInputsField(InputsField::kLifoCostComplement, InputsRoad::kEntered, complementText);
+    if (!complement.Taken())
+      refused.push_back({"B" + CStr(j), complementText, "not a LIFO cost complement", complement.rule});
+    if (pool > 0 && complement.Taken()) taken.emplace_back(pool, complement.value);
+  }
+  if (!refused.empty()) {
+    LogTrace(" frmIpicData Start: " + CStr(static_cast<Long>(refused.size())) +
+             " LIFO cost complement cells not taken; the Start stops");
+    MsgBox(RefusedComplementCellsMessage(refused, r), vbOKOnly, kUnreadableLifoCostComplementsTitle);
+    return false;
+  }
+  if (!taken.empty()) g.SecondDollarColumn = 2;
+  for (const auto& [pool, value] : taken)
+    if (value > 0) g.InputLifoCostComplement(pool) = value;
+  return true;
 }
 
 // A row the calculation takes nothing from: no code, a code of no category form, or (when
@@ -573,9 +638,9 @@ SheetLineFault SheetLineFaultOf(const SheetLine& line, bool hasPoolColumn, bool 
   if (!amount || !hasPoolColumn || automaticPools) return SheetLineFault::None;
   const String pool = Trim(line.poolCell);
   if (pool.empty()) return SheetLineFault::PoolBlank;
-  Double v = line.poolNumber;
-  const bool whole = (line.poolNumberCell || ReadSheetLinePoolCell(pool).TakeNumber(v)) && std::floor(v) == v;
-  return whole && v >= 1 && v <= LastLinePool(companyPools) ? SheetLineFault::None : SheetLineFault::NotACompanyPool;
+  return CompanyPoolOfCell(line.poolNumberCell, line.poolNumber, pool, companyPools) > 0
+             ? SheetLineFault::None
+             : SheetLineFault::NotACompanyPool;
 }
 
 String FaultySheetLinesMessage(const std::vector<FaultySheetLine>& lines, bool hasPoolColumn, Integer companyPools) {
@@ -811,7 +876,7 @@ bool StartRowScan(DataInputScreen& screen, StartContext& c) {
     if (r >= 9) {
       const String head = UCase(grid.TextRC(r, 1));
       if (InStr(head, "LIFO") > 0 && InStr(head, "COST") > 0) {
-        ReadLifoCostComplements(grid, r, lastRow);
+        if (!ReadLifoCostComplements(grid, r, lastRow)) return false;
         break;
       }
     }

@@ -84,6 +84,8 @@ inline constexpr const char* kFaultySheetLinesTitle = "DATA SHEET LINES NO POOL 
 // The Start's stop on a pool number of row 4 it cannot read (a sheet without a POOL column).
 inline constexpr const char* kUnreadableSheetPoolNumberTitle = "SHEET POOL NUMBER NOT READ";
 inline constexpr const char* kUnreadableReportDateOffsetTitle = "REPORT DATE DAYS NOT READ";
+// The Start's stop on a LIFO cost complement row below the lines it cannot take.
+inline constexpr const char* kUnreadableLifoCostComplementsTitle = "LIFO COST COMPLEMENTS NOT READ";
 // Cell K1's days are kept as a 16-bit Integer: more days are refused.
 inline constexpr double kLargestReportDateOffset = 32767;
 // The Start's message for the faulty lines, one line each.

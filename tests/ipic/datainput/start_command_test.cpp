@@ -732,17 +732,82 @@ TEST_F(StartTest, LifoCostComplementBlock) {
   WriteCategoryList({"0121"});
   g.PoolCount = 5;
   Sheet("12/31/2023",
-        {{"0121", "100"}, {"LIFO COST COMPLEMENTS"}, {"2.5", "0.75"}, {"3.5", "0.5"}, {"0", "0.9"}, {"1", "0"}});
+        {{"0121", "100"},
+         {"LIFO COST COMPLEMENTS"},
+         {"POOL", "COMPLEMENT"},  // a heading row: passed over
+         {"2", "0.75"},
+         {"4", "$0.5"},
+         {"1", "0"},
+         {"5", ""},
+         {"see note 3"}});
   g.InputLifoCostComplement.ReDim(0, 5);
   g.InputLifoCostComplement(1) = 0.3;
+  g.InputLifoCostComplement(5) = 0.4;
   ScriptedDialogs dialogs;
   ASSERT_EQ(Run(), StartOutcome::ScanDone);
   EXPECT_EQ(g.SecondDollarColumn, 2);
   EXPECT_EQ(g.InputLifoCostComplement(2), 0.75);
   EXPECT_EQ(g.InputLifoCostComplement(4), 0.5);
   EXPECT_EQ(g.InputLifoCostComplement(1), 0.3);  // a value of 0 leaves it
+  EXPECT_EQ(g.InputLifoCostComplement(5), 0.4);  // so does an empty cell
   EXPECT_EQ(g.InputSheet(9, 1), "");              // the block takes no part
   EXPECT_EQ(g.InputSheet(10, 1), "");
+}
+
+// Every value a complement row may hold, in its complement cell and in its pool cell, through
+// the Start: the complement is taken by the LIFO cost complement's rule as Screen 3 takes it,
+// the pool by the POOL cell's rule; anything either refuses stops the Start naming the cell
+// and what was written, and no complement is taken.
+TEST_F(StartTest, LifoCostComplementRowsAreReadByTheirRules) {
+  struct Case {
+    std::string pool;
+    std::string complement;
+    double taken;        // pool 2's complement afterwards (0.3 before): when refused, unchanged
+    const char* named;   // the refused cell as the message names it, "" when taken
+  };
+  const std::vector<Case> cases = {
+      {"2", "", 0.3, ""},
+      {"2", "0", 0.3, ""},
+      {"2", "0.6", 0.6, ""},
+      {"2", ".6", 0.6, ""},
+      {"2", "$0.6", 0.6, ""},
+      {"2", "1.5", 1.5, ""},
+      {"2", "-0.6", 0.3, "Cell B10, \"-0.6\": not a LIFO cost complement"},
+      {"2", "(0.6)", 0.3, "Cell B10, \"(0.6)\": not a LIFO cost complement"},
+      {"2", "60%", 0.3, "Cell B10, \"60%\": not a LIFO cost complement"},
+      {"2", "(3%)", 0.3, "Cell B10, \"(3%)\": not a LIFO cost complement"},
+      {"2", "3.6", 0.3, "Cell B10, \"3.6\": not a LIFO cost complement"},
+      {"2", "1e1", 0.3, "Cell B10, \"1e1\": not a LIFO cost complement"},
+      {"2", "2187x", 0.3, "Cell B10, \"2187x\": not a LIFO cost complement"},
+      {"2", "sixty", 0.3, "Cell B10, \"sixty\": not a LIFO cost complement"},
+      {"2", "99999999999999999", 0.3, "Cell B10, \"99999999999999999\": not a LIFO cost complement"},
+      {"", "0.6", 0.3, "Cell A10, blank: no pool number"},
+      {"3.6", "0.6", 0.3, "Cell A10, \"3.6\": not a pool of the company (pools 1 to 5)"},
+      {"0", "0.6", 0.3, "Cell A10, \"0\": not a pool of the company"},
+      {"-2", "0.6", 0.3, "Cell A10, \"-2\": not a pool of the company"},
+      {"6", "0.6", 0.3, "Cell A10, \"6\": not a pool of the company"},
+      {"1e1", "0.6", 0.3, "Cell A10, \"1e1\": not a pool of the company"},
+      {"2187x", "0.6", 0.3, "Cell A10, \"2187x\": not a pool of the company"},
+      {"60%", "0.6", 0.3, "Cell A10, \"60%\": not a pool of the company"},
+      {"five", "0.6", 0.3, "Cell A10, \"five\": not a pool of the company"},
+  };
+  WriteCategoryList({"0121"});
+  g.PoolCount = 5;
+  for (const Case& c : cases) {
+    const std::string name = "pool \"" + c.pool + "\", complement \"" + c.complement + "\"";
+    screen_.grid.Reset();
+    Sheet("12/31/2023", {{"0121", "100"}, {"LIFO COST COMPLEMENTS"}, {c.pool, c.complement}});
+    g.InputLifoCostComplement.ReDim(0, 5);
+    g.InputLifoCostComplement(2) = 0.3;
+    ScriptedDialogs dialogs;
+    const bool refused = *c.named != '\0';
+    if (refused) dialogs.ExpectMsgBox(kUnreadableLifoCostComplementsTitle, TextMatch::Contains(c.named), vbOK);
+    EXPECT_EQ(Run(), refused ? StartOutcome::Stopped : StartOutcome::ScanDone) << name;
+    EXPECT_EQ(g.InputLifoCostComplement(2), c.taken) << name;
+    if (refused && !dialogs.Shown().empty()) {
+      EXPECT_NE(dialogs.Shown()[0].text.find("below row 9 of the IPIC data input sheet"), String::npos) << name;
+    }
+  }
 }
 
 TEST_F(StartTest, PpiCodeRepair) {
