@@ -30,6 +30,7 @@
 #include "core/state/program_state.h"
 #include "platform/basic/barray.h"
 #include "platform/basic/types.h"
+#include "platform/grid/workbook_grid.h"
 #include "reports/report16/editor/history_edit_sheet.h"
 
 namespace tw {
@@ -204,6 +205,15 @@ String HistoryCellPlace(Integer pool, const String& period, Report16Column c, co
 // too small to keep) never stands in the way of retyping a row as shown.
 String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry,
                            const HistoryHeadingFn& heading = {});
+
+// What an entry typed or pasted into a cell of a pool's history sheet (the current sheet of
+// `book`) comes to, the one reading every road keeps: refused as HistoryEntryProblem refuses
+// it; a value marked "W" that its column stores as typed kept with its marker; an empty entry
+// clearing the cell; the figure the cell shows retyped as shown the figure behind it; any
+// other entry the number its column's rule reads (HistoryEntryValue), which the cell keeps.
+// The heading rows and the period column take their entries as typed.
+GridEntryVerdict JudgeHistoryEntry(const WorkbookGrid& book, Long row, Long col, const String& entry,
+                                   const HistoryHeadingFn& heading = {});
 
 // The same for column `column` of a period row at `place`, under the company's layer
 // pricing method and valuation basis: a pool input field (HistoryInputsField) by its rule,
