@@ -24,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/helpers/inputs_fields.h"
@@ -56,6 +57,9 @@ struct HistoryEditRun {
   // The inflator index each period from the base period on stores, as the stored history was
   // loaded (a custom layer price nobody typed is priced as a close prices it).
   std::vector<Single> storedInflatorIndex;
+  // Each period's layer from the base period on, at base prices and at cost, as the stored
+  // history was loaded (a layer priced otherwise is valued at its new unit cost later on).
+  std::vector<std::pair<Double, Double>> storedLayer;
   // The rules that applied, in order ("R14@7": rule R14 on row 7; "B5@7/1": B5 in the
   // first base-row pass).
   std::vector<std::string> applied;
