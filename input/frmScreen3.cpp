@@ -167,19 +167,22 @@ void frmScreen3::WireGridAndFillHook() {
 // the number the rule read, or the entry is refused naming the pool and the column.
 void frmScreen3::TakeEntriesByFieldRules() {
   WorkbookGrid& book = Book();
-  book.ClearColumnRules();
+  book.ClearColumnRules(this);
   for (Long col = 1; col <= book.MaxCol(); ++col) {
     if (!session_.layout.IsInputColumn(col)) continue;
-    book.SetColumnRule(col, [this](Long row, Long c, const String& entry) {
-      const Screen3EntryReading reading = ReadScreen3Entry(session_.layout, row, c, entry);
-      if (!reading.problem.empty()) return GridEntryVerdict::Refuse(reading.problem);
-      if (reading.number) return GridEntryVerdict::TakenAs(*reading.number);
-      return GridEntryVerdict::TakenAsTyped();
-    });
+    book.SetColumnRule(
+        col,
+        [this](Long row, Long c, const String& entry) {
+          const Screen3EntryReading reading = ReadScreen3Entry(session_.layout, row, c, entry);
+          if (!reading.problem.empty()) return GridEntryVerdict::Refuse(reading.problem);
+          if (reading.number) return GridEntryVerdict::TakenAs(*reading.number);
+          return GridEntryVerdict::TakenAsTyped();
+        },
+        this);
   }
 }
 
-frmScreen3::~frmScreen3() { Book().ClearColumnRules(); }
+frmScreen3::~frmScreen3() { Book().ClearColumnRules(this); }
 
 WorkbookGrid& frmScreen3::Book() { return F1Book1->Book(); }
 

@@ -626,9 +626,11 @@ class WorkbookGrid {
   bool UserEdit(Long row, Long col, const String& text, bool ended_by_enter = false);
   // ---- Field rules (every sheet of the book; not cleared by Reset) ----
   // The column's rule, which judges every entry a user types or pastes into it; an empty
-  // rule removes it.
-  void SetColumnRule(Long col, GridFieldRule rule);
+  // rule removes it. `owner` (any address, such as the screen's) names who set it.
+  void SetColumnRule(Long col, GridFieldRule rule, const void* owner = nullptr);
   void ClearColumnRules() { column_rules_.clear(); }
+  // Removes the rules `owner` set (another owner's stay).
+  void ClearColumnRules(const void* owner);
   bool HasColumnRule(Long col) const { return column_rules_.count(col) > 0; }
   bool HasColumnRules() const { return !column_rules_.empty(); }
   // What a user's entry into the cell comes to: the column's rule's verdict; without a rule,
@@ -742,7 +744,11 @@ class WorkbookGrid {
   int event_depth_ = 0;
   std::uint64_t revision_ = 0;
   GridEvents events_;
-  std::map<Long, GridFieldRule> column_rules_;
+  struct OwnedRule {
+    GridFieldRule rule;
+    const void* owner = nullptr;
+  };
+  std::map<Long, OwnedRule> column_rules_;
   String refused_entry_;
 };
 

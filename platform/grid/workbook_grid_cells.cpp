@@ -371,16 +371,20 @@ bool GridSpellsNumber(const String& text) {
   return digit && i == s.size();
 }
 
-void WorkbookGrid::SetColumnRule(Long col, GridFieldRule rule) {
+void WorkbookGrid::SetColumnRule(Long col, GridFieldRule rule, const void* owner) {
   if (col < 1 || col > kMaxGridCols) BadReference();
-  if (rule) column_rules_[col] = std::move(rule);
+  if (rule) column_rules_[col] = OwnedRule{std::move(rule), owner};
   else column_rules_.erase(col);
+}
+
+void WorkbookGrid::ClearColumnRules(const void* owner) {
+  std::erase_if(column_rules_, [owner](const auto& entry) { return entry.second.owner == owner; });
 }
 
 GridEntryVerdict WorkbookGrid::JudgeUserEntry(Long row, Long col, const String& entry) const {
   CheckCell(row, col);
   if (const auto it = column_rules_.find(col); it != column_rules_.end()) {
-    GridEntryVerdict verdict = it->second(row, col, entry);
+    GridEntryVerdict verdict = it->second.rule(row, col, entry);
     if (verdict.number && !std::isfinite(*verdict.number))
       return GridEntryVerdict::Refuse("The entry \"" + entry + "\" in cell " + GridColumnLetters(col) +
                                       std::to_string(row) + " is too large to be kept; the cell keeps its value.");

@@ -35,16 +35,23 @@ String ViewOnlyEntryRefusal(const String& reportName) {
          "edit the history.";
 }
 
-Report16Editor::Report16Editor(WorkbookGrid& grid, HistoryEditorConfig config) : grid_(grid), config_(std::move(config)) {
+Report16Editor::Report16Editor(WorkbookGrid& grid, HistoryEditorConfig config)
+    : grid_(grid), gridHandle_(grid.BookHandle()), config_(std::move(config)) {
   for (Long col = 2; col <= kMaxGridCols; ++col) {
-    grid_.SetColumnRule(col, [this](Long row, Long c, const String& entry) {
-      return JudgeHistoryEntry(grid_, row, c, entry, config_.heading);
-    });
+    grid_.SetColumnRule(
+        col,
+        [this](Long row, Long c, const String& entry) {
+          return JudgeHistoryEntry(grid_, row, c, entry, config_.heading);
+        },
+        this);
   }
   SheetsBuilt();
 }
 
-Report16Editor::~Report16Editor() { grid_.ClearColumnRules(); }
+Report16Editor::~Report16Editor() {
+  // The grid may have gone first (a test's); a grid still there keeps no rule of this editor.
+  if (WorkbookGrid::FromHandle(gridHandle_) == &grid_) grid_.ClearColumnRules(this);
+}
 
 void Report16Editor::SheetsBuilt() {
   settled_.clear();

@@ -19,6 +19,7 @@
 // chose.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -193,6 +194,7 @@ class Report16Editor {
   Long SavedPoolSheet() const;
 
   WorkbookGrid& grid_;
+  std::intptr_t gridHandle_ = 0;  // the grid's BookHandle, to know whether it is still there
   HistoryEditorConfig config_;
   Report16EditMenus menus_;
   // The build hid the editing menus: no edit or paste brings them back on this screen.

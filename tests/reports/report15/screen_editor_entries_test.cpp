@@ -285,6 +285,10 @@ TEST_F(EditorEntriesTest, EveryColumnTakesOneFigureOrOneRefusalTypedOrPastedOnEv
     ASSERT_GT(rows[1], 7);
     for (Long col = 2; col <= book.LastCol(); ++col) {
       if (Trim(book.TextRC(6, col)).empty()) continue;
+      // (A column hidden, or locked on a locked sheet, takes no entry.)
+      if (book.ColWidth(col) == 0 || (book.SheetLocked() && book.CellStyle(rows[1], col).locked)) continue;
+      report->Grid()->Sync();
+      if (report->Grid()->ColWidthPixels(col) == 0) continue;
       Report16Column column = ColPeriod;
       for (Integer k = 1; k <= kReport16ColumnCount; ++k)
         if (MapCol(static_cast<Report16Column>(k)) == col) column = static_cast<Report16Column>(k);
