@@ -148,15 +148,9 @@ void frmScreen3::BuildOtherMenus() {
 // The grid's edit and recalculation events, and the fill the LIFO inputs reader asks for.
 void frmScreen3::WireGridAndFillHook() {
   GridEvents& events = F1Book1->Book().Events();
-  // The cell keeps the number the field's rule read from the entry.
-  F1Book1->SetEntryCheck([this](Long row, Long col, const String& entry) -> GridView::EntryVerdict {
-    if (RefusedAsReadOnly(kEntryRefusedTitle)) return false;
-    const Screen3EntryReading reading = ReadScreen3Entry(session_.layout, row, col, entry);
-    if (reading.number) return GridView::EntryVerdict::TakenAs(*reading.number);
-    if (reading.problem.empty()) return true;
-    MsgBox(reading.problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
-    return false;
-  });
+  // A company that can only be looked at takes no entry; what an input cell takes is its
+  // column's rule's (TakeEntriesByFieldRules).
+  F1Book1->SetEntryCheck([](Long, Long, const String&) { return !RefusedAsReadOnly(kEntryRefusedTitle); });
   F1Book1->SetPasteCheck([this](const std::vector<GridEntry>& entries) {
     return !RefusedAsReadOnly(kEntryRefusedTitle) && Screen3PasteTaken(session_.layout, entries);
   });
@@ -169,7 +163,26 @@ void frmScreen3::WireGridAndFillHook() {
   });
 }
 
-frmScreen3::~frmScreen3() = default;
+// Each input column of the pool rows takes an entry by its field's one rule: the cell keeps
+// the number the rule read, or the entry is refused naming the pool and the column.
+void frmScreen3::TakeEntriesByFieldRules() {
+  WorkbookGrid& book = Book();
+  book.ClearColumnRules(this);
+  for (Long col = 1; col <= book.MaxCol(); ++col) {
+    if (!session_.layout.IsInputColumn(col)) continue;
+    book.SetColumnRule(
+        col,
+        [this](Long row, Long c, const String& entry) {
+          const Screen3EntryReading reading = ReadScreen3Entry(session_.layout, row, c, entry);
+          if (!reading.problem.empty()) return GridEntryVerdict::Refuse(reading.problem);
+          if (reading.number) return GridEntryVerdict::TakenAs(*reading.number);
+          return GridEntryVerdict::TakenAsTyped();
+        },
+        this);
+  }
+}
+
+frmScreen3::~frmScreen3() { Book().ClearColumnRules(this); }
 
 WorkbookGrid& frmScreen3::Book() { return F1Book1->Book(); }
 
@@ -237,6 +250,7 @@ void frmScreen3::Form_Load() {
     g.Screen3LoadGaveUp = 1;
     return;
   }
+  TakeEntriesByFieldRules();
   constantMenu_->menuAction()->setVisible(session_.layout.retail);
   SyncMenuMarks();
   SetMainWindowCaption("SCREEN 3");

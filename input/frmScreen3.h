@@ -91,6 +91,7 @@ class frmScreen3 : public Form {
   void ConnectButtons();
   void BuildFileMenu();
   void BuildOtherMenus();
+  void TakeEntriesByFieldRules();
   void WireGridAndFillHook();
 
   void Recalculate();          // a pass after a command changed inputs

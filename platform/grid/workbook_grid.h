@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -122,6 +123,44 @@ struct GridEntry {
   Long row = 0, col = 0;
   String entry;
 };
+
+// The title of the message that refuses a typed or pasted entry.
+inline constexpr const char* kGridEntryRefusedTitle = "Entry not taken";
+
+// What a column's field rule makes of an entry typed or pasted into one of its cells:
+// refused (`problem` says why, naming the cell and quoting the entry; the cell keeps its
+// value), taken as a number (the cell keeps that number, whatever spelling was typed), or
+// taken as typed (a text the rule reads as no number, such as a marker, or an empty entry,
+// which clears the cell).
+struct GridEntryVerdict {
+  String problem;
+  std::optional<double> number;
+  bool Refused() const { return !problem.empty(); }
+  static GridEntryVerdict Refuse(String why) {
+    GridEntryVerdict v;
+    v.problem = why.empty() ? String("The entry cannot be taken.") : std::move(why);
+    return v;
+  }
+  static GridEntryVerdict TakenAs(double value) {
+    GridEntryVerdict v;
+    v.number = value;
+    return v;
+  }
+  static GridEntryVerdict TakenAsTyped() { return GridEntryVerdict{}; }
+};
+// A column's field rule: the one reading of what a user types or pastes into the column's
+// cells (every sheet of the book), for the row and column it is entered in.
+using GridFieldRule = std::function<GridEntryVerdict(Long row, Long col, const String& entry)>;
+
+// The entry a number is stored as when a rule took it: its shortest text without an
+// exponent that reads back as the number (2000000, 0.0000001).
+String GridEntryOfNumber(double value);
+
+// Whether `text` is spelt as a number some reader takes: blanks around it, a sign, "$"
+// before or after the sign, digits (thousands commas allowed), decimals, a trailing "%",
+// or the whole in brackets ("$+1000000", "(3%)", "-$5.50", ".5"). "." alone, "12-5", "5 5"
+// and "1e3" are not.
+bool GridSpellsNumber(const String& text);
 
 // Why a paste cannot be taken: the problem `problemOf` finds with each entry (a typed entry's
 // check: "" when the entry can be taken), every refused cell's in one message, or "" when
@@ -579,14 +618,39 @@ class WorkbookGrid {
   // With `ended_by_enter` and GridFlagF on, the active cell then moves one row down unless
   // a handler placed it elsewhere. A typed percentage ("5%") stays text, so that the input
   // screens can read both the text and its number (0).
+  // A column with a field rule (SetColumnRule) takes the rule's verdict instead: a refused
+  // entry changes nothing and returns false (RefusedEntry says why), a number the rule took
+  // is what the cell keeps. In a book with any column rule, a column without one takes no
+  // entry spelt as a number that the grid would keep as text (GridSpellsNumber: "$+5",
+  // "5%"), so that no reader can take as a number what the grid keeps as text.
   bool UserEdit(Long row, Long col, const String& text, bool ended_by_enter = false);
+  // ---- Field rules (every sheet of the book; not cleared by Reset) ----
+  // The column's rule, which judges every entry a user types or pastes into it; an empty
+  // rule removes it. `owner` (any address, such as the screen's) names who set it.
+  void SetColumnRule(Long col, GridFieldRule rule, const void* owner = nullptr);
+  void ClearColumnRules() { column_rules_.clear(); }
+  // Removes the rules `owner` set (another owner's stay).
+  void ClearColumnRules(const void* owner);
+  bool HasColumnRule(Long col) const { return column_rules_.count(col) > 0; }
+  bool HasColumnRules() const { return !column_rules_.empty(); }
+  // What a user's entry into the cell comes to: the column's rule's verdict; without a rule,
+  // taken as typed, except an entry spelt as a number the grid keeps as text in a book with
+  // rules, which is refused naming the cell.
+  GridEntryVerdict JudgeUserEntry(Long row, Long col, const String& entry) const;
+  // Why the last UserEdit or UserPaste was refused by a rule ("" when it was not: taken,
+  // or refused by the sheet's protection). A refused paste's message names every refused
+  // cell (PasteRefusal).
+  const String& RefusedEntry() const { return refused_entry_; }
   void UserClick(Long row, Long col);        // places the active cell, raises click
   void UserDoubleClick(Long row, Long col);  // raises double_click
   // Changes sheet and raises sheet_changed; the sheet becomes the only selected one, or is
   // added to the selected sheets with `extend` (Ctrl+click on a tab).
   void UserSelectSheet(Long sheet, bool extend = false);
   // Clipboard and Delete as user actions (Modified, edited, end_recalc); false when the
-  // sheet's protection refused them (nothing changed, nothing raised).
+  // sheet's protection refused them (nothing changed, nothing raised). A paste whose cells
+  // have rules is judged cell by cell first (JudgeUserEntry): with any cell refused nothing
+  // is pasted and it returns false (RefusedEntry says why); each cell keeps what its rule
+  // took.
   bool UserPaste();
   bool UserCut();
   bool UserClear();   // the Delete key: values of the selection
@@ -650,6 +714,10 @@ class WorkbookGrid {
   void EndUserChange();
   void Raise(const std::function<void()>& fn);
   void PasteAt(Long row, Long col, bool user);
+  // The user's paste through the columns' rules (a book with rules).
+  bool PasteByRules();
+  // Stores a user's entry as its verdict says (not refused).
+  void StoreVerdict(GridSheet& s, Long row, Long col, const String& entry, const GridEntryVerdict& verdict);
   static std::shared_ptr<Clip>& SharedClip();
 
   std::vector<std::unique_ptr<GridSheet>> sheets_;
@@ -676,6 +744,12 @@ class WorkbookGrid {
   int event_depth_ = 0;
   std::uint64_t revision_ = 0;
   GridEvents events_;
+  struct OwnedRule {
+    GridFieldRule rule;
+    const void* owner = nullptr;
+  };
+  std::map<Long, OwnedRule> column_rules_;
+  String refused_entry_;
 };
 
 }  // namespace tw

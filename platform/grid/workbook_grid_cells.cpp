@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <cstdlib>
+#include <string>
 
 #include "platform/grid/number_format.h"
 
@@ -114,6 +116,15 @@ bool ParseDateEntry(const String& raw, double& serial) {
   if (m == 2 && d == 29 && !((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return false;
   serial = GridDateSerial(y, m, d);
   return true;
+}
+
+
+// Whether a user's entry is kept as a number (StoreEntryAs reads it as one): a number text or
+// a date.
+bool KeptAsNumber(const String& entry) {
+  const String t = Trim(entry);
+  double v = 0;
+  return ParsePlainNumber(t, v, true) || ParseDateEntry(t, v);
 }
 
 }  // namespace
@@ -322,6 +333,87 @@ void WorkbookGrid::LoadCell(Long sheet, Long row, Long col, const GridCell& cell
   *s.CellForWrite(row, col) = cell;
   s.TrimRow(row);
   Touch();
+}
+
+}  // namespace tw
+
+namespace tw {
+
+using namespace grid_detail;
+
+String GridEntryOfNumber(double value) {
+  // Written out without an exponent, as a user types it (2000000, 0.0000001).
+  char buffer[512];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value == 0.0 ? 0.0 : value, std::chars_format::fixed);
+  if (result.ec != std::errc()) return std::to_string(value);
+  return String(buffer, result.ptr);
+}
+
+bool GridSpellsNumber(const String& text) {
+  String s = Trim(text);
+  if (s.size() >= 2 && s.front() == '(' && s.back() == ')') s = Trim(s.substr(1, s.size() - 2));
+  if (!s.empty() && s.back() == '%') s = Trim(s.substr(0, s.size() - 1));
+  size_t i = 0;
+  bool dollar = false, sign = false;
+  if (i < s.size() && s[i] == '$') { dollar = true; ++i; }
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) { sign = true; ++i; }
+  if (sign && !dollar && i < s.size() && s[i] == '$') ++i;
+  bool digit = false;
+  while (i < s.size() && (IsDigit(s[i]) || (s[i] == ',' && digit))) {
+    if (IsDigit(s[i])) digit = true;
+    ++i;
+  }
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) { digit = true; ++i; }
+  }
+  return digit && i == s.size();
+}
+
+void WorkbookGrid::SetColumnRule(Long col, GridFieldRule rule, const void* owner) {
+  if (col < 1 || col > kMaxGridCols) BadReference();
+  if (rule) column_rules_[col] = OwnedRule{std::move(rule), owner};
+  else column_rules_.erase(col);
+}
+
+void WorkbookGrid::ClearColumnRules(const void* owner) {
+  std::erase_if(column_rules_, [owner](const auto& entry) { return entry.second.owner == owner; });
+}
+
+GridEntryVerdict WorkbookGrid::JudgeUserEntry(Long row, Long col, const String& entry) const {
+  CheckCell(row, col);
+  if (const auto it = column_rules_.find(col); it != column_rules_.end()) {
+    GridEntryVerdict verdict = it->second.rule(row, col, entry);
+    if (verdict.number && !std::isfinite(*verdict.number))
+      return GridEntryVerdict::Refuse("The entry \"" + entry + "\" in cell " + GridColumnLetters(col) +
+                                      std::to_string(row) + " is too large to be kept; the cell keeps its value.");
+    return verdict;
+  }
+  if (column_rules_.empty() || entry.empty() || entry[0] == '=' || entry[0] == '\'') return GridEntryVerdict::TakenAsTyped();
+  // A column without a rule keeps text as text: one spelt as a number would be read as one
+  // by some reader and as text by the grid.
+  if (GridSpellsNumber(entry) && !KeptAsNumber(entry))
+    return GridEntryVerdict::Refuse("The entry \"" + entry + "\" in cell " + GridColumnLetters(col) +
+                                    std::to_string(row) +
+                                    " is spelt as a number this cell does not keep; the cell keeps its value.\r\n\r\n"
+                                    "Type a number such as 1,234.5 or -12, or a text that is no number.");
+  return GridEntryVerdict::TakenAsTyped();
+}
+
+void WorkbookGrid::StoreVerdict(GridSheet& s, Long row, Long col, const String& entry, const GridEntryVerdict& verdict) {
+  if (!verdict.number) {
+    StoreEntryAs(s, row, col, entry, true);
+    return;
+  }
+  // The number the rule took, with the entry as typed (EntryRC gives it back, as for any
+  // typed number): every reader of the cell's number reads the rule's.
+  GridCell* c = s.CellForWrite(row, col);
+  c->type = GridCellType::kNumber;
+  c->formula = false;
+  c->number = *verdict.number == 0.0 ? 0.0 : *verdict.number;
+  c->text = Trim(entry).empty() ? GridEntryOfNumber(c->number) : entry;
+  Widen(s, row, col);
 }
 
 }  // namespace tw

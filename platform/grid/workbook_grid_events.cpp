@@ -38,12 +38,18 @@ void WorkbookGrid::EndUserChange() {
 
 bool WorkbookGrid::UserEdit(Long row, Long col, const String& text, bool ended_by_enter) {
   CheckCell(row, col);
+  refused_entry_.clear();
   GridSheet& s = Cur();
   if (s.locked_ && StyleById(s.EffectiveStyleId(row, col)).locked) return false;
+  const GridEntryVerdict verdict = JudgeUserEntry(row, col, text);
+  if (verdict.Refused()) {
+    refused_entry_ = verdict.problem;
+    return false;
+  }
   s.active_row_ = row;
   s.active_col_ = col;
   s.selection_.assign(1, GridRange{row, col, row, col});
-  StoreEntryAs(s, row, col, text, true);
+  StoreVerdict(s, row, col, text, verdict);
   last_user_change_ = GridRange{row, col, row, col};
   const Long sheet_before = current_;
   EndUserChange();
@@ -81,6 +87,12 @@ void WorkbookGrid::UserSelectSheet(Long sheet, bool extend) {
 }
 
 bool WorkbookGrid::UserPaste() {
+  refused_entry_.clear();
+  if (!column_rules_.empty()) {
+    if (!PasteByRules()) return false;
+    EndUserChange();
+    return true;
+  }
   try {
     PasteAt(0, 0, true);
   } catch (const BasicError& e) {
@@ -88,6 +100,32 @@ bool WorkbookGrid::UserPaste() {
     throw;
   }
   EndUserChange();
+  return true;
+}
+
+// A paste into a book with rules: every cell judged as a typed entry first, each keeping what
+// its verdict took (values only: the cells keep their formats and protection), or nothing
+// pasted.
+bool WorkbookGrid::PasteByRules() {
+  const std::vector<GridEntry> entries = PasteEntries();
+  if (entries.empty()) return true;
+  GridRange block{entries.front().row, entries.front().col, entries.back().row, entries.back().col};
+  if (AnyLocked(block)) return false;
+  std::vector<GridEntryVerdict> verdicts;
+  verdicts.reserve(entries.size());
+  String refusal = PasteRefusal(entries, [&](Long row, Long col, const String& entry) {
+    verdicts.push_back(JudgeUserEntry(row, col, entry));
+    return verdicts.back().problem;
+  });
+  if (!refusal.empty()) {
+    refused_entry_ = std::move(refusal);
+    return false;
+  }
+  GridSheet& s = Cur();
+  for (size_t k = 0; k < entries.size(); ++k) StoreVerdict(s, entries[k].row, entries[k].col, entries[k].entry, verdicts[k]);
+  for (Long r = block.row2; r >= block.row1; --r) s.TrimRow(r);
+  last_user_change_ = block;
+  ContentChanged();
   return true;
 }
 

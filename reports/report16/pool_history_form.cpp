@@ -23,12 +23,19 @@ namespace tw {
 
 namespace {
 constexpr Integer kOpeningZoom = 85;
+
+// The editor names the columns as the report heads them.
+HistoryEditorConfig EditorConfigOf(const PoolHistoryFormConfig& config) {
+  HistoryEditorConfig editor = config.editor;
+  if (!editor.heading) editor.heading = config.build.heading;
+  return editor;
+}
 }
 
 PoolHistoryForm::PoolHistoryForm(PoolHistoryFormConfig config)
     : ReportFormFrame(config.report, true),
       config_(std::move(config)),
-      editor_(std::make_unique<Report16Editor>(Book(), config_.editor)) {
+      editor_(std::make_unique<Report16Editor>(Book(), EditorConfigOf(config_))) {
   Command1 = PrintSelectedButton;
   Command4 = PrintAllButton;
   Command2 = MainMenuButton;
@@ -79,23 +86,17 @@ PoolHistoryForm::PoolHistoryForm(PoolHistoryFormConfig config)
 
 PoolHistoryForm::~PoolHistoryForm() = default;
 
-String PoolHistoryForm::EntryRefusal(Long row, Long col, const String& entry) {
-  // A company that can only be looked at takes no entry, whatever the mode.
+String PoolHistoryForm::EntryRefusal(Long, Long, const String&) {
+  // A company that can only be looked at takes no entry, whatever the mode; what a cell
+  // takes otherwise is its column's rule's (the editor's).
   if (String reason = OpenCompanyReadOnlyReason(); !reason.empty()) return reason;
   if (editor_->Menus().viewOnlyMode) return ViewOnlyEntryRefusal(config_.editor.reportName);
-  return HistoryEntryProblem(Book(), row, col, entry, config_.build.heading);
+  return String();
 }
 
-bool PoolHistoryForm::PasteTaken(const std::vector<GridEntry>& entries) {
-  // A paste is taken whole or not at all: each cell by the check of a typed entry, so that a
-  // refused value is never left in a cell.
-  String refusal = OpenCompanyReadOnlyReason();
-  if (refusal.empty() && editor_->Menus().viewOnlyMode) refusal = ViewOnlyEntryRefusal(config_.editor.reportName);
-  if (refusal.empty()) {
-    refusal = PasteRefusal(entries, [this](Long row, Long col, const String& entry) {
-      return HistoryEntryProblem(Book(), row, col, entry, config_.build.heading);
-    });
-  }
+bool PoolHistoryForm::PasteTaken(const std::vector<GridEntry>&) {
+  // A paste is taken whole or not at all: the grid judges each cell by its column's rule.
+  const String refusal = EntryRefusal(0, 0, String());
   if (refusal.empty()) return true;
   MsgBox(refusal, vbOKOnly + vbExclamation, kEntryRefusedTitle);
   return false;

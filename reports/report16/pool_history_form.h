@@ -32,11 +32,11 @@ class PoolHistoryForm : public ReportFormFrame {
   void Form_Load() override;
   void Form_Unload(Integer& cancel) override;
   void Paste_Click() override;
-  // Why an entry typed or pasted into a cell is refused ("" when it is taken): a company
-  // that can only be looked at, View Only Mode, else the entry check of the history sheets.
+  // Why the screen takes no entry now ("" when it does): a company that can only be looked
+  // at, or View Only Mode. What a cell takes is then its column's rule's (the editor's).
   String EntryRefusal(Long row, Long col, const String& entry);
-  // A paste every cell of which takes its entry; else the refusal is shown and nothing is
-  // pasted.
+  // Whether the screen takes a paste now (EntryRefusal shown when not); the grid then judges
+  // each cell by its column's rule, and pastes all of it or nothing.
   bool PasteTaken(const std::vector<GridEntry>& entries);
   void PrintAllSheets() override;
 

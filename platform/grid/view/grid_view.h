@@ -94,8 +94,11 @@ class GridView : public QAbstractScrollArea {
     }
   };
   // The entry a number a check read is stored as: its shortest text without an exponent that
-  // reads back as it.
+  // reads back as it (GridEntryOfNumber).
   static String EntryOfNumber(double value);
+  // The book's field rules (WorkbookGrid::SetColumnRule) judge an entry after the entry check:
+  // a typed entry or a paste a rule refuses is shown refused in the rule's words (a message
+  // titled kGridEntryRefusedTitle) and changes nothing; a cell keeps the number its rule took.
   // Checks an entry the user typed before it is stored. None by default.
   using EntryCheck = std::function<EntryVerdict(Long row, Long col, const String& entry)>;
   void SetEntryCheck(EntryCheck check) { entry_check_ = std::move(check); }
@@ -203,6 +206,8 @@ class GridView : public QAbstractScrollArea {
   void SelectSheetFromTab(int index, Qt::KeyboardModifiers mods);
   void StartEdit(const QString& initial, bool replace);
   void CommitEdit(EditMove move);
+  // After a user edit or paste the book did not take: its rule's refusal shown, or a beep.
+  void RefusedOrBeep();
   void CancelEdit();
   void PlaceEditor();
   bool CellEditable(Long row, Long col) const;

@@ -16,10 +16,10 @@
 #include <QTabBar>
 #include <QTimer>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
+#include "platform/basic/dialogs.h"
 #include "platform/basic/encoding.h"
 #include "platform/grid/view/grid_view_detail.h"
 #include "platform/grid/view/oriented_text.h"
@@ -70,13 +70,16 @@ void GridView::CancelEdit() {
   viewport()->update();
 }
 
-String GridView::EntryOfNumber(double value) {
-  // Written out without an exponent, as a user types it (2000000, 0.0000001).
-  char buffer[512];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value == 0.0 ? 0.0 : value, std::chars_format::fixed);
-  if (result.ec != std::errc()) return std::to_string(value);
-  return String(buffer, result.ptr);
+String GridView::EntryOfNumber(double value) { return GridEntryOfNumber(value); }
+
+void GridView::RefusedOrBeep() {
+  // Refused by the column's rule: the rule's words; by the sheet's protection: a beep.
+  if (!book_->RefusedEntry().empty()) {
+    const String why = book_->RefusedEntry();
+    MsgBox(why, vbOKOnly + vbExclamation, kGridEntryRefusedTitle);
+  } else {
+    QApplication::beep();
+  }
 }
 
 void GridView::CommitEdit(EditMove move) {
@@ -109,7 +112,8 @@ void GridView::CommitEdit(EditMove move) {
   if (!Act([&] { accepted = book_->UserEdit(r, c, entry, move == EditMove::Enter); })) return;
   Sync();
   if (!accepted) {
-    QApplication::beep();
+    if (!self) return;
+    if (!Act([&] { RefusedOrBeep(); })) return;
     return;
   }
   Long ar = 0, ac = 0;

@@ -131,7 +131,7 @@ void GridView::keyPressEvent(QKeyEvent* e) {
   if (e->matches(QKeySequence::Paste)) {
     if (Act([&] {
           if (paste_check_ && !paste_check_(book_->PasteEntries())) return;
-          if (!book_->UserPaste()) QApplication::beep();
+          if (!book_->UserPaste()) RefusedOrBeep();
         }))
       Sync();
     return;

@@ -133,6 +133,20 @@ void CheckBasePeriodIndex(const HistoryEditSheet& s, const HistoryEditRun& run) 
                                       "inventory at base blank to have it worked out from the cost and the index.");
 }
 
+// The base period's layer is what a close makes of the row's cost: its inventory at base
+// priced at its own cumulative index. With a cost on the base row, a priced layer, a
+// cumulative inflator index that is no input of the company's layer pricing method, or (at
+// cost) a LIFO inventory typed there would price the base layer at a figure no close takes:
+// each is worked out from the row instead (a typed one is then listed as not taken, as on
+// every other row). Without a cost the row's cost is worked out from its layer.
+void DeriveBaseRowLayer(HistoryEditSheet& s, const HistoryEditRun& run) {
+  const Long r = kFirstPeriodRow;
+  if (s.Blank(r, ColCurrentYearCost)) return;
+  s.Clear(r, ColLayerChange);
+  if (!IsHistoryInputColumn(ColCumInflatorIndex, run.method, run.retail)) s.Clear(r, ColCumInflatorIndex);
+  if (!run.retail) s.Clear(r, ColLifoInventory);
+}
+
 // A figure typed into a computed column since the sheet's texts were taken.
 struct TypedFigure {
   Long row = 0;
@@ -179,9 +193,9 @@ std::vector<String> ReplacedFigures(const GridHistoryEditSheet& sheet, const std
     const String was = ShownFigure(f.column, f.value);
     const String now = ShownFigure(f.column, sheet.Number(f.row, f.column));
     if (was == now) continue;
-    // What the user typed, as typed (an index, a value marked "W"); an index also with what
-    // it counts as.
-    String typedText = (IsTypedIndexColumn(f.column) || HasWMarker(f.typed)) && !f.typed.empty() ? f.typed : was;
+    // What the user typed, as typed (not as the column's picture rounds it: 0.6 is not "1");
+    // an index also with what it counts as.
+    String typedText = !f.typed.empty() ? f.typed : was;
     if (const String reading = TypedIndexReading(f.column, f.typed); !reading.empty())
       typedText += " (" + reading + ")";
     lines.push_back(Trim(sheet.Text(f.row, ColPeriod)) + ", " + HistoryColumnHeading(f.column) + ": typed " +
@@ -791,7 +805,11 @@ bool IsHistoryInputColumn(Report16Column c, Integer layerPricingMethod, bool ret
 
 void NoteStoredInflatorIndexes(HistoryEditRun& run) {
   run.storedInflatorIndex.clear();
-  for (Integer p = run.base; p <= g.PeriodsClosed; ++p) run.storedInflatorIndex.push_back(g.InflatorIndex(p));
+  run.storedLayer.clear();
+  for (Integer p = run.base; p <= g.PeriodsClosed; ++p) {
+    run.storedInflatorIndex.push_back(g.InflatorIndex(p));
+    run.storedLayer.emplace_back(g.ChangeAtBase(p), g.LayerChangeAtCost(p));
+  }
 }
 
 void RebuildLayerCostRatios(Integer base) {
@@ -883,6 +901,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
       for (const StandInComplement& k : standIns) sheet.SetNumber(k.row, k.column, StandInTaken(sheet, run, settledHere, k));
       step = "checking the base period's index";
       CheckBasePeriodIndex(sheet, run);
+      DeriveBaseRowLayer(sheet, run);
       step = "completing the sheet";
       FillMissingHistoryCells(sheet, run);
       step = "recalculating the history";

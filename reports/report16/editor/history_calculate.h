@@ -129,8 +129,8 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid);
 // period on whose remaining layer at base is above 0.
 void RebuildLayerCostRatios(Integer base);
 
-// Notes in the run the inflator index of each of the pool's periods as the loaded history
-// holds it.
+// Notes in the run the inflator index and the layer (at base and at cost) of each of the
+// pool's periods as the loaded history holds them.
 void NoteStoredInflatorIndexes(HistoryEditRun& run);
 
 }  // namespace tw

@@ -290,6 +290,24 @@ void KeepOwnPriceOfUnpricedCustomLayer(const HistoryEditRun& run, Integer p) {
   if (change > 0 && g.LayerChange(p) > 0) g.InflatorIndex(p) = static_cast<Single>(g.LayerChange(p) / change);
 }
 
+// Custom layer prices value a standing layer at the unit cost it stood at before (the one
+// the stored history gives it). A layer the recalculation priced otherwise than stored (a
+// complement or a price changed on its row) stands whole at its own period at its new cost:
+// the later periods value what stands of it at that unit cost, as the periods after a close
+// of the same entries value it. A layer as stored keeps the unit cost it stores to the last
+// bit.
+void KeepUnitCostOfRepricedCustomLayer(const HistoryEditRun& run, Integer p) {
+  if (!LayerPricingOf(run.method).customPrices) return;
+  const long k = static_cast<long>(p) - run.base;
+  if (k < 0 || !g.LayerCostRatio.InBounds(p)) return;
+  const bool asStored = static_cast<size_t>(k) < run.storedLayer.size() &&
+                        run.storedLayer[static_cast<size_t>(k)].first == g.ChangeAtBase(p) &&
+                        run.storedLayer[static_cast<size_t>(k)].second == g.LayerChangeAtCost(p);
+  if (asStored) return;
+  if (g.ChangeAtBase(p) > 0 && g.LayerChangeAtCost(p) > 0 && g.RemainingLayerAtBase(p) == g.ChangeAtBase(p))
+    g.LayerCostRatio(p) = g.RemainingLayerAtCost(p) / g.RemainingLayerAtBase(p);
+}
+
 // The erosion ratio test of the current-year inflator column: a decrement period priced at
 // its own layer / change ratio shows "N/A".
 bool InflatorIsErosionRatio(Integer p) {
@@ -353,6 +371,7 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
     } else {
       RecomputeLayersThrough(run, p);
     }
+    KeepUnitCostOfRepricedCustomLayer(run, p);
   }
 }
 

@@ -446,7 +446,7 @@ double HistoryEntryValue(Report16Column c, const String& entry, Integer layerPri
     return reading.value;
   }
   if (IsTypedIndexColumn(c)) return IndexEntryValue(entry);
-  const NumberEntry n = ReadNumberEntry(entry, false);
+  const NumberEntry n = ReadInputsNumber(Trim(entry), false);
   return n.number ? n.value : 0.0;
 }
 
@@ -619,6 +619,15 @@ std::optional<double> RowFifo(const WorkbookGrid& book, Long row, Integer layerP
   return book.NumberRC(row, col);
 }
 
+namespace {
+// The logical column a grid column of the sheet shows (ColPeriod for none).
+Report16Column ColumnOfGridColumn(Long col) {
+  for (Integer k = 1; k <= kReport16ColumnCount; ++k)
+    if (MapCol(static_cast<Report16Column>(k)) == col) return static_cast<Report16Column>(k);
+  return ColPeriod;
+}
+}  // namespace
+
 String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry,
                            const HistoryHeadingFn& headingOf) {
   // The all-pool totals follow the pools' saved histories: nothing typed there could be
@@ -632,13 +641,25 @@ String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const S
   // The place as the sheet labels it: its pool, the period of the row and the column's
   // heading.
   const Integer pool = CInt(Val(book.SheetName(book.Sheet())));
-  Report16Column column = ColPeriod;
-  for (Integer k = 1; k <= kReport16ColumnCount; ++k)
-    if (MapCol(static_cast<Report16Column>(k)) == col) column = static_cast<Report16Column>(k);
+  const Report16Column column = ColumnOfGridColumn(col);
   const String place = HistoryCellPlace(pool, book.TextRC(row, 1), column, headingOf);
   const bool retail = g.RetailOrCost == RetailMethod;
   return HistoryCellProblem(column, entry, place, g.LayerPricingMethod, retail,
                             RowFifo(book, row, g.LayerPricingMethod, retail));
+}
+
+GridEntryVerdict JudgeHistoryEntry(const WorkbookGrid& book, Long row, Long col, const String& entry,
+                                   const HistoryHeadingFn& headingOf) {
+  if (String problem = HistoryEntryProblem(book, row, col, entry, headingOf); !problem.empty())
+    return GridEntryVerdict::Refuse(std::move(problem));
+  if (row < kFirstPeriodRow || col <= 1 || Trim(entry).empty()) return GridEntryVerdict::TakenAsTyped();
+  // Retyped as the cell shows it: the figure behind it stays.
+  if (Trim(entry) == Trim(book.TextRC(row, col)) && book.CellTypeRC(row, col) == GridCellType::kNumber)
+    return GridEntryVerdict::TakenAs(book.NumberRC(row, col));
+  const Report16Column column = ColumnOfGridColumn(col);
+  const bool retail = g.RetailOrCost == RetailMethod;
+  if (WMarkStoredAsTyped(column, entry, g.LayerPricingMethod, retail)) return GridEntryVerdict::TakenAsTyped();
+  return GridEntryVerdict::TakenAs(HistoryEntryValue(column, Trim(entry), g.LayerPricingMethod, retail));
 }
 
 namespace {
@@ -687,7 +708,10 @@ String HistoryCellProblem(Report16Column column, const String& entry, const Stri
   }
   if (IsTypedIndexColumn(column) && !storedAsTyped) return TypedIndexProblem(column, entry, place);
   const String number = storedAsTyped ? WithoutWMarker(entry) : entry;
-  String problem = NumberEntryProblemAt(number, place, false);
+  // The editor's own columns read a number as an inputs file does ("." is 0).
+  String problem = Trim(number).empty() ? String()
+                                        : NumberEntryProblemAt(ReadInputsNumber(Trim(number), false), number, place,
+                                                               false, String());
   // A price marked to be stored as typed is an index all the same.
   if (problem.empty() && storedAsTyped && IsTypedIndexColumn(column)) {
     problem = TypedIndexProblem(column, Trim(number), place);

@@ -24,12 +24,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/helpers/inputs_fields.h"
 #include "core/state/program_state.h"
 #include "platform/basic/barray.h"
 #include "platform/basic/types.h"
+#include "platform/grid/workbook_grid.h"
 #include "reports/report16/editor/history_edit_sheet.h"
 
 namespace tw {
@@ -55,6 +57,9 @@ struct HistoryEditRun {
   // The inflator index each period from the base period on stores, as the stored history was
   // loaded (a custom layer price nobody typed is priced as a close prices it).
   std::vector<Single> storedInflatorIndex;
+  // Each period's layer from the base period on, at base prices and at cost, as the stored
+  // history was loaded (a layer priced otherwise is valued at its new unit cost later on).
+  std::vector<std::pair<Double, Double>> storedLayer;
   // The rules that applied, in order ("R14@7": rule R14 on row 7; "B5@7/1": B5 in the
   // first base-row pass).
   std::vector<std::string> applied;
@@ -204,6 +209,15 @@ String HistoryCellPlace(Integer pool, const String& period, Report16Column c, co
 // too small to keep) never stands in the way of retyping a row as shown.
 String HistoryEntryProblem(const WorkbookGrid& book, Long row, Long col, const String& entry,
                            const HistoryHeadingFn& heading = {});
+
+// What an entry typed or pasted into a cell of a pool's history sheet (the current sheet of
+// `book`) comes to, the one reading every road keeps: refused as HistoryEntryProblem refuses
+// it; a value marked "W" that its column stores as typed kept with its marker; an empty entry
+// clearing the cell; the figure the cell shows retyped as shown the figure behind it; any
+// other entry the number its column's rule reads (HistoryEntryValue), which the cell keeps.
+// The heading rows and the period column take their entries as typed.
+GridEntryVerdict JudgeHistoryEntry(const WorkbookGrid& book, Long row, Long col, const String& entry,
+                                   const HistoryHeadingFn& heading = {});
 
 // The same for column `column` of a period row at `place`, under the company's layer
 // pricing method and valuation basis: a pool input field (HistoryInputsField) by its rule,

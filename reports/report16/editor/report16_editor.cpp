@@ -35,8 +35,22 @@ String ViewOnlyEntryRefusal(const String& reportName) {
          "edit the history.";
 }
 
-Report16Editor::Report16Editor(WorkbookGrid& grid, HistoryEditorConfig config) : grid_(grid), config_(std::move(config)) {
+Report16Editor::Report16Editor(WorkbookGrid& grid, HistoryEditorConfig config)
+    : grid_(grid), gridHandle_(grid.BookHandle()), config_(std::move(config)) {
+  for (Long col = 2; col <= kMaxGridCols; ++col) {
+    grid_.SetColumnRule(
+        col,
+        [this](Long row, Long c, const String& entry) {
+          return JudgeHistoryEntry(grid_, row, c, entry, config_.heading);
+        },
+        this);
+  }
   SheetsBuilt();
+}
+
+Report16Editor::~Report16Editor() {
+  // The grid may have gone first (a test's); a grid still there keeps no rule of this editor.
+  if (WorkbookGrid::FromHandle(gridHandle_) == &grid_) grid_.ClearColumnRules(this);
 }
 
 void Report16Editor::SheetsBuilt() {
@@ -306,9 +320,8 @@ void Report16Editor::Paste_Click() {
     menus_.editDataMode = true;
     menus_.editHdVisible = true;
   }
-  // Pasted as the user's own entries, so that a pasted percentage stays the text the
-  // editor reads as an index ("5%" is 1.05), as a typed one does; the grid reports the
-  // paste as an edit of the sheet.
+  // Pasted as the user's own entries, each cell judged by its rule as a typed entry is
+  // ("5%" as an index is 1.05); the grid reports the paste as an edit of the sheet.
   bool pasted = false;
   try {
     pasted = grid_.UserPaste();
@@ -316,7 +329,8 @@ void Report16Editor::Paste_Click() {
     LogTrace(" " + config_.reportName + " Paste: " + e.Description());
   }
   if (!pasted) {
-    // A paste the grid refuses (a locked sheet) changes nothing.
+    // A paste the grid refuses (a locked sheet, or a cell's rule) changes nothing.
+    if (!grid_.RefusedEntry().empty()) MsgBox(grid_.RefusedEntry(), vbOKOnly + vbExclamation, kEntryRefusedTitle);
     Changed();
     return;
   }

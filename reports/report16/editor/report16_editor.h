@@ -19,6 +19,7 @@
 // chose.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -68,6 +69,8 @@ struct HistoryEditorConfig {
   // After a successful Calculate, on the calculated sheet, before any message about the
   // calculation is shown.
   std::function<void(WorkbookGrid&)> afterCalculate;
+  // The headings of the report's columns, as its refusals name them (Report 16's when empty).
+  HistoryHeadingFn heading;
 };
 
 // The refusal of a typed entry in View Only Mode.
@@ -78,7 +81,12 @@ enum class SaveNewDataOutcome { Saved, Declined, Failed };
 
 class Report16Editor {
  public:
+  // Every column of the grid but the period's takes what a user types or pastes by the
+  // history cells' one rule (JudgeHistoryEntry): the grid keeps the number it read.
   explicit Report16Editor(WorkbookGrid& grid, HistoryEditorConfig config = {});
+  ~Report16Editor();
+  Report16Editor(const Report16Editor&) = delete;
+  Report16Editor& operator=(const Report16Editor&) = delete;
   const HistoryEditorConfig& Config() const { return config_; }
 
   Report16EditMenus& Menus() { return menus_; }
@@ -125,6 +133,8 @@ class Report16Editor {
   // waits to be saved.
   void Command5_Click();
   void DisplayLcc_Click();
+  // The grid's paste through the cells' rule: a refused paste is shown (titled
+  // kEntryRefusedTitle) and changes nothing.
   void Paste_Click();
   // "Save Log File": the problem log is saved under a new name of its own (as the main
   // menu saves it) after the user has described the problem; the log starts again only
@@ -184,6 +194,7 @@ class Report16Editor {
   Long SavedPoolSheet() const;
 
   WorkbookGrid& grid_;
+  std::intptr_t gridHandle_ = 0;  // the grid's BookHandle, to know whether it is still there
   HistoryEditorConfig config_;
   Report16EditMenus menus_;
   // The build hid the editing menus: no edit or paste brings them back on this screen.

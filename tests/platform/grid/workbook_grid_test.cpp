@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
+#include "platform/basic/strings.h"
 #include "platform/grid/heading_widths.h"
 
 namespace tw {
@@ -1040,6 +1043,118 @@ TEST(HeadingWidths, ColumnsWidenToTheHeadingsThatCannotRunOn) {
   EXPECT_GT(GenerousTextWidth("MMMM", 10, false), GenerousTextWidth("0000", 10, false));
   EXPECT_GT(GenerousTextWidth("NO.", 10, true), GenerousTextWidth("NO.", 10, false));
   EXPECT_GT(GenerousTextWidth("NO.", 12, false), GenerousTextWidth("NO.", 10, false));
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// ---- Field rules ----
+
+// A column's rule for the table below: a number of 0 or more, "(n%)" and "n%" as 1 plus the
+// percentage, "W" marked kept as typed; everything else refused naming the cell.
+GridEntryVerdict TestRule(Long row, Long col, const String& entry) {
+  const String t = Trim(entry);
+  if (t.empty() || t.back() == 'W') return GridEntryVerdict::TakenAsTyped();
+  if (t == "(3%)") return GridEntryVerdict::TakenAs(0.97);
+  if (t == "$+1000000") return GridEntryVerdict::TakenAs(1000000);
+  if (t == "0.6") return GridEntryVerdict::TakenAs(0.6);
+  if (t == "1e999") return GridEntryVerdict::TakenAs(HUGE_VAL);
+  return GridEntryVerdict::Refuse("R" + std::to_string(row) + "C" + std::to_string(col) + " refuses \"" + t + "\"");
+}
+
+// Typed or pasted, a ruled column keeps the number its rule took whatever the spelling (and
+// remembers what was typed), or takes nothing and says why; a paste with one refused cell
+// pastes nothing. In a book with rules a column without one refuses an entry spelt as a number
+// that the grid would keep as text, and takes text and plain numbers as before; a book
+// without rules is as it was.
+TEST_F(GridClipboardTest, ARuledColumnKeepsItsRulesNumberTypedOrPasted) {
+  struct Case {
+    Long col;           // 2 ruled, 3 without a rule
+    const char* entry;
+    bool taken;
+    double number;      // the number the cell reads once taken
+    GridCellType type;  // the cell once taken
+  };
+  const Case cases[] = {
+      {2, "(3%)", true, 0.97, GridCellType::kNumber},
+      {2, "$+1000000", true, 1000000, GridCellType::kNumber},
+      {2, " 0.6 ", true, 0.6, GridCellType::kNumber},
+      {2, "1.1W", true, 0, GridCellType::kText},
+      {2, "", true, 0, GridCellType::kEmpty},
+      {2, "2187x", false, 0, GridCellType::kNumber},
+      {2, "1e999", false, 0, GridCellType::kNumber},  // a rule's number that is none
+      {3, "$+1000000", false, 0, GridCellType::kNumber},
+      {3, "(3%)", false, 0, GridCellType::kNumber},
+      {3, "5%", false, 0, GridCellType::kNumber},
+      {3, "2187x", true, 0, GridCellType::kText},
+      {3, "12-5", true, 0, GridCellType::kText},
+      {3, "$1,200", true, 1200, GridCellType::kNumber},
+      {3, ".", true, 0, GridCellType::kText},
+  };
+  for (const bool pasted : {false, true}) {
+    for (const Case& k : cases) {
+      if (pasted && String(k.entry).empty()) continue;  // a paste of nothing pastes nothing
+      SCOPED_TRACE(std::string(pasted ? "pasted \"" : "typed \"") + k.entry + "\" in column " + std::to_string(k.col));
+      WorkbookGrid g;
+      g.SetColumnRule(2, TestRule);
+      g.SetNumberRC(4, k.col, 5);
+      int edited = 0;
+      g.Events().edited = [&] { ++edited; };
+      bool done = false;
+      if (pasted) {
+        CurrentGridClipboard().SetText(String(k.entry) + "\r\n");
+        g.SetSelection(4, k.col, 4, k.col);
+        done = g.UserPaste();
+      } else {
+        done = g.UserEdit(4, k.col, k.entry);
+      }
+      EXPECT_EQ(done, k.taken);
+      EXPECT_EQ(edited, k.taken ? 1 : 0);
+      if (!k.taken) {
+        EXPECT_NE(g.RefusedEntry().find(String("\"") + Trim(k.entry) + "\""), String::npos) << g.RefusedEntry();
+        if (pasted) {
+          EXPECT_EQ(g.RefusedEntry().rfind("Nothing was pasted", 0), 0u) << g.RefusedEntry();
+        }
+        EXPECT_DOUBLE_EQ(g.NumberRC(4, k.col), 5);  // the cell keeps its value
+        continue;
+      }
+      EXPECT_EQ(g.RefusedEntry(), "");
+      EXPECT_EQ(g.CellTypeRC(4, k.col), k.type);
+      EXPECT_DOUBLE_EQ(g.NumberRC(4, k.col), k.number);
+      if (k.type == GridCellType::kNumber) {
+        EXPECT_EQ(Trim(g.EntryRC(4, k.col)), Trim(k.entry));  // as typed
+      }
+    }
+  }
+  // A paste over a ruled and a rule-less column is judged cell by cell: one refusal, nothing pasted.
+  WorkbookGrid g;
+  g.SetColumnRule(2, TestRule);
+  CurrentGridClipboard().SetText("(3%)\t$+5\r\n0.6\tx\r\n");
+  g.SetSelection(1, 2, 1, 2);
+  EXPECT_FALSE(g.UserPaste());
+  EXPECT_NE(g.RefusedEntry().find("\"$+5\" in cell C1"), String::npos) << g.RefusedEntry();
+  EXPECT_EQ(g.LastUsedRow(), 0);
+  CurrentGridClipboard().SetText("(3%)\tx\r\n0.6\t7\r\n");
+  EXPECT_TRUE(g.UserPaste());
+  EXPECT_DOUBLE_EQ(g.NumberRC(1, 2), 0.97);
+  EXPECT_DOUBLE_EQ(g.NumberRC(2, 2), 0.6);
+  EXPECT_EQ(g.TextRC(1, 3), "x");
+  EXPECT_DOUBLE_EQ(g.NumberRC(2, 3), 7);
+  EXPECT_EQ(g.LastUserChange().row2, 2);
+  // Without rules the grid takes what it took before.
+  g.ClearColumnRules();
+  EXPECT_TRUE(g.UserEdit(5, 3, "$+1000000"));
+  EXPECT_EQ(g.CellTypeRC(5, 3), GridCellType::kText);
+}
+
+TEST(GridFieldRules, SpeltAsANumber) {
+  for (const char* yes : {"1", " -3 ", "$+1000000", "-$5.50", "(3%)", "5%", ".5", "1,234.5", "(12)", "$-0.03"})
+    EXPECT_TRUE(GridSpellsNumber(yes)) << yes;
+  for (const char* no : {"", ".", "-.", "12-5", "5 5", "1e3", "abc", "2187x", "1.2.3", "W", "1.1W", "%"})
+    EXPECT_FALSE(GridSpellsNumber(no)) << no;
 }
 
 }  // namespace

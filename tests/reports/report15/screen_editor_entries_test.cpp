@@ -264,5 +264,89 @@ TEST_F(EditorEntriesTest, EveryEntryOfEachPoolInputCellIsTakenOrRefusedByTheFiel
   EXPECT_GT(taken, 50);
 }
 
+// Every column of both editors takes what is typed and what is pasted by one rule, on the base
+// row as on a later row: one refusal, which quotes the entry and names the period (the cell
+// keeps its value), or one figure, the number the column's rule reads, which the cell keeps
+// whatever the spelling. A priced increase of 0.6 is 0.6 on the base row as on any other (what
+// Calculate makes of it is the close's, tested with the editor's Calculate), "$+1000000" is
+// 1,000,000 and "." is 0 in the inventory at base, as on every other road.
+TEST_F(EditorEntriesTest, EveryColumnTakesOneFigureOrOneRefusalTypedOrPastedOnEveryRow) {
+  const std::vector<std::string> values = {"",      "0",   "-5",   "99999999999999", "abc", "(3%)",
+                                           "3.6",   "2187x", "$+1000000", ".", "0.6"};
+  struct Verdict {
+    bool taken = false;
+    double number = 0;
+  };
+  for (const bool report15 : {false, true}) {
+    PoolHistoryForm* report = OpenEditor(report15);
+    ASSERT_NE(report, nullptr);
+    WorkbookGrid& book = report->Book();
+    const Long rows[] = {7, RowOf(book, kPeriod)};
+    ASSERT_GT(rows[1], 7);
+    for (Long col = 2; col <= book.LastCol(); ++col) {
+      if (Trim(book.TextRC(6, col)).empty()) continue;
+      // (A column hidden, or locked on a locked sheet, takes no entry.)
+      if (book.ColWidth(col) == 0 || (book.SheetLocked() && book.CellStyle(rows[1], col).locked)) continue;
+      report->Grid()->Sync();
+      if (report->Grid()->ColWidthPixels(col) == 0) continue;
+      Report16Column column = ColPeriod;
+      for (Integer k = 1; k <= kReport16ColumnCount; ++k)
+        if (MapCol(static_cast<Report16Column>(k)) == col) column = static_cast<Report16Column>(k);
+      for (const std::string& value : values) {
+        Verdict seen[2][2];
+        for (int at = 0; at < 2; ++at) {
+          const Long row = rows[at];
+          for (const bool pasted : {false, true}) {
+            if (pasted && value.empty()) {
+              seen[at][1] = seen[at][0];  // a paste of nothing pastes nothing
+              continue;
+            }
+            SCOPED_TRACE(std::string(report15 ? "Report 15" : "Report 16") + ", column " + std::to_string(col) +
+                         " (" + Trim(book.TextRC(6, col)) + "), row " + std::to_string(row) +
+                         (pasted ? ", pasted \"" : ", typed \"") + value + "\"");
+            const String before = book.EntryRC(row, col);
+            const String shown = book.TextRC(row, col);
+            test_support::RecordingDialogs dialogs;
+            if (pasted) PasteInto(*report, row, col, value);
+            else TypeInto(*report, row, col, value);
+            if (!dialogs.boxes.empty()) {
+              ASSERT_EQ(dialogs.boxes.size(), 1u);
+              const std::string& box = dialogs.boxes[0];
+              EXPECT_EQ(box.rfind(String(kEntryRefusedTitle) + ": ", 0), 0u) << box;
+              EXPECT_NE(box.find("The entry \"" + value + "\""), std::string::npos) << box;
+              EXPECT_NE(box.find("period " + Trim(book.TextRC(row, 1))), std::string::npos) << box;
+              EXPECT_EQ(book.EntryRC(row, col), before);
+              continue;
+            }
+            seen[at][pasted] = {true, book.NumberRC(row, col)};
+            // The number the column's rule reads, unless the figure was retyped as shown.
+            if (!value.empty() && Trim(value) != Trim(shown) && !HasWMarker(value)) {
+              EXPECT_DOUBLE_EQ(book.NumberRC(row, col),
+                               HistoryEntryValue(column, Trim(value), g.LayerPricingMethod, true));
+              EXPECT_EQ(book.CellTypeRC(row, col), GridCellType::kNumber);
+            }
+            book.SetEntryRC(row, col, before);  // the next entry finds the cell as built
+          }
+          EXPECT_EQ(seen[at][0].taken, seen[at][1].taken) << "typed and pasted, row " << row << " \"" << value << "\"";
+          EXPECT_EQ(seen[at][0].number, seen[at][1].number) << "typed and pasted, row " << row << " \"" << value << "\"";
+        }
+        // A FIFO cost complement is judged with its row's FIFO inventory.
+        if (column != ColFifoCostComp) {
+          EXPECT_EQ(seen[0][0].taken, seen[1][0].taken) << "column " << col << ", base and later row, \"" << value << "\"";
+        }
+        if (column == ColLayerChange && value == "0.6") {
+          EXPECT_EQ(seen[0][0].number, 0.6);
+        }
+        if (column == ColInventoryAtBase && value == "$+1000000") {
+          EXPECT_EQ(seen[1][0].number, 1000000);
+        }
+        if (column == ColInventoryAtBase && value == ".") {
+          EXPECT_TRUE(seen[1][0].taken && seen[1][0].number == 0);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tw

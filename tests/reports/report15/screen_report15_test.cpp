@@ -1012,7 +1012,8 @@ TEST_F(Report15ScreenTest, TypedIndexesOfTheSampleCompanyAreReadByTheHistoryEdit
     double taken;           // the index taken
     const char* reading;    // a text of Calculate's message on the index ("" none)
   } cases[] = {
-      {"3.4%", 3, "", 1.034, "typed 3.4%, taken as 1.034000"},
+      // 3.4% is the 1.034 the row shows: the figure retyped as shown, nothing to say.
+      {"3.4%", 3, "", 1.034, ""},
       {"-1.034", 3, "", 0.966, "typed -1.034, taken as 0.966000 (a negative index counts as the index + 2)"},
       {"0", 3, "An index of 0 is no index", 0, ""},
       {"abc", 3, "CUR. YR. DEFLATOR INDEX is not a number", 0, ""},
@@ -1081,7 +1082,7 @@ TEST_F(Report15ScreenTest, TypedIndexesOfTheSampleCompanyAreReadByTheHistoryEdit
       ASSERT_TRUE(book.UserEdit(row, c.col, c.entry));
     }
     ASSERT_TRUE(report->Calculate->isEnabled());
-    dialogs.ExpectMsgBox(kTypedIndexesTakenTitle, TextMatch::Contains(c.reading), vbOK);
+    if (*c.reading != '\0') dialogs.ExpectMsgBox(kTypedIndexesTakenTitle, TextMatch::Contains(c.reading), vbOK);
     report->Calculate->trigger();
     ASSERT_TRUE(report->SaveNewData->isEnabled());
     EXPECT_EQ(dialogs.Remaining(), 0u);

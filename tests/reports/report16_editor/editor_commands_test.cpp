@@ -286,11 +286,13 @@ TEST_F(CommandsTest, PasteOnANewHistorySheetSwitchesToEditMode) {
   EXPECT_TRUE(editor_->Menus().editDataMode);
   EXPECT_TRUE(editor_->Menus().calculate);
   EXPECT_DOUBLE_EQ(grid_.NumberRC(7, 2), 1234);
-  // A pasted percentage stays text, read as an index by the editor.
+  // A pasted percentage is the index the column's rule reads, kept as that number with the
+  // entry as pasted.
   grid_.SetSelection(8, 3, 8, 3);
   CurrentGridClipboard().SetText("5%");
   editor_->Paste_Click();
-  EXPECT_EQ(grid_.TextRC(8, 3), "5%");
+  EXPECT_DOUBLE_EQ(grid_.NumberRC(8, 3), 1.05);
+  EXPECT_EQ(grid_.EntryRC(8, 3), "5%");
   HistoryEditRun run = NewHistoryEditRun(3);
   GridHistoryEditSheet sheet(grid_);
   ApplyHistoryRowRules(sheet, run, 8, {"R1", "R2"});
@@ -519,7 +521,8 @@ TEST_F(CommandsTest, TypedComputedFiguresTheCalculationReplacesAreNamed) {
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     const String& text = dialogs.Shown()[0].text;
     EXPECT_NE(text.find("Pool 1: Calculate works the computed columns out"), String::npos) << text;
-    EXPECT_NE(text.find("DEC2002, " + HistoryColumnHeading(ColLifoInventory) + ": typed 1,400, calculated " +
+    // Quoted as typed.
+    EXPECT_NE(text.find("DEC2002, " + HistoryColumnHeading(ColLifoInventory) + ": typed 1400, calculated " +
                         Format(lifo, "#,##0")),
               String::npos)
         << text;
@@ -702,6 +705,14 @@ TEST_F(CommandsTest, APastedIndexIsReadAsATypedOne) {
     Type(9, ColCurYrDeflatorIndex, "1");
     grid_.SetSelection(8, MapCol(ColCurYrDeflatorIndex), 8, MapCol(ColCurYrDeflatorIndex));
     CurrentGridClipboard().SetText(c.pasted);
+    if (!c.calculated) {
+      // Refused where it is pasted, as where it is typed: the cell keeps its value.
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains(c.says), vbOK);
+      editor_->Paste_Click();
+      EXPECT_EQ(grid_.EntryRC(8, MapCol(ColCurYrDeflatorIndex)), "");
+      continue;
+    }
     editor_->Paste_Click();
     ASSERT_TRUE(editor_->Menus().calculate);
     {
@@ -710,12 +721,8 @@ TEST_F(CommandsTest, APastedIndexIsReadAsATypedOne) {
                            vbOK);
       editor_->Calculate_Click();
     }
-    EXPECT_EQ(editor_->UnsavedHistory(), c.calculated);
-    if (c.calculated) {
-      EXPECT_NEAR(N(8, ColCurYrDeflatorIndex), 1.97, 1e-9);
-    } else {
-      EXPECT_EQ(grid_.EntryRC(8, MapCol(ColCurYrDeflatorIndex)), "0");
-    }
+    EXPECT_TRUE(editor_->UnsavedHistory());
+    EXPECT_NEAR(N(8, ColCurYrDeflatorIndex), 1.97, 1e-9);
   }
 }
 

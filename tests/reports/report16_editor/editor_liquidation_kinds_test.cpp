@@ -77,14 +77,14 @@ TEST_F(EditorLiquidationKindsTest, ANegativeFifoKeepsItsIndexAndOneTypedIsRefuse
     WorkbookGrid grid;
     auto editor = OpenEditor(grid);
     grid.SetSheet(2);
-    ASSERT_TRUE(grid.UserEdit(k2012, MapCol(ColCurrentYearCost), "-50"));
-    editor->Edited();
-    dialogs.ExpectMsgBox(kCalculateFailedTitle,
-                         TextMatch::Contains("The entry \"-50\" for pool 2 (NEGATIVE), period 12/31/2012, RETAIL CURRENT "
-                                             "YEAR COST cannot be taken; the cell keeps its value.\r\n\r\n" +
-                                             String(kEnteredFifoRule)),
-                         vbOK);
-    editor->Calculate_Click();
+    const String before = grid.EntryRC(k2012, MapCol(ColCurrentYearCost));
+    EXPECT_FALSE(grid.UserEdit(k2012, MapCol(ColCurrentYearCost), "-50"));
+    EXPECT_NE(grid.RefusedEntry().find("The entry \"-50\" for pool 2 (NEGATIVE), period 12/31/2012, RETAIL CURRENT "
+                                       "YEAR COST cannot be taken; the cell keeps its value.\r\n\r\n" +
+                                       String(kEnteredFifoRule)),
+              String::npos)
+        << grid.RefusedEntry();
+    EXPECT_EQ(grid.EntryRC(k2012, MapCol(ColCurrentYearCost)), before);
     EXPECT_FALSE(editor->UnsavedHistory());
   }
 }

@@ -203,12 +203,22 @@ TEST_F(TypedEntriesTest, EntriesThatCannotBeValuedAreRefusedNamingTheRow) {
     for (size_t i = 0; i < c.typed.size(); ++i) {
       const auto& [column, text] = c.typed[i];
       if (c.pasteLast && i + 1 == c.typed.size()) {
+        // Refused where it is pasted, naming the row: the cell keeps its value.
         grid.SetSelection(9, MapCol(column), 9, MapCol(column));
         CurrentGridClipboard().SetText(String(text));
+        const String before = grid.EntryRC(9, MapCol(column));
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("period DEC2021"), vbOK);
         editor->Paste_Click();
+        EXPECT_NE(dialogs.Shown().at(0).text.find(c.refusal), String::npos) << dialogs.Shown().at(0).text;
+        EXPECT_EQ(grid.EntryRC(9, MapCol(column)), before);
       } else {
         Type(grid, *editor, 9, column, text);
       }
+    }
+    if (c.pasteLast) {
+      EXPECT_EQ(HistoryBytes(Folder("typed")), saved);
+      continue;
     }
     const String cost = grid.TextRC(9, MapCol(ColCurrentYearCost));
     {

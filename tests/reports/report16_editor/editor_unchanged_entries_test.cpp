@@ -851,5 +851,138 @@ TEST_F(UnchangedEntriesTest, ACumulativeIndexClearedWithTheCostChangedIsWorkedOu
   }
 }
 
+// A figure typed or pasted into a computed column is taken as a close of the row's entries
+// takes it, on the base row as on any other: the base layer is what the close makes of the
+// base row's cost, so a priced increase or a LIFO inventory of 0.6 typed there is listed as
+// not taken, quoted as typed (not as the column rounds it), and the Save stores the history as
+// stored, byte for byte. An inventory at base spelt "$+1000000" stores what "1000000" stores.
+// HarborHardware pool 1 (base 12/31/2008).
+TEST_F(UnchangedEntriesTest, ATypedComputedFigureIsTakenAsACloseTakesItOnEveryRow) {
+  struct Case {
+    const char* period;
+    Report16Column column;
+    const char* entry;
+    const char* calculated;  // what Calculate says it took instead; nullptr: taken
+  };
+  const Case cases[] = {
+      {"12/31/2008", ColLayerChange, "0.6", "1,250,000"},
+      {"12/31/2008", ColLifoInventory, "0.6", "1,250,000"},
+      {"12/31/2010", ColLayerChange, "0.6", "60,769"},
+      {"12/31/2010", ColInventoryAtBase, "$+1000000", nullptr},
+      {"12/31/2010", ColInventoryAtBase, "1000000", nullptr},
+  };
+  std::string byOneMillion;  // bhist.dat after the inventory at base 1,000,000, however spelt
+  for (const bool pasted : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(pasted ? "pasted " : "typed ") + c.entry + " in " + HistoryColumnHeading(c.column) +
+                   " of " + c.period);
+      SampleCompany("HarborHardware");
+      const std::string stored = HistoryBytes();
+      WorkbookGrid grid;
+      auto [editor, row] = OpenAt(grid, 1, c.period);
+      if (pasted) {
+        grid.SetSelection(row, MapCol(c.column), row, MapCol(c.column));
+        CurrentGridClipboard().SetText(c.entry);
+        editor->Paste_Click();
+      } else {
+        Type(grid, *editor, row, MapCol(c.column), c.entry);
+      }
+      {
+        ScriptedDialogs dialogs;
+        if (c.calculated != nullptr) {
+          dialogs.ExpectMsgBox(kTypedFiguresReplacedTitle,
+                               TextMatch::Contains(String(c.period) + ", " + HistoryColumnHeading(c.column) +
+                                                   ": typed " + c.entry + ", calculated " + c.calculated),
+                               vbOK);
+        }
+        editor->Calculate_Click();
+      }
+      ASSERT_TRUE(editor->UnsavedHistory());
+      Save(*editor);
+      if (c.calculated != nullptr) {
+        EXPECT_EQ(HistoryBytes(), stored) << RecordsThatDiffer(HistoryBytes(), stored);
+      } else if (byOneMillion.empty()) {
+        byOneMillion = HistoryBytes();
+        EXPECT_NE(byOneMillion, stored);
+      } else {
+        EXPECT_EQ(HistoryBytes(), byOneMillion) << RecordsThatDiffer(HistoryBytes(), byOneMillion);
+      }
+    }
+  }
+}
+
+// Under custom layer prices (method 4) a LIFO cost complement of 0.5 typed on LakesideStores'
+// pool 4 prices the row's layer at it, as a close prices it: on the base row and on
+// 1/31/2013 Calculate finds the layers adding up to the LIFO inventory and Save stores it;
+// what stands of the layer later on is valued at its new unit cost. On 1/31/2013 the stored
+// history is what the periods from 1/31/2013 on, unclosed and closed again with the same
+// entries, store.
+TEST_F(UnchangedEntriesTest, UnderCustomPricesAChangedComplementPricesItsLayerAsACloseDoes) {
+  for (const char* period : {"1/31/2011", "1/31/2013"}) {
+    SCOPED_TRACE(period);
+    SampleCompany("LakesideStores");
+    g.LayerPricingMethod = DualCustom;
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    ReadCompanyAgain(Folder("typed"));
+    {
+      WorkbookGrid grid;
+      auto [editor, row] = OpenAt(grid, 4, period);
+      Type(grid, *editor, row, MapCol(ColLifoCostComp), "0.5");
+      {
+        ScriptedDialogs dialogs;  // no word of layers that do not add up
+        editor->Calculate_Click();
+      }
+      ASSERT_TRUE(editor->UnsavedHistory());
+      Save(*editor);
+    }
+    g.CurrentPool = 4;
+    ASSERT_TRUE(GetLapse().ok);
+    Integer p = 0;
+    for (Integer k = 1; k <= g.PeriodsClosed; ++k)
+      if (g.PeriodName(k) == period) p = k;
+    ASSERT_GT(p, 0);
+    EXPECT_NEAR(g.LayerChangeAtCost(p), 0.5 * g.LayerChange(p), 0.005);
+    double standing = 0;
+    for (Integer k = g.PoolBasePeriod(4); k <= g.PeriodsClosed; ++k) standing += g.RemainingLayerAtCost(k);
+    EXPECT_NEAR(standing, g.LifoInventory(g.PeriodsClosed), 0.005);
+    if (p == g.PoolBasePeriod(4)) continue;  // the first period cannot be closed again
+    const std::vector<double> typed = PoolHistory(4);
+
+    SampleCompany("LakesideStores", "closed");
+    g.LayerPricingMethod = DualCustom;
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    ReadCompanyAgain(Folder("closed"));
+    const Integer last = g.PeriodsClosed;
+    while (g.PeriodsClosed >= p) {
+      g.QuietMode = 1;
+      UnclosePeriod();
+      ASSERT_EQ(g.ErrorFlag, 0);
+    }
+    while (g.PeriodsClosed < last) {
+      g.ResizePoolInputArrays(g.PoolCount);
+      ASSERT_TRUE(ReadLifoInputsFile().ok);
+      if (g.PeriodsClosed + 1 == p) {
+        g.InputLifoCostComplement(4) = 0.5;
+        ASSERT_TRUE(WriteLifoInputsFile().ok);
+      }
+      g.QuietMode = 1;
+      ClosePeriod();
+      ASSERT_EQ(g.ErrorFlag, 0);
+    }
+    ReadCompanyAgain(Folder("closed"));
+    g.CurrentPool = 4;
+    ASSERT_TRUE(GetLapse().ok);
+    const std::vector<double> closed = PoolHistory(4);
+    ASSERT_EQ(typed.size(), closed.size());
+    for (size_t i = 0; i < typed.size(); ++i) {
+      // Not compared: the inflator index (field 5) of a decrement (1/31/2015). The close of a
+      // decrement under custom prices gives it none, while the recalculation keeps the one the
+      // history stored under the company's earlier method; it prices nothing.
+      if (i % 15 == 5 && i / 15 == 4) continue;
+      EXPECT_NEAR(typed[i], closed[i], 0.005) << "period " << (i / 15) << " field " << (i % 15);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tw

@@ -414,7 +414,8 @@ TEST_F(HistoryRoadTest, TypedIndexesAreReadAsScreenThreeReadsThemAndNoLayerGoesU
       {"-2", "", "", vbNo, 0},
       {"-2", "", "", vbYes, 0},
       {"-0.03", "", "DEC2023, CUR. YR. DEFLATOR INDEX: typed -0.03, taken as 1.970000", 0, 1.97},
-      {"5%", "", "typed 5%, taken as 1.050000", 0, 1.05},
+      // (5%, the 1.05 the row shows, would be the figure retyped as shown: nothing to say.)
+      {"4%", "", "typed 4%, taken as 1.040000", 0, 1.04},
       {"-2.5%", "", "typed -2.5%, taken as 0.975000", 0, 0.975},
   };
   const String place = "for pool 1 (HARDWARE), period DEC2023, CUR. YR. DEFLATOR INDEX";
