@@ -40,6 +40,23 @@ constexpr const char* kZeroLayerPricingIndexRule =
     "given, that is 1, so a new layer would be priced at the last period's cumulative index. A layer pricing index "
     "liquidates nothing: type this period's prices of a new layer over the last period's, such as 1.03.";
 
+// Why a current index with more decimals than a closed period gives back is not taken.
+constexpr const char* kIndexDecimalsRule =
+    "A current index is kept to six decimals, such as 1.023457: a closed period gives its index back so when it is "
+    "unclosed (one under 0.0000005 to nine decimals), and closing the period again must book the same figures. "
+    "Give the index to six decimals.";
+
+// Whether the current index `value` (a percentage as for IndexOfEntry) is one a closed period
+// gives back as the inputs file states it: the stored index comes back to six decimals, one
+// too small for six to nine (IndexAsStated), so an index with more decimals would be closed
+// at one figure and, unclosed, give back another.
+bool CurrentIndexGivenBack(Double value, bool percent) {
+  const Double given = percent ? IndexOfEntry(value, true) : value;
+  const Double written = Val(Format(given, kInputsFileIndexPicture));
+  const Double six = Val(FormatDecimals(written, 6));
+  return six == written || six == 0;
+}
+
 bool IsIndex(InputsField field) {
   return field == InputsField::kCurrentIndex || field == InputsField::kLayerPricingIndex;
 }
@@ -111,6 +128,8 @@ InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double v
                            kind == IndexKind::kCurrent ? kZeroIndexRule : kZeroLayerPricingIndexRule);
           break;
       }
+      if (kind == IndexKind::kCurrent && !CurrentIndexGivenBack(value, percent))
+        return Refused(InputsVerdict::kNotKept, kIndexDecimalsRule);
       if (percent) r.value = IndexOfEntry(value, true);
       return r;
     }

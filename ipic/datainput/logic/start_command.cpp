@@ -798,6 +798,16 @@ String SheetKindNote(const std::vector<FaultySheetLine>& faulty, const std::vect
 
 }  // namespace
 
+namespace {
+// A dollar cell as the calculation input keeps it: a number cell by its number, whatever its
+// format shows ("#,##0" shows 265,300.40 as 265,300, a percent format 0.05 as 5%), to the
+// cent and beyond; a text cell (an amount written as text, a presence mark) as it shows.
+String DollarCellText(const WorkbookGrid& grid, Long r, Long col) {
+  if (grid.CellTypeRC(r, col) == GridCellType::kNumber) return Format(grid.NumberRC(r, col), "0.##########");
+  return grid.TextRC(r, col);
+}
+}  // namespace
+
 bool StartRowScan(DataInputScreen& screen, StartContext& c) {
   WorkbookGrid& grid = screen.Grid();
   const Long lastRow = CLng(c.lastSheetRow);
@@ -818,7 +828,7 @@ bool StartRowScan(DataInputScreen& screen, StartContext& c) {
       // A POOL cell holding a number is kept as that number, whatever its format shows
       // ("500%", "$5.00"): the pool the Start judged is the pool the run places the line in.
       const bool poolNumber = g.SheetHasPoolColumn == 1 && col == 2 && grid.CellTypeRC(r, col) == GridCellType::kNumber;
-      g.InputSheet(r, col) = dollars      ? grid.TextRC(r, col)
+      g.InputSheet(r, col) = dollars      ? DollarCellText(grid, r, col)
                              : col == 1   ? SheetCodeText(grid.TextRC(r, col))
                              : poolNumber ? CStr(grid.NumberRC(r, col))
                                           : Trim(grid.TextRC(r, col));
