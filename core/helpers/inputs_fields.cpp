@@ -202,10 +202,14 @@ EnteredInputsField ReadEnteredInputsField(InputsField field, const String& entry
   EnteredInputsField out;
   out.reading = number.number ? JudgeInputsField(field, InputsRoad::kEntered, number.value, number.percent)
                               : Refused(InputsVerdict::kNoNumber, RuleOf(field, InputsRoad::kEntered));
-  const String takes =
-      index && out.reading.verdict != InputsVerdict::kNoIndex
-          ? RuleOf(field, InputsRoad::kEntered) + " Or type the change in percent, such as 5% or -3%."
-          : out.reading.rule;
+  // An index refused by words of its own (0, or more decimals than a closed period gives back)
+  // is told them; any other is told what an index takes, typed as a change in percent too.
+  const bool ownWords = out.reading.verdict == InputsVerdict::kNoIndex ||
+                        (!out.reading.Taken() && !out.reading.rule.empty() &&
+                         out.reading.rule != RuleOf(field, InputsRoad::kEntered));
+  const String takes = index && !ownWords
+                           ? RuleOf(field, InputsRoad::kEntered) + " Or type the change in percent, such as 5% or -3%."
+                           : out.reading.rule;
   out.problem = NumberEntryProblemAt(number, read, place, index, takes);
   if (out.problem.empty() && !out.reading.Taken()) out.problem = EntryNotTaken(read, place, takes);
   return out;

@@ -665,12 +665,13 @@ struct ScannedLine {
   Long row = 0;
   SheetLine line;
   String typedCode;  // the code cell as typed, for a line told as no code
+  String poolShown;  // the POOL cell as the sheet shows it ("5%"), for a line told
   String firstText, secondText;
 };
 
 // Row r of the sheet as the scan left it in g.InputSheet, before a row the calculation takes
-// nothing from is emptied. The dollar cells as the sheet shows them, which is what the run
-// books.
+// nothing from is emptied. The dollar cells as the scan keeps them (a number cell by its
+// number, a text cell as it shows), which is what the run books.
 ScannedLine ScanLine(const WorkbookGrid& grid, Long r) {
   const Long h = g.SheetHasPoolColumn;
   ScannedLine s;
@@ -680,6 +681,7 @@ ScannedLine ScanLine(const WorkbookGrid& grid, Long r) {
     s.line.poolNumberCell = grid.CellTypeRC(r, 2) == GridCellType::kNumber;
     s.line.poolCell = s.line.poolNumberCell ? grid.EntryRC(r, 2) : g.InputSheet(r, 2);
     if (s.line.poolNumberCell) s.line.poolNumber = grid.NumberRC(r, 2);
+    s.poolShown = s.line.poolNumberCell ? grid.TextRC(r, 2) : s.line.poolCell;
   }
   s.firstText = g.InputSheet(r, h + 2);
   s.line.first = ReadDollarCell(s.firstText);
@@ -774,7 +776,7 @@ SheetLinesRead FaultyLinesOf(std::vector<ScannedLine>& lines, bool automaticPool
     const bool typed = fault == SheetLineFault::NotACategoryCode || fault == SheetLineFault::NotATotal;
     // A line that is no total is told by the dollars that do not tie.
     const unsigned cells = fault == SheetLineFault::NotATotal ? above.Untied(s.line) : CellsToTell(s.line);
-    read.faulty.push_back({s.row, typed ? s.typedCode : s.line.code, s.line.poolCell,
+    read.faulty.push_back({s.row, typed ? s.typedCode : s.line.code, s.poolShown,
                            DollarsOfLine(s.line, s.firstText, s.secondText, cells), fault});
   }
   return read;
@@ -803,8 +805,10 @@ namespace {
 // format shows ("#,##0" shows 265,300.40 as 265,300, a percent format 0.05 as 5%), to the
 // cent and beyond; a text cell (an amount written as text, a presence mark) as it shows.
 String DollarCellText(const WorkbookGrid& grid, Long r, Long col) {
-  if (grid.CellTypeRC(r, col) == GridCellType::kNumber) return Format(grid.NumberRC(r, col), "0.##########");
-  return grid.TextRC(r, col);
+  if (grid.CellTypeRC(r, col) != GridCellType::kNumber) return grid.TextRC(r, col);
+  String number = Format(grid.NumberRC(r, col), "0.##########");
+  if (!number.empty() && number.back() == '.') number.pop_back();  // a whole number without its point
+  return number;
 }
 }  // namespace
 
