@@ -582,7 +582,9 @@ String FaultySheetLinesMessage(const std::vector<FaultySheetLine>& lines, bool h
   for (const FaultySheetLine& l : lines) {
     text += kBr + "Row " + CStr(l.row) + ": " + (l.code.empty() ? String("(no code)") : l.code);
     if (hasPoolColumn)
-      text += Trim(l.poolCell).empty() ? String(", POOL blank") : ", POOL \"" + Trim(l.poolCell) + "\"";
+      text += Trim(l.poolCell).empty() ? String(", POOL blank")
+              : ", POOL \"" + Trim(l.poolCell) + "\"" +
+                    (l.poolHolds.empty() ? String() : " (the cell holds " + l.poolHolds + ")");
     text += ", " + l.dollars + ": " + FaultText(l.fault, companyPools);
     blank = blank || l.fault == SheetLineFault::PoolBlank;
   }
@@ -666,6 +668,7 @@ struct ScannedLine {
   SheetLine line;
   String typedCode;  // the code cell as typed, for a line told as no code
   String poolShown;  // the POOL cell as the sheet shows it ("5%"), for a line told
+  String poolHolds;  // its number, where the sheet shows another ("0.05")
   String firstText, secondText;
 };
 
@@ -682,6 +685,11 @@ ScannedLine ScanLine(const WorkbookGrid& grid, Long r) {
     s.line.poolCell = s.line.poolNumberCell ? grid.EntryRC(r, 2) : g.InputSheet(r, 2);
     if (s.line.poolNumberCell) s.line.poolNumber = grid.NumberRC(r, 2);
     s.poolShown = s.line.poolNumberCell ? grid.TextRC(r, 2) : s.line.poolCell;
+    if (s.line.poolNumberCell) {
+      String held = Format(s.line.poolNumber, "0.##########");
+      if (!held.empty() && held.back() == '.') held.pop_back();
+      if (Trim(s.poolShown) != held) s.poolHolds = held;
+    }
   }
   s.firstText = g.InputSheet(r, h + 2);
   s.line.first = ReadDollarCell(s.firstText);
@@ -776,7 +784,7 @@ SheetLinesRead FaultyLinesOf(std::vector<ScannedLine>& lines, bool automaticPool
     const bool typed = fault == SheetLineFault::NotACategoryCode || fault == SheetLineFault::NotATotal;
     // A line that is no total is told by the dollars that do not tie.
     const unsigned cells = fault == SheetLineFault::NotATotal ? above.Untied(s.line) : CellsToTell(s.line);
-    read.faulty.push_back({s.row, typed ? s.typedCode : s.line.code, s.poolShown,
+    read.faulty.push_back({s.row, typed ? s.typedCode : s.line.code, s.poolShown, s.poolHolds,
                            DollarsOfLine(s.line, s.firstText, s.secondText, cells), fault});
   }
   return read;

@@ -78,6 +78,7 @@ struct FaultySheetLine {
   Long row = 0;
   String code;
   String poolCell;
+  String poolHolds;  // a POOL number cell's number where its format shows another ("" else)
   String dollars;
   SheetLineFault fault = SheetLineFault::None;
 };
