@@ -1247,7 +1247,9 @@ TEST_P(SampleSheetLineRun, EveryLineWithDollarsLandsInAPoolOrTheStartStopsNaming
       {22, 2, "five", "Row 22: 1215, POOL \"five\", $47,600.00: not a pool of the company (pools 1 to 5)"},
       {22, 2, "-2", "Row 22: 1215, POOL \"-2\", $47,600.00: not a pool of the company (pools 1 to 5)"},
       {22, 2, "101", "Row 22: 1215, POOL \"101\", $47,600.00: not a pool of the company (pools 1 to 5)"},
-      {22, 2, "2.5", "Row 22: 1215, POOL \"2.5\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      // The sheet's POOL column shows whole numbers: the cell is named as shown, and by its number.
+      {22, 2, "2.5",
+       "Row 22: 1215, POOL \"3\" (the cell holds 2.5), $47,600.00: not a pool of the company (pools 1 to 5)"},
       {22, 2, "7", "Row 22: 1215, POOL \"7\", $47,600.00: not a pool of the company (pools 1 to 5)"},
       {22, 3, "forty-seven thousand",
        "Row 22: 1215, POOL \"5\", \"forty-seven thousand\": the FIFO $ cell is not an amount"},
@@ -1438,7 +1440,9 @@ TEST_P(SampleSheetLineRun, APoolCellPutsItsLineInThePoolItsTextNamesOnEveryRoad)
       // A number cell is its number, whatever its format shows ("500%", "$5.00").
       {"5", 5, "", "0%"},
       {"5", 5, "", "$#,##0.00"},
-      {"2.5", 2, "Row 22: 1215, POOL \"250%\", $47,600.00: not a pool of the company (pools 1 to 5)", "0%"},
+      {"2.5", 2,
+       "Row 22: 1215, POOL \"250%\" (the cell holds 2.5), $47,600.00: not a pool of the company (pools 1 to 5)",
+       "0%"},
   };
   const fs::path folder = root_ / "data" / GetParam().folder;
   test_support::FirstButtonDialogs anyOther;
