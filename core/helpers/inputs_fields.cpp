@@ -47,14 +47,16 @@ constexpr const char* kIndexDecimalsRule =
     "Give the index to six decimals.";
 
 // Whether the current index `value` (a percentage as for IndexOfEntry) is one a closed period
-// gives back as the inputs file states it: the stored index comes back to six decimals, one
-// too small for six to nine (IndexAsStated), so an index with more decimals would be closed
-// at one figure and, unclosed, give back another.
+// gives back: the inputs file writes it to nine decimals, the close stores it as the engine
+// takes it (a negative one + 2), and an unclose states the stored index to six decimals, one
+// too small for six to nine (IndexAsStated). An index with more decimals would be closed at
+// one figure and, unclosed, give back another.
 bool CurrentIndexGivenBack(Double value, bool percent) {
   const Double given = percent ? IndexOfEntry(value, true) : value;
-  const Double written = Val(Format(given, kInputsFileIndexPicture));
-  const Double six = Val(FormatDecimals(written, 6));
-  return six == written || six == 0;
+  const Double taken = IndexTheEngineTakes(Val(Format(given, kInputsFileIndexPicture)));
+  const Double nine = Val(Format(taken, kInputsFileIndexPicture));
+  const Double six = Val(FormatDecimals(nine, 6));
+  return six == nine || six == 0;
 }
 
 bool IsIndex(InputsField field) {
