@@ -40,6 +40,25 @@ constexpr const char* kZeroLayerPricingIndexRule =
     "given, that is 1, so a new layer would be priced at the last period's cumulative index. A layer pricing index "
     "liquidates nothing: type this period's prices of a new layer over the last period's, such as 1.03.";
 
+// Why a current index with more decimals than a closed period gives back is not taken.
+constexpr const char* kIndexDecimalsRule =
+    "A current index is kept to six decimals, such as 1.023457: a closed period gives its index back so when it is "
+    "unclosed (one under 0.0000005 to nine decimals), and closing the period again must book the same figures. "
+    "Give the index to six decimals.";
+
+// Whether the current index `value` (a percentage as for IndexOfEntry) is one a closed period
+// gives back: the inputs file writes it to nine decimals, the close stores it as the engine
+// takes it (a negative one + 2), and an unclose states the stored index to six decimals, one
+// too small for six to nine (IndexAsStated). An index with more decimals would be closed at
+// one figure and, unclosed, give back another.
+bool CurrentIndexGivenBack(Double value, bool percent) {
+  const Double given = percent ? IndexOfEntry(value, true) : value;
+  const Double taken = IndexTheEngineTakes(Val(Format(given, kInputsFileIndexPicture)));
+  const Double nine = Val(Format(taken, kInputsFileIndexPicture));
+  const Double six = Val(FormatDecimals(nine, 6));
+  return six == nine || six == 0;
+}
+
 bool IsIndex(InputsField field) {
   return field == InputsField::kCurrentIndex || field == InputsField::kLayerPricingIndex;
 }
@@ -112,6 +131,8 @@ InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double v
                            kind == IndexKind::kCurrent ? kZeroIndexRule : kZeroLayerPricingIndexRule);
           break;
       }
+      if (kind == IndexKind::kCurrent && !CurrentIndexGivenBack(value, percent))
+        return Refused(InputsVerdict::kNotKept, kIndexDecimalsRule);
       if (percent) r.value = IndexOfEntry(value, true);
       return r;
     }
@@ -184,10 +205,16 @@ EnteredInputsField ReadEnteredInputsField(InputsField field, const String& entry
   EnteredInputsField out;
   out.reading = number.number ? JudgeInputsField(field, InputsRoad::kEntered, number.value, number.percent)
                               : Refused(InputsVerdict::kNoNumber, RuleOf(field, InputsRoad::kEntered));
-  const String takes =
-      index && out.reading.verdict != InputsVerdict::kNoIndex && out.reading.verdict != InputsVerdict::kPercentage
-          ? RuleOf(field, InputsRoad::kEntered) + " Or type the change in percent, such as 5% or -3%."
-          : out.reading.rule;
+  // An index refused by words of its own (0, a percentage of 100% or more, more decimals than
+  // a closed period gives back) is told them; any other is told what an index takes, typed as a
+  // change in percent too.
+  const bool ownWords = out.reading.verdict == InputsVerdict::kNoIndex ||
+                        out.reading.verdict == InputsVerdict::kPercentage ||
+                        (!out.reading.Taken() && !out.reading.rule.empty() &&
+                         out.reading.rule != RuleOf(field, InputsRoad::kEntered));
+  const String takes = index && !ownWords
+                           ? RuleOf(field, InputsRoad::kEntered) + " Or type the change in percent, such as 5% or -3%."
+                           : out.reading.rule;
   out.problem = NumberEntryProblemAt(number, read, place, index, takes);
   if (out.problem.empty() && !out.reading.Taken()) out.problem = EntryNotTaken(read, place, takes);
   return out;

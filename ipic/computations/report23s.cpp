@@ -64,6 +64,10 @@ struct Report23SRun {
   bool handedOver = false;
   // the pools whose inputs the run replaced by its own
   std::vector<Integer> handedOverPools;
+  // Each pool's FIFO cost complement at the last closed period (its cost FIFO over its FIFO
+  // there), NaN for a pool without one: the complement a pool the sheet gives no cost
+  // dollars for is handed over at.
+  std::vector<Double> closedFifoCostComplements;
 };
 
 Report23SRun run;
@@ -581,6 +585,8 @@ void PrepareLifoInputs() {
   for (BArray<Double>* a : {&g.InputFifo, &g.InputCurrentIndex, &g.InputLifoCostComplement, &g.InputFifoCostComplement,
                             &g.InputLayerPricingIndex})
     for (long i = a->LBound(); i <= a->UBound(); ++i) (*a)(i) = 0;
+  run.closedFifoCostComplements.assign(static_cast<std::size_t>(std::max<Integer>(g.PoolCount, 0) + 1),
+                                       std::nan(""));
   if (history) {
     for (Integer p = 1; p <= g.PoolCount; ++p) {
       if (!Named(p) || !g.InputFifo.InBounds(p)) continue;
@@ -598,8 +604,10 @@ void PrepareLifoInputs() {
       }
       if (g.RetailOrCost == 1) {
         g.InputLifoCostComplement(p) = ParseNumber(CStr(g.LifoCostComplement(periods)));
-        if (g.CurrentYearCost(periods) > 0)
+        if (g.CurrentYearCost(periods) > 0) {
           g.InputFifoCostComplement(p) = g.CostFifoInventory(periods) / g.CurrentYearCost(periods);
+          run.closedFifoCostComplements[static_cast<std::size_t>(p)] = g.InputFifoCostComplement(p);
+        }
       }
     }
   }
@@ -682,6 +690,15 @@ void HandOverPoolInputs(Integer p) {
   if (g.SecondDollarColumn > 0) {
     g.InputFifoCostComplement(p) = g.InputFifo(p) == 0 ? 0 : second / g.InputFifo(p);
     if (g.KeepLifoCostComplements() == 0 && g.SecondDollarColumn == 1) g.InputLifoCostComplement(p) = g.InputFifoCostComplement(p);
+  } else if (g.RetailOrCost == 1 && p < static_cast<Integer>(run.closedFifoCostComplements.size()) &&
+             !std::isnan(run.closedFifoCostComplements[static_cast<std::size_t>(p)])) {
+    // A sheet without cost dollars values each pool's FIFO at the FIFO cost complement of its
+    // last closed period: the one figure no run, inputs file or Screen 3 save in between
+    // changes, so the same sheet saves the same cost FIFO whatever ran before it. (An inputs
+    // file a run saved states no complement for a pool it gave no dollars, so reading the
+    // current file would make the figure depend on the run before.) A pool without a closed
+    // period keeps the complement its inputs file gives.
+    g.InputFifoCostComplement(p) = run.closedFifoCostComplements[static_cast<std::size_t>(p)];
   }
   if (g.KeepLifoCostComplements() == 0 && g.RetailOrCost == 1 && g.SecondDollarColumn != 2 &&
       p < static_cast<Integer>(run.unitCostComplement.size()) && run.unitCostComplement[static_cast<std::size_t>(p)])

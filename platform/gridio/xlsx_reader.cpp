@@ -949,9 +949,17 @@ WorkbookCellData ReadCell(const Reader& rd, const pugi::xml_node& c, Long row_no
   }
   const char* value = v ? v.text().get() : "";
   if (f) {
-    // A formula's value is the one the program that saved it stored, unless the workbook asks
-    // to be recalculated; an empty text is the value of a formula giving text, never of one
-    // giving a number.
+    // A formula that is a plain number ("=47600") is that number, whatever value was saved
+    // with it and whether or not the workbook asks to be recalculated: a program that does not
+    // calculate stores 0 beside it.
+    std::string number;
+    if (PlainNumberFormula(f.text().get(), number)) {
+      ReadCellValue(rd, "n", number.c_str(), from, cell);
+      return cell;
+    }
+    // Any other formula's value is the one the program that saved it stored, unless the
+    // workbook asks to be recalculated; an empty text is the value of a formula giving text,
+    // never of one giving a number.
     const bool stored = v && (*value != '\0' || t == "str" || t == "s");
     if (!stored || from.recalculate) {
       ReadFormulaWithoutValue(rd, f, stored, cell, from);

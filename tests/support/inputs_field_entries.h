@@ -28,6 +28,10 @@ inline const std::vector<std::string>& InputsFieldEntries() {
       // An index that counts as 0.0000000001, but is written -2, the liquidating index
       // (refused).
       "-1.9999999999",
+      // More decimals than a closed period gives back its current index with (six): refused as
+      // a current index, which the period would be closed at and, unclosed, give back as
+      // 1.023457; taken by every other field.
+      "1.0234567",
   };
   return entries;
 }

@@ -649,7 +649,9 @@ String FaultySheetLinesMessage(const std::vector<FaultySheetLine>& lines, bool h
   for (const FaultySheetLine& l : lines) {
     text += kBr + "Row " + CStr(l.row) + ": " + (l.code.empty() ? String("(no code)") : l.code);
     if (hasPoolColumn)
-      text += Trim(l.poolCell).empty() ? String(", POOL blank") : ", POOL \"" + Trim(l.poolCell) + "\"";
+      text += Trim(l.poolCell).empty() ? String(", POOL blank")
+              : ", POOL \"" + Trim(l.poolCell) + "\"" +
+                    (l.poolHolds.empty() ? String() : " (the cell holds " + l.poolHolds + ")");
     text += ", " + l.dollars + ": " + FaultText(l.fault, companyPools);
     blank = blank || l.fault == SheetLineFault::PoolBlank;
   }
@@ -732,12 +734,14 @@ struct ScannedLine {
   Long row = 0;
   SheetLine line;
   String typedCode;  // the code cell as typed, for a line told as no code
+  String poolShown;  // the POOL cell as the sheet shows it ("5%"), for a line told
+  String poolHolds;  // its number, where the sheet shows another ("0.05")
   String firstText, secondText;
 };
 
 // Row r of the sheet as the scan left it in g.InputSheet, before a row the calculation takes
-// nothing from is emptied. The dollar cells as the sheet shows them, which is what the run
-// books.
+// nothing from is emptied. The dollar cells as the scan keeps them (a number cell by its
+// number, a text cell as it shows), which is what the run books.
 ScannedLine ScanLine(const WorkbookGrid& grid, Long r) {
   const Long h = g.SheetHasPoolColumn;
   ScannedLine s;
@@ -747,6 +751,12 @@ ScannedLine ScanLine(const WorkbookGrid& grid, Long r) {
     s.line.poolNumberCell = grid.CellTypeRC(r, 2) == GridCellType::kNumber;
     s.line.poolCell = s.line.poolNumberCell ? grid.EntryRC(r, 2) : g.InputSheet(r, 2);
     if (s.line.poolNumberCell) s.line.poolNumber = grid.NumberRC(r, 2);
+    s.poolShown = s.line.poolNumberCell ? grid.TextRC(r, 2) : s.line.poolCell;
+    if (s.line.poolNumberCell) {
+      String held = Format(s.line.poolNumber, "0.##########");
+      if (!held.empty() && held.back() == '.') held.pop_back();
+      if (Trim(s.poolShown) != held) s.poolHolds = held;
+    }
   }
   s.firstText = g.InputSheet(r, h + 2);
   s.line.first = ReadDollarCell(s.firstText);
@@ -841,7 +851,7 @@ SheetLinesRead FaultyLinesOf(std::vector<ScannedLine>& lines, bool automaticPool
     const bool typed = fault == SheetLineFault::NotACategoryCode || fault == SheetLineFault::NotATotal;
     // A line that is no total is told by the dollars that do not tie.
     const unsigned cells = fault == SheetLineFault::NotATotal ? above.Untied(s.line) : CellsToTell(s.line);
-    read.faulty.push_back({s.row, typed ? s.typedCode : s.line.code, s.line.poolCell,
+    read.faulty.push_back({s.row, typed ? s.typedCode : s.line.code, s.poolShown, s.poolHolds,
                            DollarsOfLine(s.line, s.firstText, s.secondText, cells), fault});
   }
   return read;
@@ -865,6 +875,18 @@ String SheetKindNote(const std::vector<FaultySheetLine>& faulty, const std::vect
 
 }  // namespace
 
+namespace {
+// A dollar cell as the calculation input keeps it: a number cell by its number, whatever its
+// format shows ("#,##0" shows 265,300.40 as 265,300, a percent format 0.05 as 5%), to the
+// cent and beyond; a text cell (an amount written as text, a presence mark) as it shows.
+String DollarCellText(const WorkbookGrid& grid, Long r, Long col) {
+  if (grid.CellTypeRC(r, col) != GridCellType::kNumber) return grid.TextRC(r, col);
+  String number = Format(grid.NumberRC(r, col), "0.##########");
+  if (!number.empty() && number.back() == '.') number.pop_back();  // a whole number without its point
+  return number;
+}
+}  // namespace
+
 bool StartRowScan(DataInputScreen& screen, StartContext& c) {
   WorkbookGrid& grid = screen.Grid();
   const Long lastRow = CLng(c.lastSheetRow);
@@ -885,7 +907,7 @@ bool StartRowScan(DataInputScreen& screen, StartContext& c) {
       // A POOL cell holding a number is kept as that number, whatever its format shows
       // ("500%", "$5.00"): the pool the Start judged is the pool the run places the line in.
       const bool poolNumber = g.SheetHasPoolColumn == 1 && col == 2 && grid.CellTypeRC(r, col) == GridCellType::kNumber;
-      g.InputSheet(r, col) = dollars      ? grid.TextRC(r, col)
+      g.InputSheet(r, col) = dollars      ? DollarCellText(grid, r, col)
                              : col == 1   ? SheetCodeText(grid.TextRC(r, col))
                              : poolNumber ? CStr(grid.NumberRC(r, col))
                                           : Trim(grid.TextRC(r, col));

@@ -52,7 +52,8 @@ enum class SheetLineFault {
 // What one data line of a sheet gives: `code` as the scan left it (cleaned, upper case),
 // `poolCell` the POOL cell as typed (ignored without a POOL column) and, for a number cell,
 // its number (which its format may show rounded), its dollar cells as ReadDollarCell reads
-// the texts the sheet shows, which the run books (the second one Empty on a one-column
+// them as the scan keeps them (a number cell by its number, whatever its format shows; a text
+// cell as it shows), which the run books (the second one Empty on a one-column
 // sheet). `automaticPools`: the 5% test places every line, so no
 // POOL cell is read; `companyPools`: the company's pool count.
 struct SheetLine {
@@ -71,12 +72,13 @@ struct SheetLine {
 };
 SheetLineFault SheetLineFaultOf(const SheetLine& line, bool hasPoolColumn, bool automaticPools, Integer companyPools);
 
-// A faulty line as told: its sheet row, code, POOL cell, dollars (the amount, or the
-// dollar cell's text) and fault.
+// A faulty line as told: its sheet row, code, POOL cell as the sheet shows it, dollars (the
+// amount, or the dollar cell's text) and fault.
 struct FaultySheetLine {
   Long row = 0;
   String code;
   String poolCell;
+  String poolHolds;  // a POOL number cell's number where its format shows another ("" else)
   String dollars;
   SheetLineFault fault = SheetLineFault::None;
 };

@@ -25,6 +25,44 @@ bool BlankAt(const String& line, std::size_t zeroBased) { return zeroBased >= li
 
 // The text of a line from a 0-based column up to the first blank after `to` (or the line's
 // end): a date field and what runs on from it, as a message quotes them.
+// The month, day and year of `text` written as a whole date m/d/yyyy ("02/30/2009"), each
+// part digits only; false for any other text.
+bool WholeDateParts(const String& text, int& month, int& day, int& year) {
+  int parts[3] = {0, 0, 0};
+  int digits[3] = {0, 0, 0};
+  int part = 0;
+  for (const char ch : text) {
+    if (ch == '/') {
+      if (++part > 2) return false;
+    } else if (ch >= '0' && ch <= '9') {
+      if (++digits[part] > 4) return false;
+      parts[part] = parts[part] * 10 + (ch - '0');
+    } else {
+      return false;
+    }
+  }
+  if (part != 2 || digits[0] == 0 || digits[0] > 2 || digits[1] == 0 || digits[1] > 2 || digits[2] != 4) return false;
+  month = parts[0];
+  day = parts[1];
+  year = parts[2];
+  return true;
+}
+
+// Why `text` is a whole date that does not exist ("" when it is none, or one that exists):
+// "02/30/2009" names a day February 2009 does not have.
+String DateThatDoesNotExist(const String& text) {
+  int month = 0, day = 0, year = 0;
+  if (!WholeDateParts(text, month, day, year)) return String();
+  static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+  if (month < 1 || month > 12) return "a date that does not exist: there is no month " + std::to_string(month);
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (day >= 1 && day <= days[month - 1]) return String();
+  return "a date that does not exist: " + String(kMonths[month - 1]) + " " + std::to_string(year) + " has no day " +
+         std::to_string(day);
+}
+
 String RunOnText(const String& line, std::size_t from, std::size_t to) {
   std::size_t end = std::min(to, line.size());
   while (end < line.size() && line[end] != ' ') ++end;
@@ -102,7 +140,11 @@ CategoryRevisions ParseCategoryRevisions(const std::vector<String>& lines, const
                                                      " to " + std::to_string(w + 8));
       }
       if (!BlankAt(line, field + 8)) {
-        throw DamagedCategoryListError(fileName, where + " dates a revision \"" + RunOnText(line, field, field + 8) +
+        const String written = RunOnText(line, field, field + 8);
+        const String missing = DateThatDoesNotExist(written);
+        if (!missing.empty())
+          throw DamagedCategoryListError(fileName, where + " dates a revision \"" + written + "\", " + missing);
+        throw DamagedCategoryListError(fileName, where + " dates a revision \"" + written +
                                                      "\", which runs past the date's columns " + std::to_string(w + 2) +
                                                      " to " + std::to_string(w + 8));
       }

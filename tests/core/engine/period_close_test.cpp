@@ -941,6 +941,59 @@ TEST_P(UncloseAndCloseTest, GiveBackPoolsClosedAtOneLiquidatedOrSoldOut) {
 
 INSTANTIATE_TEST_SUITE_P(SingleAndDualIndex, UncloseAndCloseTest, ::testing::Values(SingleIndex, DualIndex));
 
+// A current index is closed only at digits the closed period gives back: one with more
+// decimals than six (1.0234567 would be closed at 1.0234567 and come back from the history as
+// 1.023457, closing again at another figure) is refused by the close, naming the inputs file,
+// the pool, the index and the rule, and changes nothing. One given to six decimals closes, and
+// unclosing and closing the period again gives the company back byte for byte: the history
+// and the inputs file the unclose rebuilt from it.
+TEST_F(PeriodCloseTest, AnIndexIsClosedOnlyAtDigitsTheUncloseGivesBack) {
+  struct Case {
+    const char* written;  // as the inputs file writes it
+    double index;
+    bool taken;
+  };
+  const Case cases[] = {{"1.0234567", 1.0234567, false}, {"1.5000001", 1.5000001, false},
+                        {"0.9999995", 0.9999995, false}, {"1.05", 1.05, true},
+                        {"1.023457", 1.023457, true},    {"0.999999", 0.999999, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    MakeCostCompany({{"HARDWARE", 1, 1329361.47}, {"PAINT", 1, 500}});
+    WriteInputs("inputs2010.prn", {{1, {1450000, c.index}}, {2, {520, 1.02}}});
+    const auto before = Snapshot();
+    ASSERT_NE(before.at("inputs2010.prn").find(String(" ") + c.written + " "), std::string::npos);
+    if (!c.taken) {
+      // The reader says why (the program shows the company files' messages), then the close
+      // that it was not made.
+      std::vector<String> messages;
+      test_support::CaptureFileMessages(messages);
+      {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("could not be read"), vbOK);
+        CloseQuietly();
+        EXPECT_EQ(dialogs.Remaining(), 0u);
+      }
+      test_support::ReleaseFileMessages();
+      ASSERT_EQ(messages.size(), 1u);
+      for (const String& named : {String("inputs2010.prn could not be read: line 5"),
+                                  "the current index " + String(c.written) + " for pool 1 (HARDWARE)",
+                                  String("A current index is kept to six decimals")})
+        EXPECT_NE(messages[0].find(named), String::npos) << named << "\n" << messages[0];
+      EXPECT_EQ(g.PeriodsClosed, 1);
+      ExpectSameFiles(before, Snapshot(), "after the refused close");
+      continue;
+    }
+    ASSERT_EQ(CloseQuietly(), 2);
+    const auto closed = Snapshot();
+    ASSERT_EQ(UncloseQuietly(), 1);
+    // The unclosed period's inputs, rebuilt from its history, state the index it was closed at.
+    const String rebuilt = Trim(ReadTextLines(Path("act12_10.prn"))[4].substr(23, 12));
+    EXPECT_EQ(rebuilt, c.written);
+    ASSERT_EQ(CloseQuietly(), 2);
+    ExpectSameFiles(closed, Snapshot(), "after the unclose and the close");
+  }
+}
+
 // A pool liquidated by the index -2 while it keeps its FIFO is valued again the periods
 // after: the liquidation says nothing about prices, so the liquidated period carries the
 // cumulative index before it, the next period's index builds on it and its FIFO forms a

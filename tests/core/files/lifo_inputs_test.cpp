@@ -136,7 +136,7 @@ TEST_F(LifoInputsTest, WriterReaderRoundTripToThePictures) {
   g.PoolName(2) = "";
   g.UnnamedPools(1) = 2;
   g.UnnamedPoolCount = 1;
-  Inputs(1, 1234567.8912, 1.0523456789, 1.023456789, 0.612345678, 0.7);
+  Inputs(1, 1234567.8912, 1.052346, 1.023456789, 0.612345678, 0.7);
   Inputs(3, 0.5, 1, 1.5, 0.5, 0.8);
   Inputs(4, 98765.4321, 0.99, 1, 0.65, 0.9);
   g.CostFifoConstant = 0;
@@ -145,7 +145,7 @@ TEST_F(LifoInputsTest, WriterReaderRoundTripToThePictures) {
   g.CostFifoConstant = 1;
   ASSERT_TRUE(ReadLifoInputsFile().ok);
   EXPECT_DOUBLE_EQ(g.InputFifo(1), 1234567.891);
-  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1.052345679);
+  EXPECT_DOUBLE_EQ(g.InputCurrentIndex(1), 1.052346);
   EXPECT_DOUBLE_EQ(g.InputLayerPricingIndex(1), 1.02345679);
   EXPECT_DOUBLE_EQ(g.InputLifoCostComplement(1), 0.61234568);
   EXPECT_DOUBLE_EQ(g.InputFifoCostComplement(1), 864198.0 / 1234567.891);  // cost FIFO to the dollar

@@ -537,6 +537,39 @@ TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
   }
 }
 
+// A POOL cell holding a number is named as the sheet shows it, and by its number where its
+// format shows another: 0.05 in a percent format is the "5%" the user sees, and 2.5 shown "3"
+// under "0" is "3" (the line is judged by its number, which is no whole pool).
+TEST_F(StartTest, APoolCellIsNamedAsTheSheetShowsIt) {
+  WriteCategoryList({"0121", "0122"});
+  struct Case {
+    double pool;
+    const char* picture;
+    const char* shown;
+    const char* named;  // past POOL
+  };
+  const Case cases[] = {{0.05, "0%", "5%", "\"5%\" (the cell holds 0.05)"},
+                        {2.5, "0", "3", "\"3\" (the cell holds 2.5)"},
+                        {7, "General", "7", "\"7\""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    screen_.grid.Reset();
+    Sheet("12/31/2023", {{"0121", "1", "500"}, {"0122", "1", "1,000"}, {"GRAND TOTAL"}}, {{"BLS", "POOL", "FIFO $"}});
+    screen_.grid.SetSelection(9, 2, 9, 2);
+    screen_.grid.SetNumberFormat(c.picture);
+    screen_.grid.SetNumberRC(9, 2, c.pool);
+    ASSERT_EQ(screen_.grid.TextRC(9, 2), c.shown);
+    g.AutoPoolNumbers() = 0;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kFaultySheetLinesTitle,
+                         TextMatch::Contains(String("\n\rRow 9: 0122, POOL ") + c.named +
+                                             ", $1,000.00: not a pool of the company (pools 1 to 3)\n\r"),
+                         vbOK, vbOKOnly);
+    EXPECT_EQ(Run(), StartOutcome::Stopped);
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+  }
+}
+
 // Several lines are told in one message, in row order, so that one correction of the
 // sheet does; a row whose PPI code the list lacks is told by its own message only.
 TEST_F(StartTest, FaultyLinesAreToldTogetherOnce) {

@@ -372,6 +372,8 @@ const SampleCompany kHarborHardware{"HarborHardware", "IPICDataInput2016.xlsx", 
                                     {"-466,366", "1,763,698", "432,102"},
                                     {"-468,146", "1,765,477", "430,323"}};
 // Pool 4: SEFL01 (332.772 / 326.236) for 233,500, SEFM02 (147.6 / 147.622) for 176,900.
+// The sheet has no cost dollars: each pool's cost FIFO is its FIFO at the FIFO cost complement
+// of its last closed period.
 const SampleCompany kLakesideStores{"LakesideStores",
                                     "IPICDataInput2017.xlsx",
                                     2017,
@@ -381,8 +383,8 @@ const SampleCompany kLakesideStores{"LakesideStores",
                                     410400 / (233500 / (332.772 / 326.236) + 176900 / (147.6 / 147.622)),
                                     false,
                                     {},
-                                    {"-620,674", "2,102,424", "475,198"},
-                                    {"-616,890", "2,098,639", "478,983"}};
+                                    {"-624,920", "2,102,424", "470,952"},
+                                    {"-621,136", "2,098,639", "474,737"}};
 
 // The Start's hand-over of HarborHardware's sheet, worked by hand: every line's code, pool
 // and dollars as the sheet gives them (none of its codes is discontinued in the sample
@@ -1245,7 +1247,9 @@ TEST_P(SampleSheetLineRun, EveryLineWithDollarsLandsInAPoolOrTheStartStopsNaming
       {22, 2, "five", "Row 22: 1215, POOL \"five\", $47,600.00: not a pool of the company (pools 1 to 5)"},
       {22, 2, "-2", "Row 22: 1215, POOL \"-2\", $47,600.00: not a pool of the company (pools 1 to 5)"},
       {22, 2, "101", "Row 22: 1215, POOL \"101\", $47,600.00: not a pool of the company (pools 1 to 5)"},
-      {22, 2, "2.5", "Row 22: 1215, POOL \"2.5\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      // The sheet's POOL column shows whole numbers: the cell is named as shown, and by its number.
+      {22, 2, "2.5",
+       "Row 22: 1215, POOL \"3\" (the cell holds 2.5), $47,600.00: not a pool of the company (pools 1 to 5)"},
       {22, 2, "7", "Row 22: 1215, POOL \"7\", $47,600.00: not a pool of the company (pools 1 to 5)"},
       {22, 3, "forty-seven thousand",
        "Row 22: 1215, POOL \"5\", \"forty-seven thousand\": the FIFO $ cell is not an amount"},
@@ -1436,7 +1440,9 @@ TEST_P(SampleSheetLineRun, APoolCellPutsItsLineInThePoolItsTextNamesOnEveryRoad)
       // A number cell is its number, whatever its format shows ("500%", "$5.00").
       {"5", 5, "", "0%"},
       {"5", 5, "", "$#,##0.00"},
-      {"2.5", 2, "Row 22: 1215, POOL \"250%\", $47,600.00: not a pool of the company (pools 1 to 5)", "0%"},
+      {"2.5", 2,
+       "Row 22: 1215, POOL \"250%\" (the cell holds 2.5), $47,600.00: not a pool of the company (pools 1 to 5)",
+       "0%"},
   };
   const fs::path folder = root_ / "data" / GetParam().folder;
   test_support::FirstButtonDialogs anyOther;
@@ -1891,6 +1897,109 @@ TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
 
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleGeneratedSheetRun, ::testing::Values(kHarborHardware),
                          [](const auto& info) { return std::string(info.param.folder); });
+
+// One dollar cell (row 22, code 1215, pool 5) in the forms a workbook gives it: a number
+// whatever its format shows ("#,##0" shows 47,600.40 as 47,600, a percent format as
+// 4760040%), and a plain-number formula whose stored value is a stale 0, whether or not the
+// workbook asks to be recalculated when it is opened. Each is booked at its number, to the
+// cent: the pool's FIFO, the inputs file the run saves and the period's close.
+TEST_P(SampleGeneratedSheetRun, ADollarCellIsBookedAtItsNumberWhateverItsForm) {
+  struct CellForm {
+    const char* name;
+    const char* cell;    // python literal
+    const char* format;  // the cell's number format
+    const char* stored;  // the value stored with a formula ("" none)
+    bool recalculate;
+    double dollars;
+  };
+  const CellForm forms[] = {
+      {"a number with cents, General", "47600.4", "General", "", true, 47600.4},
+      {"a number with cents, #,##0", "47600.4", "#,##0", "", true, 47600.4},
+      {"a number with cents, #,##0.00", "47600.4", "#,##0.00", "", true, 47600.4},
+      {"a number with cents, a percent format", "47600.4", "0%", "", true, 47600.4},
+      {"=47600 with a stale 0, recalculated when opened", "'=47600'", "#,##0", "0", true, 47600},
+      {"=47600 with a stale 0, no recalculation asked", "'=47600'", "#,##0", "0", false, 47600},
+  };
+  const fs::path generated = root_ / "generated";
+  fs::create_directories(generated);
+  std::string script =
+      "import openpyxl, re, zipfile\n"
+      "def save(path, rows, fmt):\n"
+      "    wb = openpyxl.Workbook()\n"
+      "    ws = wb.active\n"
+      "    ws.title = 'DIS'\n"
+      "    for r, row in enumerate(rows, 1):\n"
+      "        for c, v in enumerate(row, 1):\n"
+      "            if v is not None: ws.cell(r, c, v)\n"
+      "    ws['C22'].number_format = fmt\n"
+      "    wb.save(path)\n"
+      "def store(path, stored, recalculate):\n"
+      "    with zipfile.ZipFile(path) as z:\n"
+      "        parts = [(n, z.read(n)) for n in z.namelist()]\n"
+      "    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+      "        for n, data in parts:\n"
+      "            text = data.decode()\n"
+      "            if n == 'xl/worksheets/sheet1.xml' and stored:\n"
+      "                text, k = re.subn('(<c r=\"C22\"[^>]*><f>[^<]*</f>)<v></v>', r'\\g<1><v>' + stored + '</v>', text)\n"
+      "                assert k == 1\n"
+      "            if n == 'xl/workbook.xml':\n"
+      "                assert 'fullCalcOnLoad=\"1\"' in text\n"
+      "                if not recalculate: text = text.replace(' fullCalcOnLoad=\"1\"', '')\n"
+      "            z.writestr(n, text.encode())\n";
+  for (std::size_t i = 0; i < std::size(forms); ++i) {
+    GeneratedSheet sheet{forms[i].name};
+    sheet.edits = {{14, GeneratedLine{"'1215'", "5", forms[i].cell, forms[i].dollars}}};
+    sheet.grandTotal = "";
+    const std::string path = "'" + (generated / (std::to_string(i) + ".xlsx")).string() + "'";
+    script += "save(" + path + ", " + PythonRows(sheet) + ", '" + forms[i].format + "')\n";
+    script += "store(" + path + ", '" + forms[i].stored + "', " + (forms[i].recalculate ? "True" : "False") + ")\n";
+  }
+  const fs::path scriptFile = generated / "write.py";
+  std::ofstream(scriptFile) << script;
+  if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openpyxl";
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + scriptFile.string()).c_str()), 0) << script;
+
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  test_support::FirstButtonDialogs anyOther;
+  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
+  test_support::EnterFolder(root_ / "prog");
+  for (std::size_t i = 0; i < std::size(forms); ++i) {
+    const CellForm& form = forms[i];
+    SCOPED_TRACE(form.name);
+    fs::remove_all(folder);
+    fs::copy(kSampleData / GetParam().folder, folder, fs::copy_options::recursive);
+    fs::copy_file(generated / (std::to_string(i) + ".xlsx"), folder / GetParam().workbook,
+                  fs::copy_options::overwrite_existing);
+    ReopenSampleCopy(folder);
+    const double poolFive = 265300 + 91800 + form.dollars;
+    SampleScreen screen;
+    ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam()));
+    host_.messages.clear();
+    host_.answerTo = {{kSavePoolingTitle, vbNo}};
+    RunIpicCalculation();
+    ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd) << ::testing::PrintToString(host_.Titles());
+    EXPECT_DOUBLE_EQ(g.PoolFifoTotal(5), poolFive);
+    // The inputs file the run saved: pool 5's FIFO as the sheet's cells sum it.
+    std::string fifo;
+    std::istringstream inputs(ReadFileBytes((folder / "IPICDataInput2016.prn").string()));
+    for (std::string line; std::getline(inputs, line);) {
+      std::istringstream values(line);
+      std::string pool, value;
+      if (values >> pool >> value && pool == "5") fifo = value;
+    }
+    EXPECT_EQ(fifo, Format(poolFive, "#,###.###"));
+    // The period closed from that file books the same figure.
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    const Integer next = g.PeriodsClosed + 1;
+    g.QuietMode = 1;
+    ClosePeriod();
+    ASSERT_EQ(g.ErrorFlag, 0);
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    ASSERT_EQ(g.PeriodsClosed, next);
+    ASSERT_TRUE(GetLapse(5, next).ok);
+    EXPECT_DOUBLE_EQ(g.CurrentYearCost(next), poolFive);
+  }
+}
 
 // LakesideStores' sheet made a retail and cost sheet: column C the retail FIFO $ (headed
 // "RETAIL $"), column D the cost FIFO $ (headed "COST $") at 0.6 of the retail. Pool 4 holds
@@ -3128,17 +3237,17 @@ TEST_P(SampleDamagedListStart, TheStartStopsNamingTheLineAndKeepsTheSheet) {
 INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleDamagedListStart, ::testing::Values(kHarborHardware, kLakesideStores),
                          [](const auto& info) { return std::string(info.param.folder); });
 
-// LakesideStores's sheet run three times in one session. As shipped: pool 4's lines, $410,400,
-// at the FIFO cost complement of the company's inputs file for the period (inputs1_31_2017.prn,
-// 695,289 / 1,230,600), a cost FIFO of 231,876. Then with pool 4's two lines in pool 3: pool 4
-// is liquidated, and the inputs file this run saves (the company's inputs file from then on)
-// gives it a FIFO and a cost FIFO of 0, which states no complement. Then, after the company
-// setup was saved with a pool 5 added for the period under way and read again (as the Company
-// Setup screen does), as shipped again. The third run works out every pool from its own sheet
-// and the company's files, whatever the runs before left in memory: pool 4 is at the
-// complement of its last closed period (the files' only one for it, 0.564001: a cost FIFO of
-// 231,466), never the 0 of the run before nor the first run's figure the files no longer
-// hold; its inputs file and Report 23S are those of the same sheet run on the same files in
+// LakesideStores's sheet run four times in one session. As shipped: pool 4's lines, $410,400,
+// at the FIFO cost complement of its last closed period (668,453 / 1,185,200 in its history),
+// a cost FIFO of 231,466, although the company's inputs file for the period
+// (inputs1_31_2017.prn) states another (695,289 / 1,230,600). Then with pool 4's two lines in
+// pool 3: pool 4 is liquidated, and the inputs file this run saves (the company's inputs file
+// from then on) gives it a FIFO and a cost FIFO of 0, which states no complement. Then as
+// shipped again: the same inputs file and the same Report 23S as the first run, whatever ran
+// in between. Then, after the company setup was saved with a pool 5 added for the period under
+// way and read again (as the Company Setup screen does), as shipped again: the run works out
+// every pool from its own sheet and the company's files, whatever the runs before left in
+// memory; its inputs file and Report 23S are those of the same sheet run on the same files in
 // a session of its own.
 using SampleRunsOfOneSession = SampleCompaniesRun;
 
@@ -3188,9 +3297,12 @@ TEST_P(SampleRunsOfOneSession, ALaterRunTakesNothingOfAnEarlierOne) {
 
   const RunOfASheet first = run(false);
   ASSERT_FALSE(first.inputsFile.empty());
-  EXPECT_EQ(poolFourCostFifo(first.inputsFile), "231,876");
+  EXPECT_EQ(poolFourCostFifo(first.inputsFile), "231,466");
   const RunOfASheet second = run(true);
   EXPECT_EQ(poolFourCostFifo(second.inputsFile), "0");
+  const RunOfASheet again = run(false);
+  EXPECT_EQ(again.inputsFile, first.inputsFile);
+  EXPECT_EQ(again.report, first.report);
   // Company Setup: pool 5 added, its base period the period under way; the setup saved and read.
   ASSERT_TRUE(ReadCompanySetup().ok);
   g.PoolCount = 5;

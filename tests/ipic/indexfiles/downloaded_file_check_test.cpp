@@ -122,7 +122,7 @@ TEST(DownloadedFileCheck, ACategoryListLineTheCalculationCannotReadIsRefusedNami
       {"the year 10000", "catname.ppi", ppiLine, "01110209     12/31/10000 011102",
        "line 436 dates a revision \"12/31/10000\", which runs past the date's columns 14 to 20"},
       {"February 30", "catname.ppi", ppiLine, "01110209     02/30/2009 011102",
-       "line 436 dates a revision \"02/30/2009\", which runs past the date's columns 14 to 20"},
+       "line 436 dates a revision \"02/30/2009\", a date that does not exist: February 2009 has no day 30"},
       {"text run on", "catname.ppi", ppiLine, "01110209     12/2017X 011102",
        "line 436 dates a revision \"12/2017X\", which runs past the date's columns 14 to 20"},
       {"a letter in the date", "catname.ppi", ppiLine, "01110209     4/2017X 011102",

@@ -770,7 +770,7 @@ TEST_F(IndexDownload, ACategoryListTheStartWouldRefuseKeepsTheListOfTheFolder) {
       {"99999999999/2009 011102",
        "dates a revision \"99999999999/2009\", which runs past the date's columns 14 to 20"},
       {"12/31/10000 011102", "dates a revision \"12/31/10000\", which runs past the date's columns 14 to 20"},
-      {"02/30/2009 011102", "dates a revision \"02/30/2009\", which runs past the date's columns 14 to 20"},
+      {"02/30/2009 011102", "dates a revision \"02/30/2009\", a date that does not exist: February 2009 has no day 30"},
       {"13/2017  011102", "dates a revision \"13/2017\", which is no month and year"},
       {"4/20e9   011102", "dates a revision \"4/20e9\", which is no month and year"},
   };

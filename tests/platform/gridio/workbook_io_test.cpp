@@ -706,10 +706,11 @@ TEST(WorkbookIo, ASheetPartIsReadWhole) {
   gridio_detail::SheetRowPieceBytes() = kept;
 }
 
-// A workbook that asks to be recalculated when it is opened (as a program that does not
-// calculate saves it, storing 0 for every formula): the value stored with a formula is not its
-// value. A plain-number formula is worked out; any other refuses the workbook, naming the sheet,
-// the cell and the formula. Without the request a stored value stands.
+// A plain-number formula is its number whatever value was stored with it (a program that does
+// not calculate stores 0), with or without the request to recalculate. A workbook that asks to
+// be recalculated when it is opened (as such a program saves it): the value stored with any
+// other formula is not its value, and the workbook is refused, naming the sheet, the cell and
+// the formula. Without the request the stored value of any other formula stands.
 TEST(WorkbookIo, AFormulasStoredValueStandsUnlessTheWorkbookAsksToBeRecalculated) {
   const std::string noLayout =
       "\nwidths\ncol styles\nrow styles\nheights\nhidden cols\nhidden rows\nfrozen 0,0 zoom 100"
@@ -736,10 +737,10 @@ TEST(WorkbookIo, AFormulasStoredValueStandsUnlessTheWorkbookAsksToBeRecalculated
     std::string read;  // or the refusal
   };
   const std::vector<Case> cases = {
-      {"stored values, no recalculation asked", "", numbers,
-       "cells 22,3#0/0 22,4#7/2 22,5#0/0 22,6#1000/0\nlast 22,6" + noLayout},
-      {"stored values, recalculation not asked", "<calcPr calcId=\"191029\" fullCalcOnLoad=\"0\"/>", numbers,
-       "cells 22,3#0/0 22,4#7/2 22,5#0/0 22,6#1000/0\nlast 22,6" + noLayout},
+      {"plain-number formulas, no recalculation asked", "", numbers,
+       "cells 22,3#47600/0 22,4#-1.5/2 22,5#0/0 22,6#1000/0\nlast 22,6" + noLayout},
+      {"plain-number formulas, recalculation not asked", "<calcPr calcId=\"191029\" fullCalcOnLoad=\"0\"/>",
+       numbers, "cells 22,3#47600/0 22,4#-1.5/2 22,5#0/0 22,6#1000/0\nlast 22,6" + noLayout},
       {"plain-number formulas worked out", recalculate, numbers,
        "cells 22,3#47600/0 22,4#-1.5/2 22,5#0/0 22,6#1000/0\nlast 22,6" + noLayout},
       {"recalculation asked as true", "<calcPr fullCalcOnLoad=\"true\"/>", numbers,
