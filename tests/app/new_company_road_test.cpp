@@ -48,6 +48,17 @@ class NewCompanyRoadTest : public app_test::ProgramScreensTest {
   }
   String Folder() const { return (root_ / "data" / "NEWCO").string(); }
 
+  // The company selection's choice of the empty folder `Folder()`, answered Yes to the
+  // new-company question: the company setup of the new company is open.
+  FrmCoInfoA* ChooseTheNewCompanysFolder(ScriptedDialogs& dialogs) {
+    frmCoSelect* selection = Forms::Show<frmCoSelect>();
+    if (selection == nullptr) return nullptr;
+    dialogs.ExpectOpenFile(TextMatch::Any(), Folder());
+    dialogs.ExpectMsgBox("CREATE NEW Tarnwick COMPANY DATA FILES", TextMatch::Any(), vbYes);
+    selection->Command2_Click();
+    return Forms::Find<FrmCoInfoA>();
+  }
+
   // From the company setup of the new company in `Folder()` to its closed first period.
   void SetUpAndCloseTheFirstPeriod(ScriptedDialogs& dialogs) {
     FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
@@ -133,13 +144,7 @@ TEST_F(NewCompanyRoadTest, FromAnEmptyFolderToAClosedFirstPeriod) {
   ScriptedDialogs dialogs;
 
   // 1. The empty folder, chosen on the company selection, leads to the new-company question.
-  frmCoSelect* selection = Forms::Show<frmCoSelect>();
-  ASSERT_NE(selection, nullptr);
-  dialogs.ExpectOpenFile(TextMatch::Any(), Folder());
-  dialogs.ExpectMsgBox("CREATE NEW Tarnwick COMPANY DATA FILES", TextMatch::Any(), vbYes);
-  selection->Command2_Click();
-  FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
-  ASSERT_NE(setup, nullptr);
+  ASSERT_NE(ChooseTheNewCompanysFolder(dialogs), nullptr);
 
   SetUpAndCloseTheFirstPeriod(dialogs);
 }
@@ -179,12 +184,7 @@ TEST_F(NewCompanyRoadTest, AFolderRenamedIntoTheChosenFoldersPlaceGetsNothingWri
     }
     const std::map<std::string, std::string> ownBefore = FilesBelow(own);
     ScriptedDialogs dialogs;
-    frmCoSelect* selection = Forms::Show<frmCoSelect>();
-    ASSERT_NE(selection, nullptr);
-    dialogs.ExpectOpenFile(TextMatch::Any(), Folder());
-    dialogs.ExpectMsgBox("CREATE NEW Tarnwick COMPANY DATA FILES", TextMatch::Any(), vbYes);
-    selection->Command2_Click();
-    FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+    FrmCoInfoA* setup = ChooseTheNewCompanysFolder(dialogs);
     ASSERT_NE(setup, nullptr);
     setup->CiInf60->setText(QStringLiteral("Created Co"));
     ASSERT_TRUE(setup->Book().UserEdit(1, 1, "Hardware"));

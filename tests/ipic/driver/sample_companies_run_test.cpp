@@ -1605,6 +1605,36 @@ std::vector<GeneratedLine> LinesOf(const GeneratedSheet& s) {
 
 // The python rows of a generated sheet: headings in rows 1 to 7, the lines from row 8, a blank
 // row and the GRAND TOTAL line, a blank row and the lines below the last code row.
+// The writer of the generated sheets, by the independent writer (openpyxl): save() writes a
+// sheet's rows, with a number format for the cells named; store() puts into the saved file
+// the values a spreadsheet program stores with formulas, and takes the request to recalculate
+// when opened out where the sheet has none.
+const char kSheetWriterPython[] =
+    "import openpyxl, re, zipfile\n"
+    "def save(path, rows, formats={}):\n"
+    "    wb = openpyxl.Workbook()\n"
+    "    ws = wb.active\n"
+    "    ws.title = 'DIS'\n"
+    "    for r, row in enumerate(rows, 1):\n"
+    "        for c, v in enumerate(row, 1):\n"
+    "            if v is not None: ws.cell(r, c, v)\n"
+    "    for ref, fmt in formats.items(): ws[ref].number_format = fmt\n"
+    "    wb.save(path)\n"
+    "def store(path, values, recalculate):\n"
+    "    with zipfile.ZipFile(path) as z:\n"
+    "        parts = [(n, z.read(n)) for n in z.namelist()]\n"
+    "    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+    "        for n, data in parts:\n"
+    "            text = data.decode()\n"
+    "            if n == 'xl/worksheets/sheet1.xml':\n"
+    "                for ref, v in values.items():\n"
+    "                    text, k = re.subn('(<c r=\"' + ref + '\"[^>]*><f>[^<]*</f>)<v></v>', r'\\g<1><v>' + v + '</v>', text)\n"
+    "                    assert k == 1, ref\n"
+    "            if n == 'xl/workbook.xml':\n"
+    "                assert 'fullCalcOnLoad=\"1\"' in text\n"
+    "                if not recalculate: text = text.replace(' fullCalcOnLoad=\"1\"', '')\n"
+    "            z.writestr(n, text.encode())\n";
+
 std::string PythonRows(const GeneratedSheet& s) {
   const auto row = [&](const std::string& code, const std::string& pool, const std::string& dollars) {
     return "[" + code + (s.poolColumn ? ", " + pool : std::string()) + ", " + dollars + "],";
@@ -1772,32 +1802,7 @@ TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
   // Every sheet written at once, by the independent writer.
   const fs::path generated = root_ / "generated";
   fs::create_directories(generated);
-  std::string script =
-      "import openpyxl, re, zipfile\n"
-      "def save(path, rows):\n"
-      "    wb = openpyxl.Workbook()\n"
-      "    ws = wb.active\n"
-      "    ws.title = 'DIS'\n"
-      "    for r, row in enumerate(rows, 1):\n"
-      "        for c, v in enumerate(row, 1):\n"
-      "            if v is not None: ws.cell(r, c, v)\n"
-      "    wb.save(path)\n"
-      // The values a spreadsheet program stores with formulas, put in the saved file, and the
-      // request to recalculate taken out where the sheet has none.
-      "def store(path, values, recalculate):\n"
-      "    with zipfile.ZipFile(path) as z:\n"
-      "        parts = [(n, z.read(n)) for n in z.namelist()]\n"
-      "    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
-      "        for n, data in parts:\n"
-      "            text = data.decode()\n"
-      "            if n == 'xl/worksheets/sheet1.xml':\n"
-      "                for ref, v in values.items():\n"
-      "                    text, k = re.subn('(<c r=\"' + ref + '\"[^>]*><f>[^<]*</f>)<v></v>', r'\\g<1><v>' + v + '</v>', text)\n"
-      "                    assert k == 1, ref\n"
-      "            if n == 'xl/workbook.xml':\n"
-      "                assert 'fullCalcOnLoad=\"1\"' in text\n"
-      "                if not recalculate: text = text.replace(' fullCalcOnLoad=\"1\"', '')\n"
-      "            z.writestr(n, text.encode())\n";
+  std::string script = kSheetWriterPython;
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     const std::string path = "'" + (generated / (std::to_string(i) + ".xlsx")).string() + "'";
     script += "save(" + path + ", " + PythonRows(sheets[i]) + ")\n";
@@ -1922,37 +1927,15 @@ TEST_P(SampleGeneratedSheetRun, ADollarCellIsBookedAtItsNumberWhateverItsForm) {
   };
   const fs::path generated = root_ / "generated";
   fs::create_directories(generated);
-  std::string script =
-      "import openpyxl, re, zipfile\n"
-      "def save(path, rows, fmt):\n"
-      "    wb = openpyxl.Workbook()\n"
-      "    ws = wb.active\n"
-      "    ws.title = 'DIS'\n"
-      "    for r, row in enumerate(rows, 1):\n"
-      "        for c, v in enumerate(row, 1):\n"
-      "            if v is not None: ws.cell(r, c, v)\n"
-      "    ws['C22'].number_format = fmt\n"
-      "    wb.save(path)\n"
-      "def store(path, stored, recalculate):\n"
-      "    with zipfile.ZipFile(path) as z:\n"
-      "        parts = [(n, z.read(n)) for n in z.namelist()]\n"
-      "    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
-      "        for n, data in parts:\n"
-      "            text = data.decode()\n"
-      "            if n == 'xl/worksheets/sheet1.xml' and stored:\n"
-      "                text, k = re.subn('(<c r=\"C22\"[^>]*><f>[^<]*</f>)<v></v>', r'\\g<1><v>' + stored + '</v>', text)\n"
-      "                assert k == 1\n"
-      "            if n == 'xl/workbook.xml':\n"
-      "                assert 'fullCalcOnLoad=\"1\"' in text\n"
-      "                if not recalculate: text = text.replace(' fullCalcOnLoad=\"1\"', '')\n"
-      "            z.writestr(n, text.encode())\n";
+  std::string script = kSheetWriterPython;
   for (std::size_t i = 0; i < std::size(forms); ++i) {
     GeneratedSheet sheet{forms[i].name};
     sheet.edits = {{14, GeneratedLine{"'1215'", "5", forms[i].cell, forms[i].dollars}}};
     sheet.grandTotal = "";
     const std::string path = "'" + (generated / (std::to_string(i) + ".xlsx")).string() + "'";
-    script += "save(" + path + ", " + PythonRows(sheet) + ", '" + forms[i].format + "')\n";
-    script += "store(" + path + ", '" + forms[i].stored + "', " + (forms[i].recalculate ? "True" : "False") + ")\n";
+    script += "save(" + path + ", " + PythonRows(sheet) + ", {'C22': '" + forms[i].format + "'})\n";
+    const std::string stored = *forms[i].stored ? std::string("{'C22': '") + forms[i].stored + "'}" : "{}";
+    script += "store(" + path + ", " + stored + ", " + (forms[i].recalculate ? "True" : "False") + ")\n";
   }
   const fs::path scriptFile = generated / "write.py";
   std::ofstream(scriptFile) << script;
