@@ -636,6 +636,12 @@ void Report18cBuilder::FinalValues() {
   if (!detailAddsUp_ || !grandIncludingAddsUp_ || !grand_.printed.RowsAddUp() || !grandOfCompanies_.RowsAddUp()) {
     NewLine(Report18cRowKind::kRoundedFigures, -1).Text(R18PoolNumber, kRoundedFiguresNote);
   }
+  // Under the table wherever the complement columns are shown: what the total lines' cost
+  // complements average, as a reader cannot work them out from the line's own columns.
+  if (result_.anyRetail && anyData_) {
+    for (const char* note : kReport18cCostComplementNotes)
+      NewLine(Report18cRowKind::kCostComplementsNote, -1).Text(R18PoolNumber, note);
+  }
   NewLine(Report18cRowKind::kBlank, -1);
   Line& last = NewLine(Report18cRowKind::kUnclosedNote, -1);
   if (anyUnclosed_) {
@@ -811,7 +817,7 @@ void Report18cBuilder::WriteSheet(Long sheet, const std::vector<Report18Column>&
       for (size_t i = 0; i < lines.size(); ++i) {
         const Report18cRowKind kind = lines[i]->kind;
         if (kind != Report18cRowKind::kCompanyHeader && kind != Report18cRowKind::kUnclosedNote &&
-            kind != Report18cRowKind::kRoundedFigures)
+            kind != Report18cRowKind::kRoundedFigures && kind != Report18cRowKind::kCostComplementsNote)
           continue;
         const Long row = kFirstRow + static_cast<Long>(i);
         book_.SetSelection(row, 1, row, maxCol);
@@ -861,6 +867,12 @@ void Report18cBuilder::LayOut() {
           summary.back().Text(R18PoolName, kRoundedFiguresNote);
         }
         break;
+      case Report18cRowKind::kCostComplementsNote:
+        // This sheet's lines are total lines: the note holds for each of them.
+        summary.push_back(line);
+        summary.back().At(R18PoolNumber) = Cell{};
+        summary.back().Text(R18PoolName, line.cells[static_cast<size_t>(R18PoolNumber)].text);
+        break;
       default: break;
     }
   }
@@ -890,7 +902,14 @@ void Report18cBuilder::LayOut() {
   if (!unicap_ && !result_.anyRetail) book_.SetColWidth(2, book_.ColWidth(2) + 3200);
   if (sheets == 2) {
     book_.SetSheet(2);
-    const Long last = kFirstRow - 1 + static_cast<Long>(summaryLines.size());
+    // Fitted to the names of the total and grand lines; the notes under them run on over
+    // the empty cells to their right and leave the column its width.
+    Long last = kFirstRow - 1;
+    for (size_t i = 0; i < summary.size(); ++i) {
+      const Report18cRowKind kind = summary[i].kind;
+      if (kind != Report18cRowKind::kRoundedFigures && kind != Report18cRowKind::kCostComplementsNote)
+        last = kFirstRow + static_cast<Long>(i);
+    }
     if (last >= 9) book_.RangeCommandC(9, 1, last, 1, false);
     if (book_.ColWidth(1) < kNameWidthLeast) book_.SetColWidth(1, kNameWidthLeast);
     book_.SetColWidth(1, book_.ColWidth(1) + 1200);

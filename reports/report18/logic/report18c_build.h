@@ -39,8 +39,20 @@ enum class Report18cRowKind {
   kGrandAddBack,
   kGrandBalancesExcluding,
   kRoundedFigures,       // the note that the rounded lines do not add to the totals
+  kCostComplementsNote,  // a line of the note on what the total lines' cost complements average
   kBlank,
   kUnclosedNote,
+};
+
+// Under the grand lines wherever the cost complement columns are shown, one line each: what
+// the LIFO and FIFO cost complements of a company's total line and of the grand line average
+// (Report18Totals: the retail pools only, so that a line holding pools on the cost method
+// does not show its own cost FIFO over its current year cost).
+inline constexpr const char* kReport18cCostComplementNotes[] = {
+    "Cost complements of the total lines cover the retail pools only (a line of pools on the cost method alone shows 1).",
+    "  LIFO COST COMP.: the retail pools' LIFO cost complements above 0, averaged weighted by the pools' current year cost.",
+    "  FIFO COST COMP.: the retail pools' cost FIFO over their current year cost (the line's own ratio only where all its "
+    "pools are retail).",
 };
 
 struct Report18cHooks {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <filesystem>
 
@@ -229,6 +230,8 @@ TEST_F(Report18cBuildTest, CostCompaniesGiveTwoSheetsWithTheirColumnsAndLines) {
   // blank, last row.
   const Long notes = static_cast<Long>(std::count(r.kinds.begin(), r.kinds.end(), Report18cRowKind::kRoundedFigures));
   ASSERT_EQ(r.kinds.size(), 11u + static_cast<size_t>(notes));
+  // No complement columns, so no note on them.
+  EXPECT_EQ(std::count(r.kinds.begin(), r.kinds.end(), Report18cRowKind::kCostComplementsNote), 0);
   EXPECT_EQ(book.TextRC(8, 1), "ALPHA 12/31/2003   Data path:" + a);
   EXPECT_EQ(book.TextRC(9, 1), "1");
   EXPECT_EQ(book.TextRC(9, 2), "HARDWARE");
@@ -585,6 +588,44 @@ TEST_F(Report18cBuildTest, TheGrandCostComplementsAreThoseOfTheRetailCompaniesAl
   EXPECT_DOUBLE_EQ(book.NumberRC(grand, fifoCc), book.NumberRC(retailTotal, fifoCc));
   // The money columns still add both companies.
   EXPECT_DOUBLE_EQ(book.NumberRC(grand, fifoCol), book.NumberRC(retailTotal, fifoCol) + book.NumberRC(costTotal, fifoCol));
+  // So the grand line's FIFO cost complement is not its own cost FIFO over its year cost.
+  Long costFifoCol = 0;
+  for (Long c = 1; c <= book.MaxCol(); ++c)
+    if (Trim(book.TextRC(6, c)) == "COST" && Trim(book.TextRC(7, c)) == "FIFO") costFifoCol = c;
+  ASSERT_GT(costFifoCol, 0);
+  EXPECT_GT(std::abs(book.NumberRC(grand, fifoCc) - book.NumberRC(grand, costFifoCol) / book.NumberRC(grand, fifoCol)),
+            0.01);
+
+  // The note under the table says what the total lines' complements average, on both
+  // sheets, directly under the grand line (and the note on rounded figures, where there is
+  // one), above the blank row and the sheet's last row.
+  const std::vector<String> notes{
+      "Cost complements of the total lines cover the retail pools only (a line of pools on the cost method alone shows 1).",
+      "  LIFO COST COMP.: the retail pools' LIFO cost complements above 0, averaged weighted by the pools' current year "
+      "cost.",
+      "  FIFO COST COMP.: the retail pools' cost FIFO over their current year cost (the line's own ratio only where all "
+      "its pools are retail).",
+  };
+  const Long firstNote = grand + 1 + (r.KindOf(grand + 1) == Report18cRowKind::kRoundedFigures ? 1 : 0);
+  for (size_t i = 0; i < notes.size(); ++i) {
+    const Long row = firstNote + static_cast<Long>(i);
+    EXPECT_EQ(r.KindOf(row), Report18cRowKind::kCostComplementsNote) << row;
+    EXPECT_EQ(book.TextRC(row, 1), notes[i]) << row;
+  }
+  EXPECT_EQ(std::count(r.kinds.begin(), r.kinds.end(), Report18cRowKind::kCostComplementsNote), 3);
+  EXPECT_EQ(book.MaxRow(), firstNote + 4);
+  EXPECT_EQ(r.KindOf(book.MaxRow()), Report18cRowKind::kUnclosedNote);
+
+  book.SetSheet(2);
+  Long sheet2Grand = 0;
+  for (Long row = 8; row <= book.MaxRow(); ++row)
+    if (book.TextRC(row, 1) == "  Grand total") sheet2Grand = row;
+  ASSERT_GT(sheet2Grand, 0);
+  const Long sheet2Notes = sheet2Grand + 1 + (book.TextRC(sheet2Grand + 1, 1) == kRoundedFiguresNote ? 1 : 0);
+  for (size_t i = 0; i < notes.size(); ++i) EXPECT_EQ(book.TextRC(sheet2Notes + static_cast<Long>(i), 1), notes[i]);
+  // The notes run on over the figures' empty cells: the company name column keeps the width
+  // of the names, not of a note.
+  EXPECT_LT(book.ColWidth(1), GenerousTextWidth(notes[0], book.CellStyle(sheet2Notes, 1).font_size, false) / 2);
 }
 
 TEST_F(Report18cBuildTest, AddBackLinesTakeThePriorYearOfEveryCompany) {

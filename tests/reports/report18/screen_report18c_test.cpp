@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <vector>
 
 #include "core/files/company_setup.h"
+#include "core/helpers/report_totals.h"
 #include "core/state/shared_state.h"
 #include "input/logic/rate_table_loader.h"
 #include "platform/basic/convert.h"
@@ -147,6 +150,23 @@ TEST_F(Report18cScreenTest, ThreeCompaniesPrintedSavedAndBackToTheMainMenu) {
   EXPECT_EQ(book.TextRC(grand, fifoCc), book.TextRC(lakesideTotal, fifoCc));
   EXPECT_LT(book.NumberRC(grand, lifoCc), 0.9);
   const String grandComplements = book.TextRC(grand, lifoCc) + " " + book.TextRC(grand, fifoCc);
+  // Under the grand lines of both sheets, the note on what those complements average.
+  std::vector<Long> noteRows;
+  for (Long row = 8; row < 8 + static_cast<Long>(screen->LastBuild().kinds.size()); ++row) {
+    if (screen->LastBuild().KindOf(row) == Report18cRowKind::kCostComplementsNote) noteRows.push_back(row);
+  }
+  ASSERT_EQ(noteRows.size(), std::size(kReport18cCostComplementNotes));
+  for (size_t i = 0; i < noteRows.size(); ++i) EXPECT_EQ(book.TextRC(noteRows[i], 1), kReport18cCostComplementNotes[i]);
+  book.SetSheet(2);
+  Long totalsOnlyNote = 0;
+  for (Long row = book.MaxRow(); row >= 8; --row)
+    if (book.TextRC(row, 1) == kReport18cCostComplementNotes[0]) totalsOnlyNote = row;
+  ASSERT_GT(totalsOnlyNote, 0);
+  // (below the grand line, or below the note on rounded figures under it)
+  const Long aboveNote = totalsOnlyNote - (book.TextRC(totalsOnlyNote - 1, 1) == kRoundedFiguresNote ? 2 : 1);
+  EXPECT_EQ(book.TextRC(aboveNote, 1), "  Grand total");
+  EXPECT_EQ(book.TextRC(totalsOnlyNote + 2, 1), kReport18cCostComplementNotes[2]);
+  book.SetSheet(1);
 
   // Print to PDF: the sheet shown, as Report18S, each of the two sheets: every text whole
   // (none cut by a neighbour, none past the printed cells or the printable width), the
@@ -185,6 +205,8 @@ TEST_F(Report18cScreenTest, ThreeCompaniesPrintedSavedAndBackToTheMainMenu) {
       ASSERT_NE(grandLine, std::string::npos) << sheet;
       const std::string grandText = text.substr(grandLine, text.find('\n', grandLine) - grandLine);
       EXPECT_NE(grandText.find(grandComplements), std::string::npos) << sheet << ": " << grandText;
+      for (const char* note : kReport18cCostComplementNotes)
+        EXPECT_NE(text.find(Trim(note)), std::string::npos) << sheet << ": " << note;
     }
     book.UserSelectSheet(1);
   }
@@ -209,9 +231,17 @@ TEST_F(Report18cScreenTest, ThreeCompaniesPrintedSavedAndBackToTheMainMenu) {
                                 "print(wb.sheetnames); print(wb['Pool Detail']['A1'].value); "
                                 "ws = wb['Pool Detail']; print('%.6f %.6f' % (ws.cell(" + std::to_string(grand) + ", " +
                                 std::to_string(lifoCc) + ").value, ws.cell(" + std::to_string(grand) + ", " +
-                                std::to_string(fifoCc) + ").value))\" '" + target + "'");
+                                std::to_string(fifoCc) + ").value)); "
+                                "print(ws.cell(" + std::to_string(noteRows[0]) + ", 1).value); "
+                                "print(ws.cell(" + std::to_string(noteRows[2]) + ", 1).value); "
+                                "print(wb['Company Totals Only'].cell(" + std::to_string(totalsOnlyNote) + ", 1).value)\" '" +
+                                target + "'");
     EXPECT_NE(out.find("['Pool Detail', 'Company Totals Only']"), std::string::npos) << out;
     EXPECT_NE(out.find(grandComplements), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string(kReport18cCostComplementNotes[0]) + "\n" + kReport18cCostComplementNotes[2] + "\n" +
+                       kReport18cCostComplementNotes[0] + "\n"),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find("CONSOLIDATED REPORT 18"), std::string::npos) << out;
   }
 
