@@ -428,7 +428,8 @@ TEST_F(LoadTest, LoadRemembersTheWorkbookAndChangesNothingElse) {
       dialogs.ExpectOpenFile(kDataInputDialogTitle, InCompany("other.xlsx"));
       end = IpicLoadDifferentDataFile(IpicLoadStepsView{});
     } else {
-      if (c.held == settings) dialogs.ExpectOpenFile(kDataInputDialogTitleNotFound, InCompany("IPICDataInput2016.xlsx"));
+      if (c.held == settings)
+        dialogs.ExpectOpenFile(kDataInputDialogTitleNotFound, InCompany("IPICDataInput2016.xlsx"));
       end = IpicLoadLastDataFile(IpicLoadStepsView{});
     }
     EXPECT_EQ(end, IpicLoadStepsEnd::DataScreen) << c.name;
