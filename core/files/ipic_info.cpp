@@ -670,9 +670,13 @@ bool IpicInfoText(FileResult& result, const String& path, std::string& out) {
   return true;
 }
 
-}  // namespace
+// The text below the title line (nothing when the text holds no line break).
+std::string BelowTitleLine(const std::string& text) {
+  const size_t end = text.find('\n');
+  return end == std::string::npos ? std::string() : text.substr(end + 1);
+}
 
-FileResult WriteIpicInfo() {
+FileResult WriteIpicInfoText(bool onlyWhenChanged) {
   FileResult result;
   const String path = g.DiskDriveDefault + kIpicInfoFileName;
   result.file = path;
@@ -694,6 +698,10 @@ FileResult WriteIpicInfo() {
            kIpicTitle);
       return result;
     }
+    if (onlyWhenChanged && FileExists(path)) {
+      const std::string held = ReadFileBytes(path, kIpicInfoFileMaxBytes);
+      if (held.find('\n') != std::string::npos && BelowTitleLine(held) == BelowTitleLine(out)) return result;
+    }
     if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
     AtomicWriteFile(path, out);
     RememberOnDisk(path, true, out);
@@ -707,6 +715,12 @@ FileResult WriteIpicInfo() {
   }
   return result;
 }
+
+}  // namespace
+
+FileResult WriteIpicInfo() { return WriteIpicInfoText(false); }
+
+FileResult WriteIpicInfoWhenChanged() { return WriteIpicInfoText(true); }
 
 IpicInfoDifference IpicInfoDifferenceFromFile() {
   IpicInfoDifference difference;

@@ -82,6 +82,12 @@ String IpicDataFileShown();
 // file without one is not written).
 FileResult WriteIpicInfo();
 
+// WriteIpicInfo when the file would change: a file that already holds, below its title
+// line, exactly what the write would put there is left as it is, title line, time and all
+// (a company copied from another folder keeps the title line it came with until one of
+// its settings changes). Ok then, with nothing written.
+FileResult WriteIpicInfoWhenChanged();
+
 // True when this program has read or written the company's ipicinfw.dat (in
 // DiskDriveDefault) and the file there is no longer what it read or wrote then: edited by
 // hand, written or made by another program, or no longer readable (a file removed since

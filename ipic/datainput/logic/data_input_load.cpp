@@ -277,7 +277,8 @@ DataInputLoadEnd LoadDataInputWorkbook(DataInputScreen& screen) {
     FinishLoad(screen, folder);
     // The company's settings file remembers the workbook at once, so that "Load Last" finds
     // it again whatever becomes of the run (a failed write has been told; the load stands).
-    if (g.Use23ForProj == 0) (void)WriteIpicInfo();
+    // A file that remembers it already is left as it is.
+    if (g.Use23ForProj == 0) (void)WriteIpicInfoWhenChanged();
     return DataInputLoadEnd::Loaded;
   } catch (const BasicError& e) {
     g.CloseDataScreenOnActivate = 1;

@@ -326,5 +326,44 @@ TEST_F(IpicInfoTest, TheLastDataWorkbookOfTheCompanyFolderIsStoredByItsName) {
   EXPECT_EQ(Bytes("ipicinfw.dat"), before);
 }
 
+// A file copied from another folder keeps its title line (and is not written at all) while
+// the write would put the same settings below it; any other difference writes the file
+// whole, titled with its own path.
+TEST_F(IpicInfoTest, WriteWhenChangedLeavesAFileThatHoldsTheSettings) {
+  ASSERT_TRUE(WriteIpicInfo().ok);
+  const std::string own = Bytes("ipicinfw.dat");
+  const std::string body = own.substr(own.find("\r\n"));
+  const std::string copied = "File named C:\\Acme\\ipicinfw.dat containing IPIC setup data for Tarnwick for Windows "
+                             "for Acme Supply" + body;
+  std::string lf = copied;
+  for (size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at)) lf.erase(at, 1);
+  struct Case {
+    const char* name;
+    std::string held;
+    String indexMonth;   // set after the read ("" keeps the file's)
+    std::string after;   // "" for the file as the writer writes it
+  };
+  const std::vector<Case> cases = {
+      {"the same settings", copied, "", copied},
+      {"the same settings, lines ending in LF", lf, "", ""},
+      {"another index month", copied, "NOVEMBER", ""},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("ipicinfw.dat", c.held);
+    ASSERT_TRUE(GetIpicInfo().ok) << c.name;
+    if (!c.indexMonth.empty()) g.IndexMonth() = c.indexMonth;
+    messages_.clear();
+    EXPECT_TRUE(WriteIpicInfoWhenChanged().ok) << c.name;
+    EXPECT_TRUE(messages_.empty()) << c.name;
+    const std::string written = Bytes("ipicinfw.dat");
+    if (!c.after.empty()) {
+      EXPECT_EQ(written, c.after) << c.name;
+    } else {
+      EXPECT_EQ(written.substr(0, written.find("\r\n")), own.substr(0, own.find("\r\n"))) << c.name;
+      EXPECT_EQ(ValueOf("INDEX MONTH:"), c.indexMonth.empty() ? String("DECEMBER") : c.indexMonth) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tw

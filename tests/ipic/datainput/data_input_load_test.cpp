@@ -6,15 +6,20 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include <QApplication>
 
 #include "datainput_test_support.h"
+#include "core/files/company_setup.h"
+#include "core/files/ipic_info.h"
 #include "ipic/computations/report_common.h"
 #include "ipic/datainput/frmIpicData.h"
 #include "ipic/datainput/logic/category_codes.h"
 #include "ipic/datainput/logic/data_input_load.h"
 #include "ipic/datainput/logic/excel_copy.h"
 #include "ipic/datainput/logic/projection.h"
+#include "ipic/menu/logic/ipic_menu.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
@@ -368,6 +373,77 @@ TEST_F(LoadTest, NumberFormatTable) {
   for (const Case& c : cases)
     EXPECT_EQ(DataInputNumberFormat(c.heading, c.places, c.sep, c.opt371, c.row, c.col), c.format)
         << c.heading << " " << c.places << " r" << c.row << " c" << c.col;
+}
+
+// A sample company copied from the folder it was made in (its files' title lines name that
+// folder), the program started from its own folder. A load only remembers the workbook:
+// the company setup file is left byte for byte, and the IPIC settings file is written only
+// when the workbook it remembers changes (its title line then names the file where it is).
+TEST_F(LoadTest, LoadRemembersTheWorkbookAndChangesNothingElse) {
+  namespace fs = std::filesystem;
+  const fs::path sample = fs::path(TW_SOURCE_DIR) / "sample-data" / "HarborHardware";
+  const std::string setup = ReadFileBytes((sample / "coinfow.dat").string());
+  const std::string settings = ReadFileBytes((sample / "ipicinfw.dat").string());
+  ASSERT_EQ(settings.rfind("File named C:\\HarborHardware\\ipicinfw.dat containing ", 0), 0u);
+  const auto remembering = [&settings](const std::string& workbook) {
+    const std::string after = "Use Spread 8 To Write .xls file?:";
+    const size_t line = settings.find("\r\n", settings.find(after)) + 2;
+    return settings.substr(0, line) + "LAST DATA FILE SAVED:     " + workbook + "\r\n" + settings.substr(line);
+  };
+  const std::string titled =
+      "File named " + InCompany("ipicinfw.dat") + " containing IPIC setup data for Tarnwick for Windows for " +
+      "HARBOR HARDWARE SUPPLY CO." + settings.substr(settings.find("\r\n"));
+  const auto retitled = [&](const std::string& workbook) {
+    const std::string text = remembering(workbook);
+    return titled.substr(0, titled.find("\r\n")) + text.substr(text.find("\r\n"));
+  };
+  struct Case {
+    const char* name;
+    std::string held;     // ipicinfw.dat before the load
+    bool chooseAnother;   // the menu's "different file" with other.xlsx chosen, else "Load Last"
+    std::string written;  // ipicinfw.dat after it
+  };
+  const std::vector<Case> cases = {
+      {"the remembered workbook", remembering("IPICDataInput2016.xlsx"), false, remembering("IPICDataInput2016.xlsx")},
+      {"the remembered workbook, by another letter case", remembering("ipicdatainput2016.XLSX"), false,
+       remembering("ipicdatainput2016.XLSX")},
+      {"another workbook", remembering("IPICDataInput2016.xlsx"), true, retitled("other.xlsx")},
+      {"a first workbook", settings, false, retitled("IPICDataInput2016.xlsx")},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Company());
+    fs::copy(sample, Company());
+    fs::copy(sample / "IPICDataInput2016.xlsx", fs::path(Company()) / "other.xlsx");
+    WriteText(InCompany("ipicinfw.dat"), c.held);
+    ResetSharedState();
+    g.HoldSysInfoProg = Prog();
+    g.HoldSysInfoData = (root_ / "data").string();
+    g.ProgramVersion = kProgramVersion;
+    UseCompanyFolder(Company());
+    ASSERT_TRUE(ReadCompanySetup().ok) << c.name;
+    ASSERT_TRUE(GetIpicInfo().ok) << c.name;
+    ScriptedDialogs dialogs;
+    IpicLoadStepsEnd end;
+    if (c.chooseAnother) {
+      dialogs.ExpectOpenFile(kDataInputDialogTitle, InCompany("other.xlsx"));
+      end = IpicLoadDifferentDataFile(IpicLoadStepsView{});
+    } else {
+      if (c.held == settings)
+        dialogs.ExpectOpenFile(kDataInputDialogTitleNotFound, InCompany("IPICDataInput2016.xlsx"));
+      end = IpicLoadLastDataFile(IpicLoadStepsView{});
+    }
+    EXPECT_EQ(end, IpicLoadStepsEnd::DataScreen) << c.name;
+    frmIpicData* screen = Forms::Find<frmIpicData>();
+    ASSERT_NE(screen, nullptr) << c.name;
+    EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded) << c.name;
+    EXPECT_FALSE(screen->Grid().TextRC(8, 1).empty()) << c.name;
+    EXPECT_EQ(Bytes(InCompany("coinfow.dat")), setup) << c.name;
+    EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), c.written) << c.name;
+    screen->Command4_Click();
+    EXPECT_EQ(Bytes(InCompany("coinfow.dat")), setup) << c.name;
+    EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), c.written) << c.name;
+    Forms::UnloadAll();
+  }
 }
 
 // ---- Projection -----------------------------------------------------------------------------
