@@ -449,6 +449,20 @@ FileResult RebuildLifoInputsFile() {
 // ---------------------------------------------------------------------------------------
 // Reader
 
+// The pool a pool line's pool number names: a whole number written in digits alone ("3",
+// "12"), one of the company's pools 1 to `poolCount`; 0 for any other piece ("3.6", "-1",
+// "$3", "7,105.", ".", "2187x", "0", or a pool the company lacks).
+long PoolOfPoolNumber(const String& piece, long poolCount) {
+  if (piece.empty()) return 0;
+  long pool = 0;
+  for (char c : piece) {
+    if (c < '0' || c > '9') return 0;
+    pool = pool * 10 + (c - '0');
+    if (pool > poolCount) return 0;
+  }
+  return pool;
+}
+
 namespace {
 
 enum class Role { kIgnored, kPoolNumber, kFifo, kCurrentIndex, kLayerPricingIndex, kLifoCostComplement,
@@ -535,20 +549,6 @@ HeldLines HoldLines(const std::string& bytes, bool retail) {
     held.lineNumber.push_back(i + 1);
   }
   return held;
-}
-
-// The pool a pool line's pool number names: a whole number written in digits alone ("3",
-// "12"), one of the company's pools 1 to `poolCount`; 0 for any other piece ("3.6", "-1",
-// "$3", "7,105.", ".", "2187x", "0", or a pool the company lacks).
-long PoolOfPoolNumber(const String& piece, long poolCount) {
-  if (piece.empty()) return 0;
-  long pool = 0;
-  for (char c : piece) {
-    if (c < '0' || c > '9') return 0;
-    pool = pool * 10 + (c - '0');
-    if (pool > poolCount) return 0;
-  }
-  return pool;
 }
 
 // Whether a held line is part of the heading the writer puts first: its title line or its

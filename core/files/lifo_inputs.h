@@ -115,6 +115,12 @@ void SeedPoolInputsFromHistory(Integer p, long period);
 // Pool p without inputs: its FIFO, indexes and cost complements 0.
 void ClearPoolInputs(Integer p);
 
+// The pool a pool number names: a whole number written in digits alone ("3", "12"), one of
+// the pools 1 to `poolCount`; 0 for any other text ("3.6", "-1", "$3", "1e0", "&H2", " 3",
+// "0", or a pool above `poolCount`). The one rule of a pool number written as text, in an
+// inputs file's pool line and a batch row's pool cell alike.
+long PoolOfPoolNumber(const String& piece, long poolCount);
+
 // Reads CurrentInputsFile into the per-pool input arrays (and CostFifoConstant in the
 // retail method). The whole file is read and checked before any value is stored. Values are
 // parted by blanks and tabs alike; a line is a pool line when one of its values is a number

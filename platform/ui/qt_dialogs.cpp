@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -13,6 +14,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -58,6 +60,35 @@ class ArrowWhileDialog {
   ~ArrowWhileDialog() { QApplication::restoreOverrideCursor(); }
   ArrowWhileDialog(const ArrowWhileDialog&) = delete;
   ArrowWhileDialog& operator=(const ArrowWhileDialog&) = delete;
+};
+
+// Enter in a file dialog's list of files with no file or folder of the folder shown current
+// (an empty folder just gone into) presses the dialog's Open (or Save) button, as Enter in
+// the name field does: the list itself would take the key and do nothing.
+class EnterInListPressesAccept : public QObject {
+ public:
+  EnterInListPressesAccept(QFileDialog* dialog, QAbstractItemView* list) : QObject(list), dialog_(dialog) {
+    list->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    auto* list = static_cast<QAbstractItemView*>(watched);
+    const QModelIndex current = list->currentIndex();
+    if (current.isValid() && current.parent() == list->rootIndex()) return false;  // the list opens it
+    auto* buttons = dialog_->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QPushButton* accept = buttons == nullptr ? nullptr
+                          : buttons->button(dialog_->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                                             : QDialogButtonBox::Open);
+    if (accept != nullptr && accept->isEnabled()) accept->click();
+    return true;
+  }
+
+ private:
+  QFileDialog* dialog_;
 };
 
 QString QtPath(const String& path) {
@@ -256,7 +287,20 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget
   if (ext.startsWith(QLatin1Char('.'))) ext = ext.mid(1);
   if (!ext.isEmpty() && !ext.contains(QLatin1Char('*')) && !ext.contains(QLatin1Char('?'))) d->setDefaultSuffix(ext);
   QString name = QtPath(r.fileName);
-  if (!name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) d->selectFile(name);
+  if (!name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) {
+    d->selectFile(name);
+    // The name proposed stays proposed in every folder the user goes into while the name
+    // field is empty: Open in a new company's empty folder takes its setup file's name.
+    auto* nameField = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString bare = QFileInfo(name).fileName();
+    if (nameField != nullptr && d->fileMode() == QFileDialog::AnyFile && !bare.isEmpty()) {
+      QObject::connect(d.get(), &QFileDialog::directoryEntered, nameField, [nameField, bare] {
+        if (nameField->text().trimmed().isEmpty()) nameField->setText(bare);
+      });
+    }
+  }
+  for (const char* list : {"treeView", "listView"})
+    if (auto* view = d->findChild<QAbstractItemView*>(QLatin1String(list))) new EnterInListPressesAccept(d.get(), view);
   return d;
 }
 

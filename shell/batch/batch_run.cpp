@@ -46,6 +46,32 @@ bool CellNumber(const WorkbookGrid& grid, Long row, Long col, Double& value) {
   }
 }
 
+// A row's pool cell (column 2). `number`: the cell holds a number, or a text written as
+// one; `pool`: the pool it names, 0 when none. A number cell names the pool of its whole
+// number from 1 to kMaxPools; a text names a pool only in digits alone (the blanks around
+// it aside), by the one rule of a pool number written as text (PoolOfPoolNumber): "1e0",
+// "&H2", "3.6" or "151" are numbers that name no pool. A text that is no number (a total,
+// a note) names none. `held`: a number cell's number, for the row's refusal.
+struct PoolCell {
+  bool number = false;
+  Integer pool = 0;
+  Double held = 0;
+};
+
+PoolCell ReadPoolCell(const WorkbookGrid& grid, Long row) {
+  PoolCell cell;
+  if (grid.CellTypeRC(row, 2) == GridCellType::kText) {
+    cell.pool = static_cast<Integer>(PoolOfPoolNumber(Trim(grid.TextRC(row, 2)), kMaxPools));
+    Double spelt = 0;
+    cell.number = cell.pool > 0 || CellNumber(grid, row, 2, spelt);
+    return cell;
+  }
+  cell.number = CellNumber(grid, row, 2, cell.held);
+  if (cell.number && cell.held >= 1 && cell.held <= kMaxPools && cell.held == std::floor(cell.held))
+    cell.pool = static_cast<Integer>(cell.held);
+  return cell;
+}
+
 // A batch row's cell as `field` entered for the period: the entry it shows, read as the same
 // entry typed on Screen 3. A text cell is its text ("2%" as an index of 1.02). A number cell
 // is the text the grid shows for it under its format: "(3%)" is the change -3%, an index of
@@ -483,14 +509,14 @@ BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid) {
       continue;
     }
     if (row < out.firstRow && !figures) continue;
-    // The pool number: a whole number from 1 to kMaxPools, as a number cell or a text that
-    // spells one. A row without a number there (a total, a note) is passed over; a row whose
-    // number is no pool number (1.4, 0.5, 0, 151) is refused, rather than taken for a pool it
-    // does not name.
-    Double pool = 0;
+    // The pool number: a whole number from 1 to kMaxPools, as a number cell or a text in
+    // digits alone. A row without a number there (a total, a note) is passed over; a row whose
+    // number is no pool number (1.4, 0.5, 0, 151, "1e0") is refused, rather than taken for a
+    // pool it does not name.
+    const PoolCell pool = ReadPoolCell(grid, row);
     const String suffix = Trim(grid.TextRC(row, 1));
     const String poolShown = Trim(grid.TextRC(row, 2));
-    if (!CellNumber(grid, row, 2, pool)) {
+    if (!pool.number) {
       if (figures) {
         out.passedOver.push_back({row, suffix, 0, shownFifo(row),
                                   poolShown.empty() ? String("column 2 holds no pool number")
@@ -498,17 +524,17 @@ BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid) {
       }
       continue;
     }
-    if (!(pool >= 1 && pool <= kMaxPools && pool == std::floor(pool))) {
+    if (pool.pool == 0) {
       if (figures) {
         out.problems.push_back("Row " + CStr(row) + " (" + suffix + "): column 2 shows " +
-                               (poolShown.empty() ? CStr(pool) : poolShown) + ", no pool number: " + poolRule + ".");
+                               (poolShown.empty() ? CStr(pool.held) : poolShown) + ", no pool number: " + poolRule + ".");
       }
       continue;
     }
     BatchInputRow r;
     r.sheetRow = row;
     r.suffix = suffix;
-    r.pool = static_cast<Integer>(pool);
+    r.pool = pool.pool;
     // Each value as the field's one rule reads the entry the cell shows, as on Screen 3: a
     // FIFO inventory of 0 or more, an index that comes to 0 refused (the inputs file would
     // close it at 1); a cell that holds no number, an empty one too, gives nothing.

@@ -16,6 +16,9 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QDialogButtonBox>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -217,6 +220,53 @@ TEST(QtFileDialog, OpenInAnEmptyFolderTakesTheProposedName) {
   EXPECT_EQ(QFileInfo(d->selectedFiles().front()).fileName(), "Coinfow.dat");
   EXPECT_EQ(QFileInfo(d->selectedFiles().front()).absoluteDir().canonicalPath(), QDir(dir.path()).canonicalPath());
 
+}
+
+// Going into a new company's empty folder from the folder the dialog starts in, the user
+// takes the proposed setup file's name there by Open, or by Enter in the (empty) list of
+// files; a name field emptied before going in gets the proposed name back.
+TEST(QtFileDialog, AnEmptyFolderGoneIntoTakesTheProposedNameByOpenOrEnter) {
+  struct Case {
+    bool nameEmptiedFirst;
+    bool enterInList;  // else the Open button
+  };
+  for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+    SCOPED_TRACE(std::string(c.nameEmptiedFirst ? "name emptied, " : "name kept, ") +
+                 (c.enterInList ? "Enter in the list" : "Open"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("NEWCO")));
+    FileDialogRequest r;
+    r.initialDir = FromQString(dir.path());
+    r.fileName = "Coinfow.dat";
+    r.filters = {{"COMPANY DATA FILES", "Coinfow.dat"}, {"ALL FILES", "*.*"}};
+    auto d = BuildFileDialog(r);
+    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* list = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* buttons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_TRUE(name != nullptr && list != nullptr && buttons != nullptr);
+    if (c.nameEmptiedFirst) name->clear();
+    // The folder opened from the list, as a double-click or Enter on it does.
+    auto* files = qobject_cast<QFileSystemModel*>(list->model());
+    ASSERT_NE(files, nullptr);
+    emit list->activated(files->index(dir.path() + QStringLiteral("/NEWCO")));
+    ASSERT_EQ(QDir(d->directory()).canonicalPath(), QDir(dir.path() + QStringLiteral("/NEWCO")).canonicalPath());
+    EXPECT_EQ(name->text(), "Coinfow.dat");
+    QPushButton* open = buttons->button(QDialogButtonBox::Open);
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->isEnabled());
+    if (c.enterInList) {
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(list, &enter);
+    } else {
+      open->click();
+    }
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    ASSERT_EQ(d->selectedFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(d->selectedFiles().front()).fileName(), "Coinfow.dat");
+    EXPECT_EQ(QFileInfo(d->selectedFiles().front()).absoluteDir().canonicalPath(),
+              QDir(dir.path() + QStringLiteral("/NEWCO")).canonicalPath());
+  }
 }
 
 // Presses a button of the message box the real service shows next.

@@ -167,20 +167,25 @@ TEST(BatchInputRowsTest, DataRowsFromRowFourToTheLastNamedRow) {
 }
 
 // Column 2 of a row with a folder name and a FIFO is its pool number, a whole number from 1 to
-// 150 (a number cell, or a text spelling one): a number that is none is refused naming the
+// 150 (a number cell, or a text in digits alone): a number that is none is refused naming the
 // row, never rounded to a pool the row does not name (0.5 was taken as pool 0, 1.4 as pool
-// 1); a cell without a number (a total, a note) passes the row over, named for the summary.
+// 1), nor read by a number rule a pool number has not ("1e0" was pool 1, "&H2" pool 2); a
+// cell without a number (a total, a note) passes the row over, named for the summary.
 TEST(BatchInputRowsTest, APoolNumberIsAWholeNumberOfAPoolOrTheRowIsNamed) {
   enum Outcome { kTaken, kRefused, kPassedOver };
   struct Case {
     double number;         // the number cell, unless `text` is given
     const char* text;
     Outcome outcome;
+    Integer pool = 0;      // the pool a taken row names
   };
-  const Case cases[] = {{1, nullptr, kTaken},    {150, nullptr, kTaken},    {0, "7", kTaken},
+  const Case cases[] = {{1, nullptr, kTaken, 1},   {150, nullptr, kTaken, 150}, {0, "7", kTaken, 7},
+                        {0, "3", kTaken, 3},       {0, " 3 ", kTaken, 3},       {0, "150", kTaken, 150},
                         {0.5, nullptr, kRefused}, {1.4, nullptr, kRefused}, {2.6, nullptr, kRefused},
                         {0, nullptr, kRefused},   {-1, nullptr, kRefused},  {151, nullptr, kRefused},
-                        {0, "3.6", kRefused},     {0, "Total", kPassedOver}, {0, "", kPassedOver}};
+                        {0, "3.6", kRefused},     {0, "1e0", kRefused},     {0, "&H2", kRefused},
+                        {0, "151", kRefused},     {0, "0", kRefused},       {0, "-3", kRefused},
+                        {0, "Total", kPassedOver}, {0, "", kPassedOver}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text != nullptr ? std::string("text \"") + c.text + "\"" : std::to_string(c.number));
     WorkbookGrid grid;
@@ -200,7 +205,7 @@ TEST(BatchInputRowsTest, APoolNumberIsAWholeNumberOfAPoolOrTheRowIsNamed) {
     ASSERT_EQ(rows.problems.size(), c.outcome == kRefused ? 1u : 0u);
     ASSERT_EQ(rows.passedOver.size(), c.outcome == kPassedOver ? 1u : 0u);
     if (c.outcome == kTaken) {
-      EXPECT_EQ(rows.rows[1].pool, c.text != nullptr ? 7 : static_cast<Integer>(c.number));
+      EXPECT_EQ(rows.rows[1].pool, c.pool);
     } else if (c.outcome == kRefused) {
       EXPECT_EQ(rows.problems[0].rfind("Row 5 (CO1): column 2 shows ", 0), 0u) << rows.problems[0];
       EXPECT_NE(rows.problems[0].find(", no pool number: a pool number is a whole number from 1 to 150."), String::npos)
