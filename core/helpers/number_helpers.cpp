@@ -200,10 +200,10 @@ const char* const kIndexPercentageRule =
     "as a number, such as 1.05, or the change under 100%, such as 5%.";
 
 const char* const kIndexRangeRule =
-    "An index is this period's prices over the last period's, above 0 and at most 10, such as 1.05, kept to nine "
-    "decimals (a layer pricing index to eight), the smallest kept being 0.000000011 (a layer pricing index "
-    "0.00000002): one under 0.0000000105 (0.000000015) is not taken. A negative index counts as the index + 2 "
-    "(-0.03 as 1.97), so -2 liquidates the pool.";
+    "An index is this period's prices over the last period's, above 0 and at most 10, such as 1.05, kept to six "
+    "decimals (one under 0.0000005 to nine, a layer pricing index to eight), the smallest kept being 0.000000011 (a "
+    "layer pricing index 0.00000002): one under 0.0000000105 (0.000000015) is not taken. A negative index counts as "
+    "the index + 2 (-0.03 as 1.97), so -2 liquidates the pool.";
 
 bool FifoLiquidatesPool(Double fifo, Integer roundToThousands) {
   const Double units = fifo * 1000 / std::pow(10.0, roundToThousands + 3);
