@@ -308,6 +308,22 @@ void KeepUnitCostOfRepricedCustomLayer(const HistoryEditRun& run, Integer p) {
     g.LayerCostRatio(p) = g.RemainingLayerAtCost(p) / g.RemainingLayerAtBase(p);
 }
 
+// Custom layer prices: a layer the stored history shows used up has no unit cost of its own
+// to keep, and the later periods of the recalculation would value what stands of it at its
+// inflator index, a Single. A close values a layer it added, or the last one left standing
+// when the periods after were unclosed, at the cost it stood at whole at its own period, in
+// other last bits (a decrement taken from it would carry the difference into every period
+// after). So for a layer of the period above the first one recalculated, or of a period
+// recalculated: whole at its own period, it stands at that unit cost from there on. An
+// older used-up layer is valued as an unclose leaves it, at its inflator index.
+void KeepUnitCostOfUsedUpCustomLayer(const HistoryEditRun& run, Integer p) {
+  if (!LayerPricingOf(run.method).customPrices || g.WithUnicap == "T") return;
+  if (p < run.base || !g.LayerCostRatio.InBounds(p) || g.LayerCostRatio(p) != 0) return;
+  if (g.ChangeAtBase(p) > 0 && g.LayerChange(p) > 0 && g.LayerChangeAtCost(p) > 0 &&
+      g.RemainingLayerAtBase(p) == g.ChangeAtBase(p) && g.RemainingLayerAtCost(p) == g.LayerChangeAtCost(p))
+    g.LayerCostRatio(p) = g.RemainingLayerAtCost(p) / g.RemainingLayerAtBase(p);
+}
+
 // The erosion ratio test of the current-year inflator column: a decrement period priced at
 // its own layer / change ratio shows "N/A".
 bool InflatorIsErosionRatio(Integer p) {
@@ -331,6 +347,7 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
     // after its period are worked out again, for the rows below.
     if (r < run.firstRecalculatedRow) {
       ComputeLayersKeepingComplement(run, p);
+      if (r + 1 == run.firstRecalculatedRow) KeepUnitCostOfUsedUpCustomLayer(run, p);
       continue;
     }
     // Only this row's own values steer the engine for this period.
@@ -372,6 +389,7 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
       RecomputeLayersThrough(run, p);
     }
     KeepUnitCostOfRepricedCustomLayer(run, p);
+    KeepUnitCostOfUsedUpCustomLayer(run, p);
   }
 }
 

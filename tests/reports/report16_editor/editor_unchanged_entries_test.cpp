@@ -911,42 +911,59 @@ TEST_F(UnchangedEntriesTest, ATypedComputedFigureIsTakenAsACloseTakesItOnEveryRo
   }
 }
 
-// Under custom layer prices (method 4) a LIFO cost complement of 0.5 typed on LakesideStores'
-// pool 4 prices the row's layer at it, as a close prices it: on the base row and on
-// 1/31/2013 Calculate finds the layers adding up to the LIFO inventory and Save stores it;
-// what stands of the layer later on is valued at its new unit cost. On 1/31/2013 the stored
-// history is what the periods from 1/31/2013 on, unclosed and closed again with the same
-// entries, store.
+// Under custom layer prices (method 4) a LIFO cost complement typed on a row prices the row's
+// layer as a close prices it: Calculate finds the layers adding up to the LIFO inventory and
+// Save stores it; what stands of the layer later on is valued at its new unit cost. A
+// complement of 0 is none given and takes the latest one of the periods before (on
+// LakesideStores' pool 1 in 1/31/2013, 0.58 for 0.582); the decrement of 1/31/2014 then
+// takes the 1/31/2012 and 1/31/2013 layers, used up in the stored history, at the cost they
+// stood at, and the later layers keep their figures to the last bit. After the base row the
+// stored history is, figure for figure, what the periods from the changed one on, unclosed
+// and closed again with the same entries, store.
 TEST_F(UnchangedEntriesTest, UnderCustomPricesAChangedComplementPricesItsLayerAsACloseDoes) {
-  for (const char* period : {"1/31/2011", "1/31/2013"}) {
-    SCOPED_TRACE(period);
+  struct Case {
+    Integer pool;
+    const char* period;
+    const char* typed;    // on the sheet
+    double given;         // the same in the period's inputs
+    double complement;    // what the close takes
+    const char* takenAs;  // what Calculate tells of the entry, or nullptr for nothing
+  };
+  const Case cases[] = {
+      {4, "1/31/2011", "0.5", 0.5, 0.5, nullptr},
+      {4, "1/31/2013", "0.5", 0.5, 0.5, nullptr},
+      {1, "1/31/2013", "0", 0, 0.58, "typed 0, taken as 0.580000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("pool ") + std::to_string(c.pool) + " " + c.period + " typed " + c.typed);
     SampleCompany("LakesideStores");
     g.LayerPricingMethod = DualCustom;
     ASSERT_TRUE(WriteCompanySetup().ok);
     ReadCompanyAgain(Folder("typed"));
     {
       WorkbookGrid grid;
-      auto [editor, row] = OpenAt(grid, 4, period);
-      Type(grid, *editor, row, MapCol(ColLifoCostComp), "0.5");
+      auto [editor, row] = OpenAt(grid, c.pool, c.period);
+      Type(grid, *editor, row, MapCol(ColLifoCostComp), c.typed);
       {
         ScriptedDialogs dialogs;  // no word of layers that do not add up
+        if (c.takenAs != nullptr) dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains(c.takenAs), vbOK);
         editor->Calculate_Click();
       }
       ASSERT_TRUE(editor->UnsavedHistory());
       Save(*editor);
     }
-    g.CurrentPool = 4;
+    g.CurrentPool = c.pool;
     ASSERT_TRUE(GetLapse().ok);
     Integer p = 0;
     for (Integer k = 1; k <= g.PeriodsClosed; ++k)
-      if (g.PeriodName(k) == period) p = k;
+      if (g.PeriodName(k) == c.period) p = k;
     ASSERT_GT(p, 0);
-    EXPECT_NEAR(g.LayerChangeAtCost(p), 0.5 * g.LayerChange(p), 0.005);
+    EXPECT_NEAR(g.LayerChangeAtCost(p), c.complement * g.LayerChange(p), 0.005);
     double standing = 0;
-    for (Integer k = g.PoolBasePeriod(4); k <= g.PeriodsClosed; ++k) standing += g.RemainingLayerAtCost(k);
+    for (Integer k = g.PoolBasePeriod(c.pool); k <= g.PeriodsClosed; ++k) standing += g.RemainingLayerAtCost(k);
     EXPECT_NEAR(standing, g.LifoInventory(g.PeriodsClosed), 0.005);
-    if (p == g.PoolBasePeriod(4)) continue;  // the first period cannot be closed again
-    const std::vector<double> typed = PoolHistory(4);
+    if (p == g.PoolBasePeriod(c.pool)) continue;  // the first period cannot be closed again
+    const std::vector<double> typed = PoolHistory(c.pool);
 
     SampleCompany("LakesideStores", "closed");
     g.LayerPricingMethod = DualCustom;
@@ -962,7 +979,7 @@ TEST_F(UnchangedEntriesTest, UnderCustomPricesAChangedComplementPricesItsLayerAs
       g.ResizePoolInputArrays(g.PoolCount);
       ASSERT_TRUE(ReadLifoInputsFile().ok);
       if (g.PeriodsClosed + 1 == p) {
-        g.InputLifoCostComplement(4) = 0.5;
+        g.InputLifoCostComplement(c.pool) = c.given;
         ASSERT_TRUE(WriteLifoInputsFile().ok);
       }
       g.QuietMode = 1;
@@ -970,16 +987,16 @@ TEST_F(UnchangedEntriesTest, UnderCustomPricesAChangedComplementPricesItsLayerAs
       ASSERT_EQ(g.ErrorFlag, 0);
     }
     ReadCompanyAgain(Folder("closed"));
-    g.CurrentPool = 4;
+    g.CurrentPool = c.pool;
     ASSERT_TRUE(GetLapse().ok);
-    const std::vector<double> closed = PoolHistory(4);
+    const std::vector<double> closed = PoolHistory(c.pool);
     ASSERT_EQ(typed.size(), closed.size());
     for (size_t i = 0; i < typed.size(); ++i) {
-      // Not compared: the inflator index (field 5) of a decrement (1/31/2015). The close of a
-      // decrement under custom prices gives it none, while the recalculation keeps the one the
-      // history stored under the company's earlier method; it prices nothing.
-      if (i % 15 == 5 && i / 15 == 4) continue;
-      EXPECT_NEAR(typed[i], closed[i], 0.005) << "period " << (i / 15) << " field " << (i % 15);
+      // Not compared: the inflator index (field 5) of a decrement. The close of a decrement
+      // under custom prices gives it none, while the recalculation keeps the one the history
+      // stored under the company's earlier method; it prices nothing.
+      if (i % 15 == 5 && typed[i - 5 + 4] < 0) continue;
+      EXPECT_EQ(typed[i], closed[i]) << "period " << (i / 15) << " field " << (i % 15);
     }
   }
 }
