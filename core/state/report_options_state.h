@@ -26,6 +26,9 @@ enum IpicRunStatus : Integer {
   IpicRunAbandoned = -1,
   IpicRunPoolNumbersNeeded = -2,
   IpicRunReferenceFileMissing = -3,
+  // The run stopped on data sheet lines the user is to correct: the data input screen stays
+  // open with the sheet as typed.
+  IpicRunSheetToCorrect = -4,
 };
 
 inline constexpr Integer kIpicOptCount = 24;   // IpicOpt 0..24

@@ -3,7 +3,8 @@
 //
 // RunIpicCalculation runs fifteen phases in a fixed order over one run context. A phase
 // that ends the run early has shown its message, left the run's status in g.IpicStatus
-// (-1 abandoned, -2 pool numbers needed, -3 a BLS file missing) and returns false; no later
+// (-1 abandoned, -2 pool numbers needed, -3 a BLS file missing, -4 sheet lines to correct
+// on the data input screen) and returns false; no later
 // phase runs. Every run starts with IpicStatus IpicRunNoEarlyEnd, which a completed run
 // keeps; g.IpicYear stays the year the caller set however the run ends.
 //

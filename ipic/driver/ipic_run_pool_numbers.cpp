@@ -233,10 +233,11 @@ bool CheckPoolNumbers(IpicRunContext& run) {
     }
   }
 
-  // Both kinds are told before the run ends, so that one correction of the sheet does.
+  // Both kinds are told before the run ends, so that one correction of the sheet does; the
+  // user is left on the data input screen with the sheet as typed to make it.
   if (!unlisted.empty()) TellUnlistedLines(unlisted);
   if (!noCompanyPool.empty()) TellLinesOfNoCompanyPool(run, noCompanyPool);
-  if (!unlisted.empty() || !noCompanyPool.empty()) return EndRun(run, IpicRunAbandoned);
+  if (!unlisted.empty() || !noCompanyPool.empty()) return EndRun(run, IpicRunSheetToCorrect);
 
   // Marks of rows that hold dollars in a named pool are cleared ("~" stays).
   const Integer lastPool = std::min(g.PoolCount, g.IpicPoolCount);

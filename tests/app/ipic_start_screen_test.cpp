@@ -43,6 +43,7 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/printed_geometry.h"
+#include "tests/support/test_files.h"
 
 namespace tw {
 namespace {
@@ -628,6 +629,88 @@ TEST_P(IpicStartScreenStops, ARunWithoutItsIndexFileGoesBackToTheIpicMenu) {
   ASSERT_NE(Forms::Find<frmIpicMenu>(), nullptr);
   EXPECT_EQ(Forms::ActiveForm(), Forms::Find<frmIpicMenu>());
   EXPECT_EQ(SetIpicRunHooks(nullptr), nullptr);
+}
+
+// Every filled cell of the data sheet shown, as its entry, by its place ("R23C1").
+std::map<std::string, std::string> SheetEntries(WorkbookGrid& grid) {
+  std::map<std::string, std::string> cells;
+  for (Long r = 1; r <= grid.LastUsedRow(); ++r)
+    for (Long c = 1; c <= grid.LastUsedCol(); ++c)
+      if (const String entry = grid.EntryRC(r, c); !entry.empty())
+        cells["R" + std::to_string(r) + "C" + std::to_string(c)] = entry;
+  return cells;
+}
+
+// A line with dollars under a code the category list lacks (105499 typed on row 23, pool 2,
+// $38,000, the GRAND TOTAL typed to match) stops the run: its message names the line, the
+// screen stays open with the sheet as typed and nothing of the company is written. The code
+// corrected there, Start runs to the reports with the figures of the shipped sheet.
+TEST_P(IpicStartScreenStops, ARunStoppedOnAnUnlistedCodeLeavesTheSheetToCorrect) {
+  const fs::path folder = fs::path(data.path()) / GetParam().folder;
+  frmIpicData* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  WorkbookGrid& grid = screen->Grid();
+  ASSERT_EQ(grid.TextRC(24, 1), "GRAND TOTAL");
+  for (Long c = 1; c <= 3; ++c) ASSERT_EQ(grid.EntryRC(23, c), "") << "column " << c;
+  // The PPI codes typed in the list's form, so that the Start has none to rewrite.
+  ASSERT_EQ(grid.EntryRC(18, 1), "62");
+  ASSERT_EQ(grid.EntryRC(19, 1), "62301");
+  grid.SetTextRC(18, 1, "062");
+  grid.SetTextRC(19, 1, "062301");
+  // Window events of the opening handled, as before a user's click.
+  QCoreApplication::processEvents();
+  const Form* inFront = Forms::ActiveForm();
+  const auto shipped = SheetEntries(grid);
+  grid.SetTextRC(23, 1, "105499");
+  grid.SetNumberRC(23, 2, 2);
+  grid.SetNumberRC(23, 3, 38000);
+  grid.SetNumberRC(24, 3, 2195800 + 38000);
+  const auto typed = SheetEntries(grid);
+  const auto filesBefore = test_support::FolderSnapshot(folder);
+
+  screen->Command3_Click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(dialogs.titles.size(), 1u);
+  EXPECT_EQ(dialogs.titles[0].rfind("CATEGORY CODES NOT IN THE LIST: ", 0), 0u) << dialogs.titles[0];
+  ASSERT_EQ(Forms::Find<frmIpicData>(), screen);
+  EXPECT_EQ(screen->LastStartOutcome(), StartOutcome::ScanDone);
+  EXPECT_EQ(screen->LastRoute(), RunRoute::DataScreen);
+  EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
+  EXPECT_EQ(Forms::ActiveForm(), inFront);  // no other window brought forward
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+  EXPECT_EQ(g.IpicYear, GetParam().runYear);
+  EXPECT_EQ(SheetEntries(grid), typed);
+  EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
+  // The screen's commands are back and the run's host is gone.
+  EXPECT_FALSE(screen->Running());
+  EXPECT_TRUE(screen->Command3->isEnabled());
+  EXPECT_TRUE(screen->Command4->isEnabled());
+  EXPECT_FALSE(screen->BRMeter1->isVisible());
+  EXPECT_EQ(SetIpicRunHooks(nullptr), nullptr);
+
+  // The line corrected on the screen: the run goes through as on the shipped sheet.
+  grid.ClearCells(23, 1, 23, 3, kClearValues);
+  grid.SetNumberRC(24, 3, 2195800);
+  ASSERT_EQ(SheetEntries(grid), shipped);
+  dialogs.titles.clear();
+  screen->Command3_Click();
+  for (const auto& t : dialogs.titles)
+    if (t.rfind("IPIC CATEGORIES LEFT OUT: ", 0) != 0) ADD_FAILURE() << "asked: " << t;
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+  frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
+  ASSERT_NE(reports, nullptr);
+  WorkbookGrid& book = reports->F1Book1();
+  book.SetSheet(2);
+  std::map<std::string, double> pools;
+  for (Long r = 8; r <= book.LastUsedRow(); ++r) {
+    const std::string label = book.TextRC(r, 1);
+    if (label.rfind("Pool ", 0) == 0)
+      pools[label.substr(0, 6) + (label.find("left out") != std::string::npos ? " out" : " priced")] = book.NumberRC(r, 5);
+  }
+  EXPECT_EQ(pools["Pool 1 priced"], 242700);
+  EXPECT_EQ(pools["Pool 1 out"], 508750);
+  EXPECT_EQ(pools["Pool 4 priced"], 58900);
+  EXPECT_EQ(pools["Pool 4 out"], 143600);
 }
 
 using IpicStartScreenRoad = IpicStartScreenTest;

@@ -104,6 +104,10 @@ RunRoute RouteByRunStatus(const RunRouteOpeners& openers) {
     if (openers.ipicMenu) openers.ipicMenu();
     return RunRoute::IpicMenu;
   }
+  if (g.IpicStatus == IpicRunSheetToCorrect) {
+    g.IpicStatus = IpicRunNoEarlyEnd;
+    return RunRoute::DataScreen;
+  }
   if (g.IpicStatus == IpicRunPoolNumbersNeeded) {
     g.IpicStatus = IpicRunNoEarlyEnd;
     if (openers.poolNumbers) openers.poolNumbers();

@@ -19,7 +19,7 @@ void RecordDataSheet(Long sheetCount, Long shownSheet, const String& shownSheetN
 void LoadPoolCostComplements();
 
 // Where the program goes after the run, by the status left in IpicStatus.
-enum class RunRoute { IpicMenu, PoolNumbers, Reports };
+enum class RunRoute { IpicMenu, PoolNumbers, Reports, DataScreen };
 
 // The screens the route opens, through the program's registered openers.
 struct RunRouteOpeners {
@@ -29,8 +29,9 @@ struct RunRouteOpeners {
 };
 
 // -1 and -3 (abandoned, a reference file missing): the IPIC menu; -2: the pool numbers;
-// any other value: the run's reports. IpicStatus becomes 0 on the first two routes; the
-// run's year (IpicYear) stays as it is on every route.
+// -4 (sheet lines to correct): back on the data input screen, which stays open with the
+// sheet as typed (no opener); any other value: the run's reports. IpicStatus becomes 0 on
+// every route but the reports; the run's year (IpicYear) stays as it is on every route.
 RunRoute RouteByRunStatus(const RunRouteOpeners& openers);
 
 // The pools whose last LIFO cost complement (not 1) differs from their FIFO cost

@@ -43,6 +43,7 @@ TEST_F(AfterRunTest, RouteByStatus) {
   const std::vector<Case> cases = {{IpicRunAbandoned, RunRoute::IpicMenu},
                                    {IpicRunReferenceFileMissing, RunRoute::IpicMenu},
                                    {IpicRunPoolNumbersNeeded, RunRoute::PoolNumbers},
+                                   {IpicRunSheetToCorrect, RunRoute::DataScreen},
                                    {IpicRunNoEarlyEnd, RunRoute::Reports}};
   for (const Case& c : cases) {
     std::vector<std::string> opened;
@@ -53,9 +54,12 @@ TEST_F(AfterRunTest, RouteByStatus) {
     EXPECT_EQ(RouteByRunStatus(openers), c.route) << c.status;
     EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
     EXPECT_EQ(g.IpicYear, 2023);
-    ASSERT_EQ(opened.size(), 1u);
-    const char* expect = c.route == RunRoute::IpicMenu ? "menu" : c.route == RunRoute::PoolNumbers ? "pools" : "reports";
-    EXPECT_EQ(opened[0], expect);
+    // Back on the data input screen, which stays as it is: nothing is opened.
+    const std::vector<std::string> expect = c.route == RunRoute::IpicMenu      ? std::vector<std::string>{"menu"}
+                                            : c.route == RunRoute::PoolNumbers ? std::vector<std::string>{"pools"}
+                                            : c.route == RunRoute::Reports     ? std::vector<std::string>{"reports"}
+                                                                               : std::vector<std::string>{};
+    EXPECT_EQ(opened, expect) << c.status;
   }
 }
 

@@ -214,7 +214,7 @@ TEST_F(PoolNumbers, LineOfAPoolTheCompanyLacksStopsTheRun) {
       continue;
     }
     EXPECT_FALSE(CheckPoolNumbers(run));
-    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
+    EXPECT_EQ(g.IpicStatus, IpicRunSheetToCorrect);
     ASSERT_EQ(host_.messages.size(), 1u);
     EXPECT_EQ(host_.messages[0].title, kNoCompanyPoolTitle);
     const String& told = host_.messages[0].prompt;

@@ -1149,7 +1149,7 @@ TEST_P(SampleUnlistedCodeRun, ALineWhoseCodeTheListLacksStopsTheRunNamingIt) {
     const auto filesBefore = test_support::FolderSnapshot(folder);
     host_.messages.clear();
     RunIpicCalculation();
-    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
+    EXPECT_EQ(g.IpicStatus, IpicRunSheetToCorrect);
     ASSERT_EQ(host_.messages.size(), 1u);
     EXPECT_EQ(host_.messages[0].title, "CATEGORY CODES NOT IN THE LIST");
     EXPECT_NE(host_.messages[0].prompt.find(String("\n\r") + c.named + "\n\r"), String::npos) << host_.messages[0].prompt;
@@ -1199,7 +1199,7 @@ TEST_P(SampleSheetPoolRun, ALineOfAPoolTheCompanyLacksStopsTheRunNamingIt) {
     const auto filesBefore = test_support::FolderSnapshot(folder);
     host_.messages.clear();
     RunIpicCalculation();
-    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
+    EXPECT_EQ(g.IpicStatus, IpicRunSheetToCorrect);
     EXPECT_EQ(host_.Titles(), c.titles);
     ASSERT_FALSE(host_.messages.empty());
     const String told = host_.messages.back().prompt;
