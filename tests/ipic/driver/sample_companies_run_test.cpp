@@ -1635,6 +1635,16 @@ const char kSheetWriterPython[] =
     "                if not recalculate: text = text.replace(' fullCalcOnLoad=\"1\"', '')\n"
     "            z.writestr(n, text.encode())\n";
 
+bool HasOpenpyxl() { return std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0; }
+
+// Runs `script` (the sheet writer and its calls) from a file in `generated`.
+::testing::AssertionResult RunSheetWriter(const fs::path& generated, const std::string& script) {
+  const fs::path scriptFile = generated / "write.py";
+  std::ofstream(scriptFile) << script;
+  if (std::system(("/usr/bin/python3 " + scriptFile.string()).c_str()) == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the sheet writer failed:\n" << script;
+}
+
 std::string PythonRows(const GeneratedSheet& s) {
   const auto row = [&](const std::string& code, const std::string& pool, const std::string& dollars) {
     return "[" + code + (s.poolColumn ? ", " + pool : std::string()) + ", " + dollars + "],";
@@ -1811,10 +1821,8 @@ TEST_P(SampleGeneratedSheetRun, EveryDollarOfTheSheetLandsInAPoolOrIsNamed) {
     for (const auto& [cell, value] : sheets[i].stored) script += "'" + cell + "': '" + value + "', ";
     script += std::string("}, ") + (sheets[i].recalculate ? "True" : "False") + ")\n";
   }
-  const fs::path scriptFile = generated / "write.py";
-  std::ofstream(scriptFile) << script;
-  if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openpyxl";
-  ASSERT_EQ(std::system(("/usr/bin/python3 " + scriptFile.string()).c_str()), 0) << script;
+  if (!HasOpenpyxl()) GTEST_SKIP() << "no openpyxl";
+  ASSERT_TRUE(RunSheetWriter(generated, script));
 
   const fs::path folder = root_ / "data" / GetParam().folder;
   test_support::FirstButtonDialogs anyOther;
@@ -1937,10 +1945,8 @@ TEST_P(SampleGeneratedSheetRun, ADollarCellIsBookedAtItsNumberWhateverItsForm) {
     const std::string stored = *forms[i].stored ? std::string("{'C22': '") + forms[i].stored + "'}" : "{}";
     script += "store(" + path + ", " + stored + ", " + (forms[i].recalculate ? "True" : "False") + ")\n";
   }
-  const fs::path scriptFile = generated / "write.py";
-  std::ofstream(scriptFile) << script;
-  if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openpyxl";
-  ASSERT_EQ(std::system(("/usr/bin/python3 " + scriptFile.string()).c_str()), 0) << script;
+  if (!HasOpenpyxl()) GTEST_SKIP() << "no openpyxl";
+  ASSERT_TRUE(RunSheetWriter(generated, script));
 
   const fs::path folder = root_ / "data" / GetParam().folder;
   test_support::FirstButtonDialogs anyOther;
