@@ -62,7 +62,8 @@ void PlacePresenceTokens(IpicRunContext& run) {
   }
 }
 
-// The consistency question for rows with dollars whose leaves are all marked not present.
+// The consistency question for rows with dollars whose leaves are all marked not present:
+// Yes stops the run for the sheet to be corrected, No makes those leaves present.
 bool CheckConsistency(IpicRunContext& run) {
   for (Integer p = run.FirstRunPool; p <= g.IpicPoolCount; ++p) {
     for (long r = g.FirstCategoryRow; r <= g.CategoryRowIndex; ++r) {
@@ -87,8 +88,9 @@ bool CheckConsistency(IpicRunContext& run) {
           kRunBreak + kRunBreak +
           "Click on No to continue without changing data input, in which case Tarnwick will automatically specify "
           "that all categories " + code + " contains are present in inventory. ";
+      // Yes: back on the data input screen, which stays open with the sheet as typed.
       if (Host().Message(text, vbYesNo, "INCONSISTENT DATA ENTRY FOR CATEGORY " + code) == vbYes) {
-        return EndRun(run, IpicRunAbandoned, {false, false, true});
+        return EndRun(run, IpicRunSheetToCorrect);
       }
       for (long r2 = r + 1; r2 <= g.CategoryRowIndex && g.CategoryLevel(r2) > g.CategoryLevel(r); ++r2) {
         if (Leaf(r2) && g.RowPresentInPool(p, r2) == -1) {

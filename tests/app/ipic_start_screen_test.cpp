@@ -105,6 +105,25 @@ class IpicStartScreenTest : public ::testing::TestWithParam<SampleCompany> {
       fs::copy_file(entry.path(), prog + "/bls/" + entry.path().filename().string());
     }
     fs::current_path(prog);
+    ASSERT_NO_FATAL_FAILURE(ChooseCompany());
+    previous = SetDialogService(&dialogs);
+    RegisterProgramScreens();
+    frame.resize(1400, 900);
+    frame.showMaximized();
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetDialogService(previous);
+    CloseProblemLog();
+    ClearMenuTargets();
+    ResetSharedState();
+  }
+
+  // The program as started afresh with the sample company chosen: the shared state, the
+  // company's setup and IPIC settings read from its folder, the workbook to load.
+  void ChooseCompany() {
+    const SampleCompany& company = GetParam();
     ResetSharedState();
     g.HoldSysInfoProg = prog;
     g.HoldSysInfoData = data.path();
@@ -118,18 +137,6 @@ class IpicStartScreenTest : public ::testing::TestWithParam<SampleCompany> {
     g.HoldIpicButton = 2;  // Load Different EXCEL Data Input File
     g.DISDontAutoLoadOption = 2;
     dialogs.file = g.DiskDriveDefault + company.workbook;
-    previous = SetDialogService(&dialogs);
-    RegisterProgramScreens();
-    frame.resize(1400, 900);
-    frame.showMaximized();
-  }
-  void TearDown() override {
-    Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetDialogService(previous);
-    CloseProblemLog();
-    ClearMenuTargets();
-    ResetSharedState();
   }
 
   frmIpicData* OpenScreen() {
@@ -711,6 +718,117 @@ TEST_P(IpicStartScreenStops, ARunStoppedOnAnUnlistedCodeLeavesTheSheetToCorrect)
   EXPECT_EQ(pools["Pool 1 out"], 508750);
   EXPECT_EQ(pools["Pool 4 priced"], 58900);
   EXPECT_EQ(pools["Pool 4 out"], 143600);
+}
+
+// What a Start that ran to the reports showed: the titles of the messages on the way and
+// every figure of the reports window, each with its sheet and place.
+struct ShownRun {
+  std::vector<std::string> titles;
+  std::vector<std::string> figures;
+};
+ShownRun ShownRunOf(const std::vector<std::string>& titles, WorkbookGrid& book) {
+  ShownRun shown{titles, {}};
+  for (const ShownFigure& f : ShownFigures(book))
+    shown.figures.push_back(book.SheetName(f.sheet) + " R" + std::to_string(f.row) + "C" + std::to_string(f.col) +
+                            " " + f.text);
+  return shown;
+}
+
+// With the 10% method on (the company's settings file), FIFO dollars on the 1061 line of
+// pool 3 whose one detailed line, 106101 typed on row 23, is marked "*" (not present) are an
+// inconsistent entry. Yes to "return to the IPIC Data Input screen" does so: the screen stays
+// open with the sheet as typed and nothing of the company is written. The mark corrected to
+// "#" (present) there, Start runs to the reports with the messages and figures of a first run
+// of the corrected sheet, the company's files and the program's state fresh.
+TEST_P(IpicStartScreenStops, AnInconsistentPresenceEntryAnsweredYesLeavesTheSheetToCorrect) {
+  const fs::path folder = fs::path(data.path()) / GetParam().folder;
+  const fs::path settingsFile = folder / "ipicinfw.dat";
+  std::string settings = test_support::RawFileBytes(settingsFile);
+  const std::string key = "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):";
+  const std::size_t at = settings.find(key);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t off = settings.find("OFF\r\n", at);
+  ASSERT_NE(off, std::string::npos);
+  settings.replace(off, 3, "ON");
+  test_support::WriteTextFile(settingsFile, settings);
+  ASSERT_NO_FATAL_FAILURE(ChooseCompany());
+  ASSERT_EQ(g.TenPercentPools(0), 1);
+  const auto company = test_support::FolderSnapshot(folder);
+
+  // The sheet as a user makes it: the 1061 line as shipped, the 106101 line typed below; the
+  // PPI codes in the list's form, so that the Start has none to rewrite.
+  const auto typeSheet = [](WorkbookGrid& grid, const char* mark) {
+    ASSERT_EQ(grid.EntryRC(17, 1), "1061");
+    ASSERT_EQ(grid.EntryRC(17, 2), "3");
+    ASSERT_EQ(grid.TextRC(24, 1), "GRAND TOTAL");
+    grid.SetTextRC(18, 1, "062");
+    grid.SetTextRC(19, 1, "062301");
+    grid.SetTextRC(23, 1, "106101");
+    grid.SetNumberRC(23, 2, 3);
+    grid.SetTextRC(23, 3, mark);
+    QCoreApplication::processEvents();  // the window's events handled, as before a user's click
+  };
+  const auto shownAfterStart = [&](frmIpicData* screen) -> ShownRun {
+    dialogs.titles.clear();
+    screen->Command3_Click();
+    frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
+    EXPECT_NE(reports, nullptr);
+    if (reports == nullptr) return {};
+    EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+    return ShownRunOf(dialogs.titles, reports->F1Book1());
+  };
+
+  frmIpicData* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  WorkbookGrid& grid = screen->Grid();
+  ASSERT_NO_FATAL_FAILURE(typeSheet(grid, "*"));
+  const Form* inFront = Forms::ActiveForm();
+  const auto typed = SheetEntries(grid);
+  const String indexMonth = g.IndexMonth(), priorIndexMonth = g.PriorYearIndexMonth();
+  const Integer poolCount = g.PoolCount, automatic = g.AutoPoolNumbers(), costComps = g.CostComplementsRequired();
+  const auto filesBefore = test_support::FolderSnapshot(folder);
+
+  screen->Command3_Click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(dialogs.titles.size(), 1u);
+  EXPECT_EQ(dialogs.titles[0].rfind("INCONSISTENT DATA ENTRY FOR CATEGORY 1061: ", 0), 0u) << dialogs.titles[0];
+  ASSERT_EQ(Forms::Find<frmIpicData>(), screen);
+  EXPECT_EQ(screen->LastRoute(), RunRoute::DataScreen);
+  EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
+  EXPECT_EQ(Forms::ActiveForm(), inFront);  // no other window brought forward
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+  EXPECT_EQ(g.IpicYear, GetParam().runYear);
+  EXPECT_EQ(SheetEntries(grid), typed);
+  EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
+  // The settings the run changed for itself are put back, the screen's commands are back.
+  EXPECT_EQ(g.IndexMonth(), indexMonth);
+  EXPECT_EQ(g.PriorYearIndexMonth(), priorIndexMonth);
+  EXPECT_EQ(g.PoolCount, poolCount);
+  EXPECT_EQ(g.AutoPoolNumbers(), automatic);
+  EXPECT_EQ(g.CostComplementsRequired(), costComps);
+  EXPECT_FALSE(screen->Running());
+  EXPECT_TRUE(screen->Command3->isEnabled());
+  EXPECT_EQ(SetIpicRunHooks(nullptr), nullptr);
+
+  // The mark corrected on the screen: the run goes through.
+  grid.SetTextRC(23, 3, "#");
+  const ShownRun corrected = shownAfterStart(screen);
+  for (const std::string& t : corrected.titles)
+    EXPECT_EQ(t.rfind("INCONSISTENT DATA ENTRY", 0), std::string::npos) << t;
+  ASSERT_GT(corrected.figures.size(), 50u);
+
+  // A first run of the corrected sheet: the program started afresh on the company's files as
+  // they were before the stopped run.
+  Forms::UnloadAll();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  test_support::RestoreFolder(folder, company);
+  ASSERT_NO_FATAL_FAILURE(ChooseCompany());
+  screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NO_FATAL_FAILURE(typeSheet(screen->Grid(), "#"));
+  const ShownRun first = shownAfterStart(screen);
+  EXPECT_EQ(corrected.titles, first.titles);
+  EXPECT_EQ(corrected.figures, first.figures);
 }
 
 using IpicStartScreenRoad = IpicStartScreenTest;

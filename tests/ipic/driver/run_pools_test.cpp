@@ -212,9 +212,13 @@ TEST_F(RunRows, InconsistentEntryAsksAndNoMakesTheLeavesPresent) {
     ASSERT_EQ(host_.messages.size(), 1u);
     EXPECT_EQ(host_.messages[0].title, "INCONSISTENT DATA ENTRY FOR CATEGORY 01");
     if (answer == vbYes) {
+      // The run stops for the sheet to be corrected: the data input screen stays as it is
+      // (no screen closed or shown) and the leaves keep their "*".
       EXPECT_FALSE(goesOn);
-      EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
-      EXPECT_EQ(host_.screens, std::vector<std::string>{"menu"});
+      EXPECT_EQ(g.IpicStatus, IpicRunSheetToCorrect);
+      EXPECT_TRUE(host_.screens.empty());
+      EXPECT_EQ(g.RowPresentInPool(1, 1002), -1);
+      EXPECT_EQ(g.LineFifo(1, 1003), -PresenceEpsilon);
     } else {
       EXPECT_TRUE(goesOn);
       EXPECT_EQ(g.LineFifo(1, 1002), PresenceEpsilon);
