@@ -280,6 +280,19 @@ void ForgetIndexesOfLiquidation(Integer p) {
   g.CurrentYearIndex(p) = 0;
 }
 
+// Custom layer prices price a period's new layer only: a close of a period that adds no layer
+// stores no inflator index for it (its layer recomputation then gives a period without FIFO
+// and inventory the one of its cumulative index). A period recalculated here after the base
+// period, whose inventory at base did not grow and whose price nobody typed, stores none
+// either, whatever the history held for it (one kept from the company's earlier method
+// prices nothing under custom prices). Runs before the period's layers are recomputed.
+void DropPriceOfPeriodWithoutCustomLayer(const HistoryEditRun& run, Integer p) {
+  if (!LayerPricingOf(run.method).customPrices || p <= run.base) return;
+  if (g.InventoryAtBase(p) - g.InventoryAtBase(p - 1) > 0) return;
+  if (g.InflatorIndex(p) != StoredInflatorIndexOf(run, p)) return;  // a price typed for the period
+  g.InflatorIndex(p) = 0;
+}
+
 // Custom layer prices: a layer of the sheet with no inflator index stored for its period
 // (a history typed in, never closed) is priced at its own layer / change ratio, as a
 // close prices it; left at 0, the layer recomputation would value what stands of it at
@@ -382,6 +395,7 @@ void CopyGridToHistory(HistoryEditSheet& s, const HistoryEditRun& run) {
     }
     if (p > 1 && SteerByTypedInflator(run, p) && r > kFirstPeriodRow) PriceAtLayerIndexWithoutLayer(run, p);
     if (r > kFirstPeriodRow && s.Number(r, ColCurYrDeflatorIndex) == kLiquidatingIndex) ForgetIndexesOfLiquidation(p);
+    DropPriceOfPeriodWithoutCustomLayer(run, p);
     KeepOwnPriceOfUnpricedCustomLayer(run, p);
     if (run.retail && StoredComplementKept(run, r)) {
       ComputeLayersKeepingComplement(run, p);

@@ -21,7 +21,9 @@ class WorkbookGrid;
 // history's figures (only the pool's layers are recomputed through each of their periods,
 // so that the rows below start from the layers standing then). Each row takes the layer pricing index and the current index that
 // the engine may use for it from the row itself (nothing is carried over from earlier rows
-// or from earlier engine use). Under SingleIndex a row with a layer pricing index of its
+// or from earlier engine use). Under custom layer prices a row after the base row that
+// adds no layer stores no inflator index, as a close of its entries stores it, unless a
+// price was typed for it. Under SingleIndex a row with a layer pricing index of its
 // own is computed as DualIndex; the method is put back right after the engine call, also
 // when the call fails. Each engine call is given the row's period as its run
 // (core/engine/engine_run.h): the shared PeriodOverride is neither read nor changed. An

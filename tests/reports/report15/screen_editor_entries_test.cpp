@@ -7,7 +7,8 @@
 // a taken one is calculated and saved, and the history file holds the figure the rule read
 // (or the stand-in Calculate says it took for a complement that gives none). A FIFO cost
 // complement is kept as the cost FIFO it gives the row, which the cost FIFO's rule judges
-// (0.000000004 gives 0.007 on 1,745,600 and is refused).
+// (0.000000004 gives 0.007 on 1,745,600 and is refused). Both editors recalculate by one
+// rule: a change under custom layer prices saves one history whichever editor takes it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -72,9 +73,9 @@ class EditorEntriesTest : public ::testing::Test {
   std::string Folder() const { return (root_ / "co").string(); }
 
   // A fresh copy of LakesideStores opened from the main menu in the history editor of
-  // Report 16 (Input/Edit Historical Data) or of Report 15 (Edit Data Mode), on pool 2's
-  // sheet.
-  PoolHistoryForm* OpenEditor(bool report15) {
+  // Report 16 (Input/Edit Historical Data) or of Report 15 (Edit Data Mode), on pool
+  // `sheet`'s sheet; with `method` above 0 its setup stores that layer pricing method.
+  PoolHistoryForm* OpenEditor(bool report15, Long sheet = kPoolSheet, Integer method = 0) {
     {
       test_support::RecordingDialogs dialogs;
       Forms::UnloadAll();
@@ -82,6 +83,12 @@ class EditorEntriesTest : public ::testing::Test {
     std::filesystem::remove_all(Folder());
     std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores", Folder());
     EXPECT_TRUE(test_support::OpenCompanyFolder(Folder() + "/", "test"));
+    if (method > 0) {
+      g.LayerPricingMethod = method;
+      EXPECT_TRUE(WriteCompanySetup().ok);
+      EXPECT_TRUE(test_support::OpenCompanyFolder(Folder() + "/", "test"));
+      EXPECT_EQ(g.LayerPricingMethod, method);
+    }
     frmMAIN* menu = Forms::Show<frmMAIN>();
     if (menu == nullptr) return nullptr;
     PoolHistoryForm* report = nullptr;
@@ -99,7 +106,7 @@ class EditorEntriesTest : public ::testing::Test {
     }
     if (report == nullptr) return nullptr;
     EXPECT_TRUE(report->EditDataMode->isChecked());
-    report->Book().UserSelectSheet(kPoolSheet);
+    report->Book().UserSelectSheet(sheet);
     return report;
   }
 
@@ -343,6 +350,52 @@ TEST_F(EditorEntriesTest, EveryColumnTakesOneFigureOrOneRefusalTypedOrPastedOnEv
         if (column == ColInventoryAtBase && value == ".") {
           EXPECT_TRUE(seen[1][0].taken && seen[1][0].number == 0);
         }
+      }
+    }
+  }
+}
+
+// Both editors recalculate a history by one rule. LakesideStores' history was closed under
+// method 5, whose decrements store an inflator index (pool 3's 1/31/2016: 1.144933); with the
+// company set to custom layer prices (method 4), a LIFO cost complement of 0.5 typed or
+// pasted on pool 3's 1/31/2014 recalculates the periods after it, and each editor's Save
+// stores the same history, byte for byte, in which the decrements recalculated hold no
+// inflator index, as a close of the same entries stores them (compared with unclose and close
+// in the editor's own tests).
+TEST_F(EditorEntriesTest, BothEditorsStoreOneHistoryForAChangeUnderCustomPrices) {
+  constexpr Long kSheet = 3;
+  std::string first;  // bhist.dat as the first road saved it
+  for (const bool report15 : {false, true}) {
+    for (const bool pasted : {false, true}) {
+      SCOPED_TRACE(std::string(report15 ? "Report 15" : "Report 16") + (pasted ? ", pasted" : ", typed"));
+      PoolHistoryForm* report = OpenEditor(report15, kSheet, DualCustom);
+      ASSERT_NE(report, nullptr);
+      g.CurrentPool = kSheet;
+      ASSERT_TRUE(GetLapse().ok);
+      const Integer last = g.PeriodsClosed;
+      ASSERT_LT(g.ChangeAtBase(last), 0);
+      EXPECT_EQ(Format(g.InflatorIndex(last), "0.000000"), "1.144933");
+      WorkbookGrid& book = report->Book();
+      ASSERT_EQ(book.Sheet(), kSheet);
+      const Long row = RowOf(book, "1/31/2014");
+      ASSERT_GT(row, 7);
+      test_support::RecordingDialogs dialogs;
+      if (pasted) PasteInto(*report, row, MapCol(ColLifoCostComp), "0.5");
+      else TypeInto(*report, row, MapCol(ColLifoCostComp), "0.5");
+      ASSERT_TRUE(report->Calculate->isEnabled());
+      report->Calculate->trigger();
+      ASSERT_TRUE(report->SaveNewData->isEnabled()) << (dialogs.boxes.empty() ? "" : dialogs.boxes.back());
+      report->SaveNewData->trigger();
+      EXPECT_FALSE(report->SaveNewData->isEnabled());
+      g.CurrentPool = kSheet;
+      ASSERT_TRUE(GetLapse().ok);
+      EXPECT_EQ(g.InflatorIndex(last), 0);
+      EXPECT_EQ(g.InflatorIndex(last - 1), 0);  // 1/31/2015, a decrement too
+      const std::string saved = ReadFileBytes(Folder() + "/bhist.dat");
+      if (first.empty()) {
+        first = saved;
+      } else {
+        EXPECT_TRUE(saved == first);
       }
     }
   }

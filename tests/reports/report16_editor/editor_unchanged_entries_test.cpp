@@ -341,8 +341,9 @@ TEST_F(UnchangedEntriesTest, APriceRetypedAsShownWithItsWLeavesTheHistoryByteFor
 // changed: every other pool's records stay byte for byte; in the pool's records above it
 // every figure but the standing layers stays byte for byte, and a layer that stands as it
 // stood keeps its figure at cost byte for byte (not priced again at its period's inflator
-// index in other last bits); the changed period's layer is the one an unclose and close with
-// the same cost stores, byte for byte, a new layer and a decrement alike.
+// index in other last bits); the changed period's layer, and its inflator index, are the ones
+// an unclose and close with the same cost stores, byte for byte, a new layer and a decrement
+// alike.
 TEST_F(UnchangedEntriesTest, UnderCustomPricesARecalculationLeavesUntouchedFiguresByteForByte) {
   const auto field = [](const std::string& bytes, long record, LayerField f, size_t size) {
     return bytes.substr(static_cast<size_t>(record - 1) * kLayerHistoryRecordSize + static_cast<size_t>(f), size);
@@ -417,6 +418,8 @@ TEST_F(UnchangedEntriesTest, UnderCustomPricesARecalculationLeavesUntouchedFigur
                         field(stored, record, LayerField::RemainingLayerAtCost, 8));
           }
         } else {
+          EXPECT_TRUE(field(saved, record, LayerField::InflatorIndex, 4) ==
+                      field(closed, record, LayerField::InflatorIndex, 4));
           EXPECT_TRUE(field(saved, record, LayerField::LayerChange, 8) == field(closed, record, LayerField::LayerChange, 8));
           EXPECT_TRUE(field(saved, record, LayerField::LayerChangeAtCost, 8) ==
                       field(closed, record, LayerField::LayerChangeAtCost, 8));
@@ -911,15 +914,19 @@ TEST_F(UnchangedEntriesTest, ATypedComputedFigureIsTakenAsACloseTakesItOnEveryRo
   }
 }
 
-// Under custom layer prices (method 4) a LIFO cost complement typed on a row prices the row's
-// layer as a close prices it: Calculate finds the layers adding up to the LIFO inventory and
-// Save stores it; what stands of the layer later on is valued at its new unit cost. A
-// complement of 0 is none given and takes the latest one of the periods before (on
-// LakesideStores' pool 1 in 1/31/2013, 0.58 for 0.582); the decrement of 1/31/2014 then
-// takes the 1/31/2012 and 1/31/2013 layers, used up in the stored history, at the cost they
-// stood at, and the later layers keep their figures to the last bit. After the base row the
-// stored history is, figure for figure, what the periods from the changed one on, unclosed
-// and closed again with the same entries, store.
+// Under custom layer prices (method 4) a LIFO cost complement typed or pasted on a row prices
+// the row's layer as a close prices it: Calculate finds the layers adding up to the LIFO
+// inventory and Save stores it; what stands of the layer later on is valued at its new unit
+// cost. A complement of 0 is none given and takes the latest one of the periods before (on
+// LakesideStores' pool 1 in 1/31/2013, 0.58 for 0.582); the decrement of 1/31/2014 then takes
+// the 1/31/2012 and 1/31/2013 layers, used up in the stored history, at the cost they stood
+// at, and the later layers keep their figures to the last bit. The stored history is, figure
+// for figure, what the periods from the changed one on, unclosed and closed again with the
+// same entries, store; on the base row, which no close closes again, what the periods after
+// it, unclosed and closed again over the saved base period, store. That takes in the inflator
+// index of a period without a new layer: LakesideStores' history was closed under method 5,
+// whose decrements store one (pool 3's 1/31/2016: 1.144933), and custom prices give such a
+// period none, so each decrement recalculated stores 0, as its close does.
 TEST_F(UnchangedEntriesTest, UnderCustomPricesAChangedComplementPricesItsLayerAsACloseDoes) {
   struct Case {
     Integer pool;
@@ -933,70 +940,106 @@ TEST_F(UnchangedEntriesTest, UnderCustomPricesAChangedComplementPricesItsLayerAs
       {4, "1/31/2011", "0.5", 0.5, 0.5, nullptr},
       {4, "1/31/2013", "0.5", 0.5, 0.5, nullptr},
       {1, "1/31/2013", "0", 0, 0.58, "typed 0, taken as 0.580000"},
+      {3, "1/31/2014", "0.5", 0.5, 0.5, nullptr},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("pool ") + std::to_string(c.pool) + " " + c.period + " typed " + c.typed);
-    SampleCompany("LakesideStores");
+  // The LakesideStores company of `folder` (a copy of the sample, or of the company in `from`)
+  // under custom layer prices.
+  const auto underCustomPrices = [&](const char* folder, const char* from) {
+    if (from == nullptr) {
+      SampleCompany("LakesideStores", folder);
+    } else {
+      std::filesystem::remove_all(root_ / folder);
+      std::filesystem::copy(root_ / from, root_ / folder);
+    }
     g.LayerPricingMethod = DualCustom;
     ASSERT_TRUE(WriteCompanySetup().ok);
-    ReadCompanyAgain(Folder("typed"));
-    {
-      WorkbookGrid grid;
-      auto [editor, row] = OpenAt(grid, c.pool, c.period);
-      Type(grid, *editor, row, MapCol(ColLifoCostComp), c.typed);
+    ReadCompanyAgain(Folder(folder));
+  };
+  for (const bool pasted : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(pasted ? "pasted " : "typed ") + c.typed + " in pool " + std::to_string(c.pool) +
+                   " " + c.period);
+      underCustomPrices("typed", nullptr);
+      ASSERT_FALSE(HasFatalFailure());
+      g.CurrentPool = c.pool;
+      ASSERT_TRUE(GetLapse().ok);
+      const std::vector<double> asStored = PoolHistory(c.pool);
       {
-        ScriptedDialogs dialogs;  // no word of layers that do not add up
-        if (c.takenAs != nullptr) dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains(c.takenAs), vbOK);
-        editor->Calculate_Click();
+        WorkbookGrid grid;
+        auto [editor, row] = OpenAt(grid, c.pool, c.period);
+        if (pasted) {
+          grid.SetSelection(row, MapCol(ColLifoCostComp), row, MapCol(ColLifoCostComp));
+          CurrentGridClipboard().SetText(c.typed);
+          editor->Paste_Click();
+        } else {
+          Type(grid, *editor, row, MapCol(ColLifoCostComp), c.typed);
+        }
+        {
+          ScriptedDialogs dialogs;  // no word of layers that do not add up
+          if (c.takenAs != nullptr) dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains(c.takenAs), vbOK);
+          editor->Calculate_Click();
+        }
+        ASSERT_TRUE(editor->UnsavedHistory());
+        Save(*editor);
       }
-      ASSERT_TRUE(editor->UnsavedHistory());
-      Save(*editor);
-    }
-    g.CurrentPool = c.pool;
-    ASSERT_TRUE(GetLapse().ok);
-    Integer p = 0;
-    for (Integer k = 1; k <= g.PeriodsClosed; ++k)
-      if (g.PeriodName(k) == c.period) p = k;
-    ASSERT_GT(p, 0);
-    EXPECT_NEAR(g.LayerChangeAtCost(p), c.complement * g.LayerChange(p), 0.005);
-    double standing = 0;
-    for (Integer k = g.PoolBasePeriod(c.pool); k <= g.PeriodsClosed; ++k) standing += g.RemainingLayerAtCost(k);
-    EXPECT_NEAR(standing, g.LifoInventory(g.PeriodsClosed), 0.005);
-    if (p == g.PoolBasePeriod(c.pool)) continue;  // the first period cannot be closed again
-    const std::vector<double> typed = PoolHistory(c.pool);
+      g.CurrentPool = c.pool;
+      ASSERT_TRUE(GetLapse().ok);
+      const Integer base = g.PoolBasePeriod(c.pool);
+      Integer p = 0;
+      for (Integer k = 1; k <= g.PeriodsClosed; ++k)
+        if (g.PeriodName(k) == c.period) p = k;
+      ASSERT_GT(p, 0);
+      EXPECT_NEAR(g.LayerChangeAtCost(p), c.complement * g.LayerChange(p), 0.005);
+      double standing = 0;
+      for (Integer k = base; k <= g.PeriodsClosed; ++k) standing += g.RemainingLayerAtCost(k);
+      EXPECT_NEAR(standing, g.LifoInventory(g.PeriodsClosed), 0.005);
+      // The inflator index period k stored before (the sixth figure of PoolHistory's).
+      const auto storedInflator = [&](Integer k) { return asStored.at(static_cast<size_t>(k - base) * 15 + 5); };
+      // Each decrement after the changed period had an inflator index from method 5 and now
+      // has none.
+      int decrements = 0;
+      for (Integer k = p + 1; k <= g.PeriodsClosed; ++k) {
+        if (!(g.ChangeAtBase(k) < 0)) continue;
+        ++decrements;
+        EXPECT_GT(storedInflator(k), 0) << g.PeriodName(k);
+        EXPECT_EQ(g.InflatorIndex(k), 0) << g.PeriodName(k);
+      }
+      EXPECT_GE(decrements, 1);
+      if (c.pool == 3) {  // its decrement of 1/31/2016
+        EXPECT_EQ(Format(storedInflator(g.PeriodsClosed), "0.000000"), "1.144933");
+      }
+      const std::vector<double> typed = PoolHistory(c.pool);
 
-    SampleCompany("LakesideStores", "closed");
-    g.LayerPricingMethod = DualCustom;
-    ASSERT_TRUE(WriteCompanySetup().ok);
-    ReadCompanyAgain(Folder("closed"));
-    const Integer last = g.PeriodsClosed;
-    while (g.PeriodsClosed >= p) {
-      g.QuietMode = 1;
-      UnclosePeriod();
-      ASSERT_EQ(g.ErrorFlag, 0);
-    }
-    while (g.PeriodsClosed < last) {
-      g.ResizePoolInputArrays(g.PoolCount);
-      ASSERT_TRUE(ReadLifoInputsFile().ok);
-      if (g.PeriodsClosed + 1 == p) {
-        g.InputLifoCostComplement(c.pool) = c.given;
-        ASSERT_TRUE(WriteLifoInputsFile().ok);
+      // The same entries closed: from the changed period on, over the stored history; after
+      // the base period, over the base period as saved.
+      const Integer from = p == base ? base + 1 : p;
+      underCustomPrices("closed", p == base ? "typed" : nullptr);
+      ASSERT_FALSE(HasFatalFailure());
+      const Integer last = g.PeriodsClosed;
+      while (g.PeriodsClosed >= from) {
+        g.QuietMode = 1;
+        UnclosePeriod();
+        ASSERT_EQ(g.ErrorFlag, 0);
       }
-      g.QuietMode = 1;
-      ClosePeriod();
-      ASSERT_EQ(g.ErrorFlag, 0);
-    }
-    ReadCompanyAgain(Folder("closed"));
-    g.CurrentPool = c.pool;
-    ASSERT_TRUE(GetLapse().ok);
-    const std::vector<double> closed = PoolHistory(c.pool);
-    ASSERT_EQ(typed.size(), closed.size());
-    for (size_t i = 0; i < typed.size(); ++i) {
-      // Not compared: the inflator index (field 5) of a decrement. The close of a decrement
-      // under custom prices gives it none, while the recalculation keeps the one the history
-      // stored under the company's earlier method; it prices nothing.
-      if (i % 15 == 5 && typed[i - 5 + 4] < 0) continue;
-      EXPECT_EQ(typed[i], closed[i]) << "period " << (i / 15) << " field " << (i % 15);
+      while (g.PeriodsClosed < last) {
+        g.ResizePoolInputArrays(g.PoolCount);
+        ASSERT_TRUE(ReadLifoInputsFile().ok);
+        if (g.PeriodsClosed + 1 == p) {
+          g.InputLifoCostComplement(c.pool) = c.given;
+          ASSERT_TRUE(WriteLifoInputsFile().ok);
+        }
+        g.QuietMode = 1;
+        ClosePeriod();
+        ASSERT_EQ(g.ErrorFlag, 0);
+      }
+      ReadCompanyAgain(Folder("closed"));
+      g.CurrentPool = c.pool;
+      ASSERT_TRUE(GetLapse().ok);
+      const std::vector<double> closed = PoolHistory(c.pool);
+      ASSERT_EQ(typed.size(), closed.size());
+      for (size_t i = 0; i < typed.size(); ++i) {
+        EXPECT_EQ(typed[i], closed[i]) << "period " << (i / 15) << " field " << (i % 15);
+      }
     }
   }
 }
