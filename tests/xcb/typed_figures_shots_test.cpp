@@ -181,8 +181,8 @@ class TypedFiguresShots : public ::testing::Test {
 
   // Clicks the cell of `view` (scrolled to it first, as the user scrolls), types `text` with
   // the keys and ends the entry with Enter. The entry as the editor held it before Enter is
-  // checked.
-  void TypeIntoCell(GridView* view, Long row, Long col, const char* text) {
+  // checked, and pictured as `typing` when one is named.
+  void TypeIntoCell(GridView* view, Long row, Long col, const char* text, const std::string& typing = "") {
     SCOPED_TRACE(std::string("typing \"") + text + "\"");
     QPointer<GridView> alive(view);
     WorkbookGrid& book = view->Book();
@@ -202,6 +202,9 @@ class TypedFiguresShots : public ::testing::Test {
     ASSERT_TRUE(alive);
     ASSERT_TRUE(view->IsEditing());
     EXPECT_EQ(view->Editor()->text(), QString::fromLatin1(text));
+    if (!typing.empty()) {
+      EXPECT_TRUE(Shot(typing));
+    }
     QTest::keyClick(w, Qt::Key_Return);
     ASSERT_TRUE(alive);
     test_support::RunUntilIdle();
@@ -228,13 +231,13 @@ class TypedFiguresShots : public ::testing::Test {
   std::optional<test_support::ScopedDialogsAndFolder> restore_;
 };
 
-// Report 16 opened for editing from the main menu on a fresh copy of the layer history, one
-// entry typed into pool 1's sheet, Calculate and Save New Data clicked on the menu bar, the
-// report closed: a figure of a computed column the close works out for itself is listed as
-// not taken, quoting it as typed, with the LIFO inventory of the row unchanged, and the
-// history saved is the one stored; an inventory at base is taken however it is spelt ("." is
-// 0): the spellings of one figure save one history, and the periods before the row stay as
-// stored.
+// Report 16 opened for editing from the main menu on the stored layer history, one entry
+// typed into pool 1's sheet, Calculate and Save New Data clicked on the menu bar, the report
+// closed. A figure of a computed column the close works out for itself (a priced increase of
+// 0.6 on the base row or a later one, an inventory at base of "." or 0) is listed as not
+// taken, quoting it as typed, the row's LIFO inventory unchanged, and the history saved is the
+// one stored; an inventory at base of 1,000,000 is taken, and its spellings save one history.
+// The periods before the row keep their records but what stands of their layers.
 TEST_F(TypedFiguresShots, HistoryEditorComputedFiguresTyped) {
   Open("HarborHardware", DateSerial(2017, 3, 1));
   if (HasFatalFailure() || IsSkipped()) return;
@@ -275,11 +278,12 @@ TEST_F(TypedFiguresShots, HistoryEditorComputedFiguresTyped) {
     const Long col = MapCol(c.column);
     const Long lifo = MapCol(ColLifoInventory);
     const String lifoBefore = book.TextRC(row, lifo);
-    TypeIntoCell(report->Grid(), row, col, c.typed);
+    TypeIntoCell(report->Grid(), row, col, c.typed, std::string(c.shot) + "-typing.png");
     if (c.typed == std::string(".")) {
       EXPECT_EQ(book.NumberRC(row, col), 0);  // the column's rule reads "." as 0
+      EXPECT_EQ(Trim(book.TextRC(row, col)), "0");
+      EXPECT_TRUE(Shot(std::string(c.shot) + "-typed.png"));
     }
-    Shot(std::string(c.shot) + "-typed.png");
 
     const size_t before = boxes_.boxes.size();
     boxes_.picture = std::string(c.shot) + "-calculate-box";
@@ -299,7 +303,7 @@ TEST_F(TypedFiguresShots, HistoryEditorComputedFiguresTyped) {
       for (size_t i = before; i < boxes_.boxes.size(); ++i)
         EXPECT_NE(boxes_.boxes[i].title, kTypedFiguresReplacedTitle) << boxes_.boxes[i].text;
     }
-    Shot(std::string(c.shot) + "-calculated.png");
+    EXPECT_TRUE(Shot(std::string(c.shot) + "-calculated.png"));
 
     boxes_.picture.clear();
     boxes_.answers["already exists!"] = vbYes;  // the history saved over the stored one
@@ -363,7 +367,7 @@ TEST_F(TypedFiguresShots, Report15EditorComputedFigureTyped) {
             String::npos)
       << said;
   EXPECT_EQ(book.TextRC(row, MapCol(ColLifoInventory)), lifoBefore);
-  Shot("r15-base-priced-change-0.6-calculated.png");
+  EXPECT_TRUE(Shot("r15-base-priced-change-0.6-calculated.png"));
   // Left without saving: the question answered Yes, nothing is written.
   const std::string stored = Bytes("bhist.dat");
   boxes_.answers["NOT SAVED"] = vbYes;
@@ -384,12 +388,13 @@ TEST_F(TypedFiguresShots, UnicapRateTypedKeptThroughSaveAndReopen) {
   WorkbookGrid& book = screen->Book();
   const Long row = RowOf(book, 1, 5, "1/31/2017");
   const Long col = ColumnOf(book, 4, "Pool 1");
+  ASSERT_NE(book.NumberRC(row, col), 0.05);  // the rate stored is another
   TypeIntoCell(screen->Grid(), row, col, "$+0.05");
   EXPECT_EQ(book.NumberRC(row, col), 0.05);
   EXPECT_NE(book.CellTypeRC(row, col), GridCellType::kText);
   const String shown = Trim(book.TextRC(row, col));
   EXPECT_FALSE(shown.empty());
-  Shot("ucc-rate-dollar-plus-typed.png");
+  EXPECT_TRUE(Shot("ucc-rate-dollar-plus-typed.png"));
 
   const size_t before = boxes_.boxes.size();
   boxes_.picture = "ucc-rate-percent-refused-box";
@@ -416,7 +421,7 @@ TEST_F(TypedFiguresShots, UnicapRateTypedKeptThroughSaveAndReopen) {
   EXPECT_EQ(Trim(screen->Book().TextRC(row, col)), shown);
   screen->Book().PlaceActiveCell(row, col);
   screen->Book().ScrollToActiveCell();
-  Shot("ucc-rate-reopened.png");
+  EXPECT_TRUE(Shot("ucc-rate-reopened.png"));
 }
 
 // The pool cost complements screen, the company without poolcc.xlp and one in the program's
@@ -443,6 +448,7 @@ TEST_F(TypedFiguresShots, PoolCostComplementsTyped) {
   const String named = boxes_.OneSince(0, "POOL COST COMPLEMENTS FROM ANOTHER FOLDER");
   EXPECT_NE(named.find(theirFile), String::npos) << named;
   EXPECT_FALSE(fs::exists(fs::path(ours)));
+  EXPECT_TRUE(Shot("poolcc-opened.png"));
 
   WorkbookGrid& book = screen->Book();
   const Long row = RowOf(book, 1, 6, "1/31/2017");
@@ -476,7 +482,7 @@ TEST_F(TypedFiguresShots, PoolCostComplementsTyped) {
       EXPECT_EQ(book.NumberRC(row, col), 0.6);
     }
   }
-  Shot("poolcc-dollar-taken.png");
+  EXPECT_TRUE(Shot("poolcc-dollar-taken.png"));
 
   boxes_.picture.clear();
   Press(screen->Button(2));  // Exit and Save
@@ -486,6 +492,12 @@ TEST_F(TypedFiguresShots, PoolCostComplementsTyped) {
   Integer type = 0;
   ReadWorkbook(file, ours, type);
   EXPECT_EQ(file.NumberRC(row, col), 0.6);
+  // Opened again, the company's own workbook is taken without a word.
+  const size_t before = boxes_.boxes.size();
+  screen = ShowPoolCostComplements();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(boxes_.boxes.size(), before);
+  EXPECT_EQ(screen->Book().NumberRC(row, col), 0.6);
   SetShowIpicMenu(nullptr);
 }
 
