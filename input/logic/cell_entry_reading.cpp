@@ -1,6 +1,13 @@
 #include "input/logic/cell_entry_reading.h"
 
+#include "platform/basic/strings.h"
+
 namespace tw {
+
+String PeriodOfRow(const WorkbookGrid& grid, Long row) {
+  const String label = Trim(grid.TextRC(row, 1));
+  return label.empty() ? "row " + std::to_string(row) : "period " + label;
+}
 
 String WritePasteByRule(WorkbookGrid& grid, const std::vector<GridEntry>& entries, const CellEntryReader& read) {
   std::vector<CellEntryReading> readings;

@@ -21,6 +21,11 @@ struct CellEntryReading {
 };
 using CellEntryReader = std::function<CellEntryReading(Long row, Long col, const String& entry)>;
 
+// The period a value cell's row stands for, as a refusal names it: "period " and the label
+// column A shows on that row, or "row " and its number when the row has no label (a
+// workbook opened as it was written, without the period labels).
+String PeriodOfRow(const WorkbookGrid& grid, Long row);
+
 // A paste of `entries` read as typed entries are, each once by `read`: when every one is
 // taken, each cell is written (the number read, else the entry as typed) and "" returned;
 // otherwise nothing is written and the one message naming every refused cell is returned.

@@ -230,7 +230,7 @@ CellEntryReading ReadPoolCCEntry(const WorkbookGrid& grid, Long row, Long col, c
   const String heading = Trim(grid.TextRC(5, col));
   const String name = Trim(grid.TextRC(4, col));
   const String place = "for " + (heading.empty() ? "column " + GridColumnLetters(col) : heading) +
-                       (name.empty() ? String() : " (" + name + ")") + ", period " + Trim(grid.TextRC(row, 1));
+                       (name.empty() ? String() : " (" + name + ")") + ", " + PeriodOfRow(grid, row);
   EnteredInputsField read = ReadEnteredInputsField(InputsField::kFifoCostComplement, entry, place);
   if (!read.problem.empty()) return {std::move(read.problem), {}};
   if (Trim(entry).empty()) return {};

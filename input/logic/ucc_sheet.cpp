@@ -213,7 +213,7 @@ CellEntryReading ReadUccRateEntry(const WorkbookGrid& grid, Long row, Long col, 
   } else {
     place += heading + (name.empty() ? String() : " (" + name + ")");
   }
-  place += ", period " + Trim(grid.TextRC(row, 1));
+  place += ", " + PeriodOfRow(grid, row);
   constexpr const char* kRateTakes =
       "A UNICAP rate is typed as a fraction from 0 to 1: 0.045 for a rate of 4.5 percent.";
   // Read once; a percentage is read only to be refused in the rate's own words.

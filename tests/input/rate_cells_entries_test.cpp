@@ -241,7 +241,8 @@ TEST_F(RateCellsEntriesTest, PoolCostComplementsKeepTheRulesFigureOrTheComplemen
 }
 
 // A company without poolcc.xlp opens the current folder's: the screen names that file
-// before anything is saved, and Exit and Save keeps its figures as the company's own.
+// before anything is saved, and Exit and Save keeps its figures as the company's own. That
+// workbook has no period labels, so an entry refused there is named by its row.
 TEST_F(RateCellsEntriesTest, ACurrentFolderWorkbookIsNamedBeforeItBecomesTheCompanys) {
   WorkbookGrid decoy;
   decoy.SetTextRC(5, 1, "Period");
@@ -262,6 +263,17 @@ TEST_F(RateCellsEntriesTest, ACurrentFolderWorkbookIsNamedBeforeItBecomesTheComp
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->Book().NumberRC(6, 2), 0.111);
   EXPECT_FALSE(Exists("poolcc.xlp"));  // nothing is the company's until it is saved
+  // The workbook has no period labels: a refusal names the cell's row instead.
+  {
+    ScriptedDialogs refused;
+    refused.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("\"60%\" for Pool 1, row 6 is not a number"), vbOK);
+    s->Book().PlaceActiveCell(6, 2);
+    s->Grid()->Sync();
+    QTest::keyClicks(s->Grid(), QStringLiteral("60%"));
+    QTest::keyClick(s->Grid(), Qt::Key_Return);
+    refused.Verify();
+  }
+  EXPECT_EQ(s->Book().NumberRC(6, 2), 0.111);
   s->Command2_Click();
   EXPECT_TRUE(Exists("poolcc.xlp"));
   // Opened again, the company's own file is taken without a word.
