@@ -2,8 +2,9 @@
 // what each shows asserted: the history editors' Calculate on a figure typed into a computed
 // column (HarborHardware, pool 1), a UNICAP rate typed on the rates screen and read back after
 // Exit and Save (LakesideStores), and the pool cost complements screen taking or refusing a
-// complement, opened on a workbook of the program's folder. Every message box is the real
-// one, pictured as it shows and answered. Taken only when TW_SHOTS_DIR names the folder to
+// complement, opened on a workbook of the program's folder; and, under custom layer prices,
+// a LIFO cost complement typed into Report 16's editor and saved, read back against the
+// same entry closed. Every message box is the real one, pictured as it shows and answered. Taken only when TW_SHOTS_DIR names the folder to
 // write them to.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -25,8 +27,11 @@
 #include <vector>
 
 #include "app/screen_registry.h"
+#include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
 #include "core/files/layer_history_record.h"
+#include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
 #include "input/frmPoolCC.h"
 #include "input/frmUCC.h"
@@ -34,6 +39,7 @@
 #include "input/logic/cell_entry_reading.h"
 #include "input/logic/poolcc_sheet.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/convert.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
@@ -46,6 +52,7 @@
 #include "reports/report15/frmrpt15.h"
 #include "reports/report16/editor/history_calculate.h"
 #include "reports/report16/editor/history_rules.h"
+#include "reports/report16/editor/report16_editor.h"
 #include "reports/report16/frmRpt16.h"
 #include "reports/report16/logic/report16_columns.h"
 #include "shell/mainmenu/frmMAIN.h"
@@ -224,6 +231,35 @@ class TypedFiguresShots : public ::testing::Test {
     return 2;
   }
   static std::string Bytes(const String& file) { return ReadFileBytes(g.DiskDriveDefault + file); }
+
+  // The company of `folder` (with its closing separator) read afresh into an emptied shared
+  // state, the program and data folders kept.
+  static void ReadCompanyAgain(const String& folder) {
+    const String prog = g.HoldSysInfoProg;
+    const String data = g.HoldSysInfoData;
+    ResetSharedState();
+    g.HoldSysInfoProg = prog;
+    g.HoldSysInfoData = data;
+    g.WherePath = g.DiskDriveDefault = folder;
+    g.WhereFile = folder + "coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "look";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+  }
+  // Every figure of pool `pool`'s history as read from the company's files, in the order of
+  // the record.
+  static std::vector<double> PoolHistory(Integer pool) {
+    g.CurrentPool = pool;
+    EXPECT_TRUE(GetLapse().ok);
+    std::vector<double> h;
+    for (Integer p = g.PoolBasePeriod(pool); p <= g.PeriodsClosed; ++p) {
+      for (double v : {g.CurrentYearCost(p), double{g.CurrentYearIndex(p)}, double{g.CumulativeIndex(p)},
+                       g.InventoryAtBase(p), g.ChangeAtBase(p), double{g.InflatorIndex(p)}, g.LayerChange(p),
+                       double{g.LifoCostComplement(p)}, g.LayerChangeAtCost(p), g.LifoInventory(p), g.LifoReserve(p),
+                       g.LifoExpense(p), g.CostFifoInventory(p), g.RemainingLayerAtBase(p), g.RemainingLayerAtCost(p)})
+        h.push_back(v);
+    }
+    return h;
+  }
 
   fs::path shots_;
   std::optional<test_support::SampleCompanyLook> look_;
@@ -499,6 +535,144 @@ TEST_F(TypedFiguresShots, PoolCostComplementsTyped) {
   EXPECT_EQ(boxes_.boxes.size(), before);
   EXPECT_EQ(screen->Book().NumberRC(row, col), 0.6);
   SetShowIpicMenu(nullptr);
+}
+
+// LakesideStores under custom layer prices (method 4), Report 16 opened for editing from the
+// main menu, pool 4's tab clicked and a LIFO cost complement of 0.5 typed on its base row or
+// on a later row, then Calculate and Save New Data clicked on the menu bar. The period's
+// layer is priced at the complement typed, the LIFO inventory is the sum of the standing
+// layers (no word of layers that do not add up, on the sheet or in a box) and the history
+// is saved; read back, the pool's history is the one the same complement gives closed:
+// from the row's period on over the stored history, or after the base period over the base
+// period as saved.
+TEST_F(TypedFiguresShots, UnderCustomPricesATypedComplementPricesItsLayerAsACloseDoes) {
+  Open("LakesideStores", DateSerial(2017, 3, 1));
+  if (HasFatalFailure() || IsSkipped()) return;
+  g.LayerPricingMethod = DualCustom;
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  const String company = g.DiskDriveDefault;
+  const fs::path companyDir(company);
+  const fs::path storedDir = fs::path(g.HoldSysInfoData) / "stored";
+  const fs::path closedDir = fs::path(g.HoldSysInfoData) / "closed";
+  fs::copy(companyDir, storedDir);
+  ReadCompanyAgain(company);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(g.LayerPricingMethod, DualCustom);
+  const Integer pool = 4;
+  struct Case {
+    const char* shot;
+    const char* period;
+    const char* typed;
+    double complement;  // the same entered in the period's inputs and closed
+  };
+  const Case cases[] = {
+      {"m4-pool4-base-complement-0.5", "1/31/2011", "0.5", 0.5},
+      {"m4-pool4-middle-complement-0.5", "1/31/2013", "0.5", 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shot);
+    // The stored company, read again.
+    fs::remove_all(companyDir);
+    fs::copy(storedDir, companyDir);
+    ReadCompanyAgain(company);
+    ASSERT_FALSE(HasFatalFailure());
+
+    Press(MainMenu()->Command16);  // Input/Edit Historical Data
+    frmRpt16* report = Forms::Find<frmRpt16>();
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->EditDataMode->isChecked());
+    WorkbookGrid& book = report->Book();
+    QTabBar* tabs = report->Grid()->SheetTabs();
+    int tab = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (Trim(FromQString(tabs->tabText(i))) == CStr(pool)) tab = i;
+    ASSERT_GE(tab, 0) << "no tab of pool " << pool;
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
+    test_support::RunUntilIdle();
+    ASSERT_EQ(book.Sheet(), tab + 1);
+    const Long row = RowOf(book, 1, 7, c.period);
+    TypeIntoCell(report->Grid(), row, MapCol(ColLifoCostComp), c.typed, std::string(c.shot) + "-typing.png");
+
+    size_t before = boxes_.boxes.size();
+    boxes_.picture = std::string(c.shot) + "-calculate-box";
+    ClickMenuBar(report->Calculate);
+    test_support::RunUntilIdle();
+    ASSERT_TRUE(report->Editor().UnsavedHistory());
+    for (size_t i = before; i < boxes_.boxes.size(); ++i)
+      ADD_FAILURE() << "Calculate said: " << boxes_.boxes[i].title << ": " << boxes_.boxes[i].text;
+    // The last period's LIFO inventory and the total of the standing layers at cost agree.
+    const Long last = RowOf(book, 1, 7, g.PeriodName(g.PeriodsClosed));
+    const Long layerAtCost = MapCol(ColLayerAtCost);
+    EXPECT_NEAR(book.NumberRC(last, MapCol(ColLifoInventory)), book.NumberRC(last + 1, layerAtCost), 1.5);
+    for (Long r = 7; r <= book.MaxRow(); ++r)
+      EXPECT_EQ(book.TextRC(r, 1).find("sum of the LIFO layers"), String::npos) << book.TextRC(r, 1);
+    book.PlaceActiveCell(row, MapCol(ColLayerChangeAtCost));
+    book.ScrollToActiveCell();
+    EXPECT_TRUE(Shot(std::string(c.shot) + "-calculated.png"));
+
+    before = boxes_.boxes.size();
+    boxes_.picture = std::string(c.shot) + "-save-box";
+    boxes_.answers["already exists!"] = vbYes;  // the history saved over the stored one
+    ClickMenuBar(report->SaveNewData);
+    test_support::RunUntilIdle();
+    EXPECT_NE(boxes_.OneSince(before, "Pool 4 history already exists!").find("overwrite"), String::npos);
+    for (size_t i = before; i < boxes_.boxes.size(); ++i)
+      EXPECT_NE(boxes_.boxes[i].title, kHistoryNotSavedTitle) << boxes_.boxes[i].text;
+    EXPECT_FALSE(report->Editor().UnsavedHistory());
+    EXPECT_TRUE(Shot(std::string(c.shot) + "-saved.png"));
+    boxes_.picture.clear();
+    Press(report->Command2);  // Main Menu
+    test_support::RunUntilIdle();
+    ASSERT_EQ(Forms::Find<frmRpt16>(), nullptr);
+
+    // Read back: the period's layer at the complement typed, the standing layers adding up
+    // to the last LIFO inventory.
+    ReadCompanyAgain(company);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<double> typed = PoolHistory(pool);
+    const Integer base = g.PoolBasePeriod(pool);
+    Integer p = 0;
+    for (Integer k = base; k <= g.PeriodsClosed; ++k)
+      if (g.PeriodName(k) == c.period) p = k;
+    ASSERT_GT(p, 0);
+    EXPECT_NEAR(g.LayerChangeAtCost(p), c.complement * g.LayerChange(p), 0.005);
+    double standing = 0;
+    for (Integer k = base; k <= g.PeriodsClosed; ++k) standing += g.RemainingLayerAtCost(k);
+    EXPECT_NEAR(standing, g.LifoInventory(g.PeriodsClosed), 0.005);
+
+    // The same complement closed, in a folder of its own.
+    const Integer from = p == base ? base + 1 : p;
+    fs::remove_all(closedDir);
+    fs::copy(p == base ? companyDir : storedDir, closedDir);
+    const String closed = closedDir.string() + "/";
+    ReadCompanyAgain(closed);
+    ASSERT_FALSE(HasFatalFailure());
+    const Integer lastPeriod = g.PeriodsClosed;
+    while (g.PeriodsClosed >= from) {
+      g.QuietMode = 1;
+      UnclosePeriod();
+      ASSERT_EQ(g.ErrorFlag, 0);
+    }
+    while (g.PeriodsClosed < lastPeriod) {
+      g.ResizePoolInputArrays(g.PoolCount);
+      ASSERT_TRUE(ReadLifoInputsFile().ok);
+      if (g.PeriodsClosed + 1 == p) {
+        g.InputLifoCostComplement(pool) = c.complement;
+        ASSERT_TRUE(WriteLifoInputsFile().ok);
+      }
+      g.QuietMode = 1;
+      ClosePeriod();
+      ASSERT_EQ(g.ErrorFlag, 0);
+    }
+    ReadCompanyAgain(closed);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<double> closedHistory = PoolHistory(pool);
+    ASSERT_EQ(typed.size(), closedHistory.size());
+    for (size_t i = 0; i < typed.size(); ++i)
+      EXPECT_EQ(typed[i], closedHistory[i]) << "period " << (i / 15) << " field " << (i % 15);
+    ReadCompanyAgain(company);
+    ASSERT_FALSE(HasFatalFailure());
+  }
 }
 
 }  // namespace
