@@ -25,7 +25,9 @@
 #include "datainput_test_support.h"
 #include "ipic/datainput/logic/after_run.h"
 #include "ipic/datainput/logic/data_input_load.h"
+#include "ipic/menu/logic/index_history.h"
 #include "ipic/menu/logic/ipic_menu.h"
+#include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/fs/held_folder.h"
 #include "shell/logic/menu_targets.h"
 #include "tests/support/other_user.h"
@@ -63,8 +65,11 @@ TEST_F(UnlistedCompanyFolderTest, AFileInAnotherCaseIsNeverTakenForMissing) {
   g.IpicPeriod = 1;
   g.InputFifo.ReDim(0, 2);
   for (long p = 1; p <= 2; ++p) g.InputFifo(p) = 100.0 * p;
-  // The folder the program runs in holds pool cost complements of its own.
+  // The folder the program runs in holds pool cost complements of its own; the company
+  // keeps its own PPI category list, spelt as the program names it.
   WriteText(InProg("poolcc.xlp"), "not a workbook");
+  WriteCategoryList({"0111"});
+  g.PriorCalendarYear = "2021";
 
   // The office's company folder: the members (the other user's group) may write and pass
   // through it, but not list it; its files are theirs to read and write.
@@ -124,7 +129,7 @@ TEST_F(UnlistedCompanyFolderTest, AFileInAnotherCaseIsNeverTakenForMissing) {
        },
        {"The IPIC data input workbook for 12/31/2023 could not be read: " + cannotLookFor("input.xls") +
         ".  Please select the file you want to use."}},
-      {"the IPIC menu's buttons", "ipicrpts122022.xlp", "IPICRPTS122022.XLP",
+      {"the IPIC menu's buttons", "IPICRpts122022.xlp", "IPICRPTS122022.XLP",
        [](test_support::RecordingDialogs& d, std::vector<std::string>& opened) {
          const IpicMenuLoad menu = LoadIpicMenu();
          IpicViewReports();
@@ -137,6 +142,34 @@ TEST_F(UnlistedCompanyFolderTest, AFileInAnotherCaseIsNeverTakenForMissing) {
          return shown;
        },
        {"reports buttons shown", "projection button shown", "index history buttons shown", "opened: reports"}},
+      {"the last closed period's reports printed unattended", "IPICRpts122022.xlp", "IPICRPTS122022.XLP",
+       [&co](test_support::RecordingDialogs& d, std::vector<std::string>&) {
+         g.IpicYear = 0;
+         g.IpicRunViewOnly = 1;
+         g.AutoPrintMode = 1;
+         g.YearEndMonthNumber() = 12;
+         IpicReportsHost host;
+         WorkbookGrid book;
+         IpicReportsLoad load(book, host);
+         const bool opened = load.Run();
+         // Printing unattended shows no message: its read of the company's workbook is
+         // tried (and its refusal logged), never ended as if there were no workbook.
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back("tried: " + g.ChosenReportsFile);
+         shown.push_back(opened ? "opened" : "not opened");
+         return shown;
+       },
+       {"tried: " + (co / "IPICRpts122022.xlp").string(), "not opened"}},
+      {"the index history", "indx2020.ppi", "INDX2020.PPI",
+       [](test_support::RecordingDialogs& d, std::vector<std::string>&) {
+         WorkbookGrid grid;
+         const IndexHistoryBuild build = BuildIndexHistory(grid, IndexHistoryType::Ppi);
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(build.built ? "built" : "not built");
+         return shown;
+       },
+       {"may lack others: " + cannotLookFor("indx2002.ppi") + ", nor can any other year's file spelt otherwise.",
+        "No index values were found", "built"}},
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
