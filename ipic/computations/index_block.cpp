@@ -38,7 +38,8 @@ IndexBlockSettings IndexBlockSettingsOfRun(bool viewOnly) {
   s.cumulativeOption = g.Multiply80PercentCumulative();
   s.fullFactor = InflationFactorIsFull(g.InflationFactorPercent());
   // A history that could not be looked for counts as present: its reads say why they fail.
-  s.historyPresent = ExistQuietly(g.DiskDriveDefault + kBhistFileName) || FileMayExist(g.DiskDriveDefault + kBhistFileName);
+  const String history = g.DiskDriveDefault + kBhistFileName;
+  s.historyPresent = ExistQuietly(history) || FileMayExist(history);
   s.periodShown = viewOnly || g.IpicPeriod == g.PeriodsClosed + 1;
   // A run whose pools the automatic pooling formed handed no block over (RunFlags(7)), also
   // when the company kept its pools: its window shows none either, so that its LIFO figures

@@ -42,7 +42,8 @@ bool CompanyHasHistoryFile() {
 String HistoryNotLookedFor() {
   for (const char* name : kHistoryFileNames) {
     const FileLookup look = LookForFile(g.DiskDriveDefault + name);
-    if (look.is == FileIs::kNotToBeLookedFor) return "The layer history file " + String(name) + " cannot be read: " + look.refusal;
+    if (look.is == FileIs::kNotToBeLookedFor)
+      return "The layer history file " + String(name) + " cannot be read: " + look.refusal;
   }
   return String();
 }

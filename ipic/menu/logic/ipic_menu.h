@@ -111,11 +111,11 @@ struct IpicLoadStepsView {
 };
 
 enum class IpicLoadStepsEnd {
-  NoSettings,      // no ipicinfw.dat: the settings message, then the settings screen
+  NoSettings,       // no ipicinfw.dat: the settings message, then the settings screen
   SettingsNotRead,  // ipicinfw.dat could not be looked for: said so, naming the folder; nothing opened
-  SettingsChosen,  // Cancel at the index-month question: the settings screen
-  DataScreen,      // the data input screen was opened
-  NoDataScreen,    // the data input screen is not available
+  SettingsChosen,   // Cancel at the index-month question: the settings screen
+  DataScreen,       // the data input screen was opened
+  NoDataScreen,     // the data input screen is not available
 };
 
 // Command1_Click: the load steps (with HoldIpicButton 1 when it was 0) and their trace lines.

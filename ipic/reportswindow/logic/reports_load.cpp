@@ -291,7 +291,8 @@ bool IpicReportsLoad::OpenSavedWorkbook() {
   String path;
   if (g.AutoPrintMode != 0) {
     // Automated printing never waits on a dialog: it takes the last closed period's
-    // workbook, and ends like a cancel when there is none.
+    // workbook, and ends like a cancel when there is none (one that could not be looked for
+    // is read, and its refusal logged).
     if (!SavedWorkbookMayExist(g.DiskDriveDefault + proposed)) {
       LogTrace("IPIC reports: automated printing found no reports workbook " + g.DiskDriveDefault + proposed);
       return false;

@@ -134,7 +134,8 @@ TEST_F(UnlistedCompanyFolderTest, AFileInAnotherCaseIsNeverTakenForMissing) {
          const IpicMenuLoad menu = LoadIpicMenu();
          IpicViewReports();
          std::vector<std::string> shown = d.boxes;
-         shown.push_back(menu.command2Visible && menu.command12Visible ? "reports buttons shown" : "reports buttons hidden");
+         shown.push_back(menu.command2Visible && menu.command12Visible ? "reports buttons shown"
+                                                                       : "reports buttons hidden");
          shown.push_back(menu.command13Visible ? "projection button shown" : "projection button hidden");
          shown.push_back(menu.command8Visible && menu.command9Visible ? "index history buttons shown"
                                                                       : "index history buttons hidden");
