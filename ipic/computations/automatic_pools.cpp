@@ -20,6 +20,7 @@
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/kestrix/kestrix.h"
 
 namespace tw {
@@ -29,7 +30,7 @@ const String kBreak = "\n\r";
 
 bool CompanyHasHistoryFile() {
   for (const char* name : {"bhist.dat", "bhist1.dat", "layerhistory.dat"})
-    if (ExistQuietly(g.DiskDriveDefault + name)) return true;
+    if (ExistQuietly(g.DiskDriveDefault + name) || FileMayExist(g.DiskDriveDefault + name)) return true;
   return false;
 }
 

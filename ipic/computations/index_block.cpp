@@ -12,6 +12,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/kestrix/kestrix.h"
 
 namespace tw {
@@ -36,7 +37,9 @@ IndexBlockSettings IndexBlockSettingsOfRun(bool viewOnly) {
   IndexBlockSettings s;
   s.cumulativeOption = g.Multiply80PercentCumulative();
   s.fullFactor = InflationFactorIsFull(g.InflationFactorPercent());
-  s.historyPresent = ExistQuietly(g.DiskDriveDefault + kBhistFileName);
+  // A history that could not be looked for counts as present: its reads say why they fail.
+  const String history = g.DiskDriveDefault + kBhistFileName;
+  s.historyPresent = ExistQuietly(history) || FileMayExist(history);
   s.periodShown = viewOnly || g.IpicPeriod == g.PeriodsClosed + 1;
   // A run whose pools the automatic pooling formed handed no block over (RunFlags(7)), also
   // when the company kept its pools: its window shows none either, so that its LIFO figures

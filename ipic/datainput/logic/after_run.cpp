@@ -29,10 +29,23 @@ namespace {
 const String kCrLf = "\n\r";
 constexpr const char* kBaseLayerTitle = "CREATE BASE PERIOD LAYER FROM IPIC CALCULATION DOLLARS BY POOL?";
 
+constexpr const char* kHistoryFileNames[] = {"bhist.dat", "bhist1.dat", "layerhistory.dat"};
+
 bool CompanyHasHistoryFile() {
-  for (const char* name : {"bhist.dat", "bhist1.dat", "layerhistory.dat"})
+  for (const char* name : kHistoryFileNames)
     if (ExistQuietly(g.DiskDriveDefault + name)) return true;
   return false;
+}
+
+// Why a layer history file of the company could not be looked for ("" when each could): its
+// folder cannot be listed and the name is not there as spelt, so the history may be there.
+String HistoryNotLookedFor() {
+  for (const char* name : kHistoryFileNames) {
+    const FileLookup look = LookForFile(g.DiskDriveDefault + name);
+    if (look.is == FileIs::kNotToBeLookedFor)
+      return "The layer history file " + String(name) + " cannot be read: " + look.refusal;
+  }
+  return String();
 }
 
 // Runs `change` as one change of the company: under its lock, with the company files (and
@@ -77,7 +90,9 @@ void LoadPoolCostComplements() {
   const String inCompany = RTrim(g.DiskDriveDefault) + "poolcc.xlp";
   const String inCurrent = CurrentDirectory() + "\\poolcc.xlp";
   g.RateTableFile.clear();
-  if (ExistQuietly(inCompany)) {
+  // The company's own file, also when its folder cannot be listed and the name is not there
+  // as spelt: its read says why it cannot be read, and no other folder's file stands in.
+  if (ExistQuietly(inCompany) || FileMayExist(inCompany)) {
     g.RateTableFile = inCompany;
   } else if (ExistQuietly(inCurrent)) {
     g.RateTableFile = inCurrent;
@@ -162,6 +177,12 @@ bool CreateBaseLayerFromIpic(const std::function<void()>& refreshMainMenu) {
   if (g.PoolCount <= 0) return false;
   if (CompanyHasHistoryFile() || g.IpicPeriod != g.PeriodsClosed || g.PeriodsClosed != 1) return false;
   if (g.InputFifo.Get(g.PoolCount) <= 0) return false;
+  // A history that could not be looked for may be there: no new one is made in its place.
+  if (const String refusal = HistoryNotLookedFor(); !refusal.empty()) {
+    MsgBox(refusal + ", so no base layer is created from the calculation.", vbOKOnly + vbExclamation,
+           kBaseLayerTitle);
+    return false;
+  }
   const String prompt = "Click on yes to use the dollars by pool calculated by Tarnwick to create the " +
                         g.PeriodName(1) + " base layer." + kCrLf + kCrLf +
                         "Click on No to continue without creating history.";

@@ -15,7 +15,9 @@ void RecordDataSheet(Long sheetCount, Long shownSheet, const String& shownSheetN
 // With pool cost complements in use (CostComplementsRequired): poolcc.xlp of the company folder, else of
 // the current folder, loaded into PoolCostComplement; never a file named by another company.
 // Neither there: a message says so, the run goes on with the complements in memory. The
-// current folder's file is named to the user before the run takes it.
+// current folder's file is named to the user before the run takes it. The company's file
+// that could not be looked for is read all the same (its read says why it cannot be), never
+// the current folder's in its place.
 void LoadPoolCostComplements();
 
 // Where the program goes after the run, by the status left in IpicStatus.
@@ -45,7 +47,9 @@ void ShowRunWarnings(Integer reassignmentRequired);
 
 // The base-period layer from the run's dollars by pool, asked only for a company without
 // any history file whose run is for its first and last closed period 1 and whose last pool
-// holds dollars. All pools' layers are written in one batch or none. True when written.
+// holds dollars. All pools' layers are written in one batch or none. True when written. A
+// history file that could not be looked for (a folder that cannot be listed) is said so,
+// naming the folder, and nothing is asked or written.
 bool CreateBaseLayerFromIpic(const std::function<void()>& refreshMainMenu);
 
 // The Report 26 exception message when Report 26 is wanted and the run found one.

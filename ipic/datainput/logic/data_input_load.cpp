@@ -160,7 +160,10 @@ String UnreadWorkbookText(const String& path, const String& reason) {
   String what = projection ? "The IPIC reports workbook of the prior year" : "The IPIC data input workbook";
   if (!period.empty()) what += String(projection ? " (" : " for ") + period + (projection ? ")" : "");
   String why;
-  if (!ExistQuietly(path)) {
+  const FileLookup look = ExistQuietly(path) ? FileLookup{FileIs::kThere, String()} : LookForFile(path);
+  if (look.is == FileIs::kNotToBeLookedFor) {
+    why = " could not be read: " + look.refusal + ".";
+  } else if (look.is == FileIs::kNotThere) {
     why = " was not found.";
   } else {
     why = " could not be read: " + (Trim(reason).empty() ? String("it is not a workbook this program reads") : Trim(reason));

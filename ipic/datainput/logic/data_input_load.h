@@ -37,8 +37,9 @@ String DataInputMainCaption();
 
 // The message of a workbook the load could not read: which workbook it wanted (the data input
 // workbook of the period under way, or the prior year's reports workbook for a projection,
-// each with its period), why (not found, or the reader's reason: "... is not a regular file"
-// for a pipe or a device) and its path.
+// each with its period), why (not found; not to be looked for, naming the folder that cannot
+// be listed; or the reader's reason: "... is not a regular file" for a pipe or a device) and
+// its path.
 String UnreadWorkbookText(const String& path, const String& reason);
 
 }  // namespace tw

@@ -257,9 +257,15 @@ IndexHistoryBuild BuildIndexHistory(WorkbookGrid& grid, IndexHistoryType type, c
       return build;
     }
     IndexHistoryValues values(list.categories);
+    // The first year whose file could not be looked for (the folder cannot be listed and the
+    // name is not there as spelt): the sheet is built from the years found, and says so.
+    String notLookedFor;
     for (Integer year = FirstYearLookedAt(); year <= kLastYearLookedAt; ++year) {
       reading = g.HistoryFilesFolder + IndexFileName(year, type);
-      if (!ExistQuietly(reading)) continue;
+      if (!ExistQuietly(reading)) {
+        if (notLookedFor.empty()) notLookedFor = LookupRefusal(reading);
+        continue;
+      }
       g.WorkFile = reading;
       values.ReadIndexFile(ReadBlsLines(reading), year, type, yield);
       g.CodeWidth = values.CodeWidth();
@@ -277,6 +283,12 @@ IndexHistoryBuild BuildIndexHistory(WorkbookGrid& grid, IndexHistoryType type, c
     build.periods = FillIndexHistorySheet(grid, type, list.categories, values);
     build.built = true;
     build.anyValue = values.AnyValue();
+    if (!notLookedFor.empty()) {
+      MsgBox("The index history holds the years whose index files were found in " + g.HistoryFilesFolder +
+                 " by the names the program gives them. It may lack others: " + notLookedFor +
+                 ", nor can any other year's file spelt otherwise.",
+             vbOKOnly + vbExclamation, IndexHistoryTitle(type));
+    }
     if (!build.anyValue) {
       MsgBox("No index values were found for the categories of " + listPath + " in the index files of " +
                  g.HistoryFilesFolder + ". The sheet holds the title rows only.",

@@ -112,7 +112,8 @@ struct IndexHistoryBuild {
 // yearly files of that folder from PriorCalendarYear - 19 to 2040, then the sheet. A list
 // that cannot be found or read, an index file that cannot be read and a sheet that cannot
 // hold the history end the build with a message naming the file; no value at all leaves
-// the title rows and a message.
+// the title rows and a message. A folder that cannot be listed gives the years whose files
+// are spelt as the program names them, and a message naming the folder.
 IndexHistoryBuild BuildIndexHistory(WorkbookGrid& grid, IndexHistoryType type, const IndexHistoryView& view = {});
 
 // The period labels of the sheet: the month name of row 3 and the year of row 4 in the

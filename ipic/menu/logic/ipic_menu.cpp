@@ -1,5 +1,7 @@
 #include "ipic/menu/logic/ipic_menu.h"
 
+#include <exception>
+
 #include "core/files/company_setup.h"
 #include "core/files/file_result.h"
 #include "core/files/ipic_info.h"
@@ -48,7 +50,17 @@ void SetTriple(Integer button, Integer projection, Integer autoLoad) {
 
 // Load steps 2 to 9 (step 1, HoldIpicButton, is the caller's).
 IpicLoadStepsEnd RunLoadSteps(const IpicLoadStepsView& view) {
-  if (!ExistQuietly(g.DiskDriveDefault + kIpicInfoFileName)) {
+  const String settingsPath = g.DiskDriveDefault + kIpicInfoFileName;
+  const FileLookup settings =
+      ExistQuietly(settingsPath) ? FileLookup{FileIs::kThere, String()} : LookForFile(settingsPath);
+  if (settings.is == FileIs::kNotToBeLookedFor) {
+    // The settings may be there: the user is not sent to make new ones in their place.
+    MsgBox("The IPIC settings file " + String(kIpicInfoFileName) + " cannot be read: " + settings.refusal +
+               ", so no IPIC data is loaded.",
+           vbOKOnly + vbExclamation, "IPIC METHOD SETTINGS NOT READ");
+    return IpicLoadStepsEnd::SettingsNotRead;
+  }
+  if (settings.is == FileIs::kNotThere) {
     g.MessageText =
         "Click on the Yes button to go to the IPIC Settings Menu to specify and save the proper method settings and "
         "pool number assignments.";
@@ -203,14 +215,23 @@ std::vector<String> IpicMenuIndexFolders() {
   return folders;
 }
 
+bool MayHoldMatch(const String& folder, const String& pattern) {
+  if (ExistQuietly(folder + pattern)) return true;
+  try {
+    return !LookupRefusal(folder + pattern).empty();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 void FindIndexFilesForMenu() {
   g.PpiHistoryState = 0;
   g.CpiHistoryState = 0;
   g.FinalPpiFilesFound = 0;
   for (const String& folder : IpicMenuIndexFolders()) {
-    if (ExistQuietly(folder + "*.cpi")) g.CpiHistoryState = 1;
-    if (ExistQuietly(folder + "*.ppi")) g.PpiHistoryState = 1;
-    if (ExistQuietly(folder + "*final.ppi")) g.FinalPpiFilesFound = 1;
+    if (MayHoldMatch(folder, "*.cpi")) g.CpiHistoryState = 1;
+    if (MayHoldMatch(folder, "*.ppi")) g.PpiHistoryState = 1;
+    if (MayHoldMatch(folder, "*final.ppi")) g.FinalPpiFilesFound = 1;
   }
 }
 
@@ -257,14 +278,15 @@ IpicMenuLoad LoadIpicMenu() {
   g.PpiFilesFound = 0;
 
   // Last year's reports workbook and the projection buttons.
-  out.command2Visible = out.command12Visible = ExistQuietly(g.DiskDriveDefault + "i*.xlp");
+  out.command2Visible = out.command12Visible = MayHoldMatch(g.DiskDriveDefault, "i*.xlp");
   const String month = Digits(g.YearEndMonthNumber());
   g.IpicReportsFile = g.DiskDriveDefault + "IPICRpts" + month + Digits(workbookYear) + ".xlp";
   g.LastYearReportsFound = 0;
   LogSeparator(3);
   LogTrace("----- CHECK TO SEE IF CALCULATED .XLP FILE IS AVAILABLE -----  " + g.IpicReportsFile);
   LogSeparator(3);
-  if (ExistQuietly(g.IpicReportsFile)) {
+  // A workbook that could not be looked for keeps its button: its read says why.
+  if (ExistQuietly(g.IpicReportsFile) || FileMayExist(g.IpicReportsFile)) {
     out.command13Caption = "Use " + month + "/" + Digits(workbookYear) + " Year end Report 23 for Projection";
     LogTrace("     ----- CALCULATED .XLP FILE IS AVAILABLE -----  ");
   } else {
@@ -407,7 +429,7 @@ void IpicViewReports() {
   g.IpicYear = 0;
   g.IpicStatus = IpicRunNoEarlyEnd;
   g.LastIpicDataFile().clear();
-  if (!ExistQuietly(g.DiskDriveDefault + "i*.xlp")) return;
+  if (!MayHoldMatch(g.DiskDriveDefault, "i*.xlp")) return;
   OpenMenuTarget(MenuTarget::IpicReports);  // the window unloads itself when nothing was opened
   if (g.IpicStatus == IpicRunAbandoned) g.IpicStatus = IpicRunNoEarlyEnd;
 }

@@ -79,13 +79,18 @@ inline constexpr const char* kIpicMenuCommand5Caption = "INPUT COST COMPLEMENTS 
 // company setup read first when no company is read); the IPIC settings; the year-end month
 // number, the IPIC year and period (DeriveIpicPeriod); last year's reports workbook and the
 // projection button; the captions; which index files lie in the five places (with the
-// "Final Indexes Specified" warning); Use23ForProj 0.
+// "Final Indexes Specified" warning); Use23ForProj 0. A folder that cannot be listed may hold
+// what the buttons open (MayHoldMatch, FileMayExist): their buttons stay, for what they open
+// to say why it cannot be read.
 IpicMenuLoad LoadIpicMenu();
 
 // The five places the menu looks for index files, each ending in "\": the current
 // directory, its "bls", the company folder, the data root's "bls", the data root. A place
 // whose base is not known is left out.
 std::vector<String> IpicMenuIndexFolders();
+// Some file of `folder` (ending in "\" or "/") may match the wildcard `pattern`: one does,
+// or the folder cannot be listed (it may hold one; what opens them says why it cannot).
+bool MayHoldMatch(const String& folder, const String& pattern);
 
 // PpiHistoryState, CpiHistoryState and FinalPpiFilesFound from the five places.
 void FindIndexFilesForMenu();
@@ -106,10 +111,11 @@ struct IpicLoadStepsView {
 };
 
 enum class IpicLoadStepsEnd {
-  NoSettings,      // no ipicinfw.dat: the settings message, then the settings screen
-  SettingsChosen,  // Cancel at the index-month question: the settings screen
-  DataScreen,      // the data input screen was opened
-  NoDataScreen,    // the data input screen is not available
+  NoSettings,       // no ipicinfw.dat: the settings message, then the settings screen
+  SettingsNotRead,  // ipicinfw.dat could not be looked for: said so, naming the folder; nothing opened
+  SettingsChosen,   // Cancel at the index-month question: the settings screen
+  DataScreen,       // the data input screen was opened
+  NoDataScreen,     // the data input screen is not available
 };
 
 // Command1_Click: the load steps (with HoldIpicButton 1 when it was 0) and their trace lines.
@@ -123,8 +129,8 @@ IpicLoadStepsEnd IpicLoadDifferentReport23(const IpicLoadStepsView& view);
 // ---- Other buttons --------------------------------------------------------------------------
 
 // Command2_Click: IpicYear and IpicStatus 0, LastIpicDataFile emptied; the reports window (for
-// viewing) when an "i*.xlp" workbook exists; a cancelled pick (IpicStatus -1) becomes 0
-// again.
+// viewing) when an "i*.xlp" workbook exists or the company folder cannot be listed (MayHoldMatch);
+// a cancelled pick (IpicStatus -1) becomes 0 again.
 void IpicViewReports();
 // Command8_Click (PPI, `ppi` true) and Command9_Click: the history builder when its files
 // exist (state 1 becomes 2 while it builds), else "No PPI files are available to create

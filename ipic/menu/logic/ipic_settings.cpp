@@ -97,7 +97,7 @@ String SelectedIndexTypeItem(const String& setting) {
 
 bool FinalPpiFilesExist() {
   for (const String& folder : IpicMenuIndexFolders())
-    if (ExistQuietly(folder + "*final.ppi")) return true;
+    if (MayHoldMatch(folder, "*final.ppi")) return true;
   return false;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
+#include "platform/fs/path.h"
 #include "platform/kestrix/kestrix.h"
 #include "workbook/import/ipic_reports_import.h"
 
@@ -33,6 +34,11 @@ struct LoadStepFailure {
   String step;
   String text;
 };
+
+// A saved reports workbook of the company is there, or could not be looked for (its folder
+// cannot be listed and the name is not there as spelt): it is kept, and taken, as one that is
+// there, its read saying why it cannot be read. No new workbook is saved beside it.
+bool SavedWorkbookMayExist(const String& path) { return ExistQuietly(path) || FileMayExist(path); }
 
 }  // namespace
 
@@ -230,7 +236,7 @@ void IpicReportsLoad::SaveWorkbook() {
     std::vector<String> names{IpicReportsFileName(month, g.IpicYear, g.SheetPoolNumber, false, g.IndexKindLabel)};
     if (name != names.front()) names.push_back(name);
     const String path = g.DiskDriveDefault + names.front();
-    if (g.IpicPeriod < g.PeriodsClosed + 1 && HistoryPresent && ExistQuietly(path)) return;
+    if (g.IpicPeriod < g.PeriodsClosed + 1 && HistoryPresent && SavedWorkbookMayExist(path)) return;
     String failures;
     SaveIpicReportsWorkbookThroughComponent(grid_, g.DiskDriveDefault, names, month, g.IpicYear, failures);
     savedPath = path;
@@ -238,7 +244,7 @@ void IpicReportsLoad::SaveWorkbook() {
   } else {
     const String path = g.DiskDriveDefault + name;
     // A re-run of a period already closed keeps the reports saved when it was closed.
-    if (g.IpicPeriod < g.PeriodsClosed + 1 && HistoryPresent && ExistQuietly(path)) return;
+    if (g.IpicPeriod < g.PeriodsClosed + 1 && HistoryPresent && SavedWorkbookMayExist(path)) return;
     SaveIpicReportsWorkbook(grid_, g.DiskDriveDefault, name, month, g.IpicYear);
     savedPath = path;
   }
@@ -285,14 +291,15 @@ bool IpicReportsLoad::OpenSavedWorkbook() {
   String path;
   if (g.AutoPrintMode != 0) {
     // Automated printing never waits on a dialog: it takes the last closed period's
-    // workbook, and ends like a cancel when there is none.
-    if (!ExistQuietly(g.DiskDriveDefault + proposed)) {
+    // workbook, and ends like a cancel when there is none (one that could not be looked for
+    // is read, and its refusal logged).
+    if (!SavedWorkbookMayExist(g.DiskDriveDefault + proposed)) {
       LogTrace("IPIC reports: automated printing found no reports workbook " + g.DiskDriveDefault + proposed);
       return false;
     }
     path = g.DiskDriveDefault + proposed;
   } else {
-    const String fileName = ExistQuietly(g.DiskDriveDefault + proposed) ? proposed : String("i*.xlp");
+    const String fileName = SavedWorkbookMayExist(g.DiskDriveDefault + proposed) ? proposed : String("i*.xlp");
     const FileDialogResult chosen =
         OpenFileDialog("Select Desired Year's Reports", g.DiskDriveDefault,
                        {{"IPIC Reports(i*.xlp)", "i*.xlp"}, {"ALL FILES", "*.*"}}, fileName);
