@@ -241,6 +241,7 @@ TEST_F(RefusedSettingsShots, DownloadSettingsAreReadWholeOrRefusedNamingTheLine)
               String::npos)
         << box.text;
     EXPECT_NE(box.text.find("so none of it is read"), String::npos) << box.text;
+    EXPECT_NE(box.text.find("To try again once that line is corrected"), String::npos) << box.text;
     EXPECT_FALSE(ipic->Command7->isVisible());  // no download button meanwhile
     EXPECT_EQ(ReadFileBytes(settings.string()), bytes);
     Click(ipic->Command6);  // RETURN TO MAIN MENU
@@ -321,7 +322,7 @@ TEST_F(RefusedSettingsShots, TheTenPercentPoolsListIsTakenWholeOrRefused) {
 
 // Cell K1 of the data input sheet typed with a dollar sign, a decimal point, brackets or a
 // minus, and Start pressed: the Start stops naming the cell, what it holds and what it shows
-// where that differs ("$3" is shown as 3), the days
+// where that differs ("$3" is shown as 3), the sheet has the focus back, the days
 // added to the reports' date stay as they were, and the sheet keeps the entry to correct.
 TEST_F(RefusedSettingsShots, CellK1TakesDigitsOnly) {
   ASSERT_NO_FATAL_FAILURE(Open("HarborHardware", DateSerial(2017, 2, 1)));
@@ -368,6 +369,10 @@ TEST_F(RefusedSettingsShots, CellK1TakesDigitsOnly) {
     EXPECT_EQ(g.ReportDateOffsetDays, 2);
     ASSERT_EQ(Forms::Find<frmIpicData>(), screen);  // the screen stays with the sheet to correct
     EXPECT_EQ(screen->Grid().EntryRC(1, 11), k1);
+    // The window's focus (the X server without a window manager gives no window the activation
+    // back after a box, so the application's may be none).
+    QWidget* focus = screen->window()->focusWidget();
+    EXPECT_TRUE(focus == view || view->isAncestorOf(focus)) << (focus ? FromQString(focus->objectName()) : "none");
   }
   EXPECT_TRUE(look_->Shot("k1-after-refusals.png"));
 }
