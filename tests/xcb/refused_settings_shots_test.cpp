@@ -28,6 +28,7 @@
 #include "app/screen_registry.h"
 #include "core/files/file_result.h"
 #include "core/files/ipic_info.h"
+#include "core/log/problem_log.h"
 #include "core/startup/sysinfo.h"
 #include "input/frmScreen3.h"
 #include "ipic/datainput/frmIpicData.h"
@@ -112,8 +113,10 @@ class RefusedSettingsShots : public ::testing::Test {
   void TearDown() override {
     watcher_.stop();
     if (look_) SetFileMessageSink(sink_);
+    SetFileBeepSink(nullptr);  // as before a start-up installed its own
     restore_.reset();
     look_.reset();
+    CloseProblemLog();  // a start-up's log lay in the test's program folder
   }
 
   // `company` of the sample data open on `today`, the BLS files in the data folder only.
