@@ -323,6 +323,10 @@ void frmIpicData::Command3_Click() {
       screen->HideMeter();
       screen->SetStartEnabled(true);
       screen->SetCommandsEnabled(true);
+      // The pressed Start lost the focus when it was disabled, to the next box in the tab
+      // order (the total check's hint); a stop asks for a cell to be corrected, so the sheet
+      // has it back, on the screen in front only (no other window is brought forward).
+      if (Forms::ActiveForm() == screen.data()) screen->F1Book1->setFocus(Qt::OtherFocusReason);
     }
   } restore{alive};
   lastStart_ = StartContext();

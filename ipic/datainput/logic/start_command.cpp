@@ -181,8 +181,9 @@ void TellSheetPoolNumberOfNoPool(Long col, const String& text, bool notACompanyP
 // rule, as its words ask: digits only (such as 3). A number of days above 0 is taken, an empty
 // cell or 0 leaves the days as they are, and any other entry ("$3", "3.7", "(3)", "-3", a
 // number with a word, more days than the setting holds) stops the Start naming the cell,
-// rather than being read one way and taken another.
-bool TakeReportDateOffset(const String& entry) {
+// rather than being read one way and taken another. The refusal quotes the entry, and also
+// what the sheet shows where that differs ("$3" is shown as 3), so the cell is known by sight.
+bool TakeReportDateOffset(const String& entry, const String& shown) {
   const String k1 = Trim(entry);
   if (k1.empty()) return true;
   if (k1.find_first_not_of("0123456789") == String::npos) {
@@ -193,8 +194,9 @@ bool TakeReportDateOffset(const String& entry) {
       return true;
     }
   }
-  MsgBox("Cell K1 of the IPIC data input sheet, \"" + k1 +
-             "\", is not a number of days: it holds the number of days added to today's date in the "
+  const String seen = Trim(shown) == k1 ? String() : " (the sheet shows " + Trim(shown) + ")";
+  MsgBox("Cell K1 of the IPIC data input sheet, \"" + k1 + "\"" + seen +
+             ", is not a number of days: it holds the number of days added to today's date in the "
              "reports' headings, in digits only (such as 3), or is left empty." +
              kBr + kBr + "Nothing was calculated or saved. Correct the cell and press Start again.",
          vbOKOnly, kUnreadableReportDateOffsetTitle);
@@ -214,7 +216,7 @@ bool StartEntryAndPeriod(DataInputScreen& screen, StartContext& c) {
     if (!GetIpicInfo().ok) throw StartAlreadyReported{};
   }
   WorkbookGrid& grid = screen.Grid();
-  if (!TakeReportDateOffset(grid.EntryRC(1, 11))) return false;
+  if (!TakeReportDateOffset(grid.EntryRC(1, 11), grid.TextRC(1, 11))) return false;
   g.CpiInUse = 0;
   g.PpiInUse = 0;
   g.NewCpiSeries = 0;

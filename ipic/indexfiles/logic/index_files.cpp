@@ -333,10 +333,11 @@ String NoDownloadServerMessage() {
                             : String("To use a server, remove the \";\" at the start of the HOST line (and of the "
                                      "PORT, ACCOUNT and PASSWORD lines the server needs) and give HOST the server's "
                                      "name or address.");
-  text += g.CrLf + g.CrLf +
-          "The IPIC menu shows no download button until then. To try again once the file names the server, press "
-          "\"RETURN TO MAIN MENU\" and then the main menu's IPIC button: the IPIC menu looks for the index files "
-          "due and downloads them.";
+  // A refused file may name its server already: what is to be done is to correct the line.
+  text += g.CrLf + g.CrLf + "The IPIC menu shows no download button until then. To try again once " +
+          (refused.empty() ? String("the file names the server") : String("that line is corrected")) +
+          ", press \"RETURN TO MAIN MENU\" and then the main menu's IPIC button: the IPIC menu looks for the index "
+          "files due and downloads them.";
   return text;
 }
 

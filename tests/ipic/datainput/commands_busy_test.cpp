@@ -1,9 +1,11 @@
 // While a load or a Start runs, the data input screen's commands are disabled: a question
-// asked on the way finds Load Different File, Exit and the check box disabled.
+// asked on the way finds Load Different File, Exit and the check box disabled; a Start that
+// stops gives the sheet the focus back.
 #include <gtest/gtest.h>
 
 #include "datainput_test_support.h"
 #include "ipic/datainput/frmIpicData.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/gridio/workbook_io.h"
 #include "shell/logic/menu_targets.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
@@ -57,8 +59,11 @@ TEST_F(DataInputTest, CommandsAreDisabledWhileALoadOrAStartRuns) {
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->Command4->isEnabled());
   screen->Grid().SetSelection(1, 1, 1, 1);
+  screen->Command3->setFocus(Qt::MouseFocusReason);  // as the press gives it
   screen->Command3_Click();  // asks "Invalid Grand total sum cell selected!" on the way
   EXPECT_TRUE(screen->Command4->isEnabled());
+  // The stop leaves the sheet to correct with the focus, not the box after the Start button.
+  EXPECT_EQ(screen->window()->focusWidget(), static_cast<QWidget*>(screen->F1Book1));
   ASSERT_GE(dialogs.enabled.size(), 1u);  // the question (and the Open dialog once the screen is known)
   for (bool on : dialogs.enabled) EXPECT_FALSE(on);
   EXPECT_EQ(screen->LastStartOutcome(), StartOutcome::Stopped);

@@ -10,6 +10,7 @@
 #include "ipic/computations/report_common.h"
 #include "ipic/datainput/logic/start_command.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "shell/logic/options_file.h"
 
@@ -140,7 +141,8 @@ TEST_F(StartTest, MidYearDateTakesTheNextPeriodAndTheMonthTitle) {
 
 // K1's days are read once, by the cell's rule its own words give: digits only (such as 3). A
 // number of days above 0 is taken, an empty cell or 0 leaves the days as they were, and any
-// other entry, or more days than the setting keeps, stops the Start naming the cell.
+// other entry, or more days than the setting keeps, stops the Start naming the cell, with what
+// the sheet shows where that is not the entry ("$3" shows as 3, "(3)" as -3).
 // ("$3" was taken as 3, "3.7" as 4 days, "(3)" and "-3" silently left the days; "1e1" was
 // tested as 11 and taken as 10; "3 days" ended in the failure exit.)
 TEST_F(StartTest, ReportDateOffsetFromK1IsReadOnceOrRefusedNamingTheCell) {
@@ -160,8 +162,18 @@ TEST_F(StartTest, ReportDateOffsetFromK1IsReadOnceOrRefusedNamingTheCell) {
     screen_.grid.SetEntryRC(1, 11, c.k1);
     ScriptedDialogs dialogs;
     if (c.days < 0) {
+      const String shown = Trim(screen_.grid.TextRC(1, 11));
+      if (String(c.k1) == "$3") {
+        EXPECT_EQ(shown, "3");
+      }
+      if (String(c.k1) == "(3)") {
+        EXPECT_EQ(shown, "-3");
+      }
       dialogs.ExpectMsgBox(kUnreadableReportDateOffsetTitle,
-                           TextMatch::Contains(String("Cell K1 of the IPIC data input sheet, \"") + c.k1 + "\""), vbOK);
+                           TextMatch::Contains(String("Cell K1 of the IPIC data input sheet, \"") + c.k1 + "\"" +
+                                               (shown == c.k1 ? String() : " (the sheet shows " + shown + ")") +
+                                               ", is not a number of days"),
+                           vbOK);
       EXPECT_EQ(Run(), StartOutcome::Stopped);
       EXPECT_EQ(g.ReportDateOffsetDays, 7);
     } else {

@@ -308,8 +308,11 @@ TEST_F(IndexDownload, NoServerSetUpIsSaidBeforeAnythingIsTried) {
     ASSERT_EQ(script.Shown().size(), 1u);
     for (const char* key : {"HOST", "PORT", "ACCOUNT", "PASSWORD", "TIMEOUT SECONDS"})
       EXPECT_NE(script.Shown()[0].text.find(key), std::string::npos) << key;
-    // How to try again: no download button appears meanwhile.
+    // How to try again: no download button appears meanwhile; a refused line is to be corrected.
     EXPECT_NE(script.Shown()[0].text.find("the main menu's IPIC button"), std::string::npos);
+    EXPECT_NE(script.Shown()[0].text.find(c.file == 3 ? "To try again once that line is corrected, press"
+                                                      : "To try again once the file names the server, press"),
+              std::string::npos);
     if (c.file == 2) {
       EXPECT_NE(script.Shown()[0].text.find("remove the \";\" at the start of the HOST line"), std::string::npos);
     }

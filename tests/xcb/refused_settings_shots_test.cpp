@@ -1,0 +1,492 @@
+// Pictures of settings, cells and file lines that are refused whole, as a user meets them
+// under the real X server: the download settings file's port and time-out, the 10% method's
+// pools list typed on the IPIC settings screen, cell K1 of the IPIC data input sheet typed
+// and Started, a company setup file whose period number is written "1,0", and an inputs file
+// whose pool number is "3.6" loaded on Screen 3. Keys and clicks go through the X server;
+// every message box is pictured as it shows (the whole screen, so where it stands shows) and
+// answered. Each test checks the words of the refusal and that the setting, the screen and
+// the file stay as they were. Taken only when TW_SHOTS_DIR names the folder to write them to.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/screen_registry.h"
+#include "core/files/file_result.h"
+#include "core/files/ipic_info.h"
+#include "core/log/problem_log.h"
+#include "core/startup/sysinfo.h"
+#include "input/frmScreen3.h"
+#include "ipic/datainput/frmIpicData.h"
+#include "ipic/datainput/logic/start_command.h"
+#include "ipic/indexfiles/logic/index_files.h"
+#include "ipic/menu/frmIpicInfo.h"
+#include "ipic/menu/frmIpicMenu.h"
+#include "ipic/menu/logic/ipic_settings.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/textfile.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/qt_dialogs.h"
+#include "platform/ui/qt_text.h"
+#include "shell/logic/company_tree.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "shell/screens/frmCoSelect.h"
+#include "shell/screens/frmCopyR.h"
+#include "shell/screens/start_up.h"
+#include "tests/ipic/indexfiles/ftp_test_server.h"
+#include "tests/support/sample_company_look.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
+#include "tests/support/test_files.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real message boxes; a file dialog answered with `file` once (then Cancel).
+class RealBoxesChosenFile : public QtDialogService {
+ public:
+  String file;
+
+ protected:
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override {
+    if (file.empty()) return FileDialogResult::Cancelled();
+    const String chosen = file;
+    file.clear();
+    return FileDialogResult::Chosen(chosen);
+  }
+};
+
+// A message box as it was shown: its words, the picture of the screen with it, and whether it
+// stood whole on the screen over the main window.
+struct BoxSeen {
+  String title;
+  String text;
+  std::string picture;
+  bool onScreen = false;     // the box's frame inside the screen
+  bool overWindow = false;   // its centre inside the main window
+};
+
+// Types `text` as a keyboard does: Shift down around a capital or a shifted symbol.
+void TypeKeys(QWindow* w, const char* text) {
+  for (const char* p = text; *p; ++p) {
+    const char c = *p;
+    const bool shifted = (c >= 'A' && c <= 'Z') || std::strchr("()$%!&*+", c) != nullptr;
+    if (shifted) QTest::keyPress(w, Qt::Key_Shift);
+    QTest::keyClick(w, c, shifted ? Qt::ShiftModifier : Qt::NoModifier);
+    if (shifted) QTest::keyRelease(w, Qt::Key_Shift, Qt::ShiftModifier);
+  }
+}
+
+void Click(QWidget* button) {
+  ASSERT_TRUE(button->isVisible() && button->isEnabled()) << FromQString(button->objectName());
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+// A sample company read from a copy of the sample data, with the real message boxes: each box
+// is pictured as `<Name()>-<n>.png` as it shows, noted, and answered with OK (a question with
+// its default button).
+class RefusedSettingsShots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* dir = std::getenv("TW_SHOTS_DIR");
+    if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
+    shots_ = dir;
+  }
+  void TearDown() override {
+    watcher_.stop();
+    if (look_) SetFileMessageSink(sink_);
+    SetFileBeepSink(nullptr);  // as before a start-up installed its own
+    restore_.reset();
+    look_.reset();
+    CloseProblemLog();  // a start-up's log lay in the test's program folder
+  }
+
+  // `company` of the sample data open on `today`, the BLS files in the data folder only.
+  void Open(const std::string& company, DateTime today) {
+    look_.emplace(shots_.string(), company, today);
+    ASSERT_TRUE(look_->CompanyRead());
+    RegisterProgramScreens();
+    restore_.emplace(&real_);
+    // The company files' messages shown as the program's start routes them.
+    sink_ = CurrentFileMessageSink();
+    SetFileMessageSink([](const String& message, const String& title) { MsgBox(message, vbOKOnly + vbExclamation, title); });
+    QObject::connect(&watcher_, &QTimer::timeout, [this] { AnswerBox(); });
+    watcher_.start(20);
+    // Boxes before a test names its own (the opening's) are pictured under the test's name.
+    Name(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-opening");
+    look_->Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&look_->Frame()));
+  }
+
+  void AnswerBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    // The box on the screen before its picture: mapped and drawn by the X server.
+    if (box->windowHandle() != nullptr) (void)QTest::qWaitForWindowExposed(box->windowHandle());
+    QApplication::processEvents();
+    BoxSeen seen;
+    seen.title = FromQString(box->windowTitle());
+    seen.text = FromQString(box->text());
+    seen.picture = name_ + "-" + std::to_string(++boxes_) + ".png";
+    const QRect frame = box->frameGeometry();
+    seen.onScreen = QApplication::primaryScreen()->geometry().contains(frame);
+    const QRect window(look_->Frame().mapToGlobal(QPoint(0, 0)), look_->Frame().size());
+    seen.overWindow = window.contains(frame.center());
+    QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString((shots_ / seen.picture).string()));
+    said_.push_back(seen);
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+    else if (QAbstractButton* chosen = box->defaultButton()) chosen->click();
+    else box->accept();
+  }
+
+  // The boxes from here on are pictured under `name`.
+  void Name(const std::string& name) {
+    name_ = name;
+    boxes_ = 0;
+  }
+  // The one box titled `title` shown since `from` (a failure, and an empty one, when none or
+  // several were).
+  BoxSeen OneBoxTitled(const String& title, std::size_t from) {
+    std::vector<BoxSeen> found;
+    for (std::size_t i = from; i < said_.size(); ++i)
+      if (said_[i].title == title) found.push_back(said_[i]);
+    if (found.size() != 1) {
+      ADD_FAILURE() << found.size() << " boxes titled \"" << title << "\" among " << said_.size() - from;
+      return BoxSeen{};
+    }
+    EXPECT_TRUE(found[0].onScreen) << found[0].picture;
+    EXPECT_TRUE(found[0].overWindow) << found[0].picture;
+    return found[0];
+  }
+  std::size_t Said() const { return said_.size(); }
+
+  frmMAIN* ShowMainMenu() {
+    frmMAIN* menu = Forms::Show<frmMAIN>();
+    if (menu) QApplication::processEvents();
+    return menu;
+  }
+  // The main menu's IPIC button pressed; the IPIC menu it opens.
+  frmIpicMenu* PressIpic(frmMAIN* menu) {
+    Click(menu->Command20);
+    return Forms::Find<frmIpicMenu>();
+  }
+
+  fs::path shots_;
+  std::optional<test_support::SampleCompanyLook> look_;
+  RealBoxesChosenFile real_;
+  std::optional<test_support::ScopedDialogsAndFolder> restore_;
+  FileMessageSink sink_;
+  QTimer watcher_;
+  std::string name_ = "box";
+  int boxes_ = 0;
+  std::vector<BoxSeen> said_;
+};
+
+// indexdownload.ini with a port or a time-out that is no whole number: the IPIC menu's look
+// for the index files due says the file cannot be used, naming its line as written, and no
+// connection is made, also to the port the value's first digits would give.
+TEST_F(RefusedSettingsShots, DownloadSettingsAreReadWholeOrRefusedNamingTheLine) {
+  ASSERT_NO_FATAL_FAILURE(Open("LakesideStores", DateSerial(2026, 12, 11)));  // index files due
+  (void)GetIpicInfo();
+  g.DisableWebDownloads = 0;
+  ASSERT_TRUE(WriteIpicInfo().ok);
+  const fs::path server = fs::path(g.HoldSysInfoProg).parent_path() / "srv";
+  fs::create_directories(server / "www" / "bls2010");
+  test_support::FtpServer listening(server, server.parent_path());
+  ASSERT_GT(listening.Port(), 0);
+  const std::string port = std::to_string(listening.Port());
+  const fs::path settings = fs::path(g.HoldSysInfoProg) / "indexdownload.ini";
+  struct Case {
+    const char* picture;
+    std::string line;  // the refused line, after "HOST = 127.0.0.1" (and the port, for a time-out)
+    int lineNo;
+  };
+  const Case cases[] = {
+      {"download-port-letter-after", "PORT = " + port + "x", 2},
+      {"download-port-decimal", "PORT = " + port + ".9", 2},
+      {"download-port-letter-o", "PORT = 2O187", 2},
+      {"download-timeout-letters", "TIMEOUT SECONDS = abc", 3},
+      {"download-timeout-exponent", "TIMEOUT SECONDS = 1e9", 3},
+  };
+  frmMAIN* main = ShowMainMenu();
+  ASSERT_NE(main, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string bytes =
+        "HOST = 127.0.0.1\r\n" + (c.lineNo == 3 ? "PORT = " + port + "\r\n" : std::string()) + c.line + "\r\n";
+    test_support::WriteTextFile(settings, bytes);
+    Name(c.picture);
+    const std::size_t from = Said();
+    frmIpicMenu* ipic = PressIpic(main);
+    ASSERT_NE(ipic, nullptr);
+    EXPECT_TRUE(look_->Shot(std::string(c.picture) + "-menu.png"));
+    const BoxSeen box = OneBoxTitled(kNoDownloadServerTitle, from);
+    EXPECT_NE(box.text.find("indexdownload.ini cannot be used: its line " + std::to_string(c.lineNo) + " \"" + c.line +
+                            "\" gives "),
+              String::npos)
+        << box.text;
+    EXPECT_NE(box.text.find("so none of it is read"), String::npos) << box.text;
+    EXPECT_NE(box.text.find("To try again once that line is corrected"), String::npos) << box.text;
+    EXPECT_FALSE(ipic->Command7->isVisible());  // no download button meanwhile
+    EXPECT_EQ(ReadFileBytes(settings.string()), bytes);
+    Click(ipic->Command6);  // RETURN TO MAIN MENU
+    main = Forms::Find<frmMAIN>();
+    ASSERT_NE(main, nullptr);
+  }
+  EXPECT_TRUE(listening.Log().empty()) << listening.Log().front();  // nothing connected
+}
+
+// The 10% method's pools list typed on the IPIC settings screen and Exit and Save pressed:
+// an entry the list's rule does not take whole is refused naming the field and the entry, the
+// screen stays with what was typed and the settings file is unchanged; "2 4" (a blank between
+// the pools) is saved as pools 2 and 4 and shown so when the screen opens again.
+TEST_F(RefusedSettingsShots, TheTenPercentPoolsListIsTakenWholeOrRefused) {
+  ASSERT_NO_FATAL_FAILURE(Open("LakesideStores", DateSerial(2017, 3, 1)));
+  frmMAIN* main = ShowMainMenu();
+  ASSERT_NE(main, nullptr);
+  frmIpicMenu* ipic = PressIpic(main);
+  ASSERT_NE(ipic, nullptr);
+  const fs::path file = fs::path(g.DiskDriveDefault) / "ipicinfw.dat";
+  const auto openSettings = [&]() -> frmIpicInfo* {
+    Click(ipic->Command3);
+    return Forms::Find<frmIpicInfo>();
+  };
+  const auto typeList = [&](frmIpicInfo* s, const char* list) {
+    QWindow* w = s->window()->windowHandle();
+    QTest::mouseClick(s->Text2, Qt::LeftButton, Qt::NoModifier, s->Text2->rect().center());
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Delete);
+    TypeKeys(w, list);
+  };
+  frmIpicInfo* s = openSettings();
+  ASSERT_NE(s, nullptr);
+  const int poolList = s->Combo3->findText(QString::fromLatin1(kTenPercentPoolList));
+  ASSERT_GE(poolList, 0);
+  s->Combo3->setCurrentIndex(poolList);
+  emit s->Combo3->activated(poolList);
+  QApplication::processEvents();
+  ASSERT_TRUE(s->Text2->isVisible());
+  const std::string before = ReadFileBytes(file.string());
+  struct Case {
+    const char* list;
+    const char* picture;
+    const char* says;  // past the field's name
+  };
+  const Case refused[] = {
+      {"-1, 3, 5", "pools-list-negative", "the entry \"-1, 3, 5\" is refused: \"-1\" is not a pool number."},
+      {"0", "pools-list-zero", "the entry \"0\" is refused: \"0\" is not a pool of the company."},
+      {"3,,5", "pools-list-empty-place", "the entry \"3,,5\" is refused: it has an empty place between two separators"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.list);
+    typeList(s, c.list);
+    ASSERT_EQ(FromQString(s->Text2->text()), c.list);
+    Name(c.picture);
+    const std::size_t from = Said();
+    Click(s->Command1);  // Exit and Save Settings
+    const BoxSeen box = OneBoxTitled(kTenPercentPoolListRefusedTitle, from);
+    EXPECT_EQ(box.text.rfind(String("\"") + kTenPercentPoolListLabel + "\": " + c.says, 0), 0u) << box.text;
+    EXPECT_NE(box.text.find("Nothing was saved."), String::npos) << box.text;
+    ASSERT_EQ(Forms::Find<frmIpicInfo>(), s);  // the screen stays with the entry
+    EXPECT_EQ(FromQString(s->Text2->text()), c.list);
+    EXPECT_EQ(ReadFileBytes(file.string()), before);
+  }
+  EXPECT_TRUE(look_->Shot("pools-list-after-refusals.png"));
+  typeList(s, "2 4");
+  Name("pools-list-blank-between");
+  const std::size_t from = Said();
+  Click(s->Command1);
+  for (std::size_t i = from; i < Said(); ++i) ADD_FAILURE() << "a box: " << said_[i].title << ": " << said_[i].text;
+  EXPECT_EQ(Forms::Find<frmIpicInfo>(), nullptr);
+  EXPECT_NE(ReadFileBytes(file.string()).find("USE FOR):        2,4\r\n"), std::string::npos);
+  s = openSettings();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(FromQString(s->Text2->text()), "2,4");
+  EXPECT_TRUE(look_->Shot("pools-list-saved-reopened.png"));
+}
+
+// Cell K1 of the data input sheet typed with a dollar sign, a decimal point, brackets or a
+// minus, and Start pressed: the Start stops naming the cell, what it holds and what it shows
+// where that differs ("$3" is shown as 3), the sheet has the focus back, the days
+// added to the reports' date stay as they were, and the sheet keeps the entry to correct.
+TEST_F(RefusedSettingsShots, CellK1TakesDigitsOnly) {
+  ASSERT_NO_FATAL_FAILURE(Open("HarborHardware", DateSerial(2017, 2, 1)));
+  (void)GetIpicInfo();
+  g.IpicCheckBox1 = 0;
+  frmMAIN* main = ShowMainMenu();
+  ASSERT_NE(main, nullptr);
+  frmIpicMenu* ipic = PressIpic(main);
+  ASSERT_NE(ipic, nullptr);
+  real_.file = g.DiskDriveDefault + "IPICDataInput2016.xlsx";
+  Click(ipic->Command1);  // load the data input sheet
+  frmIpicData* screen = Forms::Find<frmIpicData>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+  GridView* view = screen->F1Book1;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  g.ReportDateOffsetDays = 2;
+  for (const char* k1 : {"$3", "3.7", "(3)", "-3"}) {
+    SCOPED_TRACE(k1);
+    view->Sync();
+    const QRect cell = view->CellRect(1, 11);
+    ASSERT_FALSE(cell.isEmpty()) << "K1 not shown";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    view->setFocus(Qt::MouseFocusReason);
+    QWindow* w = view->window()->windowHandle();
+    TypeKeys(w, k1);
+    QTest::keyClick(w, Qt::Key_Return);
+    ASSERT_EQ(screen->Grid().EntryRC(1, 11), k1);
+    const std::string name = std::string("k1-") + (k1[0] == '$' ? "dollar" : k1[0] == '(' ? "brackets" : k1[0] == '-' ? "minus" : "decimal");
+    if (k1[0] == '$') {
+      EXPECT_TRUE(look_->Shot(name + "-typed.png"));
+    }
+    Name(name);
+    const std::size_t from = Said();
+    Click(screen->Command3);  // Start IPIC Index Calculation
+    const BoxSeen box = OneBoxTitled(kUnreadableReportDateOffsetTitle, from);
+    const String shown = Trim(screen->Grid().TextRC(1, 11));
+    EXPECT_EQ(box.text.rfind(String("Cell K1 of the IPIC data input sheet, \"") + k1 + "\"" +
+                                 (shown == k1 ? String() : " (the sheet shows " + shown + ")") + ", is not a number of days",
+                             0),
+              0u)
+        << box.text;
+    EXPECT_NE(box.text.find("in digits only (such as 3)"), String::npos) << box.text;
+    EXPECT_EQ(g.ReportDateOffsetDays, 2);
+    ASSERT_EQ(Forms::Find<frmIpicData>(), screen);  // the screen stays with the sheet to correct
+    EXPECT_EQ(screen->Grid().EntryRC(1, 11), k1);
+    // The window's focus (the X server without a window manager gives no window the activation
+    // back after a box, so the application's may be none).
+    QWidget* focus = screen->window()->focusWidget();
+    EXPECT_TRUE(focus == view || view->isAncestorOf(focus)) << (focus ? FromQString(focus->objectName()) : "none");
+  }
+  EXPECT_TRUE(look_->Shot("k1-after-refusals.png"));
+}
+
+// Company setup files whose period number is written "1,0" (the base period's line of one
+// company, another period's line of a second): both are listed as damaged, a click on each
+// says which file and line, no company opens (neither from the list nor through the choice of
+// its setup file), and the files stay as they were.
+TEST_F(RefusedSettingsShots, APeriodNumberWithACommaListsTheCompanyAsDamaged) {
+  ASSERT_NO_FATAL_FAILURE(Open("LakesideStores", DateSerial(2017, 3, 1)));
+  struct Case {
+    const char* company;
+    const char* line;     // as the sample holds it
+    const char* damaged;  // the same line with "1,0" for its number
+    int lineNo;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {"LakesideStores", "Period 1  1/31/2011           Base period for pools:1,2,3,4",
+       "Period 1,01/31/2011           Base period for pools:1,2,3,4", 23, "setup-base-period-comma"},
+      {"HarborHardware", "Period 2  ", "Period 1,0", 0, "setup-other-period-comma"},
+  };
+  std::vector<std::string> bytes;
+  std::vector<int> lineNos;
+  for (const Case& c : cases) {
+    const fs::path file = fs::path(g.HoldSysInfoData) / c.company / "coinfow.dat";
+    std::string text = ReadFileBytes(file.string());
+    const std::size_t at = text.find(c.line);
+    ASSERT_NE(at, std::string::npos) << c.company;
+    text.replace(at, std::strlen(c.line), c.damaged);
+    test_support::WriteTextFile(file, text);
+    bytes.push_back(text);
+    lineNos.push_back(static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) + 1);
+  }
+  EXPECT_EQ(lineNos[0], cases[0].lineNo);
+  WriteSysInfoFile();
+  ASSERT_EQ(g.ErrorFlag, 0);
+  Name("setup-start");
+  RunStartUp();
+  if (frmCopyR* start = Forms::Find<frmCopyR>()) start->Timer1_Timer();
+  frmCoSelect* list = Forms::Find<frmCoSelect>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(look_->Shot("setup-company-list-damaged.png"));
+  QTreeWidget* tree = list->Outline();
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.company);
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->text(0).startsWith(QString::fromLatin1(c.company) + " - ")) item = *it;
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->text(0).endsWith(QString::fromLatin1(kDamagedCompanyMark))) << FromQString(item->text(0));
+    tree->scrollToItem(item);
+    Name(c.picture);
+    const std::size_t from = Said();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+    QApplication::processEvents();
+    ASSERT_EQ(Said(), from + 1);
+    const BoxSeen box = said_[from];
+    EXPECT_NE(box.text.find(c.company + std::string("/coinfow.dat could not be read: line ") + std::to_string(lineNos[k]) + " ("),
+              String::npos)
+        << box.text;
+    EXPECT_NE(box.text.find("1,0"), String::npos) << box.text;
+    EXPECT_TRUE(box.onScreen && box.overWindow) << box.picture;
+    EXPECT_EQ(Forms::Find<frmMAIN>(), nullptr);
+    EXPECT_EQ(Forms::Find<frmCoSelect>(), list);  // the user stays on the list
+  }
+  // The setup file chosen through "find a company not listed": refused alike.
+  real_.file = (fs::path(g.HoldSysInfoData) / cases[0].company / "coinfow.dat").string();
+  Name("setup-chosen-file");
+  std::size_t from = Said();
+  QPushButton* notListed = list->findChild<QPushButton*>(QStringLiteral("Command2"));
+  ASSERT_NE(notListed, nullptr);
+  Click(notListed);
+  ASSERT_GE(Said(), from + 1);
+  EXPECT_NE(said_.back().text.find("coinfow.dat could not be read: line " + std::to_string(lineNos[0]) + " ("), String::npos)
+      << said_.back().text;
+  EXPECT_EQ(Forms::Find<frmMAIN>(), nullptr);
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    EXPECT_EQ(ReadFileBytes((fs::path(g.HoldSysInfoData) / cases[k].company / "coinfow.dat").string()), bytes[k]);
+}
+
+// LakesideStores' inputs file with pool 3's line numbered "3.6", loaded on Screen 3 from the
+// main menu: the load is refused naming the file, the line and the value; Screen 3 does not
+// open on the rest of the file (no pool is given pool 3's figures) and the file is left as it is.
+TEST_F(RefusedSettingsShots, AnInputsLineNumberedThreePointSixIsRefusedOnScreen3) {
+  ASSERT_NO_FATAL_FAILURE(Open("LakesideStores", DateSerial(2017, 3, 1)));
+  const fs::path file = fs::path(g.DiskDriveDefault) / "inputs1_31_2017.prn";
+  std::string text = ReadFileBytes(file.string());
+  const std::size_t at = text.find("\r\n3   3,605,900.");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at + 2, 4, "3.6 ");
+  test_support::WriteTextFile(file, text);
+  frmMAIN* main = ShowMainMenu();
+  ASSERT_NE(main, nullptr);
+  real_.file = file.string();
+  Name("screen3-pool-3-6");
+  const std::size_t from = Said();
+  Click(main->Command11);  // Screen 3
+  EXPECT_TRUE(look_->Shot("screen3-pool-3-6-after.png"));
+  String refusal;
+  for (std::size_t i = from; i < Said(); ++i)
+    if (said_[i].text.find("3.6") != String::npos) refusal = said_[i].text;
+  EXPECT_NE(refusal.find("inputs1_31_2017.prn"), String::npos) << refusal;
+  EXPECT_NE(refusal.find("could not be read: line 7 has the pool number 3.6, which is not a pool of the company"),
+            String::npos)
+      << refusal;
+  EXPECT_EQ(Forms::Find<frmScreen3>(), nullptr);  // no screen of half a file: the main menu stays
+  EXPECT_NE(Forms::Find<frmMAIN>(), nullptr);
+  EXPECT_EQ(ReadFileBytes(file.string()), text);
+}
+
+}  // namespace
+}  // namespace tw
