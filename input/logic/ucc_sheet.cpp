@@ -26,6 +26,16 @@ namespace {
 
 constexpr const char* kNotSavedTitle = "UNICAP RATES NOT SAVED";
 
+// A workbook that cannot be looked for (a folder on its way cannot be listed) may be there in
+// another case: a save would make a second one beside it. Told, naming the folder.
+bool RefusedAsNotLookedFor(const String& path) {
+  const FileLookup look = LookForFile(path);
+  if (look.is != FileIs::kNotToBeLookedFor) return false;
+  MsgBox("The UNICAP rates were not saved to " + path + ": " + look.refusal + ". The screen stays open.",
+         vbOKOnly + vbExclamation, kNotSavedTitle);
+  return true;
+}
+
 bool Blank(const String& text) { return Trim(text).empty(); }
 
 String CompanyFile(const String& name) {
@@ -85,7 +95,14 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
   std::vector<String> refused;
   try {
     const String path = UccRatesPath();
-    if (FileExists(path)) {
+    const FileLookup look = LookForFile(path);
+    if (look.is == FileIs::kNotToBeLookedFor) {
+      // It may be there in another case: no rates of the company setup stand in for it.
+      ok = false;
+      MsgBox("The UNICAP rates workbook " + path + " cannot be read: " + look.refusal +
+                 ". The screen shows no rates and does not save them.",
+             vbOKOnly + vbExclamation, "UNICAP RATES");
+    } else if (look.is == FileIs::kThere) {
       if (spread.ImportWorkbook(path)) {
         ImportUnicapRates(spread, grid);
       } else {
@@ -261,6 +278,7 @@ UccSaveStatus SaveUccRatesWorkbook(WorkbookGrid& grid, ExcelFileGrid& spread) {
     }
   }
   const String path = UccRatesPath();
+  if (RefusedAsNotLookedFor(path)) return UccSaveStatus::kFailed;
   // The backup copy and the workbook are written under the company's lock, as every write
   // of a company file is.
   std::unique_ptr<CompanyWriteLock> lock;
@@ -292,6 +310,7 @@ UccSaveStatus SaveUccRatesWorkbook(WorkbookGrid& grid, ExcelFileGrid& spread) {
 
 bool SaveUccSheetAsShown(const WorkbookGrid& grid) {
   const String path = UccRatesPath();
+  if (RefusedAsNotLookedFor(path)) return false;
   try {
     const auto lock = LockCompanyForWrite(ParentPath(path));
     WriteWorkbook(grid, path, WorkbookFileType());
