@@ -9,7 +9,8 @@
 // create it), the main menu's IPIC settings panel (never hidden as if the company had no
 // settings) and the company list (which names the folder it could not search, and lists it
 // when its setup file is spelt as the program writes it). So do the roads to the company's
-// workbooks and lists: the IPIC reports button (which stays, as for the UNICAP buttons), the
+// workbooks and lists: the base year update (never told the folder holds no history), the
+// IPIC reports button (which stays, as for the UNICAP buttons), the
 // UNICAP rates screen and its save, the pool cost complements screen (never opened on the
 // current folder's copy), a batch company's new inputs file (never made beside one it may
 // hold), a consolidation list's member, the options file (never made anew beside itself),
@@ -42,6 +43,7 @@
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
 #include "platform/ui/forms.h"
+#include "reports/report16/rebase/base_year_rebase.h"
 #include "reports/report18/logic/consolidation_list.h"
 #include "shell/batch/batch_run.h"
 #include "shell/cosetup/FrmCoInfoA.h"
@@ -257,6 +259,17 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
          return shown;
        },
        {"UNICAP buttons shown", "UNICAP buttons shown"}},
+      {"the base year update", "bhist.dat", "BHIST.DAT",
+       [](test_support::RecordingDialogs& d) {
+         const RebaseResult rebased = UpdateBaseYear(1);
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(rebased.outcome == RebaseOutcome::Refused ? "refused" : "not refused");
+         return shown;
+       },
+       {std::string(kRebaseQuestionTitle) + ": ",
+        std::string(kRebaseFailureTitle) + ": The base year was not updated: the history files cannot be read: " +
+            cannotLookFor("bhist.dat") + ".",
+        "refused"}},
       {"the IPIC reports button", "ipicrpts12017.xlp", "IPICRPTS12017.XLP",
        [](test_support::RecordingDialogs& d) {
          std::vector<std::string> shown = d.boxes;
