@@ -718,11 +718,6 @@ FileResult CreateCompanySetup() {
   result.file = files_detail::CompanyFilePath(kCompanySetupFileName);
   try {
     CompanyTransaction tx;
-    // A folder that cannot be listed may hold one in another case: none is made beside it.
-    if (const FileLookup look = LookForFile(result.file); look.is == FileIs::kNotToBeLookedFor) {
-      Fail(result, "The company setup file " + result.file + " was not written: " + look.refusal + ".", kSetupTitle);
-      return result;
-    }
     if (FileExists(result.file)) {
       Fail(result,
            "The company setup file " + result.file +

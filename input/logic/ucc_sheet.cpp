@@ -26,16 +26,6 @@ namespace {
 
 constexpr const char* kNotSavedTitle = "UNICAP RATES NOT SAVED";
 
-// A workbook that cannot be looked for (a folder on its way cannot be listed) may be there in
-// another case: a save would make a second one beside it. Told, naming the folder.
-bool RefusedAsNotLookedFor(const String& path) {
-  const FileLookup look = LookForFile(path);
-  if (look.is != FileIs::kNotToBeLookedFor) return false;
-  MsgBox("The UNICAP rates were not saved to " + path + ": " + look.refusal + ". The screen stays open.",
-         vbOKOnly + vbExclamation, kNotSavedTitle);
-  return true;
-}
-
 bool Blank(const String& text) { return Trim(text).empty(); }
 
 String CompanyFile(const String& name) {
@@ -100,7 +90,7 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
       // It may be there in another case: no rates of the company setup stand in for it.
       ok = false;
       MsgBox("The UNICAP rates workbook " + path + " cannot be read: " + look.refusal +
-                 ". The screen shows no rates and does not save them.",
+                 ". The screen shows no rates.",
              vbOKOnly + vbExclamation, "UNICAP RATES");
     } else if (look.is == FileIs::kThere) {
       if (spread.ImportWorkbook(path)) {
@@ -278,7 +268,6 @@ UccSaveStatus SaveUccRatesWorkbook(WorkbookGrid& grid, ExcelFileGrid& spread) {
     }
   }
   const String path = UccRatesPath();
-  if (RefusedAsNotLookedFor(path)) return UccSaveStatus::kFailed;
   // The backup copy and the workbook are written under the company's lock, as every write
   // of a company file is.
   std::unique_ptr<CompanyWriteLock> lock;
@@ -310,7 +299,6 @@ UccSaveStatus SaveUccRatesWorkbook(WorkbookGrid& grid, ExcelFileGrid& spread) {
 
 bool SaveUccSheetAsShown(const WorkbookGrid& grid) {
   const String path = UccRatesPath();
-  if (RefusedAsNotLookedFor(path)) return false;
   try {
     const auto lock = LockCompanyForWrite(ParentPath(path));
     WriteWorkbook(grid, path, WorkbookFileType());

@@ -320,13 +320,6 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
                ", which the batch does not write over (give the batch another file name)";
     return;
   }
-  // A folder that cannot be listed may hold the file in another case: none is made beside it.
-  if (const FileLookup look = LookForFile(target); look.is == FileIs::kNotToBeLookedFor) {
-    r.outcome = BatchOutcome::kSkipped;
-    r.detail = "the LIFO inputs file " + fileName + " was not written: " + look.refusal +
-               ", and the batch writes over no file the company may hold";
-    return;
-  }
   // The new inputs file and the setup file that names it: both saved, or neither.
   const FileResult saved = SaveLifoInputsFileAndSetup(target);
   if (!saved.ok) {

@@ -188,8 +188,7 @@ class BatchProgress {
 // the form the setup file held (a bare file name or a path), and in mode 4 the next
 // period is closed quietly. Every row no company projected or closed is listed in the
 // summary's rowsNotUsed with why. A company no row speaks for is skipped; so is a company whose
-// folder holds a file of that name, or cannot be looked in for one (a folder that cannot be
-// listed), as the batch writes over none; and in mode 4 a
+// folder already holds a file of that name (the batch writes over none), and in mode 4 a
 // company with a pool that would be closed on no inputs at all (no row and no line in its
 // current inputs file).
 BatchSummary RunBatchInputs(Integer mode, const std::vector<Integer>& companies,

@@ -8,14 +8,14 @@
 // for a pool without history), the report buttons that need the history (never offering to
 // create it), the main menu's IPIC settings panel (never hidden as if the company had no
 // settings) and the company list (which names the folder it could not search, and lists it
-// when its setup file is spelt as the program writes it). So do the roads to the company's
-// workbooks and lists: the base year update (never told the folder holds no history), the
-// IPIC reports button (which stays, as for the UNICAP buttons), the
-// UNICAP rates screen and its save, the pool cost complements screen (never opened on the
-// current folder's copy), a batch company's new inputs file (never made beside one it may
-// hold), a consolidation list's member, the options file (never made anew beside itself),
-// and a data folder named in another case (the data path check and the company list name
-// it). Nothing is written.
+// when its setup file is spelt as the program writes it). So do the base year update (never
+// told the folder holds no history), the IPIC reports button (which stays, as the UNICAP
+// buttons do), the UNICAP rates screen and its save, the pool cost complements screen (never
+// opened on the current folder's copy), the way back from a consolidation (which reads its company again), the start in a program
+// folder that cannot be listed (which says why it asks for the data folder), a batch company
+// (whose inputs file read says why), a consolidation list's member, the options file (never
+// made anew beside itself) and a data folder named in another case (the data path check and
+// the company list name it). Nothing is written.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +34,7 @@
 #include "core/state/shared_state.h"
 #include "core/files/file_result.h"
 #include "core/files/layer_history.h"
+#include "core/startup/sysinfo.h"
 #include "input/frmScreen3.h"
 #include "input/input_screens.h"
 #include "input/logic/poolcc_sheet.h"
@@ -45,6 +46,7 @@
 #include "platform/ui/forms.h"
 #include "reports/report16/rebase/base_year_rebase.h"
 #include "reports/report18/logic/consolidation_list.h"
+#include "reports/report18/logic/consolidation_selection.h"
 #include "shell/batch/batch_run.h"
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/company_search.h"
@@ -270,6 +272,29 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
         std::string(kRebaseFailureTitle) + ": The base year was not updated: the history files cannot be read: " +
             cannotLookFor("bhist.dat") + ".",
         "refused"}},
+      {"the way back from a consolidation to its company", "coinfow.dat", "COINFOW.DAT",
+       [&co](test_support::RecordingDialogs& d) {
+         g.OrigDiskDriveDefault = co.string() + "/";
+         g.CompanyName = "A MEMBER OF THE CONSOLIDATION";
+         const FileResult back = RestoreConsolidationHome("test");
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(back.ok ? "company read again" : "company not read: " + back.message);
+         return shown;
+       },
+       {"company not read: "}},
+      {"the start in a program folder that cannot be listed", kSysInfoFileName, "TWSYSINF.DAT",
+       [&co](test_support::RecordingDialogs& d) {
+         CurrentDirectoryGuard back;
+         SetCurrentDirectory(co.string());
+         String problem;
+         const FirstScreen first = StartUp(&problem);
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(first == FirstScreen::kDataPathScreen ? "data path screen" : "another first screen");
+         shown.push_back(problem.substr(0, problem.find('\r')));  // what it could not read, and why
+         return shown;
+       },
+       {"data path screen", "The system information file " + (co / kSysInfoFileName).string() + " cannot be read: " +
+                                cannotLookFor(kSysInfoFileName) + "."}},
       {"the IPIC reports button", "ipicrpts12017.xlp", "IPICRPTS12017.XLP",
        [](test_support::RecordingDialogs& d) {
          std::vector<std::string> shown = d.boxes;
@@ -289,10 +314,11 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
          return shown;
        },
        {"UNICAP RATES: The UNICAP rates workbook " + (co / "uccrates.xlp").string() + " cannot be read: " +
-            cannotLookFor("uccrates.xlp") + ". The screen shows no rates and does not save them.",
+            cannotLookFor("uccrates.xlp") + ". The screen shows no rates.",
         "no rates shown",
-        "UNICAP RATES NOT SAVED: The UNICAP rates were not saved to " + (co / "uccrates.xlp").string() + ": " +
-            cannotLookFor("uccrates.xlp") + ". The screen stays open.",
+        // The save is refused by the company's lock, which needs the folder opened.
+        "UNICAP RATES NOT SAVED: The company folder " + co.string() + " could not be locked for the change, so "
+            "nothing was changed: ",
         "not saved"}},
       {"the pool cost complements screen", "poolcc.xlp", "POOLCC.XLP",
        [](test_support::RecordingDialogs& d) {
