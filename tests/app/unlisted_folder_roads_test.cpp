@@ -11,11 +11,12 @@
 // when its setup file is spelt as the program writes it). So do the base year update (never
 // told the folder holds no history), the IPIC reports button (which stays, as the UNICAP
 // buttons do), the UNICAP rates screen and its save, the pool cost complements screen (never
-// opened on the current folder's copy), the way back from a consolidation (which reads its company again), the start in a program
-// folder that cannot be listed (which says why it asks for the data folder), a batch company
-// (whose inputs file read says why), a consolidation list's member, the options file (never
-// made anew beside itself) and a data folder named in another case (the data path check and
-// the company list name it). Nothing is written.
+// opened on the current folder's copy), the way back from a consolidation (which reads its
+// company again), the start in a program folder that cannot be listed (which says why it asks
+// for the data folder), a batch company (whose inputs file read says why), the consolidation
+// list (never the program folder's in place of the data folder's) and its member, the options
+// file (never made anew beside itself) and a data folder named in another case (the data path
+// check and the company list name it). Nothing is written.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -165,6 +166,7 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
   // A copy of the pool cost complements in the folder the program was started from, which
   // never stands in for the company's own.
   test_support::WriteTextFile(root_ / "prog" / "poolcc.xlp", "not the company's");
+  test_support::WriteTextFile(root_ / "prog" / "conslist.xlp", "not the data folder's");
   const std::string batchFile = BatchInputsFileName("proj", "1/31/2017");
   const std::string batchFileOnDisk = UCase(batchFile);
   const Road roads[] = {
@@ -356,6 +358,14 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
          return shown;
        },
        {"left out: Not used: " + cannotLookFor("coinfow.dat"), "0 accepted"}},
+      {"the consolidation list of the data folder", "conslist.xlp", "CONSLIST.XLP",
+       [&co](test_support::RecordingDialogs& d) {
+         g.HoldSysInfoData = co.string();  // a data folder the member may pass but not list
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back("list read from " + FindConsolidationListFile());
+         return shown;
+       },
+       {"list read from " + co.string() + "\\conslist.xlp"}},
       {"the options file", "tarnwick.ini", "TARNWICK.INI",
        [&co](test_support::RecordingDialogs& d) {
          g.HoldSysInfoProg = co.string();  // a program folder the member may pass but not list
