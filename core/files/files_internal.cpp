@@ -117,7 +117,10 @@ String StoredNameAsRead(const String& stored, const String& writtenInFolder) {
   if (own != Trim(stored) || writtenInFolder.empty() || !IsAbsoluteStoredPath(own)) return own;
   try {
     const String bare = StoredPathInFolder(own, writtenInFolder);
-    if (bare != own && FileExists(CompanyFileOfStoredName(bare, g.DiskDriveDefault, false))) return bare;
+    // One of the company folder that cannot be looked for (a folder that cannot be listed) is
+    // still the company's: its read says why, and no file of the folder it was written in is
+    // taken in its place.
+    if (bare != own && FileMayExist(CompanyFileOfStoredName(bare, g.DiskDriveDefault, false))) return bare;
   } catch (const std::exception&) {
     // Not there: the name stands as stored.
   }

@@ -164,6 +164,8 @@ String DataFolderFault(const String& folder) {
            CurrentDirectory() + "), whatever that holds. The data folder is named from its drive or root";
   }
   if (!Exist(folder)) {
+    // Behind a folder that cannot be listed it may be there in another case.
+    if (const String refusal = LookupRefusal(Trim(folder)); !refusal.empty()) return "cannot be looked for: " + refusal;
     return "is not there. A network drive that is not connected, or a folder that was moved or removed, looks "
            "like this";
   }
@@ -194,7 +196,16 @@ FirstScreen StartUp(String* problem) {
   const String currentDirectory = CurrentDirectory();
   g.HoldSysInfoProg = currentDirectory;
   g.WhereFile = JoinPath(currentDirectory, kSysInfoFileName);
-  if (!Exist(g.WhereFile)) return FirstScreen::kDataPathScreen;
+  if (!Exist(g.WhereFile)) {
+    // One that cannot be looked for (a program folder that cannot be listed) is not taken for
+    // missing: the user is told why, as for a file that cannot be read.
+    const FileLookup look = LookForFile(g.WhereFile);
+    if (look.is == FileIs::kNotToBeLookedFor && problem) {
+      *problem = "The system information file " + NormalizeSeparators(g.WhereFile) + " cannot be read: " +
+                 look.refusal + "." + g.CrLf + g.CrLf + SysInfoNotUsedText();
+    }
+    return FirstScreen::kDataPathScreen;
+  }
   // A file that exists but cannot be read, or that does not say where the data is, is not
   // used: the data-path screen lets the user name the data folder again, and its
   // confirmation rewrites the file. The user is told which file and why.

@@ -144,10 +144,21 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
   PoolCCOpenResult result;
   result.target = JoinPath(RTrim(g.DiskDriveDefault), kPoolCCFileName);
   try {
-    // The company's workbook, else one in the current directory.
+    // The company's workbook, else one in the current directory. One that cannot be looked
+    // for (a folder that cannot be listed) may be there: no other file stands in for it, and
+    // no new one is offered.
     String source;
+    const FileLookup own = LookForFile(result.target);
+    if (own.is == FileIs::kNotToBeLookedFor) {
+      MsgBox("The pool cost complements file " + result.target + " cannot be read: " + own.refusal +
+                 ". Nothing is opened and no file is made.",
+             vbOKOnly + vbExclamation, "POOL COST COMPLEMENTS");
+      g.PoolCCDeclined = 1;  // the screen closes, as when no new file is wanted
+      result.status = PoolCCOpenStatus::kDeclined;
+      return result;
+    }
     const String companyFile = ResolveExistingPath(result.target);
-    if (!companyFile.empty() && FileExists(companyFile)) {
+    if (!companyFile.empty() && own.is == FileIs::kThere) {
       source = companyFile;
     } else {
       const String here = ResolveExistingPath(JoinPath(CurrentDirectory(), kPoolCCFileName));

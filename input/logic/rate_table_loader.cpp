@@ -210,7 +210,11 @@ RateTableLoadResult HiddenRateTableLoader() {
   LogTrace(" S$(9)= " + g.LastIpicDataFile());
   LogTrace("  ");
   try {
-    if (g.WithUnicap == "T" && g.RateTableRequest == 16 && Exist(UccRatesPath())) LoadUnicapRates(result);
+    // A workbook that cannot be looked for (a folder that cannot be listed) is read, and the
+    // read says why, rather than the report going on without the rates.
+    const String rates = UccRatesPath();
+    if (g.WithUnicap == "T" && g.RateTableRequest == 16 && (PathExists(rates) || FileMayExist(rates)))
+      LoadUnicapRates(result);
     LogTrace(kDots1);
     LogTrace(" Check TempRpt " + CStr(g.RateTableRequest));
     LogTrace(kDots2);

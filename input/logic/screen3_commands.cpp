@@ -203,7 +203,8 @@ bool BlsdsiFileFound() {
     }
     for (const String& place : places) {
       try {
-        if (Exist(place)) return true;
+        // One that cannot be looked for (a folder that cannot be listed) may be there.
+        if (Exist(place) || FileMayExist(place)) return true;
       } catch (const std::exception&) {
         // Not there.
       }

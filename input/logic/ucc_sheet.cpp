@@ -85,7 +85,14 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
   std::vector<String> refused;
   try {
     const String path = UccRatesPath();
-    if (FileExists(path)) {
+    const FileLookup look = LookForFile(path);
+    if (look.is == FileIs::kNotToBeLookedFor) {
+      // It may be there in another case: no rates of the company setup stand in for it.
+      ok = false;
+      MsgBox("The UNICAP rates workbook " + path + " cannot be read: " + look.refusal +
+                 ". The screen shows no rates.",
+             vbOKOnly + vbExclamation, "UNICAP RATES");
+    } else if (look.is == FileIs::kThere) {
       if (spread.ImportWorkbook(path)) {
         ImportUnicapRates(spread, grid);
       } else {

@@ -247,7 +247,11 @@ bool frmConslist::SaveList(bool ask) {
     MsgBox(ConsolListNoFolderMessage(), vbOKOnly + vbExclamation, kTitle);
     return false;
   }
-  if (ask && !g.ConsolidationListPath.empty() && FileExists(g.ConsolidationListPath)) {
+  // Asked too when the list goes to a file that is there and is neither the one read nor one
+  // this screen saved (the list read could not be looked for, and another folder's list is
+  // the target).
+  const bool overAnother = !SamePath(target, savedTo_) && FileMayExist(target);
+  if (ask && ((!g.ConsolidationListPath.empty() && FileExists(g.ConsolidationListPath)) || overAnother)) {
     const int answer = MsgBox("OVERWRITE EXISTING FILE?", vbYesNo,
                               "Clicking on Yes will overwrite existing file containing path list. Click Yes to save file.");
     if (answer != vbYes) return false;
@@ -255,6 +259,7 @@ bool frmConslist::SaveList(bool ask) {
   try {
     const Integer type = g.SaveFileType == kWorkbookTypeExcel5 ? kWorkbookTypeExcel5 : kWorkbookTypeDefault;
     const String written = WriteWorkbook(book_, target, type);
+    savedTo_ = target;
     LogTrace(" frmConslist: list saved to " + written);
     return true;
   } catch (const NoDialogServiceError&) {

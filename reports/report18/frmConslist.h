@@ -80,6 +80,7 @@ class frmConslist : public Form {
   void CloseToTree();
 
   WorkbookGrid book_;
+  String savedTo_;  // the file this screen last saved the list to ("" before its first save)
 };
 
 }  // namespace tw

@@ -327,7 +327,13 @@ void frmFlem::LoadBatchFileOrUncloseAll() {
   }
   MakeProgramFolderCurrent();
   const String path = FileDialog1.FileName;
-  if (!FileExists(path)) {
+  const FileLookup look = LookForFile(path);
+  if (look.is == FileIs::kNotToBeLookedFor) {
+    MsgBox("The batch input workbook " + path + " cannot be read: " + look.refusal + ".", vbOKOnly + vbExclamation,
+           kBatchTitle);
+    return;
+  }
+  if (look.is == FileIs::kNotThere) {
     MsgBox("The file " + path + " does not exist.", vbOKOnly + vbExclamation, kBatchTitle);
     return;
   }

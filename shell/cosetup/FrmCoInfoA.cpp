@@ -396,7 +396,7 @@ void FrmCoInfoA::ReadReport26Switch() {
   g.GlobalReport26 = 0;
   try {
     const String path = OptionsFilePath();
-    if (FileExists(path)) g.GlobalReport26 = OptionsFileAsksForReport26(path) ? 1 : 0;
+    if (FileMayExist(path)) g.GlobalReport26 = OptionsFileAsksForReport26(path) ? 1 : 0;
   } catch (const std::exception& e) {
     LogTrace(" FrmCoInfoA: options file not read: " + String(e.what()));
   }

@@ -88,7 +88,13 @@ CompanySearchResult SearchCompanyFolders(const String& topFolder, const std::fun
                                          const FolderLister& lister) {
   CompanySearchResult result;
   String top = ResolveExistingPath(topFolder);
-  if (top.empty() || !FolderExists(top)) return result;
+  if (top.empty()) {
+    // Behind a folder that cannot be listed it may be there in another case: named as not searched.
+    if (const String refusal = LookupRefusal(topFolder); !refusal.empty())
+      result.skipped.push_back(topFolder + " (" + refusal + ")");
+    return result;
+  }
+  if (!FolderExists(top)) return result;
   // "/a/b/" and "/a/b" are the same folder; the root keeps its separator.
   while (top.size() > 1 && top.back() == '/') top.pop_back();
   result.topFolder = top;

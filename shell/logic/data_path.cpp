@@ -41,8 +41,9 @@ DataFolderCheck CheckDataFolder(const String& folder) {
     }
     return check;
   }
-  // A file of that name is no folder that is missing: it is told as start-up tells it.
-  if (folder.empty() || (!Exist(folder + "\\*.*") && !ExistQuietly(folder))) {
+  // A file of that name is no folder that is missing: it is told as start-up tells it; so is
+  // one that cannot be looked for (behind a folder that cannot be listed).
+  if (folder.empty() || (!Exist(folder + "\\*.*") && !ExistQuietly(folder) && LookupRefusal(folder).empty())) {
     check.exists = false;
     check.message = "Folder " + folder + " does not exist!  Please select another folder";
     check.title = "Folder Not Found";

@@ -54,6 +54,17 @@ bool MayBeThere(const String& path) {
     return false;
   }
 }
+// True for a folder that exists but cannot be listed (a look for a pattern in it finds nothing
+// whatever it holds).
+bool FolderNotListable(const String& folder) {
+  try {
+    if (!FolderExists(folder)) return false;
+    ListFolder(folder, EntryKind::kFiles);
+    return false;
+  } catch (const std::exception&) {
+    return true;
+  }
+}
 }  // namespace
 
 bool NonIpicInputShown() {
@@ -76,7 +87,11 @@ bool UnicapButtonsShown() {
   return MayBeThere(g.DiskDriveDefault + "uccrates.xlp") && MayBeThere(g.WherePath + "Bhist.dat");
 }
 
-bool IpicReportsButtonShown() { return ExistQuietly(g.DiskDriveDefault + "i*.xlp"); }
+bool IpicReportsButtonShown() {
+  // A folder that cannot be listed matches no pattern, but may hold the workbooks: the button
+  // stays, and the window it opens asks for the workbook by name.
+  return ExistQuietly(g.DiskDriveDefault + "i*.xlp") || FolderNotListable(g.DiskDriveDefault);
+}
 
 bool FifoPoolsNamed() {
   for (long p = 1; p <= kMaxPools; ++p)

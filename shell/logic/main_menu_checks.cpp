@@ -301,7 +301,19 @@ void LookUpLastIpicReserve(ExcelFileGrid& spread, Double grandTotalReserve) {
   g.HoldGTReserve = 0;
   g.HoldXLPMonth.clear();
   g.HoldApprMonth.clear();
-  if (!ExistQuietly(g.IpicReportsFile)) {
+  FileLookup look;
+  try {
+    look = LookForFile(g.IpicReportsFile);
+    if (look.is == FileIs::kNotThere && PathExists(g.IpicReportsFile)) look.is = FileIs::kThere;
+  } catch (const std::exception&) {
+    look = FileLookup();
+  }
+  if (look.is == FileIs::kNotToBeLookedFor) {
+    // It may be there in another case: the reserve is not taken for none found.
+    g.HoldXLPFound = "5 - .xlp file cannot be looked for: " + look.refusal;
+    return;
+  }
+  if (look.is == FileIs::kNotThere) {
     g.HoldXLPFound = "3 - .xlp file not found";
     return;
   }

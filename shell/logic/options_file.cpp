@@ -69,8 +69,9 @@ FileResult ReadOptionsFileAtStartup() {
   g.IpicCheckBox1 = 20;
   const String path = OptionsFilePath();
   // Only a missing file is made: anything else of that name (a device, a pipe, a link
-  // out of the folder) is read, and refused, as it stands.
-  if (!PathExists(path)) {
+  // out of the folder) is read, and refused, as it stands; so is one that cannot be looked
+  // for (a folder that cannot be listed), whose read says why.
+  if (!PathExists(path) && !FileMayExist(path)) {
     try {
       WriteLines(path, NewFileLines());
     } catch (const std::exception& e) {
@@ -104,7 +105,7 @@ FileResult ReadOptionsFileAtStartup() {
 
 void RefreshSwitchesFromOptionsFile() {
   const String path = OptionsFilePath();
-  if (!FileExists(path)) {
+  if (!FileMayExist(path)) {
     g.GlobalReport26 = 0;
     g.GlobalDisableDownloads = 0;
     return;
@@ -126,7 +127,8 @@ FileResult ReplaceOptionsLine(const std::function<bool(const String&)>& isOwn, c
                               std::vector<String> newFileLines) {
   const String path = OptionsFilePath();
   std::vector<String> lines;
-  if (FileExists(path)) {
+  // One that cannot be looked for is read (the read says why), never made anew beside itself.
+  if (FileMayExist(path)) {
     std::vector<String> old;
     try {
       old = ReadOptionsFileLines(path);
@@ -170,7 +172,7 @@ FileResult RewriteOptionsSwitch(OptionsSwitch which, bool on) {
 
 String RememberedPdfFolder() {
   const String path = OptionsFilePath();
-  if (!FileExists(path)) return String();
+  if (!FileMayExist(path)) return String();
   String folder;
   try {
     for (const String& line : ReadOptionsFileLines(path))

@@ -447,8 +447,16 @@ void frmMAIN::Form_Activate() {
   g.StartupState = 1;
   RefreshFifoPoolsMenu();
   if (g.LayerPricingMethod != SingleIndex) Command30->hide();
+  // A file that cannot be looked for (a folder that cannot be listed) may be there.
+  const auto mayBeThere = [](const String& path) {
+    try {
+      return PathExists(path) || FileMayExist(path);
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
   if (g.LayerPricingMethod == DualCustom &&
-      (ExistQuietly(g.DiskDriveDefault + "twiw.xls") || ExistQuietly(g.DiskDriveDefault + "twi.dat")))
+      (mayBeThere(g.DiskDriveDefault + "twiw.xls") || mayBeThere(g.DiskDriveDefault + "twi.dat")))
     g.ResizeScreen21Data();
   ApplyPanel();
   DeriveIpicPeriod();

@@ -163,7 +163,11 @@ void frmCopyR::SearchDataFolder() {
   try {
     SetHourglass(true);
     SetScreenHourglass(true);
-    if (Trim(g.HoldSysInfoData).empty() || !Exist(g.HoldSysInfoData)) g.HoldSysInfoData = CurrentDirectory();
+    // A data folder that cannot be looked for (behind a folder that cannot be listed) is not
+    // replaced by the current directory: the search names it as not searched.
+    if (Trim(g.HoldSysInfoData).empty() ||
+        (!Exist(g.HoldSysInfoData) && LookupRefusal(Trim(g.HoldSysInfoData)).empty()))
+      g.HoldSysInfoData = CurrentDirectory();
     txtText3->setText(ToQString("Company folders in and below " + g.HoldSysInfoData));
     LogValue(" HoldSysInfoData = ", g.HoldSysInfoData);
     {

@@ -8,7 +8,15 @@
 // for a pool without history), the report buttons that need the history (never offering to
 // create it), the main menu's IPIC settings panel (never hidden as if the company had no
 // settings) and the company list (which names the folder it could not search, and lists it
-// when its setup file is spelt as the program writes it). Nothing is written.
+// when its setup file is spelt as the program writes it). So do the base year update (never
+// told the folder holds no history), the IPIC reports button (which stays, as the UNICAP
+// buttons do), the UNICAP rates screen and its save, the pool cost complements screen (never
+// opened on the current folder's copy), the way back from a consolidation (which reads its
+// company again), the start in a program folder that cannot be listed (which says why it asks
+// for the data folder), a batch company (whose inputs file read says why), the consolidation
+// list (never the program folder's in place of the data folder's) and its member, the options
+// file (never made anew beside itself) and a data folder named in another case (the data path
+// check and the company list name it). Nothing is written.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,14 +35,25 @@
 #include "core/state/shared_state.h"
 #include "core/files/file_result.h"
 #include "core/files/layer_history.h"
+#include "core/startup/sysinfo.h"
 #include "input/frmScreen3.h"
 #include "input/input_screens.h"
+#include "input/logic/poolcc_sheet.h"
 #include "input/logic/ucc_sheet.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/held_folder.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/gridio/excel_file_grid.h"
 #include "platform/ui/forms.h"
+#include "reports/report16/rebase/base_year_rebase.h"
+#include "reports/report18/logic/consolidation_list.h"
+#include "reports/report18/logic/consolidation_selection.h"
+#include "shell/batch/batch_run.h"
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/company_search.h"
+#include "shell/logic/data_path.h"
 #include "shell/logic/main_menu_captions.h"
+#include "shell/logic/options_file.h"
 #include "shell/logic/report_buttons.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/frmCoSelect.h"
@@ -140,6 +159,16 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
     return shown;
   };
   const std::string notSearched = "- " + co.string() + " (Permission denied: " + co.string() + ")";
+  // The data folder named in another case, which the member may pass but not list.
+  const std::string coInCase = (data / "CO").string();
+  const std::string dataUnlisted = "the folder " + data.string() + " cannot be listed by " + TheUser(kOtherUser) +
+                                   " (permission denied), so CO, not there as spelt, cannot be looked for in another case";
+  // A copy of the pool cost complements in the folder the program was started from, which
+  // never stands in for the company's own.
+  test_support::WriteTextFile(root_ / "prog" / "poolcc.xlp", "not the company's");
+  test_support::WriteTextFile(root_ / "prog" / "conslist.xlp", "not the data folder's");
+  const std::string batchFile = BatchInputsFileName("proj", "1/31/2017");
+  const std::string batchFileOnDisk = UCase(batchFile);
   const Road roads[] = {
       {"the close, its inputs file", "inputs1_31_2017.prn", "INPUTS1_31_2017.PRN",
        [](test_support::RecordingDialogs& d) {
@@ -234,10 +263,142 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
          return shown;
        },
        {"UNICAP buttons shown", "UNICAP buttons shown"}},
+      {"the base year update", "bhist.dat", "BHIST.DAT",
+       [](test_support::RecordingDialogs& d) {
+         const RebaseResult rebased = UpdateBaseYear(1);
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(rebased.outcome == RebaseOutcome::Refused ? "refused" : "not refused");
+         return shown;
+       },
+       {std::string(kRebaseQuestionTitle) + ": ",
+        std::string(kRebaseFailureTitle) + ": The base year was not updated: the history files cannot be read: " +
+            cannotLookFor("bhist.dat") + ".",
+        "refused"}},
+      {"the way back from a consolidation to its company", "coinfow.dat", "COINFOW.DAT",
+       [&co](test_support::RecordingDialogs& d) {
+         g.OrigDiskDriveDefault = co.string() + "/";
+         g.CompanyName = "A MEMBER OF THE CONSOLIDATION";
+         const FileResult back = RestoreConsolidationHome("test");
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(back.ok ? "company read again" : "company not read: " + back.message);
+         return shown;
+       },
+       {"company not read: "}},
+      {"the start in a program folder that cannot be listed", kSysInfoFileName, "TWSYSINF.DAT",
+       [&co](test_support::RecordingDialogs& d) {
+         CurrentDirectoryGuard back;
+         SetCurrentDirectory(co.string());
+         String problem;
+         const FirstScreen first = StartUp(&problem);
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(first == FirstScreen::kDataPathScreen ? "data path screen" : "another first screen");
+         shown.push_back(problem.substr(0, problem.find('\r')));  // what it could not read, and why
+         return shown;
+       },
+       {"data path screen", "The system information file " + (co / kSysInfoFileName).string() + " cannot be read: " +
+                                cannotLookFor(kSysInfoFileName) + "."}},
+      {"the IPIC reports button", "ipicrpts12017.xlp", "IPICRPTS12017.XLP",
+       [](test_support::RecordingDialogs& d) {
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(IpicReportsButtonShown() ? "IPIC reports button shown" : "IPIC reports button hidden");
+         return shown;
+       },
+       {"IPIC reports button shown"}},
+      {"the UNICAP rates screen", "uccrates.xlp", "UCCRATES.XLP",
+       [](test_support::RecordingDialogs& d) {
+         WorkbookGrid grid;
+         ExcelFileGrid spread;
+         const bool opened = OpenUccSheet(grid, spread);
+         const bool saved = SaveUccSheetAsShown(grid);
+         std::vector<std::string> shown = d.boxes;
+         shown.insert(shown.begin() + 1, opened ? "rates shown" : "no rates shown");
+         shown.push_back(saved ? "saved" : "not saved");
+         return shown;
+       },
+       {"UNICAP RATES: The UNICAP rates workbook " + (co / "uccrates.xlp").string() + " cannot be read: " +
+            cannotLookFor("uccrates.xlp") + ". The screen shows no rates.",
+        "no rates shown",
+        // The save is refused by the company's lock, which needs the folder opened.
+        "UNICAP RATES NOT SAVED: The company folder " + co.string() + " could not be locked for the change, so "
+            "nothing was changed: ",
+        "not saved"}},
+      {"the pool cost complements screen", "poolcc.xlp", "POOLCC.XLP",
+       [](test_support::RecordingDialogs& d) {
+         WorkbookGrid grid;
+         const PoolCCOpenResult opened = OpenPoolCCSheet(grid);
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(opened.status == PoolCCOpenStatus::kDeclined && g.PoolCCDeclined == 1 ? "screen closed"
+                                                                                                : "screen opened");
+         return shown;
+       },
+       {"POOL COST COMPLEMENTS: The pool cost complements file " + (co / "poolcc.xlp").string() +
+            " cannot be read: " + cannotLookFor("poolcc.xlp") + ". Nothing is opened and no file is made.",
+        "screen closed"}},
+      {"a batch company's new inputs file", batchFile.c_str(), batchFileOnDisk.c_str(),
+       [&co](test_support::RecordingDialogs& d) {
+         g.HoldFoundPath(0) = g.HoldFoundFiles(0) = co.string();
+         const BatchSummary run = RunBatchInputs(kBatchProjections, {0}, {{4, "co", 1, 1000, 1.02}}, "proj");
+         std::vector<std::string> shown = d.boxes;
+         for (const BatchCompanyResult& r : run.companies)
+           shown.push_back(std::string(BatchOutcomeName(r.outcome)) + ": " + r.detail);
+         return shown;
+       },
+       // The company's inputs file is read first, and its read says why it cannot be.
+       {"failed: The LIFO inputs file " + inputs + " could not be read: Path/File access error: " + inputs +
+        " is not read: " + TheUser(kOtherUser) + " may not pass through or open the folder " + co.string() +
+        " (permission denied) (error 75). No input was changed."}},
+      {"a consolidation list's member", "coinfow.dat", "COINFOW.DAT",
+       [&co, &data](test_support::RecordingDialogs& d) {
+         WorkbookGrid grid;
+         grid.SetTextRC(1, 1, co.string());
+         const ConsolListCheck check = ValidateConsolList(grid, data.string());
+         std::vector<std::string> shown = d.boxes;
+         for (const auto& left : check.leftOut) shown.push_back("left out: " + left.why);
+         shown.push_back(std::to_string(check.accepted) + " accepted");
+         return shown;
+       },
+       {"left out: Not used: " + cannotLookFor("coinfow.dat"), "0 accepted"}},
+      {"the consolidation list of the data folder", "conslist.xlp", "CONSLIST.XLP",
+       [&co](test_support::RecordingDialogs& d) {
+         g.HoldSysInfoData = co.string();  // a data folder the member may pass but not list
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back("list read from " + FindConsolidationListFile());
+         return shown;
+       },
+       {"list read from " + co.string() + "\\conslist.xlp"}},
+      {"the options file", "tarnwick.ini", "TARNWICK.INI",
+       [&co](test_support::RecordingDialogs& d) {
+         g.HoldSysInfoProg = co.string();  // a program folder the member may pass but not list
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(ReadOptionsFileAtStartup().message);
+         shown.push_back(SetGlobalReport26(true).message);
+         return shown;
+       },
+       {"The options file " + (co / "tarnwick.ini").string() + " could not be read: ",
+        "The options file " + (co / "tarnwick.ini").string() + " could not be read: "}},
+      {"a data folder named in another case", "coinfow.dat", "coinfow.dat",
+       [&coInCase](test_support::RecordingDialogs&) {
+         const DataFolderCheck check = CheckDataFolder(coInCase);
+         const CompanySearchResult found = SearchCompanyFolders(coInCase);
+         return std::vector<std::string>{check.title + ": " + check.message,
+                                         NoCompanyFilesMessage(coInCase, found.skipped)};
+       },
+       {"Folder Cannot Be Searched: Folder " + coInCase + " cannot be looked for: " + dataUnlisted +
+            ".  Please select another folder",
+        "No Company Information Files(CoInfow.Dat) were found in or beneath the " + coInCase +
+            " Directory, but these folders could not be searched, and may hold companies:\r\n- " + coInCase + " (" +
+            dataUnlisted + ")\r\n\r\nClick Yes to set up a new company, or No to select another directory."}},
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
     open();
+    // A file the company does not hold yet is made for the road, as the members' files are.
+    const bool made = !fs::exists(co / road.spelt);
+    if (made) {
+      test_support::WriteTextFile(co / road.spelt, "");
+      ASSERT_EQ(::chown((co / road.spelt).c_str(), 0, kOtherUser), 0);
+      ASSERT_EQ(::chmod((co / road.spelt).c_str(), 0660), 0);
+    }
     fs::rename(co / road.spelt, co / road.onDisk);
     const std::map<String, std::string> before = test_support::FolderSnapshot(co);
     AsOtherUser([&] {
@@ -256,6 +417,7 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
     });
     EXPECT_EQ(test_support::FolderSnapshot(co), before);  // nothing written
     fs::rename(co / road.onDisk, co / road.spelt);
+    if (made) fs::remove(co / road.spelt);
   }
 }
 

@@ -141,9 +141,17 @@ RebaseResult UpdateBaseYear(Integer s) {
                                           {kBhist1FileName, kBhist1RebaseBackupName},
                                           {kLayerHistoryFileName, kLayerHistoryRebaseBackupName}};
   bool anyHistory = false;
+  String refusal;  // why a history file could not be looked for, when one could not
   for (HistoryFileBackup& f : files) {
-    f.existed = FileExists(folder + f.file);
+    const FileLookup look = LookForFile(folder + f.file);
+    f.existed = look.is == FileIs::kThere;
     anyHistory = anyHistory || f.existed;
+    if (refusal.empty()) refusal = look.refusal;
+  }
+  // None found, but one may be there in another case (a folder that cannot be listed).
+  if (!anyHistory && !refusal.empty()) {
+    return refuse(RebaseOutcome::Refused, 0, "The base year was not updated: the history files cannot be read: " +
+                                                 refusal + ".");
   }
   if (!anyHistory) {
     return refuse(RebaseOutcome::Refused, 0,

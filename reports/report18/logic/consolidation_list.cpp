@@ -24,7 +24,9 @@ String FindConsolidationListFile() {
     for (const String* folder : {&g.HoldSysInfoData, &g.HoldSysInfoProg}) {
       if (folder->empty()) continue;
       const String path = *folder + "\\conslist." + ext;
-      if (FileExists(path)) return path;
+      // One that cannot be looked for (a folder that cannot be listed) may be there: it is
+      // read, and the read says why, rather than another folder's list taken in its place.
+      if (FileMayExist(path)) return path;
     }
   }
   return String();
@@ -116,6 +118,13 @@ ConsolListCheck ValidateConsolList(WorkbookGrid& grid, const String& dataFolder)
     const String folder = sought.empty() ? String() : ResolveExistingPath(sought);
     // A row that names no company the report can take is left out, and said so by row.
     const auto leaveOut = [&](const String& why) { check.leftOut.push_back({r, path, why}); };
+    // A folder that cannot be looked for (its parent cannot be listed) is named with why.
+    const String refusal = folder.empty() && !sought.empty() ? LookupRefusal(sought) : String();
+    if (!refusal.empty()) {
+      grid.SetTextRC(r, 2, "Not used: " + refusal);
+      leaveOut(grid.TextRC(r, 2));
+      continue;
+    }
     if (folder.empty() || !FolderExists(folder)) {
       grid.SetTextRC(r, 2,
                      !relative        ? String(kConsolListNotAPath)
@@ -125,6 +134,14 @@ ConsolListCheck ValidateConsolList(WorkbookGrid& grid, const String& dataFolder)
       continue;
     }
     const String setupName = FindEntryNoCase(folder, kCompanySetupFileName);
+    // A folder that cannot be listed may hold the setup file in another case: the company is
+    // left out with why, not said to hold no data.
+    if (const FileLookup look = setupName.empty() ? LookForFile(JoinPath(folder, kCompanySetupFileName)) : FileLookup();
+        look.is == FileIs::kNotToBeLookedFor) {
+      grid.SetTextRC(r, 2, "Not used: " + look.refusal);
+      leaveOut(grid.TextRC(r, 2));
+      continue;
+    }
     if (setupName.empty()) {
       grid.SetTextRC(r, 2, relative ? kConsolListNoData + String(" (looked in ") + NormalizeSeparators(folder) + ")"
                                     : String(kConsolListNoData));

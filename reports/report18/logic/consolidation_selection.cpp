@@ -31,7 +31,15 @@ FileResult RestoreConsolidationHome(const String& whereFrom) {
   g.WhereFile = g.WhereFileHold;
   g.WherePath = g.WherePathHold;
   LogTrace(" Consolidation ends: company " + g.DiskDriveDefault + " current again (" + whereFrom + ")");
-  if (Trim(g.DiskDriveDefault).empty() || !ExistQuietly(g.DiskDriveDefault + kCompanySetupFileName)) {
+  // One that cannot be looked for (a folder that cannot be listed) is read: the read says why.
+  const auto mayBeThere = [](const String& path) {
+    try {
+      return PathExists(path) || FileMayExist(path);
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  if (Trim(g.DiskDriveDefault).empty() || !mayBeThere(g.DiskDriveDefault + kCompanySetupFileName)) {
     return FileResult{};
   }
   FileResult r = ReadSwitchedCompanySetup(whereFrom);
