@@ -315,6 +315,16 @@ TEST_F(SharedFolderShots, ANewCompanysFolderSwappedWhileItIsSetUpGetsNothingWrit
   EXPECT_EQ(setup->Book().TextRC(1, 1), "Hardware");
   EXPECT_EQ(FilesBelow(chosen), ownBefore);  // the user's own folder, now at the chosen name
   EXPECT_TRUE(fs::is_empty(aside));
+
+  // The way back to choose the folder again: the main window's close box leaves the setup,
+  // asking first, for the company selection.
+  steps.Then("new-company-leave-unsaved.png", [](QWidget* box) { Press(box, QMessageBox::Yes); });
+  FromEventLoop([this] { frame_->close(); });
+  ASSERT_EQ(steps.shown.size(), 4u);
+  EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_TRUE(selection->isVisible());
+  EXPECT_EQ(FilesBelow(chosen), ownBefore);
+  EXPECT_TRUE(fs::is_empty(aside));
 }
 
 // A company another member's interrupted change holds, so that it can only be looked at:
@@ -438,12 +448,23 @@ TEST_F(SharedFolderShots, AFolderTheMemberMayPassButNotListIsNamedNotTakenForEmp
     EXPECT_EQ(steps.shown[1].rfind("LAYER HISTORY NOT READ: ", 0), 0u) << steps.shown[1];
     EXPECT_NE(steps.shown[1].find(notLookedFor), std::string::npos) << steps.shown[1];
     Shot("unlisted-main-menu.png");
-    steps.Then("unlisted-report16-cannot-be-read.png", [](QWidget* box) { Press(box, QMessageBox::Ok); });
-    FromEventLoop([menu] { QTest::mouseClick(menu->Command5, Qt::LeftButton); });
-    ASSERT_EQ(steps.shown.size(), 3u);
-    EXPECT_NE(steps.shown[2].find("The layer history file bhist.dat cannot be read: " + notLookedFor), std::string::npos)
-        << steps.shown[2];
-    EXPECT_EQ(steps.shown[2].find("No LIFO history file exists"), std::string::npos) << steps.shown[2];
+    // Report 16, and the history editor (which offers to create a history file where there is none).
+    const struct {
+      QPushButton* button;
+      const char* picture;
+    } buttons[] = {{menu->Command5, "unlisted-report16-cannot-be-read.png"},
+                   {menu->Command16, "unlisted-history-editor-cannot-be-read.png"}};
+    for (const auto& pressed : buttons) {
+      SCOPED_TRACE(pressed.picture);
+      const std::size_t shownBefore = steps.shown.size();
+      steps.Then(pressed.picture, [](QWidget* box) { Press(box, QMessageBox::Ok); });
+      FromEventLoop([&pressed] { QTest::mouseClick(pressed.button, Qt::LeftButton); });
+      ASSERT_EQ(steps.shown.size(), shownBefore + 1);
+      const std::string& said = steps.shown.back();
+      EXPECT_NE(said.find("The layer history file bhist.dat cannot be read: " + notLookedFor), std::string::npos) << said;
+      EXPECT_EQ(said.find("No LIFO history file exists"), std::string::npos) << said;
+      EXPECT_EQ(Forms::Find<frmMAIN>(), menu);
+    }
     EXPECT_FALSE(Forms::IsLoaded<frmRpt16>());
     EXPECT_FALSE(Forms::IsLoaded<frm16Year>());
     Forms::UnloadAll();
