@@ -132,6 +132,15 @@ class DialogSteps : public QObject {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.data())) << said;
     Picture(step.picture);
     step.answer(dialog.data());
+    // An answer the dialog did not take (a key that did nothing) fails here, not by a test
+    // that waits for ever.
+    if (!QTest::qWaitFor([&dialog] { return dialog == nullptr || !dialog->isVisible(); })) {
+      ADD_FAILURE() << "the dialog stayed open after its answer: " << said;
+      if (auto* left = qobject_cast<QDialog*>(dialog.data()))
+        left->reject();
+      else
+        dialog->close();
+    }
   }
 
   fs::path shots_;
@@ -159,11 +168,12 @@ FileDialogSeen Seen(QWidget* dialog) {
   return {FromQString(files->directory().absolutePath()), name ? FromQString(name->text()) : std::string()};
 }
 
-// Enter in a file dialog's name field, as a user takes the name it shows.
+// Enter in a file dialog's name field (where the dialog opens with the focus), as a user
+// takes the name it shows.
 void EnterInNameField(QWidget* dialog) {
   auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   ASSERT_NE(name, nullptr);
-  name->setFocus();
+  EXPECT_EQ(dialog->focusWidget(), name);
   QTest::keyClick(name, Qt::Key_Return);
 }
 
@@ -275,7 +285,8 @@ TEST_F(SharedFolderShots, ANewCompanysFolderSwappedWhileItIsSetUpGetsNothingWrit
     ASSERT_TRUE(QTest::qWaitFor([&] { return Seen(dialog).folder == chosen.string(); }));
     inside = Seen(dialog);
     steps.Picture("new-company-dialog-empty-folder.png");
-    // Enter in the empty list presses Open.
+    // Enter in the empty list, which keeps the focus, presses Open.
+    ASSERT_EQ(dialog->focusWidget(), list);
     QTest::keyClick(list, Qt::Key_Return);
   });
   steps.Then("new-company-question.png", [](QWidget* box) { Press(box, QMessageBox::Yes); });
