@@ -70,7 +70,8 @@ using testsupport::kOtherUser;
 std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) files[entry.path().lexically_relative(folder).string()] = test_support::RawFileBytes(entry.path());
+    if (entry.is_regular_file())
+      files[entry.path().lexically_relative(folder).string()] = test_support::RawFileBytes(entry.path());
   }
   return files;
 }
@@ -218,7 +219,8 @@ class SharedFolderShots : public ::testing::Test {
     g.HoldSysInfoProg = (root_ / "prog").string();
     g.HoldSysInfoData = (root_ / "data").string();
     // The company files' messages in boxes, as the program shows them.
-    SetFileMessageSink([](const String& message, const String& title) { MsgBox(message, vbOKOnly + vbExclamation, title); });
+    SetFileMessageSink(
+        [](const String& message, const String& title) { MsgBox(message, vbOKOnly + vbExclamation, title); });
     dialogs_.emplace(&real_);
     RegisterProgramScreens();
     frame_ = std::make_unique<MDIForm1>();
@@ -278,7 +280,8 @@ TEST_F(SharedFolderShots, ANewCompanysFolderSwappedWhileItIsSetUpGetsNothingWrit
     auto* files = list ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;
     ASSERT_NE(files, nullptr);
     const QString newco = ToQString(chosen.string());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return files->index(newco).isValid() && !list->visualRect(files->index(newco)).isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return files->index(newco).isValid() && !list->visualRect(files->index(newco)).isEmpty(); }));
     // NEWCO clicked in the list and gone into with Enter.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(files->index(newco)).center());
     QTest::keyClick(list, Qt::Key_Return);
@@ -472,7 +475,8 @@ TEST_F(SharedFolderShots, AFolderTheMemberMayPassButNotListIsNamedNotTakenForEmp
       FromEventLoop([&pressed] { QTest::mouseClick(pressed.button, Qt::LeftButton); });
       ASSERT_EQ(steps.shown.size(), shownBefore + 1);
       const std::string& said = steps.shown.back();
-      EXPECT_NE(said.find("The layer history file bhist.dat cannot be read: " + notLookedFor), std::string::npos) << said;
+      EXPECT_NE(said.find("The layer history file bhist.dat cannot be read: " + notLookedFor), std::string::npos)
+          << said;
       EXPECT_EQ(said.find("No LIFO history file exists"), std::string::npos) << said;
       EXPECT_EQ(Forms::Find<frmMAIN>(), menu);
     }
