@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <vector>
 
 namespace tw::testsupport {
 
@@ -49,5 +50,32 @@ inline void AsOtherUser(const std::function<void()>& act) {
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user's part failed";
 }
+
+// The whole test process (every thread of it) acting as kOtherUser while one lives, and root
+// again once it goes: for screens the other user is shown, which a child process cannot show
+// (it would share the parent's connection to the display). Needs root; Acting() says whether
+// the process became the other user.
+class ActingAsOtherUser {
+ public:
+  ActingAsOtherUser() {
+    const int count = ::getgroups(0, nullptr);
+    groups_.resize(count > 0 ? static_cast<std::size_t>(count) : 0u);
+    if (count > 0 && ::getgroups(count, groups_.data()) != count) return;
+    // The saved ids stay root's, so that the destructor may become root again.
+    acting_ = ::setgroups(0, nullptr) == 0 && ::setresgid(kOtherUser, kOtherUser, 0) == 0 &&
+              ::setresuid(kOtherUser, kOtherUser, 0) == 0;
+  }
+  ~ActingAsOtherUser() {
+    if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0 || ::setgroups(groups_.size(), groups_.data()) != 0)
+      ADD_FAILURE() << "the test process could not become root again";
+  }
+  ActingAsOtherUser(const ActingAsOtherUser&) = delete;
+  ActingAsOtherUser& operator=(const ActingAsOtherUser&) = delete;
+  bool Acting() const { return acting_ && ::geteuid() == kOtherUser; }
+
+ private:
+  std::vector<gid_t> groups_;
+  bool acting_ = false;
+};
 
 }  // namespace tw::testsupport
