@@ -648,6 +648,27 @@ std::map<std::string, std::string> SheetEntries(WorkbookGrid& grid) {
   return cells;
 }
 
+// What a Start stopped on lines the user is to correct leaves: the screen open and in front
+// of nothing new, with the sheet as typed, the company's files as they were, the screen's
+// commands back and the run's host gone.
+void ExpectSheetLeftToCorrect(frmIpicData* screen, WorkbookGrid& grid, const Form* inFront, Integer runYear,
+                              const std::map<std::string, std::string>& typed, const fs::path& folder,
+                              const std::map<String, std::string>& filesBefore) {
+  ASSERT_EQ(Forms::Find<frmIpicData>(), screen);
+  EXPECT_EQ(screen->LastRoute(), RunRoute::DataScreen);
+  EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
+  EXPECT_EQ(Forms::ActiveForm(), inFront);  // no other window brought forward
+  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+  EXPECT_EQ(g.IpicYear, runYear);
+  EXPECT_EQ(SheetEntries(grid), typed);
+  EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
+  EXPECT_FALSE(screen->Running());
+  EXPECT_TRUE(screen->Command3->isEnabled());
+  EXPECT_TRUE(screen->Command4->isEnabled());
+  EXPECT_FALSE(screen->BRMeter1->isVisible());
+  EXPECT_EQ(SetIpicRunHooks(nullptr), nullptr);
+}
+
 // A line with dollars under a code the category list lacks (105499 typed on row 23, pool 2,
 // $38,000, the GRAND TOTAL typed to match) stops the run: its message names the line, the
 // screen stays open with the sheet as typed and nothing of the company is written. The code
@@ -679,21 +700,9 @@ TEST_P(IpicStartScreenStops, ARunStoppedOnAnUnlistedCodeLeavesTheSheetToCorrect)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_EQ(dialogs.titles.size(), 1u);
   EXPECT_EQ(dialogs.titles[0].rfind("CATEGORY CODES NOT IN THE LIST: ", 0), 0u) << dialogs.titles[0];
-  ASSERT_EQ(Forms::Find<frmIpicData>(), screen);
   EXPECT_EQ(screen->LastStartOutcome(), StartOutcome::ScanDone);
-  EXPECT_EQ(screen->LastRoute(), RunRoute::DataScreen);
-  EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
-  EXPECT_EQ(Forms::ActiveForm(), inFront);  // no other window brought forward
-  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
-  EXPECT_EQ(g.IpicYear, GetParam().runYear);
-  EXPECT_EQ(SheetEntries(grid), typed);
-  EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
-  // The screen's commands are back and the run's host is gone.
-  EXPECT_FALSE(screen->Running());
-  EXPECT_TRUE(screen->Command3->isEnabled());
-  EXPECT_TRUE(screen->Command4->isEnabled());
-  EXPECT_FALSE(screen->BRMeter1->isVisible());
-  EXPECT_EQ(SetIpicRunHooks(nullptr), nullptr);
+  ExpectSheetLeftToCorrect(screen, grid, inFront, GetParam().runYear, typed, folder, filesBefore);
+  ASSERT_FALSE(HasFatalFailure());
 
   // The line corrected on the screen: the run goes through as on the shipped sheet.
   grid.ClearCells(23, 1, 23, 3, kClearValues);
@@ -792,23 +801,14 @@ TEST_P(IpicStartScreenStops, AnInconsistentPresenceEntryAnsweredYesLeavesTheShee
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_EQ(dialogs.titles.size(), 1u);
   EXPECT_EQ(dialogs.titles[0].rfind("INCONSISTENT DATA ENTRY FOR CATEGORY 1061: ", 0), 0u) << dialogs.titles[0];
-  ASSERT_EQ(Forms::Find<frmIpicData>(), screen);
-  EXPECT_EQ(screen->LastRoute(), RunRoute::DataScreen);
-  EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
-  EXPECT_EQ(Forms::ActiveForm(), inFront);  // no other window brought forward
-  EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
-  EXPECT_EQ(g.IpicYear, GetParam().runYear);
-  EXPECT_EQ(SheetEntries(grid), typed);
-  EXPECT_EQ(test_support::FolderSnapshot(folder), filesBefore);
-  // The settings the run changed for itself are put back, the screen's commands are back.
+  ExpectSheetLeftToCorrect(screen, grid, inFront, GetParam().runYear, typed, folder, filesBefore);
+  ASSERT_FALSE(HasFatalFailure());
+  // The settings the run changed for itself are put back.
   EXPECT_EQ(g.IndexMonth(), indexMonth);
   EXPECT_EQ(g.PriorYearIndexMonth(), priorIndexMonth);
   EXPECT_EQ(g.PoolCount, poolCount);
   EXPECT_EQ(g.AutoPoolNumbers(), automatic);
   EXPECT_EQ(g.CostComplementsRequired(), costComps);
-  EXPECT_FALSE(screen->Running());
-  EXPECT_TRUE(screen->Command3->isEnabled());
-  EXPECT_EQ(SetIpicRunHooks(nullptr), nullptr);
 
   // The mark corrected on the screen: the run goes through.
   grid.SetTextRC(23, 3, "#");

@@ -21,12 +21,27 @@
 #include "platform/basic/dates.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_dialogs.h"
 #include "shell/logic/menu_targets.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/first_button_dialogs.h"
 #include "tests/support/run_until_idle.h"
 
 namespace tw::test_support {
+
+// The real message boxes; a file dialog answered with `file` once (then Cancel).
+class RealBoxesChosenFile : public QtDialogService {
+ public:
+  String file;
+
+ protected:
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override {
+    if (file.empty()) return FileDialogResult::Cancelled();
+    const String chosen = file;
+    file.clear();
+    return FileDialogResult::Chosen(chosen);
+  }
+};
 
 // Takes the picture of the whole screen while the question shown next is up, notes its
 // title and text in `asked`, and answers it with `button` (the real dialogs must be installed).

@@ -38,20 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The real message boxes; the workbook chosen in the file dialog, once (then Cancel).
-class RealBoxesChosenFile : public QtDialogService {
- public:
-  String file;
-
- protected:
-  FileDialogResult DoFileDialog(const FileDialogRequest&) override {
-    if (file.empty()) return FileDialogResult::Cancelled();
-    const String chosen = file;
-    file.clear();
-    return FileDialogResult::Chosen(chosen);
-  }
-};
-
 // HarborHardware read from a copy of the sample data, the BLS files in the program folder,
 // with the real message boxes: each box is pictured as it shows and answered OK.
 class DataInputStartShots : public ::testing::Test {
@@ -144,7 +130,7 @@ class DataInputStartShots : public ::testing::Test {
   DateTime today_ = DateSerial(2017, 2, 1);
   fs::path shots_;
   std::optional<test_support::SampleCompanyLook> look_;
-  RealBoxesChosenFile real_;
+  test_support::RealBoxesChosenFile real_;
   std::optional<test_support::ScopedDialogsAndFolder> restore_;
   int boxes_ = 0;
   std::vector<String> said_;  // the text of each box answered, in turn

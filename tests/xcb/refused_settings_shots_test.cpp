@@ -60,20 +60,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The real message boxes; a file dialog answered with `file` once (then Cancel).
-class RealBoxesChosenFile : public QtDialogService {
- public:
-  String file;
-
- protected:
-  FileDialogResult DoFileDialog(const FileDialogRequest&) override {
-    if (file.empty()) return FileDialogResult::Cancelled();
-    const String chosen = file;
-    file.clear();
-    return FileDialogResult::Chosen(chosen);
-  }
-};
-
 // A message box as it was shown: its words, the picture of the screen with it, and whether it
 // stood whole on the screen over the main window.
 struct BoxSeen {
@@ -191,7 +177,7 @@ class RefusedSettingsShots : public ::testing::Test {
 
   fs::path shots_;
   std::optional<test_support::SampleCompanyLook> look_;
-  RealBoxesChosenFile real_;
+  test_support::RealBoxesChosenFile real_;
   std::optional<test_support::ScopedDialogsAndFolder> restore_;
   FileMessageSink sink_;
   QTimer watcher_;

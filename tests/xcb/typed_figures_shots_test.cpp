@@ -56,6 +56,8 @@
 #include "reports/report16/frmRpt16.h"
 #include "reports/report16/logic/report16_columns.h"
 #include "shell/mainmenu/frmMAIN.h"
+#include "tests/support/pool_history.h"
+#include "tests/xcb/click_cell.h"
 #include "tests/support/run_until_idle.h"
 #include "tests/support/sample_company_look.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
@@ -197,14 +199,9 @@ class TypedFiguresShots : public ::testing::Test {
     book.ScrollToActiveCell();
     view->Sync();
     test_support::RunUntilIdle();
-    const QRect cell = view->CellRect(row, col);
-    ASSERT_FALSE(cell.isEmpty()) << "cell " << row << "," << col << " not shown";
-    view->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    view->setFocus(Qt::MouseFocusReason);
-    QWindow* w = view->window()->windowHandle();
-    ASSERT_NE(w, nullptr);
+    QWindow* w = nullptr;
+    test_support::ClickCellToType(view, row, col, &w);
+    ASSERT_FALSE(HasFatalFailure());
     TypeKeys(w, text);
     ASSERT_TRUE(alive);
     ASSERT_TRUE(view->IsEditing());
@@ -250,15 +247,7 @@ class TypedFiguresShots : public ::testing::Test {
   static std::vector<double> PoolHistory(Integer pool) {
     g.CurrentPool = pool;
     EXPECT_TRUE(GetLapse().ok);
-    std::vector<double> h;
-    for (Integer p = g.PoolBasePeriod(pool); p <= g.PeriodsClosed; ++p) {
-      for (double v : {g.CurrentYearCost(p), double{g.CurrentYearIndex(p)}, double{g.CumulativeIndex(p)},
-                       g.InventoryAtBase(p), g.ChangeAtBase(p), double{g.InflatorIndex(p)}, g.LayerChange(p),
-                       double{g.LifoCostComplement(p)}, g.LayerChangeAtCost(p), g.LifoInventory(p), g.LifoReserve(p),
-                       g.LifoExpense(p), g.CostFifoInventory(p), g.RemainingLayerAtBase(p), g.RemainingLayerAtCost(p)})
-        h.push_back(v);
-    }
-    return h;
+    return test_support::PoolHistoryFigures(pool);
   }
 
   fs::path shots_;
@@ -647,23 +636,8 @@ TEST_F(TypedFiguresShots, UnderCustomPricesATypedComplementPricesItsLayerAsAClos
     const String closed = closedDir.string() + "/";
     ReadCompanyAgain(closed);
     ASSERT_FALSE(HasFatalFailure());
-    const Integer lastPeriod = g.PeriodsClosed;
-    while (g.PeriodsClosed >= from) {
-      g.QuietMode = 1;
-      UnclosePeriod();
-      ASSERT_EQ(g.ErrorFlag, 0);
-    }
-    while (g.PeriodsClosed < lastPeriod) {
-      g.ResizePoolInputArrays(g.PoolCount);
-      ASSERT_TRUE(ReadLifoInputsFile().ok);
-      if (g.PeriodsClosed + 1 == p) {
-        g.InputLifoCostComplement(pool) = c.complement;
-        ASSERT_TRUE(WriteLifoInputsFile().ok);
-      }
-      g.QuietMode = 1;
-      ClosePeriod();
-      ASSERT_EQ(g.ErrorFlag, 0);
-    }
+    test_support::CloseAgainWithComplement(from, p, pool, c.complement);
+    ASSERT_FALSE(HasFatalFailure());
     ReadCompanyAgain(closed);
     ASSERT_FALSE(HasFatalFailure());
     const std::vector<double> closedHistory = PoolHistory(pool);

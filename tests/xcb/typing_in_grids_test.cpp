@@ -37,6 +37,7 @@
 #include "tests/support/test_company.h"
 #include "tests/support/screen_test_end.h"
 #include "tests/support/test_files.h"
+#include "tests/xcb/click_cell.h"
 
 namespace tw {
 namespace {
@@ -118,15 +119,9 @@ class TypingInGridsTest : public ::testing::Test {
   void TypeCase(GridView* view, Long row, Long col, const TypedCase& c, bool keep) {
     SCOPED_TRACE(c.what);
     QPointer<GridView> alive(view);
-    view->Sync();
-    const QRect cell = view->CellRect(row, col);
-    ASSERT_FALSE(cell.isEmpty()) << "cell " << row << "," << col << " not shown";
-    view->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    view->setFocus(Qt::MouseFocusReason);
-    QWindow* w = view->window()->windowHandle();
-    ASSERT_NE(w, nullptr);
+    QWindow* w = nullptr;
+    test_support::ClickCellToType(view, row, col, &w);
+    ASSERT_FALSE(HasFatalFailure());
     c.keys(w);
     ASSERT_TRUE(alive);
     ASSERT_TRUE(view->IsEditing());

@@ -33,6 +33,7 @@
 #include "reports/report16/logic/report16_build.h"
 #include "reports/report16/logic/report16_columns.h"
 #include "tests/reports/report16_editor/editor_company_folders.h"
+#include "tests/support/pool_history.h"
 #include "tests/support/test_files.h"
 
 namespace tw {
@@ -228,16 +229,8 @@ class UnchangedEntriesTest : public EditorCompanyFolders {
 
   // Every figure of pool `pool`'s history arrays as they stand, in the order of the record.
   static std::vector<double> PoolHistory(Integer pool) {
-    std::vector<double> h;
     EXPECT_EQ(g.CurrentPool, pool);
-    for (Integer p = g.PoolBasePeriod(pool); p <= g.PeriodsClosed; ++p) {
-      for (double v : {g.CurrentYearCost(p), double{g.CurrentYearIndex(p)}, double{g.CumulativeIndex(p)},
-                       g.InventoryAtBase(p), g.ChangeAtBase(p), double{g.InflatorIndex(p)}, g.LayerChange(p),
-                       double{g.LifoCostComplement(p)}, g.LayerChangeAtCost(p), g.LifoInventory(p), g.LifoReserve(p),
-                       g.LifoExpense(p), g.CostFifoInventory(p), g.RemainingLayerAtBase(p), g.RemainingLayerAtCost(p)})
-        h.push_back(v);
-    }
-    return h;
+    return test_support::PoolHistoryFigures(pool);
   }
   static std::string HistoryBytes() { return ReadFileBytes(g.DiskDriveDefault + "bhist.dat"); }
   static Long RowOf(const WorkbookGrid& grid, const String& period) {
@@ -1015,23 +1008,8 @@ TEST_F(UnchangedEntriesTest, UnderCustomPricesAChangedComplementPricesItsLayerAs
       const Integer from = p == base ? base + 1 : p;
       underCustomPrices("closed", p == base ? "typed" : nullptr);
       ASSERT_FALSE(HasFatalFailure());
-      const Integer last = g.PeriodsClosed;
-      while (g.PeriodsClosed >= from) {
-        g.QuietMode = 1;
-        UnclosePeriod();
-        ASSERT_EQ(g.ErrorFlag, 0);
-      }
-      while (g.PeriodsClosed < last) {
-        g.ResizePoolInputArrays(g.PoolCount);
-        ASSERT_TRUE(ReadLifoInputsFile().ok);
-        if (g.PeriodsClosed + 1 == p) {
-          g.InputLifoCostComplement(c.pool) = c.given;
-          ASSERT_TRUE(WriteLifoInputsFile().ok);
-        }
-        g.QuietMode = 1;
-        ClosePeriod();
-        ASSERT_EQ(g.ErrorFlag, 0);
-      }
+      test_support::CloseAgainWithComplement(from, p, c.pool, c.given);
+      ASSERT_FALSE(HasFatalFailure());
       ReadCompanyAgain(Folder("closed"));
       g.CurrentPool = c.pool;
       ASSERT_TRUE(GetLapse().ok);
