@@ -713,20 +713,40 @@ String CompanySetupPeriodLine(int period, const String& label, const std::vector
 // ---------------------------------------------------------------------------------------
 // Writer
 
+namespace {
+// Raised by the writer of a new setup file when another program put a file at its name (in
+// any letter case) between the check that none stood and the file's putting in place.
+struct SetupFileStands {};
+FileResult WriteSetupFile(bool asNewFile);
+}  // namespace
+
 FileResult CreateCompanySetup() {
   FileResult result;
   result.file = files_detail::CompanyFilePath(kCompanySetupFileName);
+  const auto standsMeanwhile = [&result] {
+    const String folder = ParentPath(result.file);
+    Fail(result,
+         "The company setup file " + result.file + " was not written: another user or program has set up a company "
+             "in the folder " + folder + " meanwhile, and its setup file was left as it is. No company was set up "
+             "there; choose another folder for the new company.",
+         kSetupTitle);
+  };
   try {
     CompanyTransaction tx;
     if (FileExists(result.file)) {
-      Fail(result,
-           "The company setup file " + result.file +
-               " was not written: another user or program has set up a company in this folder meanwhile.",
-           kSetupTitle);
+      standsMeanwhile();
       return result;
     }
     tx.Protect(result.file);
-    FileResult written = WriteCompanySetup();
+    FileResult written;
+    try {
+      written = WriteSetupFile(true);
+    } catch (const SetupFileStands&) {
+      // Not the change's: neither the rollback nor a recovery may remove it.
+      tx.ForgetMadeFile(result.file);
+      standsMeanwhile();
+      return result;
+    }
     if (!written.ok) return written;  // the transaction removes what was made
     tx.Commit();
     return written;
@@ -751,7 +771,13 @@ FileResult CreateCompanySetup() {
   return result;
 }
 
-FileResult WriteCompanySetup() {
+FileResult WriteCompanySetup() { return WriteSetupFile(false); }
+
+namespace {
+
+// Writes the setup file from the shared state: over the one standing, or (`asNewFile`) only
+// where none stands (SetupFileStands raised when one was put there meanwhile).
+FileResult WriteSetupFile(bool asNewFile) {
   FileResult result;
   const String path = files_detail::CompanyFilePath(kCompanySetupFileName);
   result.file = path;
@@ -885,8 +911,17 @@ FileResult WriteCompanySetup() {
       return result;
     }
     const auto lock = LockCompanyForWrite(ParentPath(path));
-    if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
-    AtomicWriteFile(path, out);
+    if (asNewFile) {
+      try {
+        AtomicWriteNewFile(path, out);
+      } catch (const BasicError& e) {
+        if (e.Number() == 58) throw SetupFileStands();
+        throw;
+      }
+    } else {
+      if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
+      AtomicWriteFile(path, out);
+    }
   } catch (const CompanyBusyError& e) {
     Fail(result, String(e.what()) + " The company setup file " + path + " was not written.", kSetupTitle);
   } catch (const std::exception& e) {
@@ -897,6 +932,8 @@ FileResult WriteCompanySetup() {
   }
   return result;
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Reader

@@ -201,6 +201,11 @@ class CompanyTransaction {
   void Protect(const String& path) { Protect(std::vector<String>{path}); }
   // The three history files and coinfow.dat.
   void ProtectCompanyFiles();
+  // Forgets a file of the company folder protected as one the change makes (none stood at its
+  // name) that the change did not make after all: another program put a file at its name
+  // first. Neither the rollback nor a recovery then removes what stands there. Raises when
+  // the journal cannot be written again (the file is then still named in it).
+  void ForgetMadeFile(const String& path);
 
   // The history batch opened with the transaction (nullptr without one).
   LayerHistoryBatch* History() { return history_ ? &*history_ : nullptr; }

@@ -218,5 +218,34 @@ TEST_F(CompanyCreationKillTest, ACompanySetUpMeanwhileIsKept) {
   EXPECT_NE(fileMessages_[0].find("meanwhile"), std::string::npos) << fileMessages_[0];
 }
 
+// Another program that takes no company lock puts a setup file at the name, in any letter
+// case, at the last moment before the new one is put in place: it is never replaced, nothing
+// of the change is left, and the refusal names the folder.
+TEST_F(CompanyCreationKillTest, ASetupFilePutThereAtTheLastMomentIsKept) {
+  const std::string theirs = "set up by another program at the last moment\r\n";
+  for (const char* name : {"coinfow.dat", "COINFOW.DAT", "CoInfoW.Dat"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    NewCompany();
+    fileMessages_.clear();
+    bool placed = false;
+    SetFileChangeHook([&](const char* what, const String& path) {
+      if (placed || std::string(what) != "replace" || !NamesEqualNoCase(BaseName(path), "coinfow.dat")) return;
+      placed = true;
+      test_support::WriteTextFile(folder_ / name, theirs);
+    });
+    const FileResult r = CreateCompanySetup();
+    SetFileChangeHook(nullptr);
+    EXPECT_TRUE(placed);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Snapshot(), (std::map<String, std::string>{{name, theirs}}));
+    ASSERT_EQ(fileMessages_.size(), 1u);
+    EXPECT_NE(fileMessages_[0].find("in the folder " + ParentPath(Folder() + "coinfow.dat") + " meanwhile"),
+              std::string::npos)
+        << fileMessages_[0];
+  }
+}
+
 }  // namespace
 }  // namespace tw
