@@ -8,6 +8,7 @@
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
 #include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
 #include "platform/fs/folder_lock.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/kept_inputs.h"
@@ -581,6 +582,34 @@ String ClosedPeriodsAgainstHistory(const SetupImage& s, const std::string& bytes
          ". The company was not opened, so that no close runs on it.";
 }
 
+// Where the layer history in `folder` holds periods beyond those the company read into the
+// shared state says are closed, the sentence that says so, naming both; "" otherwise. Told
+// only beside what a change no journal names left: an unclose leaves the records of the
+// periods it took back, so a history ahead of the setup is no fault by itself.
+String HistoryAheadOfSetup(const String& folder) {
+  std::vector<std::pair<long, long>> pools;
+  for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
+    if (!Trim(g.PoolName(p)).empty()) pools.emplace_back(p, g.PoolBasePeriod(p));
+  }
+  if (pools.empty()) return String();
+  const std::vector<bool> held = StoredHistoryPeriods(folder, pools);
+  long lastHeld = 0;
+  for (long k = kMaxPeriods; k >= 1 && lastHeld == 0; --k) {
+    if (held[static_cast<size_t>(k)]) lastHeld = k;
+  }
+  const long closed = g.PeriodsClosed;
+  if (lastHeld <= closed) return String();
+  const auto period = [](long k) {
+    const String label = k >= 1 && k <= kMaxPeriods ? Trim(g.PeriodName(static_cast<int>(k))) : String();
+    return "period " + std::to_string(k) + (label.empty() ? String() : " (" + label + ")");
+  };
+  return "The company's layer history in " + folder + " holds periods up to " + period(lastHeld) +
+         ", but its setup file says " +
+         (closed >= 1 ? "the last period closed is " + period(closed) : String("no period is closed")) +
+         ": the interrupted change may have closed a period in the history and not in the setup. Until the copies "
+         "are put back over their files, the reports and the next close take the history as it is now.";
+}
+
 FileResult ParseAndCommit(const std::string& bytes, const String& fileName, Integer rememberedPoolIndex,
                           const String& historyFolder = String()) {
   FileResult result;
@@ -977,8 +1006,9 @@ FileResult ReadCompanySetupOrFail() {
 
   // A change of several company files that a killed process left half done is finished
   // or undone before anything is read.
+  ChangeWithoutJournal leftovers;
   {
-    FileResult recovered = RecoverCompanyFolder(g.DiskDriveDefault);
+    FileResult recovered = RecoverCompanyFolder(g.DiskDriveDefault, leftovers);
     if (!recovered.ok) return recovered;
   }
 
@@ -1030,6 +1060,17 @@ FileResult ReadCompanySetupOrFail() {
     const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
     result = ParseAndCommit(bytes, shown.empty() ? g.WhereFile : shown, remembered, folder);
     if (!result.ok) return result;
+  }
+  // What a change whose journal is gone left, here and beside the inputs files the setup
+  // names, is told now that the setup was read.
+  {
+    std::vector<String> inputsFiles;
+    for (const String& stored : KeptInputsFiles()) inputsFiles.push_back(LifoInputsPath(stored));
+    inputsFiles.push_back(LifoInputsPath(g.CurrentInputsFile));
+    const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
+    const FileResult told = TellChangeWithoutJournal(g.DiskDriveDefault, leftovers, inputsFiles,
+                                                     [&folder] { return HistoryAheadOfSetup(folder); });
+    result.notes.insert(result.notes.end(), told.notes.begin(), told.notes.end());
   }
   onDisk.Remember();
   TraceSetupRead("After");

@@ -327,4 +327,34 @@ std::unique_ptr<CompanyWriteLock> LockCompanyForWrite(const String& folder);
 // the result, which does not fail: the company's own files were recovered), and the journal goes.
 FileResult RecoverCompanyFolder(const String& folder);
 
+// What the recovery at an opening found in the company folder where no journal stood (one
+// removed by hand, say): the copies of the user's own no journal names that hold other than
+// their files, those that hold what their files hold, and the temporary files of ours. None
+// of them is removed or told yet: that waits for the setup to be read, so that what the change
+// may have left beside the inputs files the setup names is told with them
+// (TellChangeWithoutJournal).
+struct ChangeWithoutJournal {
+  bool journalStood = false;  // a journal stood: its recovery told and removed what it left
+  std::vector<String> unnamedCopies;
+  std::vector<String> sameCopies;
+  std::vector<String> temporaries;
+};
+// As RecoverCompanyFolder, with what stands in the company folder of a change no journal
+// names left in `found` for TellChangeWithoutJournal.
+FileResult RecoverCompanyFolder(const String& folder, ChangeWithoutJournal& found);
+// Once the setup of the company in `folder` was read after RecoverCompanyFolder(folder,
+// found): where no journal stood, names what an interrupted change whose journal is gone left
+// in the company folder (`found`) and beside the inputs files the setup names in other folders
+// (`inputsFiles`, their paths): there only a copy of the user's own titled for this company
+// folder, and the temporary files of ours named for the file (looked for when such a copy, or
+// anything in `found`, stands), each in its folder reached as a change reaches it. With them it
+// tells `historyAhead()` (what the layer history holds beyond the setup's closed periods, ""
+// when nothing), and asks whether to remove them: nothing goes unless the user answers Yes (No
+// is the default; nobody to ask is No). Where nothing of the change is left but copies that
+// hold what their files hold and temporary files, these go without a word, as nothing is lost.
+// Does nothing while another process holds the company's lock or a journal stands.
+FileResult TellChangeWithoutJournal(const String& folder, const ChangeWithoutJournal& found,
+                                    const std::vector<String>& inputsFiles,
+                                    const std::function<String()>& historyAhead);
+
 }  // namespace tw

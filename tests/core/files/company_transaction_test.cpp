@@ -1244,11 +1244,16 @@ TEST_F(CompanyTransactionTest, AFailedChangePutsAnInputsFileElsewhereBackOnlyWhe
       messages_.clear();
       EXPECT_TRUE(ReadCompanySetup().ok);
       EXPECT_EQ(ReadFileBytes(inputs), now);
+      ASSERT_EQ(messages_.size(), 1u);
       if (opening == 2) {
-        EXPECT_EQ(messages_, std::vector<String>());
+        // Told once; the copy the change left beside the file, which no journal names now,
+        // is named at every opening until it is put back or removed.
+        EXPECT_EQ(messages_[0].find("left as they are"), std::string::npos) << messages_[0];
+        EXPECT_NE(messages_[0].find(inputs + ".twbak, the copy of inputs.prn as it was before that change"),
+                  std::string::npos)
+            << messages_[0];
         continue;
       }
-      ASSERT_EQ(messages_.size(), 1u);
       EXPECT_NE(messages_[0].find(inputs + ". They were left as they are."), std::string::npos) << messages_[0];
     }
     EXPECT_FALSE(std::filesystem::exists(folder_ / kTransactionJournalName));
