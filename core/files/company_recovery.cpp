@@ -334,7 +334,8 @@ std::vector<LeftBeside> LookBesideInputsFiles(const String& folder, const HeldFo
       if (!left.copy.empty() || lookForTemporaries) {
         for (const String& entry : left.dir->Names()) {
           if (!IsTemporaryOfFile(entry, name) && !IsTemporaryOfFile(entry, copyName)) continue;
-          if (left.dir->Look(entry).trusted) left.temporaries.push_back(entry);
+          // The user's own (removed, not read, whoever else may write it).
+          if (left.dir->Look(entry).owned) left.temporaries.push_back(entry);
         }
         std::sort(left.temporaries.begin(), left.temporaries.end());
       }
@@ -353,14 +354,15 @@ String ListOf(const std::vector<String>& paths) {
 }
 
 // Tells what a change no journal names left (`found` in the company folder held, `beside` the
-// inputs files of other folders), the copies that hold what their files hold having gone, with
+// inputs files of other folders), the copies that hold what their files hold having gone (or,
+// `sameCopiesKept`, staying with the rest), with
 // `history` (what the layer history holds beyond the setup, "" when nothing), and asks whether
 // to remove the rest: each copy may be all that is left of its file as it was before that
 // change, so nothing goes unless the user answers Yes; then they are removed (each in its
 // folder held, only while still the user's own) and named no more. Without anybody to ask
 // they are only told, as every opening tells them until they are put back or removed.
 void AskAboutLeftovers(FileResult& result, const String& folder, const HeldFolder& held,
-                       const ChangeWithoutJournal& found, const std::vector<LeftBeside>& beside,
+                       const ChangeWithoutJournal& found, bool sameCopiesKept, const std::vector<LeftBeside>& beside,
                        const String& history) {
   String told;
   if (!found.unnamedCopies.empty()) {
@@ -393,7 +395,10 @@ void AskAboutLeftovers(FileResult& result, const String& folder, const HeldFolde
               " holds below its first line over it.";
     }
   }
-  if (!found.sameCopies.empty()) {
+  if (!found.sameCopies.empty() && sameCopiesKept) {
+    told += " It also left copies that hold what their files hold, so nothing of those files is lost: " +
+            ListOf(found.sameCopies) + ".";
+  } else if (!found.sameCopies.empty()) {
     told += " These copies held what their files hold, so nothing was lost, and were removed: " +
             ListOf(found.sameCopies) + ".";
   }
@@ -404,7 +409,7 @@ void AskAboutLeftovers(FileResult& result, const String& folder, const HeldFolde
     anyCopy = anyCopy || !b.copy.empty();
     anyTemporary = anyTemporary || !b.temporaries.empty();
   }
-  const String what = !anyCopy ? String("the temporary files")
+  const String what = !anyCopy ? String(sameCopiesKept ? "the temporary files and those copies" : "the temporary files")
                                : anyTemporary ? String("the copies and the temporary files") : String("the copies");
   int answer = vbNo;
   try {
@@ -433,6 +438,9 @@ void AskAboutLeftovers(FileResult& result, const String& folder, const HeldFolde
   };
   for (const String& f : found.unnamedCopies) removeIn(held, BaseName(f), false);
   for (const String& f : found.temporaries) removeIn(held, BaseName(f), false);
+  if (sameCopiesKept) {
+    for (const String& f : found.sameCopies) removeIn(held, BaseName(f), false);
+  }
   for (const LeftBeside& b : beside) {
     if (!b.copy.empty()) removeIn(*b.dir, b.copy, true);
     for (const String& t : b.temporaries) removeIn(*b.dir, t, false);
@@ -574,7 +582,7 @@ FileResult RecoverCompanyFolder(const String& folder, ChangeWithoutJournal& foun
       // What the change that journal named left was finished and told; a copy it did not name
       // is told now (its own change's journal was removed by hand, say).
       found.journalStood = true;
-      if (!found.unnamedCopies.empty()) AskAboutLeftovers(result, folder, held, found, {}, String());
+      if (!found.unnamedCopies.empty()) AskAboutLeftovers(result, folder, held, found, false, {}, String());
       found.unnamedCopies.clear();
     }
   } catch (const std::exception& e) {
@@ -626,27 +634,32 @@ FileResult TellChangeWithoutJournal(const String& folder, const ChangeWithoutJou
     const std::vector<LeftBeside> beside = LookBesideInputsFiles(folder, held, inputsFiles, inside);
     const bool anyCopy = !now.unnamedCopies.empty() ||
                          std::any_of(beside.begin(), beside.end(), [](const LeftBeside& b) { return !b.copy.empty(); });
-    // The copies that hold what their files hold lose nothing.
-    std::vector<String> gone;
-    for (const String& f : now.sameCopies) {
-      if (held.RemoveOwned(BaseName(f))) {
-        Trace(" Stray file removed: " + f);
-        gone.push_back(f);
+    // The copies that hold what their files hold lose nothing and go; but where they alone tell
+    // of the change whose temporary files lie beside an inputs file of another folder (which
+    // are looked for only where the company folder tells of a change), they stay with them.
+    const bool sameCopiesKept =
+        now.unnamedCopies.empty() && now.temporaries.empty() &&
+        std::any_of(beside.begin(), beside.end(), [](const LeftBeside& b) { return b.copy.empty(); });
+    if (!sameCopiesKept) {
+      std::vector<String> gone;
+      for (const String& f : now.sameCopies) {
+        if (held.RemoveOwned(BaseName(f))) {
+          Trace(" Stray file removed: " + f);
+          gone.push_back(f);
+        }
       }
+      now.sameCopies = gone;
     }
-    now.sameCopies = gone;
-    if (!anyCopy) {
-      // Nothing of a file as it was before a change is left anywhere, so nothing is lost:
-      // the temporary files beside the company's own go, as stray files do; those beside an
-      // inputs file of another folder are told, as nothing there goes without a word.
+    if (!anyCopy && beside.empty()) {
+      // Nothing of a file as it was before a change is left anywhere, and nothing beside an
+      // inputs file of another folder: nothing is lost, and the temporary files go as stray
+      // files do.
       for (const String& f : now.temporaries) {
         Trace((held.RemoveOwned(BaseName(f)) ? " Stray file removed: " : " Stray file not removed: ") + f);
       }
-      if (beside.empty()) return result;
-      now.temporaries.clear();
-      now.sameCopies.clear();
+      return result;
     }
-    AskAboutLeftovers(result, folder, held, now, beside, historyAhead ? historyAhead() : String());
+    AskAboutLeftovers(result, folder, held, now, sameCopiesKept, beside, historyAhead ? historyAhead() : String());
   } catch (const std::exception& e) {
     Trace(" What a change left was not looked at in " + folder + ": " + files_detail::ErrorDescription(e));
   }

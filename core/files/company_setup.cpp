@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <optional>
 
 #include "core/state/layer_pricing.h"
@@ -1007,6 +1008,12 @@ FileResult ReadCompanySetupOrFail() {
   // A change of several company files that a killed process left half done is finished
   // or undone before anything is read.
   ChangeWithoutJournal leftovers;
+  // Told once the setup was read, or, where it cannot be, with what the company folder holds.
+  const auto tellLeftovers = [&leftovers](FileResult& result, const std::vector<String>& inputsFiles,
+                                          const std::function<String()>& historyAhead) {
+    const FileResult told = TellChangeWithoutJournal(g.DiskDriveDefault, leftovers, inputsFiles, historyAhead);
+    result.notes.insert(result.notes.end(), told.notes.begin(), told.notes.end());
+  };
   {
     FileResult recovered = RecoverCompanyFolder(g.DiskDriveDefault, leftovers);
     if (!recovered.ok) return recovered;
@@ -1054,23 +1061,29 @@ FileResult ReadCompanySetupOrFail() {
            "The company setup file " + g.WhereFile + " could not be read: " + files_detail::ErrorDescription(e) +
                ". The company was not loaded.",
            kSetupTitle);
+      tellLeftovers(result, {}, nullptr);
       return result;
     }
     String shown = ResolveExistingPath(g.WhereFile);
     const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
     result = ParseAndCommit(bytes, shown.empty() ? g.WhereFile : shown, remembered, folder);
-    if (!result.ok) return result;
+    if (!result.ok) {
+      tellLeftovers(result, {}, nullptr);
+      return result;
+    }
   }
   // What a change whose journal is gone left, here and beside the inputs files the setup
-  // names, is told now that the setup was read.
+  // names in other folders (a bare name is a file of the company folder, looked at above),
+  // is told now that the setup was read.
   {
     std::vector<String> inputsFiles;
-    for (const String& stored : KeptInputsFiles()) inputsFiles.push_back(LifoInputsPath(stored));
-    inputsFiles.push_back(LifoInputsPath(g.CurrentInputsFile));
+    std::vector<String> stored = KeptInputsFiles();
+    stored.push_back(g.CurrentInputsFile);
+    for (const String& name : stored) {
+      if (name.find_first_of("\\/") != String::npos) inputsFiles.push_back(LifoInputsPath(name));
+    }
     const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
-    const FileResult told = TellChangeWithoutJournal(g.DiskDriveDefault, leftovers, inputsFiles,
-                                                     [&folder] { return HistoryAheadOfSetup(folder); });
-    result.notes.insert(result.notes.end(), told.notes.begin(), told.notes.end());
+    tellLeftovers(result, inputsFiles, [&folder] { return HistoryAheadOfSetup(folder); });
   }
   onDisk.Remember();
   TraceSetupRead("After");

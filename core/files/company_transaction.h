@@ -350,8 +350,9 @@ FileResult RecoverCompanyFolder(const String& folder, ChangeWithoutJournal& foun
 // anything in `found`, stands), each in its folder reached as a change reaches it. With them it
 // tells `historyAhead()` (what the layer history holds beyond the setup's closed periods, ""
 // when nothing), and asks whether to remove them: nothing goes unless the user answers Yes (No
-// is the default; nobody to ask is No). Where nothing of the change is left but copies that
-// hold what their files hold and temporary files, these go without a word, as nothing is lost.
+// is the default; nobody to ask is No). The copies that hold what their files hold go, told
+// as gone where anything is told. Where nothing of the change is left but those and temporary
+// files in the company folder, these go without a word, as nothing is lost.
 // Does nothing while another process holds the company's lock or a journal stands.
 FileResult TellChangeWithoutJournal(const String& folder, const ChangeWithoutJournal& found,
                                     const std::vector<String>& inputsFiles,

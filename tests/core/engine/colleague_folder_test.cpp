@@ -502,8 +502,10 @@ TEST_F(ColleagueFolderTest, ACopyAJournalRemovedByHandLeftIsNamedUntilTheUserRem
     const bool somethingHere = copy || sameCopy || !temporaries.empty();
     const bool asked = copy || copyThere || (!temporariesThere.empty() && somethingHere);
     if (sameCopy) left.erase("coinfow.dat.twbak");  // a copy that holds what its file holds goes
-    if (!copy && !copyThere) std::erase_if(left, temporary);  // and so do stray temporaries with no copy
-    if (!asked) std::erase_if(leftThere, temporary);  // never looked for
+    if (!asked) {
+      std::erase_if(left, temporary);       // and so do stray temporaries with nothing to tell
+      std::erase_if(leftThere, temporary);  // never looked for
+    }
     for (const int answer : {vbNo, vbNo, vbYes}) {
       EXPECT_TRUE(open(answer).ok);
       if (answer == vbYes) {
@@ -533,9 +535,7 @@ TEST_F(ColleagueFolderTest, ACopyAJournalRemovedByHandLeftIsNamedUntilTheUserRem
       EXPECT_NE(dialogs.asked[0].find(copy || copyThere ? "Remove these copies now?" : "Remove these temporary files now?"),
                 String::npos)
           << dialogs.asked[0];
-      if (copy || copyThere) {
-        for (const String& t : temporaries) EXPECT_NE(dialogs.asked[0].find(t), String::npos) << dialogs.asked[0];
-      }
+      for (const String& t : temporaries) EXPECT_NE(dialogs.asked[0].find(t), String::npos) << dialogs.asked[0];
       for (const String& t : temporariesThere) EXPECT_NE(dialogs.asked[0].find(t), String::npos) << dialogs.asked[0];
       EXPECT_EQ(test_support::FolderSnapshot(company_), left);
       EXPECT_EQ(test_support::FolderSnapshot(d1), leftThere);

@@ -251,15 +251,15 @@ TEST_F(CompanyTransactionTest, AKilledSaveOfAnInputsFileElsewhereIsFinishedByIts
 // A save of an inputs file kept in another folder (the setup naming it as before) killed with
 // the file written, or while it was being put in place, then its journal removed by hand: the
 // opening names the copy the save left beside the file (then the only copy of its old bytes)
-// and the temporary file it was writing, with what they hold, and removes nothing of them unless
-// the user answers Yes; the copy of the setup, which holds what the setup holds, is told as
-// removed. A copy that is not this company's (titled for another company folder, another
+// and the temporary file it was writing (for a file it was making, that alone holds what was
+// typed), with what they hold, and removes nothing of them unless the user answers Yes; the copy
+// of the setup, which holds what the setup holds, is told as removed. A copy that is not this company's (titled for another company folder, another
 // user's) is neither named nor removed.
 TEST_F(CompanyTransactionTest, WhatASaveLeftBesideItsInputsFileWithoutAJournalIsNamedAndRemovedOnlyWhenAsked) {
   const String inputs = OutsidePath("inputs.prn");
   const std::string before = "1  1,745,200  1.022";
   const std::string after = "1  1,762,653  1.032";
-  enum class Copy { kOurs, kAnotherCompanys, kAnotherUsers };
+  enum class Copy { kOurs, kAnotherCompanys, kAnotherUsers, kNone };
   struct Case {
     const char* what;
     bool atReplace;  // killed just before the written file was put in place
@@ -270,6 +270,7 @@ TEST_F(CompanyTransactionTest, WhatASaveLeftBesideItsInputsFileWithoutAJournalIs
       {"killed putting the file in place", true, Copy::kOurs},
       {"a copy titled for another company folder", false, Copy::kAnotherCompanys},
       {"another user's copy", false, Copy::kAnotherUsers},
+      {"a new file killed as it was put in place", true, Copy::kNone},
   };
   for (const Case& c : cases) {
     if (c.copy == Copy::kAnotherUsers && ::geteuid() != 0) continue;
@@ -279,7 +280,7 @@ TEST_F(CompanyTransactionTest, WhatASaveLeftBesideItsInputsFileWithoutAJournalIs
     std::filesystem::remove_all(outside_);
     std::filesystem::create_directories(outside_);
     WriteBytes("coinfow.dat", SetupNaming(inputs, "After"));
-    WriteOutside("inputs.prn", before);
+    if (c.copy != Copy::kNone) WriteOutside("inputs.prn", before);
     WriteOutside("other.prn", "not ours");
     if (c.atReplace) {
       KilledChange([&] { SaveOutsideInputs(inputs, after); },
@@ -287,7 +288,7 @@ TEST_F(CompanyTransactionTest, WhatASaveLeftBesideItsInputsFileWithoutAJournalIs
     } else {
       SaveOutsideInputsKilled(inputs, after, false);
     }
-    ASSERT_TRUE(std::filesystem::exists(outside_ / "inputs.prn.twbak"));
+    ASSERT_EQ(std::filesystem::exists(outside_ / "inputs.prn.twbak"), c.copy != Copy::kNone);
     std::filesystem::remove(folder_ / kTransactionJournalName);
     if (c.copy == Copy::kAnotherCompanys) {
       std::string copy = ReadFileBytes(OutsidePath("inputs.prn.twbak"));
@@ -306,7 +307,7 @@ TEST_F(CompanyTransactionTest, WhatASaveLeftBesideItsInputsFileWithoutAJournalIs
       if (name.starts_with(".inputs.prn.tw-")) temporary = OutsidePath(name);
     }
     EXPECT_EQ(temporary.empty(), !c.atReplace);
-    if (c.copy != Copy::kOurs) {
+    if (c.copy == Copy::kAnotherCompanys || c.copy == Copy::kAnotherUsers) {
       test_support::ScopedDialogsAndFolder noQuestion;
       ScriptedDialogs dialogs;  // any question fails the test
       messages_.clear();
@@ -315,9 +316,11 @@ TEST_F(CompanyTransactionTest, WhatASaveLeftBesideItsInputsFileWithoutAJournalIs
       EXPECT_EQ(Outside(), beside);
       continue;
     }
-    const String named = inputs + ".twbak, the copy of inputs.prn as it was before that change (below the copy's "
-                                  "first line), which holds " +
-                         (c.atReplace ? "what the file holds now" : "other than the file holds now");
+    const String named =
+        c.copy == Copy::kNone ? temporary + ", which holds what that change was writing there"
+                              : inputs + ".twbak, the copy of inputs.prn as it was before that change (below the "
+                                         "copy's first line), which holds " +
+                                    (c.atReplace ? "what the file holds now" : "other than the file holds now");
     for (const int answer : {vbNo, vbYes}) {
       ScriptedDialogs dialogs;
       dialogs.ExpectMsgBox("Company Files", TextMatch::Contains(named), answer, vbYesNo | vbQuestion | vbDefaultButton2);
@@ -326,20 +329,28 @@ TEST_F(CompanyTransactionTest, WhatASaveLeftBesideItsInputsFileWithoutAJournalIs
       EXPECT_EQ(messages_, std::vector<String>());
       ASSERT_EQ(dialogs.Shown().size(), 1u);
       const String& asked = dialogs.Shown()[0].text;
-      EXPECT_NE(asked.find("Remove these copies now?"), String::npos) << asked;
+      EXPECT_NE(asked.find(c.copy == Copy::kNone ? "Remove these temporary files now?" : "Remove these copies now?"),
+                String::npos)
+          << asked;
       if (c.atReplace) {
         EXPECT_NE(asked.find(temporary + ", which holds what that change was writing there"), String::npos) << asked;
       }
       if (answer == vbNo) {
-        EXPECT_NE(asked.find("were removed: " + Path("coinfow.dat.twbak") + "."), String::npos) << asked;
-        here.erase("coinfow.dat.twbak");
+        // The copy of the setup goes, told; for a file being made it stays with the temporary
+        // file, as it alone tells where to look for that.
+        EXPECT_NE(asked.find((c.copy == Copy::kNone ? "so nothing of those files is lost: " : "were removed: ") +
+                             Path("coinfow.dat.twbak") + "."),
+                  String::npos)
+            << asked;
+        if (c.copy != Copy::kNone) here.erase("coinfow.dat.twbak");
         EXPECT_EQ(Files(), here);
         EXPECT_EQ(Outside(), beside);
       }
     }
     EXPECT_EQ(Files(), (std::map<String, std::string>{{"coinfow.dat", SetupNaming(inputs, "After")}}));
-    EXPECT_EQ(Outside(), (std::map<String, std::string>{{"inputs.prn", c.atReplace ? before : after},
-                                                        {"other.prn", "not ours"}}));
+    std::map<String, std::string> kept = {{"other.prn", "not ours"}};
+    if (c.copy == Copy::kOurs) kept["inputs.prn"] = c.atReplace ? before : after;
+    EXPECT_EQ(Outside(), kept);
   }
 }
 
