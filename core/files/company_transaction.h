@@ -69,7 +69,8 @@
 // change never wrote it), so a member's failed change of a colleague's company leaves
 // nothing behind. A recovery never removes a copy it did not put back; a copy of the user's
 // own that no journal names and that holds other than its file is named and removed only when
-// the user, asked, answers Yes.
+// the user, asked, answers Yes, and so is what such a change left beside the inputs files the
+// setup names (TellChangeWithoutJournal).
 // A folder whose lock another process holds is left alone (its change is still running).
 //
 // The transaction also owns what a change keeps in memory: a LayerHistoryBatch (the

@@ -196,12 +196,35 @@ void NewFile::PutInPlaceOfNothing(const std::filesystem::path& target) {
     fail(errno);
   }
   const std::string to = target.filename().string();
+  const auto unsupported = [](int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == EPERM; };
   // One step that fails on anything at the name; a file system without it gets a second
   // name for the file (which fails the same way), then the temporary name goes.
   int rc = ::renameat2(folder_, name_.c_str(), folder_, to.c_str(), RENAME_NOREPLACE);
-  if (rc != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+  if (rc != 0 && unsupported(errno)) {
     rc = ::linkat(folder_, name_.c_str(), folder_, to.c_str(), 0);
     if (rc == 0) ::unlinkat(folder_, name_.c_str(), 0);
+  }
+  if (rc != 0 && unsupported(errno)) {
+    // A share without either (no hard links): the name is taken first by an empty file made
+    // exclusively, which this file then replaces only while it is still that empty file.
+    const int held = ::openat(folder_, to.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat mine {};
+    rc = held < 0 ? -1 : ::fstat(held, &mine);
+    const int err = errno;
+    if (held >= 0) ::close(held);
+    errno = err;
+    if (rc == 0) {
+      struct stat now {};
+      if (::fstatat(folder_, to.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != mine.st_dev ||
+          now.st_ino != mine.st_ino || now.st_size != 0) {
+        rc = -1;
+        errno = EEXIST;  // another file was put in its place: it stays
+      } else if ((rc = ::renameat(folder_, name_.c_str(), folder_, to.c_str())) != 0) {
+        const int failed = errno;
+        ::unlinkat(folder_, to.c_str(), 0);  // the empty file of ours
+        errno = failed;
+      }
+    }
   }
   if (rc != 0) {
     const int err = errno;
