@@ -141,6 +141,21 @@ std::string CopyTitle(const String& token, const String& folderIdentity) {
   return String(kCopyTitle) + token + " for the company folder " + folderIdentity + "\r\n";
 }
 
+String CopyTokenFor(const std::string& copy, const String& folderIdentity) {
+  const size_t start = std::char_traits<char>::length(kCopyTitle);
+  if (copy.compare(0, start, kCopyTitle) != 0 || copy.size() < start + 16) return String();
+  const String token = copy.substr(start, 16);
+  if (!IsToken(token)) return String();
+  const std::string title = CopyTitle(token, folderIdentity);
+  return copy.compare(0, title.size(), title) == 0 ? token : String();
+}
+
+bool IsTemporaryOfFile(const String& name, const String& fileName) {
+  const String start = "." + fileName.substr(0, 60) + ".tw-";
+  return name.size() == start.size() + 16 && name.compare(0, start.size(), start) == 0 &&
+         IsToken(name.substr(start.size()));
+}
+
 String TemporaryName(const String& path, const String& token) {
   return "." + BaseName(path).substr(0, 60) + ".tw-" + token;
 }

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 
 #include "core/files/company_transaction_internal.h"
 #include "core/files/files_internal.h"
+#include "core/files/outside_folder.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
@@ -230,28 +234,25 @@ bool ToldOnce(const HeldEntry& journal) {
   return told.emplace(journal.device, journal.inode, journal.changedNs).second;
 }
 
-// Removes the stray files of ours in the folder held: only the running user's own (another
-// user's stay). A copy the recovery did not put back (`kept`) stays: it may be all that is
-// left of a file. So does a copy of the user's own that the journal just finished did not
-// name (`named`: the copies of the files it names, or left as the change left them) and that
-// holds other than its file (its journal removed by hand, say): it may be all that is left of
-// the file as it was before a change; such copies are returned, to be told. A copy that holds
-// what its file holds (a change ended before its journal named it) loses nothing and goes.
-// Beside such copies, where no journal stood (`journalStood` false: removed by hand, say), the
-// temporary files of ours stay too (`unnamedTemporaries`), to be told with them: they are what
-// that change was writing, and nothing of it goes without a word. (Those of a change a journal
-// stood for are its own leftovers, and go.)
-struct StrayFilesLeft {
-  std::vector<String> unnamedCopies;
-  std::vector<String> unnamedTemporaries;
-};
-StrayFilesLeft RemoveStrayFiles(const String& folder, const HeldFolder& held, const std::vector<String>& kept,
-                                const std::vector<String>& named, bool journalStood) {
-  std::vector<String> unnamedCopies;
-  std::vector<String> temporaries;
+// Goes through the stray files of ours in the folder held: only the running user's own are
+// ever removed (another user's stay). A copy the recovery did not put back (`kept`) stays: it
+// may be all that is left of a file. A copy of the user's own that the journal just finished
+// did not name (`named`: the copies of the files it names, or left as the change left them)
+// is added to `found`: to `unnamedCopies` when it holds other than its file (its journal
+// removed by hand, say: it may be all that is left of the file as it was before a change),
+// else to `sameCopies`; the temporary files of ours are added to `temporaries`. Where a
+// journal stood (`journalStood`) the copies that hold what their files hold and the temporary
+// files are its change's leftovers and go at once; otherwise nothing of them goes here: what
+// the change left may lie beside the inputs files the setup names too, and it is told together
+// (TellChangeWithoutJournal). The copies a journal named go.
+void GoThroughStrayFiles(const String& folder, const HeldFolder& held, const std::vector<String>& kept,
+                         const std::vector<String>& named, bool journalStood, ChangeWithoutJournal& found) {
   const auto among = [](const std::vector<String>& paths, const String& name) {
     return std::any_of(paths.begin(), paths.end(),
                        [&](const String& path) { return NamesEqualNoCase(BaseName(path), name); });
+  };
+  const auto remove = [&](const String& name) {
+    Trace((held.RemoveOwned(name) ? " Stray file removed: " : " Stray file not removed: ") + JoinPath(folder, name));
   };
   for (const String& name : held.Names()) {
     if (!IsStrayName(name)) continue;
@@ -263,84 +264,189 @@ StrayFilesLeft RemoveStrayFiles(const String& folder, const HeldFolder& held, co
       const auto copy = held.ReadRegular(name, kCompanyCopyMaxBytes);
       const auto now = held.ReadRegular(file, kCompanyCopyMaxBytes);
       if (!copy || !now || *copy != *now) {
-        unnamedCopies.push_back(JoinPath(folder, name));
-        continue;
+        found.unnamedCopies.push_back(JoinPath(folder, name));
+      } else if (journalStood) {
+        remove(name);
+      } else {
+        found.sameCopies.push_back(JoinPath(folder, name));
       }
-    }
-    if (!IsCopyName(name) && entry.owned) {
-      temporaries.push_back(name);  // removed below unless an unnamed copy stands
       continue;
     }
-    if (held.RemoveOwned(name)) {
-      Trace(" Stray file removed: " + JoinPath(folder, name));
-    } else {
-      Trace(" Stray file not removed: " + JoinPath(folder, name));
+    if (!IsCopyName(name) && entry.owned) {
+      if (journalStood) {
+        remove(name);
+      } else {
+        found.temporaries.push_back(JoinPath(folder, name));
+      }
+      continue;
     }
+    remove(name);
   }
-  StrayFilesLeft left;
-  std::sort(unnamedCopies.begin(), unnamedCopies.end());
-  left.unnamedCopies = unnamedCopies;
-  for (const String& name : temporaries) {
-    if (!journalStood && !unnamedCopies.empty()) {
-      left.unnamedTemporaries.push_back(JoinPath(folder, name));
-    } else if (held.RemoveOwned(name)) {
-      Trace(" Stray file removed: " + JoinPath(folder, name));
-    } else {
-      Trace(" Stray file not removed: " + JoinPath(folder, name));
-    }
-  }
-  std::sort(left.unnamedTemporaries.begin(), left.unnamedTemporaries.end());
-  return left;
+  std::sort(found.unnamedCopies.begin(), found.unnamedCopies.end());
+  std::sort(found.sameCopies.begin(), found.sameCopies.end());
+  std::sort(found.temporaries.begin(), found.temporaries.end());
 }
 
-// Tells the copies of the company's files no journal names (`unnamed`, the running user's own,
-// each holding other than its file: its change's journal removed by hand, say) and asks
-// whether to remove them: each may be all that is left of its file as it was before that
-// change, so nothing goes unless the user answers Yes; then they are removed (in the folder
-// held, only while still the user's own) and named no more. Without anybody to ask they are
-// only told, as every opening tells them until they are put back or removed.
-void RemoveUnnamedCopiesWhenAsked(FileResult& result, const String& folder, const HeldFolder& held,
-                                  const StrayFilesLeft& stray) {
-  const std::vector<String>& unnamed = stray.unnamedCopies;
-  String copies;
-  for (const String& f : unnamed) copies += (copies.empty() ? "" : ", ") + f;
-  String temporaries;
-  for (const String& f : stray.unnamedTemporaries) temporaries += (temporaries.empty() ? "" : ", ") + f;
-  const String found = "The company folder " + folder + " holds copies of its files that no journal of a change names: " +
-                       copies + ". They were left as they are: each may be all that is left of its file as it was "
-                       "before a change that was interrupted." +
-                       (temporaries.empty() ? String()
-                                            : " So were the temporary files that change was writing, which hold what "
-                                              "it had written of its files: " + temporaries + ".");
+// What an interrupted change left beside an inputs file kept in another folder: the folder,
+// held as a change reaches it, and the entries found there.
+struct LeftBeside {
+  String file;                  // the inputs file's path
+  std::shared_ptr<HeldFolder> dir;
+  String copy;                  // its copy's name there, "" when none of this company stands
+  bool copyHoldsFile = false;   // the copy holds, below its first line, what the file holds now
+  std::vector<String> temporaries;  // names there
+};
+
+// Looks beside each inputs file of another folder in `inputsFiles` for what a change of the
+// company folder held as `held` left there: a copy of the user's own, titled for this company
+// folder, and (where such a copy stands or `lookForTemporaries`) the user's own temporary
+// files named for the file. Only in the folder a change of the company reaches the file in
+// (never through another user's link), and never in the company folder itself.
+std::vector<LeftBeside> LookBesideInputsFiles(const String& folder, const HeldFolder& held,
+                                              const std::vector<String>& inputsFiles, bool lookForTemporaries) {
+  std::vector<LeftBeside> found;
+  const String identity = held.Identity();
+  std::vector<String> seen;
+  for (const String& path : inputsFiles) {
+    if (path.empty() || InFolder(folder, path)) continue;
+    const String native = ToNativePath(path);
+    if (native.empty()) continue;
+    if (std::any_of(seen.begin(), seen.end(), [&](const String& p) { return SamePath(p, native); })) continue;
+    seen.push_back(native);
+    try {
+      LeftBeside left;
+      left.file = path;
+      left.dir = std::make_shared<HeldFolder>();
+      if (OpenFolderOfCompanyFile(folder, held, native, *left.dir).reach != HeldFolder::Reach::kOpened) continue;
+      if (left.dir->Identity() == identity) continue;  // the company folder itself, reached through a link
+      const String name = BaseName(native);
+      const String copyName = name + kTransactionBackupSuffix;
+      if (left.dir->Look(copyName).trusted) {
+        const auto copy = left.dir->ReadTrusted(copyName, kOutsideCopyMaxBytes + 200);
+        const String token = copy ? CopyTokenFor(*copy, identity) : String();
+        if (!token.empty()) {
+          left.copy = copyName;
+          const size_t title = CopyTitle(token, identity).size();
+          const auto now = left.dir->ReadRegular(name, kOutsideCopyMaxBytes);
+          left.copyHoldsFile = now && copy->compare(title, String::npos, *now) == 0;
+        }
+      }
+      if (!left.copy.empty() || lookForTemporaries) {
+        for (const String& entry : left.dir->Names()) {
+          if (!IsTemporaryOfFile(entry, name) && !IsTemporaryOfFile(entry, copyName)) continue;
+          // The user's own (removed, not read, whoever else may write it).
+          if (left.dir->Look(entry).owned) left.temporaries.push_back(entry);
+        }
+        std::sort(left.temporaries.begin(), left.temporaries.end());
+      }
+      if (!left.copy.empty() || !left.temporaries.empty()) found.push_back(std::move(left));
+    } catch (const std::exception& e) {
+      Trace(" Not looked beside " + path + ": " + files_detail::ErrorDescription(e));
+    }
+  }
+  return found;
+}
+
+String ListOf(const std::vector<String>& paths) {
+  String list;
+  for (const String& f : paths) list += (list.empty() ? "" : ", ") + f;
+  return list;
+}
+
+// Tells what a change no journal names left (`found` in the company folder held, `beside` the
+// inputs files of other folders), the copies that hold what their files hold having gone (or,
+// `sameCopiesKept`, staying with the rest), with
+// `history` (what the layer history holds beyond the setup, "" when nothing), and asks whether
+// to remove the rest: each copy may be all that is left of its file as it was before that
+// change, so nothing goes unless the user answers Yes; then they are removed (each in its
+// folder held, only while still the user's own) and named no more. Without anybody to ask
+// they are only told, as every opening tells them until they are put back or removed.
+void AskAboutLeftovers(FileResult& result, const String& folder, const HeldFolder& held,
+                       const ChangeWithoutJournal& found, bool sameCopiesKept, const std::vector<LeftBeside>& beside,
+                       const String& history) {
+  String told;
+  if (!found.unnamedCopies.empty()) {
+    told = "The company folder " + folder + " holds copies of its files that no journal of a change names: " +
+           ListOf(found.unnamedCopies) + ". They were left as they are: each may be all that is left of its file as "
+           "it was before a change that was interrupted.";
+  } else {
+    told = "A change of the company in " + folder + " was interrupted, and no journal of it names what it left.";
+  }
+  if (!found.temporaries.empty()) {
+    told += " So were the temporary files that change was writing, which hold what it had written of its files: " +
+            ListOf(found.temporaries) + ".";
+  }
+  for (const LeftBeside& b : beside) {
+    told += " Beside its inputs file " + b.file + ", in another folder, it left ";
+    if (!b.copy.empty()) {
+      told += b.dir->PathOf(b.copy) + ", the copy of " + BaseName(b.file) + " as it was before that change (below "
+              "the copy's first line), which " +
+              (b.copyHoldsFile ? "holds what the file holds now" : "holds other than the file holds now") +
+              String(b.temporaries.empty() ? "." : ", and ");
+    }
+    if (!b.temporaries.empty()) {
+      std::vector<String> paths;
+      for (const String& t : b.temporaries) paths.push_back(b.dir->PathOf(t));
+      told += ListOf(paths) + ", which hold" + String(paths.size() == 1 ? "s" : "") +
+              " what that change was writing there and had not put in place.";
+    }
+    if (!b.copy.empty() && !b.copyHoldsFile) {
+      told += " To have " + BaseName(b.file) + " back as it was, copy what " + b.copy +
+              " holds below its first line over it.";
+    }
+  }
+  if (!found.sameCopies.empty() && sameCopiesKept) {
+    told += " It also left copies that hold what their files hold, so nothing of those files is lost: " +
+            ListOf(found.sameCopies) + ".";
+  } else if (!found.sameCopies.empty()) {
+    told += " These copies held what their files hold, so nothing was lost, and were removed: " +
+            ListOf(found.sameCopies) + ".";
+  }
+  if (!history.empty()) told += " " + history;
+  bool anyCopy = !found.unnamedCopies.empty();
+  bool anyTemporary = !found.temporaries.empty();
+  for (const LeftBeside& b : beside) {
+    anyCopy = anyCopy || !b.copy.empty();
+    anyTemporary = anyTemporary || !b.temporaries.empty();
+  }
+  const String what = !anyCopy ? String(sameCopiesKept ? "the temporary files and those copies" : "the temporary files")
+                               : anyTemporary ? String("the copies and the temporary files") : String("the copies");
   int answer = vbNo;
   try {
-    answer = MsgBox(found + " To have a file back as it was, put its copy over it by hand.\n\nIf the company's files "
-                            "are as they should be, the copies" +
-                        String(temporaries.empty() ? "" : " and the temporary files") +
-                        " can be removed now, and they are named no more.\n\n"
-                        "Remove these copies now? (No leaves them as they are, to be named again at the next "
-                        "opening.)",
+    answer = MsgBox(told + (found.unnamedCopies.empty() ? String() : " To have a file back as it was, put its copy "
+                                                                     "over it by hand.") +
+                        "\n\nIf the company's files are as they should be, " + what +
+                        " can be removed now, and they are named no more.\n\nRemove " +
+                        (anyCopy ? "these copies" : "these temporary files") +
+                        " now? (No leaves them as they are, to be named again at the next opening.)",
                     vbYesNo | vbQuestion | vbDefaultButton2, "Company Files");
   } catch (const NoDialogServiceError&) {
-    files_detail::Tell(result, found + " Put one back over its file, or remove it, by hand.", "Company Files");
+    files_detail::Tell(result, told + " Put a copy back over its file, or remove it, by hand.", "Company Files");
     return;
   }
   if (answer != vbYes) {
-    files_detail::Note(result, found);
+    files_detail::Note(result, told);
     return;
   }
-  String kept;
-  std::vector<String> all = unnamed;
-  all.insert(all.end(), stray.unnamedTemporaries.begin(), stray.unnamedTemporaries.end());
-  for (const String& f : all) {
-    if (held.RemoveOwned(BaseName(f))) {
-      Trace(" Copy no journal names removed, as asked: " + f);
+  std::vector<String> notRemoved;
+  const auto removeIn = [&](const HeldFolder& dir, const String& name, bool copy) {
+    if (copy ? dir.RemoveTrusted(name) : dir.RemoveOwned(name)) {
+      Trace(" Left by a change no journal names, removed as asked: " + dir.PathOf(name));
     } else {
-      kept += (kept.empty() ? "" : ", ") + f;
+      notRemoved.push_back(dir.PathOf(name));
     }
+  };
+  for (const String& f : found.unnamedCopies) removeIn(held, BaseName(f), false);
+  for (const String& f : found.temporaries) removeIn(held, BaseName(f), false);
+  if (sameCopiesKept) {
+    for (const String& f : found.sameCopies) removeIn(held, BaseName(f), false);
   }
-  if (!kept.empty()) {
-    files_detail::Tell(result, "These copies could not be removed, and were left as they are: " + kept + ".",
+  for (const LeftBeside& b : beside) {
+    if (!b.copy.empty()) removeIn(*b.dir, b.copy, true);
+    for (const String& t : b.temporaries) removeIn(*b.dir, t, false);
+  }
+  if (!notRemoved.empty()) {
+    files_detail::Tell(result, "These files could not be removed, and were left as they are: " + ListOf(notRemoved) + ".",
                        "Company Files");
   }
 }
@@ -348,6 +454,16 @@ void RemoveUnnamedCopiesWhenAsked(FileResult& result, const String& folder, cons
 }  // namespace
 
 FileResult RecoverCompanyFolder(const String& folder) {
+  ChangeWithoutJournal found;
+  FileResult result = RecoverCompanyFolder(folder, found);
+  if (!result.ok) return result;
+  const FileResult told = TellChangeWithoutJournal(folder, found, {}, nullptr);
+  result.notes.insert(result.notes.end(), told.notes.begin(), told.notes.end());
+  return result;
+}
+
+FileResult RecoverCompanyFolder(const String& folder, ChangeWithoutJournal& found) {
+  found = ChangeWithoutJournal();
   FileResult result;
   try {
     if (folder.empty() || !FolderExists(folder) || FolderLock::HeldHere(folder)) return result;
@@ -460,14 +576,92 @@ FileResult RecoverCompanyFolder(const String& folder) {
         RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + journalPath);
       }
     }
-    const StrayFilesLeft stray =
-        RemoveStrayFiles(folder, held, distrustedCopies, namedCopies, standing.kind != StandingJournal::Kind::kNone);
-    if (!stray.unnamedCopies.empty()) RemoveUnnamedCopiesWhenAsked(result, folder, held, stray);
+    const bool journalStood = standing.kind != StandingJournal::Kind::kNone;
+    GoThroughStrayFiles(folder, held, distrustedCopies, namedCopies, journalStood, found);
+    if (journalStood) {
+      // What the change that journal named left was finished and told; a copy it did not name
+      // is told now (its own change's journal was removed by hand, say).
+      found.journalStood = true;
+      if (!found.unnamedCopies.empty()) AskAboutLeftovers(result, folder, held, found, false, {}, String());
+      found.unnamedCopies.clear();
+    }
   } catch (const std::exception& e) {
     files_detail::Fail(result,
                        "An interrupted change of the company in " + folder +
                            " could not be finished: " + files_detail::ErrorDescription(e) + ".",
                        "Company Files");
+  }
+  return result;
+}
+
+FileResult TellChangeWithoutJournal(const String& folder, const ChangeWithoutJournal& found,
+                                    const std::vector<String>& inputsFiles,
+                                    const std::function<String()>& historyAhead) {
+  FileResult result;
+  if (found.journalStood) return result;
+  const bool inside = !found.unnamedCopies.empty() || !found.sameCopies.empty() || !found.temporaries.empty();
+  // Without anything of a change in the company folder, only a copy beside an inputs file
+  // kept elsewhere can tell of one: looked at by its name (no listing) before anything else.
+  if (!inside) {
+    bool copyStands = false;
+    for (const String& path : inputsFiles) {
+      if (path.empty() || InFolder(folder, path)) continue;
+      const String native = ToNativePath(path);
+      std::error_code ec;
+      copyStands = copyStands ||
+                   (!native.empty() && std::filesystem::symlink_status(native + kTransactionBackupSuffix, ec).type() ==
+                                           std::filesystem::file_type::regular);
+    }
+    if (!copyStands) return result;
+  }
+  try {
+    if (folder.empty() || FolderLock::HeldHere(folder)) return result;
+    auto lock = FolderLock::TryAcquire(folder);
+    if (!lock) return result;  // another process is changing the company: what lies there is live
+    const HeldFolder held = HeldFolder::Duplicate(lock->Descriptor(), WithoutTrailingSeparator(folder));
+    if (!held.IsOpen()) return result;
+    // A journal put there since stands for its change: the next opening finishes it.
+    if (StandingJournalIn(folder, held).kind != StandingJournal::Kind::kNone) return result;
+    // Only what is still there as it was found, and the user's own.
+    ChangeWithoutJournal now;
+    now.unnamedCopies = found.unnamedCopies;
+    for (const String& f : found.sameCopies) {
+      if (held.Look(BaseName(f)).owned) now.sameCopies.push_back(f);
+    }
+    for (const String& f : found.temporaries) {
+      if (held.Look(BaseName(f)).owned) now.temporaries.push_back(f);
+    }
+    const std::vector<LeftBeside> beside = LookBesideInputsFiles(folder, held, inputsFiles, inside);
+    const bool anyCopy = !now.unnamedCopies.empty() ||
+                         std::any_of(beside.begin(), beside.end(), [](const LeftBeside& b) { return !b.copy.empty(); });
+    // The copies that hold what their files hold lose nothing and go; but where they alone tell
+    // of the change whose temporary files lie beside an inputs file of another folder (which
+    // are looked for only where the company folder tells of a change), they stay with them.
+    const bool sameCopiesKept =
+        now.unnamedCopies.empty() && now.temporaries.empty() &&
+        std::any_of(beside.begin(), beside.end(), [](const LeftBeside& b) { return b.copy.empty(); });
+    if (!sameCopiesKept) {
+      std::vector<String> gone;
+      for (const String& f : now.sameCopies) {
+        if (held.RemoveOwned(BaseName(f))) {
+          Trace(" Stray file removed: " + f);
+          gone.push_back(f);
+        }
+      }
+      now.sameCopies = gone;
+    }
+    if (!anyCopy && beside.empty()) {
+      // Nothing of a file as it was before a change is left anywhere, and nothing beside an
+      // inputs file of another folder: nothing is lost, and the temporary files go as stray
+      // files do.
+      for (const String& f : now.temporaries) {
+        Trace((held.RemoveOwned(BaseName(f)) ? " Stray file removed: " : " Stray file not removed: ") + f);
+      }
+      return result;
+    }
+    AskAboutLeftovers(result, folder, held, now, sameCopiesKept, beside, historyAhead ? historyAhead() : String());
+  } catch (const std::exception& e) {
+    Trace(" What a change left was not looked at in " + folder + ": " + files_detail::ErrorDescription(e));
   }
   return result;
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <optional>
 
 #include "core/state/layer_pricing.h"
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
 #include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
 #include "platform/fs/folder_lock.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/kept_inputs.h"
@@ -581,6 +583,34 @@ String ClosedPeriodsAgainstHistory(const SetupImage& s, const std::string& bytes
          ". The company was not opened, so that no close runs on it.";
 }
 
+// Where the layer history in `folder` holds periods beyond those the company read into the
+// shared state says are closed, the sentence that says so, naming both; "" otherwise. Told
+// only beside what a change no journal names left: an unclose leaves the records of the
+// periods it took back, so a history ahead of the setup is no fault by itself.
+String HistoryAheadOfSetup(const String& folder) {
+  std::vector<std::pair<long, long>> pools;
+  for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
+    if (!Trim(g.PoolName(p)).empty()) pools.emplace_back(p, g.PoolBasePeriod(p));
+  }
+  if (pools.empty()) return String();
+  const std::vector<bool> held = StoredHistoryPeriods(folder, pools);
+  long lastHeld = 0;
+  for (long k = kMaxPeriods; k >= 1 && lastHeld == 0; --k) {
+    if (held[static_cast<size_t>(k)]) lastHeld = k;
+  }
+  const long closed = g.PeriodsClosed;
+  if (lastHeld <= closed) return String();
+  const auto period = [](long k) {
+    const String label = k >= 1 && k <= kMaxPeriods ? Trim(g.PeriodName(static_cast<int>(k))) : String();
+    return "period " + std::to_string(k) + (label.empty() ? String() : " (" + label + ")");
+  };
+  return "The company's layer history in " + folder + " holds periods up to " + period(lastHeld) +
+         ", but its setup file says " +
+         (closed >= 1 ? "the last period closed is " + period(closed) : String("no period is closed")) +
+         ": the interrupted change may have closed a period in the history and not in the setup. Until the copies "
+         "are put back over their files, the reports and the next close take the history as it is now.";
+}
+
 FileResult ParseAndCommit(const std::string& bytes, const String& fileName, Integer rememberedPoolIndex,
                           const String& historyFolder = String()) {
   FileResult result;
@@ -713,20 +743,40 @@ String CompanySetupPeriodLine(int period, const String& label, const std::vector
 // ---------------------------------------------------------------------------------------
 // Writer
 
+namespace {
+// Raised by the writer of a new setup file when another program put a file at its name (in
+// any letter case) between the check that none stood and the file's putting in place.
+struct SetupFileStands {};
+FileResult WriteSetupFile(bool asNewFile);
+}  // namespace
+
 FileResult CreateCompanySetup() {
   FileResult result;
   result.file = files_detail::CompanyFilePath(kCompanySetupFileName);
+  const auto standsMeanwhile = [&result] {
+    const String folder = ParentPath(result.file);
+    Fail(result,
+         "The company setup file " + result.file + " was not written: another user or program has set up a company "
+             "in the folder " + folder + " meanwhile, and its setup file was left as it is. No company was set up "
+             "there; choose another folder for the new company.",
+         kSetupTitle);
+  };
   try {
     CompanyTransaction tx;
     if (FileExists(result.file)) {
-      Fail(result,
-           "The company setup file " + result.file +
-               " was not written: another user or program has set up a company in this folder meanwhile.",
-           kSetupTitle);
+      standsMeanwhile();
       return result;
     }
     tx.Protect(result.file);
-    FileResult written = WriteCompanySetup();
+    FileResult written;
+    try {
+      written = WriteSetupFile(true);
+    } catch (const SetupFileStands&) {
+      // Not the change's: neither the rollback nor a recovery may remove it.
+      tx.ForgetMadeFile(result.file);
+      standsMeanwhile();
+      return result;
+    }
     if (!written.ok) return written;  // the transaction removes what was made
     tx.Commit();
     return written;
@@ -751,7 +801,13 @@ FileResult CreateCompanySetup() {
   return result;
 }
 
-FileResult WriteCompanySetup() {
+FileResult WriteCompanySetup() { return WriteSetupFile(false); }
+
+namespace {
+
+// Writes the setup file from the shared state: over the one standing, or (`asNewFile`) only
+// where none stands (SetupFileStands raised when one was put there meanwhile).
+FileResult WriteSetupFile(bool asNewFile) {
   FileResult result;
   const String path = files_detail::CompanyFilePath(kCompanySetupFileName);
   result.file = path;
@@ -885,8 +941,17 @@ FileResult WriteCompanySetup() {
       return result;
     }
     const auto lock = LockCompanyForWrite(ParentPath(path));
-    if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
-    AtomicWriteFile(path, out);
+    if (asNewFile) {
+      try {
+        AtomicWriteNewFile(path, out);
+      } catch (const BasicError& e) {
+        if (e.Number() == 58) throw SetupFileStands();
+        throw;
+      }
+    } else {
+      if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
+      AtomicWriteFile(path, out);
+    }
   } catch (const CompanyBusyError& e) {
     Fail(result, String(e.what()) + " The company setup file " + path + " was not written.", kSetupTitle);
   } catch (const std::exception& e) {
@@ -897,6 +962,8 @@ FileResult WriteCompanySetup() {
   }
   return result;
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Reader
@@ -940,8 +1007,15 @@ FileResult ReadCompanySetupOrFail() {
 
   // A change of several company files that a killed process left half done is finished
   // or undone before anything is read.
+  ChangeWithoutJournal leftovers;
+  // Told once the setup was read, or, where it cannot be, with what the company folder holds.
+  const auto tellLeftovers = [&leftovers](FileResult& result, const std::vector<String>& inputsFiles,
+                                          const std::function<String()>& historyAhead) {
+    const FileResult told = TellChangeWithoutJournal(g.DiskDriveDefault, leftovers, inputsFiles, historyAhead);
+    result.notes.insert(result.notes.end(), told.notes.begin(), told.notes.end());
+  };
   {
-    FileResult recovered = RecoverCompanyFolder(g.DiskDriveDefault);
+    FileResult recovered = RecoverCompanyFolder(g.DiskDriveDefault, leftovers);
     if (!recovered.ok) return recovered;
   }
 
@@ -987,12 +1061,29 @@ FileResult ReadCompanySetupOrFail() {
            "The company setup file " + g.WhereFile + " could not be read: " + files_detail::ErrorDescription(e) +
                ". The company was not loaded.",
            kSetupTitle);
+      tellLeftovers(result, {}, nullptr);
       return result;
     }
     String shown = ResolveExistingPath(g.WhereFile);
     const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
     result = ParseAndCommit(bytes, shown.empty() ? g.WhereFile : shown, remembered, folder);
-    if (!result.ok) return result;
+    if (!result.ok) {
+      tellLeftovers(result, {}, nullptr);
+      return result;
+    }
+  }
+  // What a change whose journal is gone left, here and beside the inputs files the setup
+  // names in other folders (a bare name is a file of the company folder, looked at above),
+  // is told now that the setup was read.
+  {
+    std::vector<String> inputsFiles;
+    std::vector<String> stored = KeptInputsFiles();
+    stored.push_back(g.CurrentInputsFile);
+    for (const String& name : stored) {
+      if (name.find_first_of("\\/") != String::npos) inputsFiles.push_back(LifoInputsPath(name));
+    }
+    const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
+    tellLeftovers(result, inputsFiles, [&folder] { return HistoryAheadOfSetup(folder); });
   }
   onDisk.Remember();
   TraceSetupRead("After");

@@ -182,6 +182,15 @@ void CompanyTransaction::ProtectCompanyFiles() {
   Protect(paths);
 }
 
+void CompanyTransaction::ForgetMadeFile(const String& path) {
+  const auto made = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+    return !e.outside && e.backup.empty() && NamesEqualNoCase(BaseName(e.name), BaseName(path));
+  });
+  if (made == entries_.end()) return;
+  entries_.erase(made);
+  if (journalWritten_) WriteJournal(false);
+}
+
 const HeldFolder& CompanyTransaction::Own() const { return lock_->Folder(); }
 
 void CompanyTransaction::RefuseMovedFolders() const {

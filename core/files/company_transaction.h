@@ -69,7 +69,8 @@
 // change never wrote it), so a member's failed change of a colleague's company leaves
 // nothing behind. A recovery never removes a copy it did not put back; a copy of the user's
 // own that no journal names and that holds other than its file is named and removed only when
-// the user, asked, answers Yes.
+// the user, asked, answers Yes, and so is what such a change left beside the inputs files the
+// setup names (TellChangeWithoutJournal).
 // A folder whose lock another process holds is left alone (its change is still running).
 //
 // The transaction also owns what a change keeps in memory: a LayerHistoryBatch (the
@@ -201,6 +202,11 @@ class CompanyTransaction {
   void Protect(const String& path) { Protect(std::vector<String>{path}); }
   // The three history files and coinfow.dat.
   void ProtectCompanyFiles();
+  // Forgets a file of the company folder protected as one the change makes (none stood at its
+  // name) that the change did not make after all: another program put a file at its name
+  // first. Neither the rollback nor a recovery then removes what stands there. Raises when
+  // the journal cannot be written again (the file is then still named in it).
+  void ForgetMadeFile(const String& path);
 
   // The history batch opened with the transaction (nullptr without one).
   LayerHistoryBatch* History() { return history_ ? &*history_ : nullptr; }
@@ -321,5 +327,36 @@ std::unique_ptr<CompanyWriteLock> LockCompanyForWrite(const String& folder);
 // folders the journal cannot prove its change's own are left as they are and told once (a note of
 // the result, which does not fail: the company's own files were recovered), and the journal goes.
 FileResult RecoverCompanyFolder(const String& folder);
+
+// What the recovery at an opening found in the company folder where no journal stood (one
+// removed by hand, say): the copies of the user's own no journal names that hold other than
+// their files, those that hold what their files hold, and the temporary files of ours. None
+// of them is removed or told yet: that waits for the setup to be read, so that what the change
+// may have left beside the inputs files the setup names is told with them
+// (TellChangeWithoutJournal).
+struct ChangeWithoutJournal {
+  bool journalStood = false;  // a journal stood: its recovery told and removed what it left
+  std::vector<String> unnamedCopies;
+  std::vector<String> sameCopies;
+  std::vector<String> temporaries;
+};
+// As RecoverCompanyFolder, with what stands in the company folder of a change no journal
+// names left in `found` for TellChangeWithoutJournal.
+FileResult RecoverCompanyFolder(const String& folder, ChangeWithoutJournal& found);
+// Once the setup of the company in `folder` was read after RecoverCompanyFolder(folder,
+// found): where no journal stood, names what an interrupted change whose journal is gone left
+// in the company folder (`found`) and beside the inputs files the setup names in other folders
+// (`inputsFiles`, their paths): there only a copy of the user's own titled for this company
+// folder, and the temporary files of ours named for the file (looked for when such a copy, or
+// anything in `found`, stands), each in its folder reached as a change reaches it. With them it
+// tells `historyAhead()` (what the layer history holds beyond the setup's closed periods, ""
+// when nothing), and asks whether to remove them: nothing goes unless the user answers Yes (No
+// is the default; nobody to ask is No). The copies that hold what their files hold go, told
+// as gone where anything is told. Where nothing of the change is left but those and temporary
+// files in the company folder, these go without a word, as nothing is lost.
+// Does nothing while another process holds the company's lock or a journal stands.
+FileResult TellChangeWithoutJournal(const String& folder, const ChangeWithoutJournal& found,
+                                    const std::vector<String>& inputsFiles,
+                                    const std::function<String()>& historyAhead);
 
 }  // namespace tw

@@ -44,6 +44,12 @@ String Proof(const std::string& bytes);
 String NewToken();
 // The first line of the copy a change takes of a file of another folder.
 std::string CopyTitle(const String& token, const String& folderIdentity);
+// The token of the change whose copy of a file of another folder `copy` (its bytes) is, when
+// its first line names the company folder of identity `folderIdentity`; "" otherwise.
+String CopyTokenFor(const std::string& copy, const String& folderIdentity);
+// True when `name` is a temporary file named with a change's token for the file `fileName`
+// of the same folder (TemporaryName), whichever change's.
+bool IsTemporaryOfFile(const String& name, const String& fileName);
 // The temporary file through which the change writes (or puts back) a file of another
 // folder: named with the change's token, so that a recovery knows it as the change's own.
 String TemporaryName(const String& path, const String& token);

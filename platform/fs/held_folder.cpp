@@ -616,6 +616,19 @@ void HeldFolder::Replace(const String& name, const std::string& bytes, const Str
   temp.PutInPlaceOf(n);
 }
 
+void HeldFolder::Create(const String& name, const std::string& bytes, const String& tempName,
+                        const String& shownAs) const {
+  const String shown = shownAs.empty() ? PathOf(name) : shownAs;
+  const std::string n = ToUtf8(name);
+  if (fd_ < 0 || !IsEntryName(n) || (!tempName.empty() && !IsEntryName(ToUtf8(tempName)))) {
+    Raise(kErrPathFileAccess, shown);
+  }
+  NewFile temp = NewFile::InFolder(fd_, ToUtf8(shown_), n, shown, ToUtf8(tempName));
+  temp.Write(bytes);
+  BeforeFileChange("replace", shown);
+  temp.PutInPlaceOfNothing(n);
+}
+
 void HeldFolder::SetWritable(const String& name, bool writable, const String& shownAs) const {
   const String shown = shownAs.empty() ? PathOf(name) : shownAs;
   const std::string n = ToUtf8(name);

@@ -134,6 +134,10 @@ class HeldFolder {
   // over `name`. Raises BasicError naming the file on failure (the temporary file removed).
   void Replace(const String& name, const std::string& bytes, const String& tempName = String(),
                const String& shown = String()) const;
+  // As Replace, for a file that must not stand yet: put in place only where nothing stands at
+  // `name` (a file another program put there meanwhile stays as it is): 58 naming it then.
+  void Create(const String& name, const std::string& bytes, const String& tempName = String(),
+              const String& shown = String()) const;
   // Makes the file at `name` writable by its owner (`writable`) or by nobody: only the
   // running user's own regular file, reached without following a link at the name. Raises
   // BasicError naming the file when it is missing (53), a link or anything but a regular

@@ -1,5 +1,6 @@
 #include "platform/fs/new_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +12,33 @@
 
 #include "platform/basic/error.h"
 #include "platform/fs/fs_internal.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 
 using namespace fs_detail;
 
 namespace {
+
+// True when the folder open as `folder` holds an entry whose name is `name` in other letter
+// case (a listing that fails finds none).
+bool OtherSpellingIn(int folder, const std::string& name) {
+  const int fd = ::dup(folder);
+  if (fd < 0) return false;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return false;
+  }
+  ::rewinddir(dir);
+  bool found = false;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string other = e->d_name;
+    if (other != name && NamesEqualNoCase(FromNative(other), FromNative(name))) found = true;
+  }
+  ::closedir(dir);
+  return found;
+}
 
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
@@ -157,6 +179,68 @@ void NewFile::PutInPlaceOf(const std::filesystem::path& target) {
     Raise(err == EISDIR ? 75 : ErrorFromErrno(err), shown_);
   }
   // Make the rename itself durable.
+  if (FlushToDisk()) ::fsync(folder_);
+}
+
+void NewFile::PutInPlaceOfNothing(const std::filesystem::path& target) {
+  const auto fail = [this](int err) {
+    Drop();
+    Raise(err == EISDIR ? 75 : ErrorFromErrno(err), shown_);
+  };
+  if (FlushToDisk() && ::fsync(fd_) != 0) fail(errno);
+  struct stat made {};
+  if (::fstat(fd_, &made) != 0) fail(errno);
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0) {
+    fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);  // so that Drop removes the file
+    fail(errno);
+  }
+  const std::string to = target.filename().string();
+  const auto unsupported = [](int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == EPERM; };
+  // One step that fails on anything at the name; a file system without it gets a second
+  // name for the file (which fails the same way), then the temporary name goes.
+  int rc = ::renameat2(folder_, name_.c_str(), folder_, to.c_str(), RENAME_NOREPLACE);
+  if (rc != 0 && unsupported(errno)) {
+    rc = ::linkat(folder_, name_.c_str(), folder_, to.c_str(), 0);
+    if (rc == 0) ::unlinkat(folder_, name_.c_str(), 0);
+  }
+  if (rc != 0 && unsupported(errno)) {
+    // A share without either (no hard links): the name is taken first by an empty file made
+    // exclusively, which this file then replaces only while it is still that empty file.
+    const int held = ::openat(folder_, to.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat mine {};
+    rc = held < 0 ? -1 : ::fstat(held, &mine);
+    const int err = errno;
+    if (held >= 0) ::close(held);
+    errno = err;
+    if (rc == 0) {
+      struct stat now {};
+      if (::fstatat(folder_, to.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != mine.st_dev ||
+          now.st_ino != mine.st_ino || now.st_size != 0) {
+        rc = -1;
+        errno = EEXIST;  // another file was put in its place: it stays
+      } else if ((rc = ::renameat(folder_, name_.c_str(), folder_, to.c_str())) != 0) {
+        const int failed = errno;
+        ::unlinkat(folder_, to.c_str(), 0);  // the empty file of ours
+        errno = failed;
+      }
+    }
+  }
+  if (rc != 0) {
+    const int err = errno;
+    ::unlinkat(folder_, name_.c_str(), 0);
+    Raise(err == EISDIR ? 75 : ErrorFromErrno(err), shown_);
+  }
+  // The name in other letter case, put there meanwhile, is that file too for a reader who
+  // looks names up regardless of case: this one goes again (only while it is this file).
+  if (OtherSpellingIn(folder_, to)) {
+    struct stat now {};
+    if (::fstatat(folder_, to.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev &&
+        now.st_ino == made.st_ino) {
+      ::unlinkat(folder_, to.c_str(), 0);
+    }
+    Raise(58, shown_);
+  }
   if (FlushToDisk()) ::fsync(folder_);
 }
 

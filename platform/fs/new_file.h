@@ -42,6 +42,9 @@ class NewFile {
   // `target` in the same folder (the folder it was made in: only its name counts), the
   // rename made durable; dropped when that fails.
   void PutInPlaceOf(const std::filesystem::path& target);
+  // As PutInPlaceOf, but only where nothing stands at `target`'s name: whatever another
+  // program put there meanwhile is never replaced; raises 58 naming it (this file dropped).
+  void PutInPlaceOfNothing(const std::filesystem::path& target);
   // Flushes it to disk (as PutInPlaceOf) and closes it where it is, under its own name.
   void Close();
   // Hands the open descriptor over (the caller closes it); the file stays where it is.

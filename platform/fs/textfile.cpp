@@ -171,6 +171,17 @@ void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, cons
   temp.PutInPlaceOf(native);
 }
 
+void AtomicWriteNewNative(const stdfs::path& native, const std::string& bytes, const String& name) {
+  if (const HeldFolder* held = HeldFolderOf(native, name)) {
+    held->Create(FromNative(native.filename().string()), bytes, String(), name);
+    return;
+  }
+  NewFile temp = NewFile::Beside(native, name);
+  temp.Write(bytes);
+  BeforeFileChange("replace", name);
+  temp.PutInPlaceOfNothing(native);
+}
+
 }  // namespace fs_detail
 
 using namespace fs_detail;
@@ -262,6 +273,14 @@ void AtomicWriteFile(const String& path, const std::string& bytes) {
 
 void AtomicWriteFile(const String& path, const std::string& bytes, const String& tempName) {
   AtomicWriteNative(FileForWrite(path), bytes, path, ToUtf8(tempName));
+}
+
+void AtomicWriteNewFile(const String& path, const std::string& bytes) {
+  if (path.empty()) Raise(52, path);
+  const Resolved r = Resolve(path);
+  if (!r.mappable || !r.parentExists) Raise(76, path);
+  if (r.exists) Raise(58, path);
+  AtomicWriteNewNative(r.native, bytes, path);
 }
 
 void WriteNewFile(const String& path, const std::string& bytes) {

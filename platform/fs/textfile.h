@@ -56,6 +56,10 @@ void AtomicWriteFile(const String& path, const std::string& bytes);
 // The same through a temporary file of the given name beside `path` (made exclusively:
 // a file already at that name refuses the write), for a change that must know it again.
 void AtomicWriteFile(const String& path, const std::string& bytes, const String& tempName);
+// Writes a file that must not stand yet as AtomicWriteFile writes, its temporary file put in
+// place only where nothing stands at `path`'s name: whatever another program put there
+// meanwhile, in any case, is never replaced (58 naming `path`; no temporary file remains).
+void AtomicWriteNewFile(const String& path, const std::string& bytes);
 // Writes a file that does not exist yet, in place (no temporary file): created exclusively
 // and never through a link (NewFile), then flushed. 58 when something is at its name.
 void WriteNewFile(const String& path, const std::string& bytes);

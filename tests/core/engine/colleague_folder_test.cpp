@@ -441,11 +441,13 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
   SetDialogService(previous);
 }
 
-// A Save As over d1/w.prn (which also names it in the setup) killed at every step, then its
-// journal removed by hand: the copy of the setup it leaves (holding other than the setup) is
-// named and asked about at the opening, with the temporary files the change was writing
-// beside it (nothing goes without a word). No keeps them, to be asked again; Yes removes them,
-// and no later opening names them or asks again. Nothing else of the company changes.
+// A Save As over d1/w.prn, a folder beside the company's (which the setup then names), killed
+// at every step, then its journal removed by hand: what the change left is named and asked
+// about at the opening, the copy of the setup that holds other than the setup and the copy
+// beside w.prn (at the last steps the only copy of its old bytes) with the temporary files the
+// change was writing beside them (nothing goes without a word). No keeps them, to be asked
+// again; Yes removes them, and no later opening names them or asks again. Nothing else of
+// the company or of d1 changes.
 TEST_F(ColleagueFolderTest, ACopyAJournalRemovedByHandLeftIsNamedUntilTheUserRemovesIt) {
   const stdfs::path d1 = folder_ / "d1";
   stdfs::create_directories(d1);
@@ -474,48 +476,80 @@ TEST_F(ColleagueFolderTest, ACopyAJournalRemovedByHandLeftIsNamedUntilTheUserRem
   const int steps = test_support::RunChangeKilledAt(0, save);
   ASSERT_GT(steps, 0);
   int named = 0;
+  int namedThere = 0;
+  const auto temporary = [](const auto& file) { return file.first.starts_with("."); };
   for (int kill = 1; kill <= steps; ++kill) {
     SCOPED_TRACE("killed before file change " + std::to_string(kill) + " of " + std::to_string(steps));
     put();
     ASSERT_EQ(test_support::RunChangeKilledAt(kill, save), -1);
     stdfs::remove(company_ / kTransactionJournalName);
     std::map<String, std::string> left = test_support::FolderSnapshot(company_);
-    const bool copy = left.count("coinfow.dat.twbak") > 0 && left.at("coinfow.dat.twbak") != left.at("coinfow.dat");
-    const auto temporary = [](const auto& file) { return file.first.starts_with("."); };
+    std::map<String, std::string> leftThere = test_support::FolderSnapshot(d1);
+    const bool sameCopy = left.count("coinfow.dat.twbak") > 0 && left.at("coinfow.dat.twbak") == left.at("coinfow.dat");
+    const bool copy = left.count("coinfow.dat.twbak") > 0 && !sameCopy;
+    // The setup names w.prn once it was written; the copy beside w.prn is taken after that.
+    const bool copyThere = leftThere.count("w.prn.twbak") > 0;
     std::vector<String> temporaries;
     for (const auto& file : left) {
       if (temporary(file)) temporaries.push_back(InCompany(file.first));
     }
-    if (!copy) {
-      left.erase("coinfow.dat.twbak");      // a copy that holds what its file holds goes
-      std::erase_if(left, temporary);        // and so do stray temporaries with nothing to tell
+    std::vector<String> temporariesThere;
+    for (const auto& file : leftThere) {
+      if (temporary(file)) temporariesThere.push_back((d1 / file.first).string());
+    }
+    // Beside w.prn, temporary files without a copy are looked for where the company folder
+    // holds something of the change.
+    const bool somethingHere = copy || sameCopy || !temporaries.empty();
+    const bool asked = copy || copyThere || (!temporariesThere.empty() && somethingHere);
+    if (sameCopy) left.erase("coinfow.dat.twbak");  // a copy that holds what its file holds goes
+    if (!asked) {
+      std::erase_if(left, temporary);       // and so do stray temporaries with nothing to tell
+      std::erase_if(leftThere, temporary);  // never looked for
     }
     for (const int answer : {vbNo, vbNo, vbYes}) {
       EXPECT_TRUE(open(answer).ok);
       if (answer == vbYes) {
         left.erase("coinfow.dat.twbak");
         std::erase_if(left, temporary);
+        leftThere.erase("w.prn.twbak");
+        std::erase_if(leftThere, temporary);
       }
-      if (!copy) {
+      if (!asked) {
         EXPECT_TRUE(dialogs.asked.empty());
         EXPECT_TRUE(fileMessages_.empty());
+        EXPECT_EQ(test_support::FolderSnapshot(company_), left);
         continue;
       }
       ASSERT_EQ(dialogs.asked.size(), 1u);
-      EXPECT_NE(dialogs.asked[0].find("no journal of a change names: " + InCompany("coinfow.dat.twbak")),
+      if (copy) {
+        EXPECT_NE(dialogs.asked[0].find("no journal of a change names: " + InCompany("coinfow.dat.twbak")),
+                  String::npos)
+            << dialogs.asked[0];
+      }
+      if (copyThere) {
+        EXPECT_NE(dialogs.asked[0].find((d1 / "w.prn.twbak").string() + ", the copy of w.prn as it was before that "
+                                        "change"),
+                  String::npos)
+            << dialogs.asked[0];
+      }
+      EXPECT_NE(dialogs.asked[0].find(copy || copyThere ? "Remove these copies now?" : "Remove these temporary files now?"),
                 String::npos)
           << dialogs.asked[0];
-      EXPECT_NE(dialogs.asked[0].find("Remove these copies now?"), String::npos) << dialogs.asked[0];
       for (const String& t : temporaries) EXPECT_NE(dialogs.asked[0].find(t), String::npos) << dialogs.asked[0];
+      for (const String& t : temporariesThere) EXPECT_NE(dialogs.asked[0].find(t), String::npos) << dialogs.asked[0];
       EXPECT_EQ(test_support::FolderSnapshot(company_), left);
+      EXPECT_EQ(test_support::FolderSnapshot(d1), leftThere);
     }
     named += copy ? 1 : 0;
+    namedThere += copyThere ? 1 : 0;
     EXPECT_TRUE(open(vbNo).ok);
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_TRUE(fileMessages_.empty()) << ::testing::PrintToString(fileMessages_);
     EXPECT_EQ(test_support::FolderSnapshot(company_), left);
+    EXPECT_EQ(test_support::FolderSnapshot(d1), leftThere);
   }
   EXPECT_GT(named, 0);
+  EXPECT_GT(namedThere, 0);
   SetDialogService(previous);
 }
 

@@ -17,6 +17,8 @@
 #include "platform/fs/fs.h"
 #include "tests/support/company_folder_test.h"
 #include "tests/support/kill_test.h"
+#include "tests/support/scoped_dialogs_and_folder.h"
+#include "tests/support/first_button_dialogs.h"
 
 namespace tw {
 namespace {
@@ -183,6 +185,81 @@ TEST_P(TwoSpellingsKillTest, CloseKilledAtAnyStepInAFolderWithTwoSpellingsOfTheH
 
 INSTANTIATE_TEST_SUITE_P(OneCompany, TwoSpellingsKillTest, ::testing::Values("HarborHardware"));
 
+// Answers No to every Yes/No question, keeping its text.
+class NoToEveryQuestion : public test_support::FirstButtonDialogs {
+ public:
+  std::vector<String> asked;
+
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    if (MsgBoxButtonSet(buttons) != vbYesNo) return FirstButtonDialogs::DoMsgBox(prompt, buttons, title);
+    asked.push_back(prompt);
+    return vbNo;
+  }
+};
+
+// A close killed at every step, then its journal removed by hand: where the history it wrote
+// stands beside the setup it had not written yet, the opening names the copies the close left
+// and says that the history holds a period beyond the one the setup says was closed last;
+// nowhere else does it say so. Nothing of the company is changed by the opening (No).
+class JournalRemovedByHandTest : public TransactionKillTest {};
+
+TEST_P(JournalRemovedByHandTest, AHistoryAheadOfTheSetupIsToldWithWhatTheCloseLeft) {
+  CopySampleCompany();
+  Load();
+  const long closed = g.PeriodsClosed;
+  const auto before = Snapshot();
+  const auto close = [this] {
+    Load();
+    ClosePeriod();
+  };
+  const int steps = test_support::RunChangeKilledAt(0, close);
+  ASSERT_GT(steps, 0);
+  const String ahead = "holds periods up to period " + std::to_string(closed + 1);
+  const String setupSays = "but its setup file says the last period closed is period " + std::to_string(closed);
+  int told = 0;
+  for (int kill = 1; kill <= steps; ++kill) {
+    SCOPED_TRACE("killed before file change " + std::to_string(kill) + " of " + std::to_string(steps));
+    test_support::RestoreFolder(folder_, before);
+    ASSERT_EQ(test_support::RunChangeKilledAt(kill, close), -1);
+    std::filesystem::remove(folder_ / kTransactionJournalName);
+    const auto left = Snapshot();
+    bool historyWritten = false;
+    for (const char* history : {"bhist.dat", "bhist1.dat", "layerhistory.dat"}) {
+      const bool was = before.count(history) > 0;
+      historyWritten = historyWritten || was != (left.count(history) > 0) || (was && before.at(history) != left.at(history));
+    }
+    const bool setupAsBefore = left.at("coinfow.dat") == before.at("coinfow.dat");
+    NoToEveryQuestion dialogs;
+    test_support::ScopedDialogsAndFolder scoped(&dialogs);
+    ResetSharedState();
+    g.DiskDriveDefault = Folder();
+    g.HoldGetCoinfoWhereFrom = "test";
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    String all;
+    for (const String& a : dialogs.asked) all += a;
+    if (historyWritten && setupAsBefore) {
+      ++told;
+      ASSERT_EQ(dialogs.asked.size(), 1u);
+      EXPECT_NE(all.find("no journal of a change names: "), String::npos) << all;
+      EXPECT_NE(all.find(ahead), String::npos) << all;
+      EXPECT_NE(all.find(setupSays), String::npos) << all;
+    } else {
+      EXPECT_EQ(all.find(ahead), String::npos) << all;
+    }
+    // The company's own files stay as the close left them.
+    for (const auto& [name, bytes] : Snapshot()) {
+      if (!name.ends_with(".twbak") && !name.starts_with(".")) {
+        ASSERT_EQ(left.count(name), 1u) << name;
+        EXPECT_EQ(bytes, left.at(name)) << name;
+      }
+    }
+  }
+  EXPECT_GT(told, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneCompany, JournalRemovedByHandTest, ::testing::Values("HarborHardware"));
+
 // A new company's first save, killed at any step: the folder holds the complete setup file
 // or none, and a company another program set up meanwhile is not overwritten.
 class CompanyCreationKillTest : public test_support::CompanyFolderTest {
@@ -216,6 +293,35 @@ TEST_F(CompanyCreationKillTest, ACompanySetUpMeanwhileIsKept) {
   EXPECT_EQ(Snapshot(), before);
   ASSERT_EQ(fileMessages_.size(), 1u);
   EXPECT_NE(fileMessages_[0].find("meanwhile"), std::string::npos) << fileMessages_[0];
+}
+
+// Another program that takes no company lock puts a setup file at the name, in any letter
+// case, at the last moment before the new one is put in place: it is never replaced, nothing
+// of the change is left, and the refusal names the folder.
+TEST_F(CompanyCreationKillTest, ASetupFilePutThereAtTheLastMomentIsKept) {
+  const std::string theirs = "set up by another program at the last moment\r\n";
+  for (const char* name : {"coinfow.dat", "COINFOW.DAT", "CoInfoW.Dat"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    NewCompany();
+    fileMessages_.clear();
+    bool placed = false;
+    SetFileChangeHook([&](const char* what, const String& path) {
+      if (placed || std::string(what) != "replace" || !NamesEqualNoCase(BaseName(path), "coinfow.dat")) return;
+      placed = true;
+      test_support::WriteTextFile(folder_ / name, theirs);
+    });
+    const FileResult r = CreateCompanySetup();
+    SetFileChangeHook(nullptr);
+    EXPECT_TRUE(placed);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Snapshot(), (std::map<String, std::string>{{name, theirs}}));
+    ASSERT_EQ(fileMessages_.size(), 1u);
+    EXPECT_NE(fileMessages_[0].find("in the folder " + ParentPath(Folder() + "coinfow.dat") + " meanwhile"),
+              std::string::npos)
+        << fileMessages_[0];
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/files/lifo_inputs.h"
 #include "files_test_support.h"
 #include "platform/basic/error.h"
+#include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/folder_lock.h"
 #include "platform/fs/held_folder.h"
 #include "tests/support/other_user.h"
@@ -244,6 +245,112 @@ TEST_F(CompanyTransactionTest, AKilledSaveOfAnInputsFileElsewhereIsFinishedByIts
                              {"inputs.prn", afterCommit ? "1  1,762,653  1.032" : "1  1,745,200  1.022"},
                              {"other.prn", "not ours"},
                              {".inputs.prn.tw-Qq77Rr", "another program's"}}));
+  }
+}
+
+// A save of an inputs file kept in another folder (the setup naming it as before) killed with
+// the file written, or while it was being put in place, then its journal removed by hand: the
+// opening names the copy the save left beside the file (then the only copy of its old bytes)
+// and the temporary file it was writing (for a file it was making, that alone holds what was
+// typed), with what they hold, and removes nothing of them unless the user answers Yes; the copy
+// of the setup, which holds what the setup holds, is told as removed. A copy that is not this company's (titled for another company folder, another
+// user's) is neither named nor removed.
+TEST_F(CompanyTransactionTest, WhatASaveLeftBesideItsInputsFileWithoutAJournalIsNamedAndRemovedOnlyWhenAsked) {
+  const String inputs = OutsidePath("inputs.prn");
+  const std::string before = "1  1,745,200  1.022";
+  const std::string after = "1  1,762,653  1.032";
+  enum class Copy { kOurs, kAnotherCompanys, kAnotherUsers, kNone };
+  struct Case {
+    const char* what;
+    bool atReplace;  // killed just before the written file was put in place
+    Copy copy;
+  };
+  const Case cases[] = {
+      {"killed with the file written", false, Copy::kOurs},
+      {"killed putting the file in place", true, Copy::kOurs},
+      {"a copy titled for another company folder", false, Copy::kAnotherCompanys},
+      {"another user's copy", false, Copy::kAnotherUsers},
+      {"a new file killed as it was put in place", true, Copy::kNone},
+  };
+  for (const Case& c : cases) {
+    if (c.copy == Copy::kAnotherUsers && ::geteuid() != 0) continue;
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::remove_all(outside_);
+    std::filesystem::create_directories(outside_);
+    WriteBytes("coinfow.dat", SetupNaming(inputs, "After"));
+    if (c.copy != Copy::kNone) WriteOutside("inputs.prn", before);
+    WriteOutside("other.prn", "not ours");
+    if (c.atReplace) {
+      KilledChange([&] { SaveOutsideInputs(inputs, after); },
+                   [&](const char* what, const String& path) { return std::string(what) == "replace" && path == inputs; });
+    } else {
+      SaveOutsideInputsKilled(inputs, after, false);
+    }
+    ASSERT_EQ(std::filesystem::exists(outside_ / "inputs.prn.twbak"), c.copy != Copy::kNone);
+    std::filesystem::remove(folder_ / kTransactionJournalName);
+    if (c.copy == Copy::kAnotherCompanys) {
+      std::string copy = ReadFileBytes(OutsidePath("inputs.prn.twbak"));
+      const auto at = copy.find(" for the company folder ");
+      ASSERT_NE(at, std::string::npos);
+      copy = copy.substr(0, at) + " for the company folder 1:2" + copy.substr(copy.find("\r\n"));
+      WriteOutside("inputs.prn.twbak", copy);
+      ASSERT_EQ(::chmod((outside_ / "inputs.prn.twbak").c_str(), 0600), 0);
+    } else if (c.copy == Copy::kAnotherUsers) {
+      ASSERT_EQ(::chown((outside_ / "inputs.prn.twbak").c_str(), kOtherUser, kOtherUser), 0);
+    }
+    const std::map<String, std::string> beside = Outside();
+    std::map<String, std::string> here = Files();
+    String temporary;
+    for (const auto& [name, bytes] : beside) {
+      if (name.starts_with(".inputs.prn.tw-")) temporary = OutsidePath(name);
+    }
+    EXPECT_EQ(temporary.empty(), !c.atReplace);
+    if (c.copy == Copy::kAnotherCompanys || c.copy == Copy::kAnotherUsers) {
+      test_support::ScopedDialogsAndFolder noQuestion;
+      ScriptedDialogs dialogs;  // any question fails the test
+      messages_.clear();
+      EXPECT_TRUE(ReadCompanySetup().ok);
+      EXPECT_EQ(messages_, std::vector<String>());
+      EXPECT_EQ(Outside(), beside);
+      continue;
+    }
+    const String named =
+        c.copy == Copy::kNone ? temporary + ", which holds what that change was writing there"
+                              : inputs + ".twbak, the copy of inputs.prn as it was before that change (below the "
+                                         "copy's first line), which holds " +
+                                    (c.atReplace ? "what the file holds now" : "other than the file holds now");
+    for (const int answer : {vbNo, vbYes}) {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox("Company Files", TextMatch::Contains(named), answer, vbYesNo | vbQuestion | vbDefaultButton2);
+      messages_.clear();
+      EXPECT_TRUE(ReadCompanySetup().ok);
+      EXPECT_EQ(messages_, std::vector<String>());
+      ASSERT_EQ(dialogs.Shown().size(), 1u);
+      const String& asked = dialogs.Shown()[0].text;
+      EXPECT_NE(asked.find(c.copy == Copy::kNone ? "Remove these temporary files now?" : "Remove these copies now?"),
+                String::npos)
+          << asked;
+      if (c.atReplace) {
+        EXPECT_NE(asked.find(temporary + ", which holds what that change was writing there"), String::npos) << asked;
+      }
+      if (answer == vbNo) {
+        // The copy of the setup goes, told; for a file being made it stays with the temporary
+        // file, as it alone tells where to look for that.
+        EXPECT_NE(asked.find((c.copy == Copy::kNone ? "so nothing of those files is lost: " : "were removed: ") +
+                             Path("coinfow.dat.twbak") + "."),
+                  String::npos)
+            << asked;
+        if (c.copy != Copy::kNone) here.erase("coinfow.dat.twbak");
+        EXPECT_EQ(Files(), here);
+        EXPECT_EQ(Outside(), beside);
+      }
+    }
+    EXPECT_EQ(Files(), (std::map<String, std::string>{{"coinfow.dat", SetupNaming(inputs, "After")}}));
+    std::map<String, std::string> kept = {{"other.prn", "not ours"}};
+    if (c.copy == Copy::kOurs) kept["inputs.prn"] = c.atReplace ? before : after;
+    EXPECT_EQ(Outside(), kept);
   }
 }
 
@@ -1244,11 +1351,16 @@ TEST_F(CompanyTransactionTest, AFailedChangePutsAnInputsFileElsewhereBackOnlyWhe
       messages_.clear();
       EXPECT_TRUE(ReadCompanySetup().ok);
       EXPECT_EQ(ReadFileBytes(inputs), now);
+      ASSERT_EQ(messages_.size(), 1u);
       if (opening == 2) {
-        EXPECT_EQ(messages_, std::vector<String>());
+        // Told once; the copy the change left beside the file, which no journal names now,
+        // is named at every opening until it is put back or removed.
+        EXPECT_EQ(messages_[0].find("left as they are"), std::string::npos) << messages_[0];
+        EXPECT_NE(messages_[0].find(inputs + ".twbak, the copy of inputs.prn as it was before that change"),
+                  std::string::npos)
+            << messages_[0];
         continue;
       }
-      ASSERT_EQ(messages_.size(), 1u);
       EXPECT_NE(messages_[0].find(inputs + ". They were left as they are."), std::string::npos) << messages_[0];
     }
     EXPECT_FALSE(std::filesystem::exists(folder_ / kTransactionJournalName));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/basic/error.h"
 #include "platform/fs/path.h"
@@ -61,6 +62,54 @@ TEST(NewFileTest, NothingFoundAtANameIsWrittenThrough) {
   // A new file in place that is already there is refused.
   EXPECT_THROW(WriteNewFile((root / "made/target.txt").string(), "x"), BasicError);
   EXPECT_EQ(Read(root / "made/target.txt"), "new");
+}
+
+// A file that must not stand yet is put in place only where nothing stands at its name: what
+// another program puts there before the check or at the last moment (the same name or the
+// name in other letter case) stays as it is, the write raises 58, and no temporary file is
+// left; with nothing there it is written whole.
+TEST(NewFileTest, ANewFileNeverReplacesOnePutAtItsName) {
+  struct Case {
+    const char* what;
+    const char* theirs;  // the name another program writes, "" for none
+    bool lastMoment;     // just before the new file is put in place, else before the write
+  };
+  const Case cases[] = {
+      {"nothing there", "", false},
+      {"a file there before", "new.dat", false},
+      {"the name in other case there before", "NEW.DAT", false},
+      {"a file put there at the last moment", "new.dat", true},
+      {"the name in other case put there at the last moment", "New.Dat", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    const fs::path root(dir.path());
+    const String target = (root / "new.dat").string();
+    const bool theirs = *c.theirs != 0;
+    if (theirs && !c.lastMoment) dir.Write(c.theirs, "theirs");
+    SetFileChangeHook([&](const char*, const String&) {
+      if (theirs && c.lastMoment) dir.Write(c.theirs, "theirs");
+    });
+    int raised = 0;
+    try {
+      AtomicWriteNewFile(target, "ours");
+    } catch (const BasicError& e) {
+      raised = e.Number();
+    }
+    SetFileChangeHook(nullptr);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(root)) names.push_back(e.path().filename().string());
+    if (!theirs) {
+      EXPECT_EQ(raised, 0);
+      EXPECT_EQ(names, std::vector<std::string>{"new.dat"});
+      EXPECT_EQ(Read(root / "new.dat"), "ours");
+    } else {
+      EXPECT_EQ(raised, 58);
+      EXPECT_EQ(names, std::vector<std::string>{c.theirs});
+      EXPECT_EQ(Read(root / c.theirs), "theirs");
+    }
+  }
 }
 
 // The folder a new file was made in is where it is put in place or removed, whatever was
