@@ -47,4 +47,21 @@ String FindInBlsFolders(const String& name, bool skipSameDataRoot) {
   return String();
 }
 
+FolderFileLook LookInFolders(const std::vector<String>& folders, const String& name) {
+  FolderFileLook look;
+  if (name.empty()) return look;
+  for (const String& folder : folders) {
+    const String path = folder + name;
+    if (ExistQuietly(path)) {
+      look.path = path;
+      return look;
+    }
+    if (look.refusal.empty()) {
+      look.refusal = LookupRefusal(path);
+      if (!look.refusal.empty()) look.passedOver = folder;
+    }
+  }
+  return look;
+}
+
 }  // namespace tw

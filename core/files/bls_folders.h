@@ -30,6 +30,17 @@ bool DataRootIsProgramFolder();
 // then returned with the pattern. A folder that cannot be read counts as not holding it.
 String FindInBlsFolders(const String& name, bool skipSameDataRoot = false);
 
+// A look for the file `name` (no wildcard) through `folders` (each ending in "\"), in order:
+// the first that holds it, and the first folder before it (before every one, when none holds
+// it) where it could not be looked for, with why (LookupRefusal): a folder that cannot be
+// listed may hold it spelt in another case.
+struct FolderFileLook {
+  String path;        // folder & name of the first folder holding it, "" when none does
+  String passedOver;  // the folder where it could not be looked for, "" when none
+  String refusal;     // why it could not be looked for there
+};
+FolderFileLook LookInFolders(const std::vector<String>& folders, const String& name);
+
 // The folders of the search order as a message names them: this system's separators, no
 // trailing separator, separated by ", ".
 String BlsFolderSearchOrderText(bool skipSameDataRoot = false);

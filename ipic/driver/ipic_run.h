@@ -116,6 +116,9 @@ struct IpicRunContext {
   // The 5% pooling test formed the run's pools (and filled the pool number table's empty
   // entries in memory).
   bool PoolingTestRan = false;
+  // The user was told that an index file could not be looked for in a folder of the search
+  // order (TellIndexFilesPassedOver): once a run.
+  bool IndexFilesPassedOverTold = false;
 
   // Steps taken from elsewhere: the index file reader, the index phase, the pool loop and
   // the detail report builders. Empty ones use the program's own; tests replace them.

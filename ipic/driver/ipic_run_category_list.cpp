@@ -107,13 +107,17 @@ std::vector<SearchFolder> IndexSearchFolders() {
   return folders;
 }
 
-// The first folder's path of `name` (root folders skipped when asked), "" when none.
-String FindIndexFile(const std::vector<SearchFolder>& folders, const String& name, bool skipRoots) {
+// The first folder's path of `name` (root folders skipped when asked), "" when none; a
+// folder before it where the name could not be looked for is noted in `passed`.
+String FindIndexFile(const std::vector<SearchFolder>& folders, const String& name, bool skipRoots,
+                     IndexFilesPassedOver& passed) {
+  std::vector<String> searched;
   for (const SearchFolder& f : folders) {
-    if (skipRoots && f.root) continue;
-    if (ExistQuietly(f.folder + name)) return f.folder + name;
+    if (!(skipRoots && f.root)) searched.push_back(f.folder);
   }
-  return String();
+  const FolderFileLook look = LookInFolders(searched, name);
+  passed.Note(look, name);
+  return look.path;
 }
 
 // The header line of an index file: the first "COMMCODE" line (for the new CPI series the
@@ -132,11 +136,11 @@ String IndexHeaderLine(const std::vector<String>& lines) {
 // Whether the index file of `year` in the search folders (its four-digit name, else its
 // two-digit one) holds `month` of that year in its header.
 bool IndexMonthInFiles(const std::vector<SearchFolder>& folders, const String& month, Integer year,
-                       const String& indexType, const String& extension) {
-  String path = FindIndexFile(folders, FourDigitIndexFileName(year, indexType, extension), false);
+                       const String& indexType, const String& extension, IndexFilesPassedOver& passed) {
+  String path = FindIndexFile(folders, FourDigitIndexFileName(year, indexType, extension), false, passed);
   String label = IndexMonthLabelOf(month, year, 4);
   if (path.empty()) {
-    path = FindIndexFile(folders, TwoDigitIndexFileName(year, extension), false);
+    path = FindIndexFile(folders, TwoDigitIndexFileName(year, extension), false, passed);
     label = IndexMonthLabelOf(month, year, 2);
   }
   if (path.empty()) return false;
@@ -160,14 +164,17 @@ bool SelectIndexFiles(IpicRunContext& run) {
   const String wantedName = name4;  // the file of the index month's year
   String name2 = TwoDigitIndexFileName(g.IndexYear, extension);
   const std::vector<SearchFolder> folders = IndexSearchFolders();
+  // A folder where a file of the choice could not be looked for: the run goes on with the
+  // file it finds, and says which it takes in place of the folder's own.
+  IndexFilesPassedOver passed;
   Integer fallback = 0;
-  if (FindIndexFile(folders, name4, false).empty()) {
+  if (FindIndexFile(folders, name4, false, passed).empty()) {
     g.IndexMonthLabel = IndexMonthLabelOf(month, g.IndexYear - 1, 4);
     name4 = FourDigitIndexFileName(g.IndexYear - 1, String(), extension);
     fallback = 1;
   }
   Integer fallback2 = 0;
-  if (FindIndexFile(folders, name2, false).empty()) {
+  if (FindIndexFile(folders, name2, false, passed).empty()) {
     label2 = IndexMonthLabelOf(month, g.IndexYear - 1, 2);
     name2 = TwoDigitIndexFileName(g.IndexYear - 1, extension);
     fallback2 = 1;
@@ -176,14 +183,19 @@ bool SelectIndexFiles(IpicRunContext& run) {
   // Index files kept in a "bls" folder: the program and data folders themselves are not
   // searched for the four-digit file (a copy left there is never deleted).
   const bool skipRoots = InStr(UCase(g.IndexFolderTable(0, 0)), "\\BLS") > 0;
-  g.IndexFileName = FindIndexFile(folders, name4, skipRoots);
+  g.IndexFileName = FindIndexFile(folders, name4, skipRoots, passed);
   if (g.IndexFileName.empty()) g.IndexMonthLabel = label2;
-  if (!g.DiskDriveDefault.empty() && ExistQuietly(g.DiskDriveDefault + name2)) {
-    g.IndexFileName = g.DiskDriveDefault + name2;
+  // The company's own file of the two-digit name comes before any other.
+  const FolderFileLook own =
+      g.DiskDriveDefault.empty() ? FolderFileLook() : LookInFolders({g.DiskDriveDefault}, name2);
+  passed.Note(own, name2);
+  if (!own.path.empty()) {
+    g.IndexFileName = own.path;
   } else if (g.IndexFileName.empty()) {
-    g.IndexFileName = FindIndexFile(folders, name2, false);
+    g.IndexFileName = FindIndexFile(folders, name2, false, passed);
   }
   if (g.IndexFileName.empty()) return true;
+  TellIndexFilesPassedOver(run, passed, g.IndexFileName);
 
   const String header = RTrim(IndexHeaderLine(ReadBlsLines(g.IndexFileName)));
   if (InStr(header, UCase(g.IndexMonthLabel)) > 0 && fallback == 0) return true;
@@ -211,7 +223,7 @@ bool SelectIndexFiles(IpicRunContext& run) {
   // months as it takes the deflator's, so that the run reads the files the answer names.
   const bool inflatorMoves = RunsInflatorIndex(g.LayerPricingMethod) && !g.InflatorIndexMonth().empty() &&
                              !IndexMonthInFiles(folders, g.InflatorIndexMonth(), g.InflatorIndexYear,
-                                                g.CurrentYearIndexType(), extension);
+                                                g.CurrentYearIndexType(), extension, passed);
   // The first answer prices the period's own months: from the prior index month, where the
   // last close's indexes ended, to the latest month. It is offered only when the latest
   // month comes after that start (a December period whose year has no file yet has none to
@@ -331,7 +343,8 @@ bool LoadCategoryList(IpicRunContext& run) {
   }
   run.FirstRunPool = 1;
   if (g.PoolCount > g.IpicPoolCount) g.IpicPoolCount = g.PoolCount;
-  if (g.PoolCount > 0 && ExistQuietly(g.DiskDriveDefault + "bhist.dat")) {
+  // A history that could not be looked for counts as present, as the index block takes it.
+  if (g.PoolCount > 0 && FileMayExist(g.DiskDriveDefault + "bhist.dat")) {
     g.IpicPoolCount = g.PoolCount;
     for (Integer p = 1; p <= g.PoolCount; ++p) {
       if (!g.PoolName(p).empty()) {

@@ -20,6 +20,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 
@@ -234,6 +235,33 @@ void ReadIndexRecords(IpicRunContext& run, const BlsIndexFile& file) {
 
 }  // namespace
 
+void IndexFilesPassedOver::Note(const FolderFileLook& look, const String& lookedFor) {
+  if (look.passedOver.empty() || Any()) return;
+  folder = look.passedOver;
+  refusal = look.refusal;
+  name = lookedFor;
+}
+
+void TellIndexFilesPassedOver(IpicRunContext& run, const IndexFilesPassedOver& passed, const String& taken) {
+  if (!passed.Any() || taken.empty() || run.IndexFilesPassedOverTold) return;
+  // A file of that folder itself is taken: no other folder's copy stands in for its own.
+  const std::size_t cut = taken.find_last_of("\\/");
+  if (cut != String::npos && SamePath(taken.substr(0, cut + 1), passed.folder)) return;
+  run.IndexFilesPassedOverTold = true;
+  String folder = NormalizeSeparators(passed.folder);
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const String whose = passed.folder == g.DiskDriveDefault ? "the company folder " + folder : folder;
+  // The name first looked for there, and the name of the file taken: a file of that folder
+  // by either name would have been taken before it.
+  const String takenName = taken.substr(cut + 1);
+  const String names = NamesEqualNoCase(takenName, passed.name) ? passed.name : passed.name + " or " + takenName;
+  Host().Message("An index file of " + whose + " spelt in another case could not be looked for: " + passed.refusal +
+                     "." + kRunBreak + kRunBreak + "This run takes " + NormalizeSeparators(taken) + " instead." +
+                     kRunBreak + kRunBreak + "To have the file of " + folder + " taken, name it " + names +
+                     ", spelt exactly so.",
+                 vbOKOnly + vbExclamation, "INDEX FILE NOT LOOKED FOR");
+}
+
 bool OpenIndexFile(IpicRunContext& run) {
   if (run.OpenIndexFile) return run.OpenIndexFile(run);
   const String extension = IndexFileExtension(g.CpiInUse, g.PpiInUse, g.PpiCodesFound);
@@ -241,20 +269,32 @@ bool OpenIndexFile(IpicRunContext& run) {
   const Integer year = YearOfLabel(g.IndexMonthLabel);
   const String fourDigitName = FourDigitIndexFileName(year, indexType, extension);
   g.IndexFileName = fourDigitName;
-  String path = FindInBlsFolders(fourDigitName);
+  const std::vector<String> folders = BlsFolderSearchOrder();
+  IndexFilesPassedOver passed;
+  FolderFileLook look = LookInFolders(folders, fourDigitName);
+  passed.Note(look, fourDigitName);
+  String path = look.path;
   if (path.empty()) {
     const String twoDigitName = TwoDigitIndexFileName(year, extension);
-    path = FindInBlsFolders(twoDigitName);
+    look = LookInFolders(folders, twoDigitName);
+    passed.Note(look, twoDigitName);
+    path = look.path;
     if (!path.empty()) g.IndexMonthLabel = Left(g.IndexMonthLabel, 3) + Right(g.IndexMonthLabel, 2);
   }
   if (path.empty()) {
+    // A folder that could not be looked in may hold it spelt otherwise: the message says so.
+    const String notLookedFor =
+        passed.Any() ? kRunBreak + kRunBreak + "It may be in a folder that could not be searched: " + passed.refusal +
+                           ". A file there is read when named " + fourDigitName + ", spelt exactly so."
+                     : String();
     Host().Message("The " + fourDigitName + " index file cannot be found in " + BlsFolderSearchOrderText() + "." +
-                       kRunBreak + kRunBreak +
+                       notLookedFor + kRunBreak + kRunBreak +
                        "Select OK to go to IPIC Menu." + kRunBreak + kRunBreak +
                        "Obtain this file from Tarnwick, Inc. & place file in proper directory.",
                    vbOKOnly, "MISSING INDEX FILE");
     return EndRun(run, IpicRunReferenceFileMissing);
   }
+  TellIndexFilesPassedOver(run, passed, path);
   g.IndexFileName = path;
   const BlsIndexFile file = BlsIndexFile::Load(path);
   if (run.CodeListMode == 1) {

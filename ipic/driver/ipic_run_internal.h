@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 
+#include "core/files/bls_folders.h"
 #include "core/state/ipic_state.h"
 #include "ipic/computations/run_hooks.h"
 #include "ipic/driver/ipic_run.h"
@@ -42,6 +43,23 @@ bool MonthSettingNamesNoMonth(IpicRunContext& run, const String& settingName, co
 Integer PoolNumberSeries();
 // CategoryPoolNumber(series, category), 0 for a category the table has no entry for.
 Integer CategoryPool(Integer series, Integer category);
+
+// Where the run's looks for index files first passed over a folder where a file could not be
+// looked for (it cannot be listed, and the name is not there as spelt): the folder, why, and
+// the name looked for (the first the run looks for, which a file of that folder is to have).
+struct IndexFilesPassedOver {
+  String folder;
+  String refusal;
+  String name;
+  // Keeps what `look` (for `lookedFor`) passed over, unless something was kept already.
+  void Note(const FolderFileLook& look, const String& lookedFor);
+  bool Any() const { return !folder.empty(); }
+};
+// Tells the user once a run, through the run's messages, that an index file of the folder
+// `passed` names could not be looked for, that the run takes `taken` instead, and which name
+// the folder's own file needs to be taken. Nothing when nothing was passed over, when `taken`
+// lies in that folder itself, or when it is empty (the run's missing file message says it).
+void TellIndexFilesPassedOver(IpicRunContext& run, const IndexFilesPassedOver& passed, const String& taken);
 
 // "-" repeated for a level (at most nine).
 String LevelDashes(Integer level);

@@ -375,19 +375,42 @@ void IndexFileService::ListFiles(bool& multipleFolders, Integer& cpiPresent, Int
   WorkbookGrid& grid = screen_.FileGrid();
   const Integer currentYear = Year(Date());
   std::vector<String> found;
+  // The folders that could not be listed, each with why: their files are probed by the names
+  // the program gives them only, and the list names the folders below its files.
+  std::vector<String> notSearched;
+  std::vector<String> unlistedFolders;
   for (const char* e : {"cpi", "ppi"}) {
     for (const String& folder : BlsFolderSearchOrder(true)) {
       Trapped("probing", [&] {
-        if (!ExistQuietly(folder + "*." + e)) return;
-        (String(e) == "cpi" ? cpiPresent : ppiPresent) = 1;
+        bool listed = true;
+        if (!ExistQuietly(folder + "*." + e)) {
+          if (!FolderExists(folder)) return;
+          try {
+            ListFolder(folder, EntryKind::kFiles);
+            return;  // listed, and no file of the type
+          } catch (const std::exception& refusal) {
+            listed = false;
+            if (std::none_of(unlistedFolders.begin(), unlistedFolders.end(),
+                             [&](const String& f) { return NamesEqualNoCase(f, folder); })) {
+              unlistedFolders.push_back(folder);
+              const auto* numbered = dynamic_cast<const BasicError*>(&refusal);
+              const String why = numbered != nullptr ? String(ErrorText(numbered->Number())) : String(refusal.what());
+              notSearched.push_back(NormalizeSeparators(folder) + " (it cannot be listed: " + why + ")");
+            }
+          }
+        }
+        bool any = false;
         for (const String& name : ProbedIndexFileNames(e, currentYear)) {
           const String path = folder + name;
           if (name == "dates.bls" &&
               std::any_of(found.begin(), found.end(), [&](const String& p) { return NamesEqualNoCase(p, path); })) {
             continue;
           }
-          if (ExistQuietly(path)) found.push_back(path);
+          if (!ExistQuietly(path)) continue;
+          found.push_back(path);
+          any = true;
         }
+        if (listed || any) (String(e) == "cpi" ? cpiPresent : ppiPresent) = 1;
       });
     }
   }
@@ -455,6 +478,19 @@ void IndexFileService::ListFiles(bool& multipleFolders, Integer& cpiPresent, Int
         const String period = yearText + TwoDigitNumber(month);
         String& cell = Cell(kind.cpi ? 1 : 2, 2);
         if (ParseNumber(period) > ParseNumber(cell)) cell = period;
+      }
+    });
+  }
+  // Below the files: the folders that could not be searched, never shown as holding none.
+  if (!notSearched.empty()) {
+    Trapped("folders not searched", [&] {
+      ++row_;
+      grid.SetTextRC(row_, 1,
+                     "FOLDERS NOT SEARCHED (only their index files named exactly as the program names them are "
+                     "listed):");
+      for (const String& folder : notSearched) {
+        ++row_;
+        grid.SetTextRC(row_, 1, folder);
       }
     });
   }

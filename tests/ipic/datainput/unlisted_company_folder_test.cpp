@@ -6,7 +6,8 @@
 // the current folder's file in place of the company's), the IPIC menu's load buttons (never
 // sent to make new settings), the message of a data workbook that could not be read, and the
 // IPIC menu's buttons for saved reports and index files (which stay, for what they open to
-// say why).
+// say why). The run's index file goes on to another folder's copy but says which it takes in
+// place of the company's own, and the index file survey names the folders it could not list.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,10 +26,16 @@
 #include "datainput_test_support.h"
 #include "ipic/datainput/logic/after_run.h"
 #include "ipic/datainput/logic/data_input_load.h"
+#include "ipic/driver/ipic_run.h"
+#include "ipic/indexfiles/logic/index_file_names.h"
+#include "ipic/indexfiles/logic/index_files.h"
 #include "ipic/menu/logic/index_history.h"
 #include "ipic/menu/logic/ipic_menu.h"
 #include "ipic/reportswindow/logic/reports_load.h"
+#include "platform/basic/dates.h"
 #include "platform/fs/held_folder.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/inet/inet.h"
 #include "shell/logic/menu_targets.h"
 #include "tests/support/other_user.h"
 #include "tests/support/recording_dialogs.h"
@@ -43,6 +50,65 @@ using testsupport::AsOtherUser;
 using testsupport::kOtherUser;
 
 class UnlistedCompanyFolderTest : public DataInputTest {};
+
+// The index files screen without its window: the survey's grid only.
+class SurveyGridScreen : public IndexFilesScreen {
+ public:
+  WorkbookGrid grid;
+  SurveyGridScreen() {
+    grid.SetMaxCol(4);
+    grid.SetMaxRow(200);
+  }
+  WorkbookGrid& FileGrid() override { return grid; }
+  void SetCommand7Visible(bool) override {}
+  void SetCommand8Visible(bool) override {}
+  void ShowDownloadProgress(const String&, const String&, const String&, const String&) override {}
+  void SetDownloadText(const String&) override {}
+  void HideDownloadProgress() override {}
+  void ShowBlsDownloadText(const String&) override {}
+  void DoEvents() override {}
+};
+
+// A CPI index file: a title, the header with the one month's label, and the all-items line.
+std::string CpiIndexFile(const std::string& label, const std::string& value) {
+  return "BLS INDEXES\r\nCOMMCODE " + label + "\r\nSA0      " + value + "\r\n";
+}
+
+// A run's choice of the December index file of `year` (a CPI run of the one all-items
+// category) and its read of the current year's indexes, as the run makes them: what the
+// member is shown, then the index read.
+std::vector<std::string> RunIndexFileOf(test_support::RecordingDialogs& d, Integer year) {
+  g.CpiInUse = 1;
+  g.PpiInUse = 0;
+  g.NewCpiSeries = 0;
+  g.IndexYear = year;
+  g.CurrentYearIndexType() = "Preliminary";
+  g.FirstCategoryRow = 1;
+  g.CategoryRowIndex = 1;
+  g.CategoryCode.ReDim(0, 1);
+  g.CategoryLevel.ReDim(0, 1);
+  g.CategoryWeight.ReDim(0, 1);
+  g.CategoryCode(1) = "SA0";
+  g.CategoryLevel(1) = 1;
+  g.CategoryIndex.ReDim(1, 2, 0, 1);
+  g.InflatorCategoryIndex.ReDim(1, 2, 0, 1);
+  g.CategoryIndexFlags.ReDim(1, 5, 1, 1);
+  g.IpicPoolCount = 2;
+  g.LineFifo.ReDim(0, 2, 0, 1);
+  g.IpicRowPool.ReDim(0, 2, 0, 1);
+  IpicRunContext run;
+  run.CompanyPoolCount = g.PoolCount;
+  bool read = SelectIndexFiles(run);
+  if (read) {
+    g.IndexFileYear = "2";
+    g.IndexMonthLabel = IndexMonthLabelOf(g.IndexMonth(), year, 4);
+    g.IndexTypeSlot = 2;
+    read = OpenIndexFile(run);
+  }
+  std::vector<std::string> shown = d.boxes;
+  shown.push_back(read ? "index read: " + std::to_string(g.CategoryIndex(2, 1)) : "no index read");
+  return shown;
+}
 
 TEST_F(UnlistedCompanyFolderTest, AFileInAnotherCaseIsNeverTakenForMissing) {
   if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
@@ -70,6 +136,13 @@ TEST_F(UnlistedCompanyFolderTest, AFileInAnotherCaseIsNeverTakenForMissing) {
   WriteText(InProg("poolcc.xlp"), "not a workbook");
   WriteCategoryList({"0111"});
   g.PriorCalendarYear = "2021";
+  // The program's index files: one of four digits, one of two.
+  fs::create_directories(fs::path(Prog()) / "bls");
+  WriteText(InProg("bls/indx2023.cpi"), CpiIndexFile("DEC2023", "111.0"));
+  WriteText(InProg("bls/indx98.cpi"), CpiIndexFile("DEC98", "222.0"));
+  const std::string progBls = (fs::path(Prog()) / "bls").string();
+  const std::string notLookedFor = "INDEX FILE NOT LOOKED FOR: An index file of the company folder " + co.string() +
+                                   " spelt in another case could not be looked for: ";
 
   // The office's company folder: the members (the other user's group) may write and pass
   // through it, but not list it; its files are theirs to read and write.
@@ -171,6 +244,45 @@ TEST_F(UnlistedCompanyFolderTest, AFileInAnotherCaseIsNeverTakenForMissing) {
        },
        {"may lack others: " + cannotLookFor("indx2002.ppi") + ", nor can any other year's file spelt otherwise.",
         "No index values were found", "built"}},
+      {"the run's index file of four digits", "indx2023.cpi", "INDX2023.CPI",
+       [](test_support::RecordingDialogs& d, std::vector<std::string>&) { return RunIndexFileOf(d, 2023); },
+       {notLookedFor + cannotLookFor("indx2023.cpi") + ".", "This run takes " + progBls + "/indx2023.cpi instead.",
+        "To have the file of " + co.string() + " taken, name it indx2023.cpi, spelt exactly so.",
+        "index read: 111.000000"}},
+      {"the run's index file of two digits", "indx98.cpi", "INDX98.CPI",
+       [](test_support::RecordingDialogs& d, std::vector<std::string>&) { return RunIndexFileOf(d, 1998); },
+       {notLookedFor + cannotLookFor("indx1998.cpi") + ".", "This run takes " + progBls + "/indx98.cpi instead.",
+        "name it indx1998.cpi or indx98.cpi, spelt exactly so.", "index read: 222.000000"}},
+      {"the run's index file in no other folder", "indx2021.cpi", "INDX2021.CPI",
+       [](test_support::RecordingDialogs& d, std::vector<std::string>&) { return RunIndexFileOf(d, 2021); },
+       {"MISSING INDEX FILE: The indx2021.cpi index file cannot be found in ",
+        "It may be in a folder that could not be searched: " + cannotLookFor("indx2021.cpi") +
+            ". A file there is read when named indx2021.cpi, spelt exactly so.",
+        "no index read"}},
+      {"the index file survey", "indx2024.cpi", "indx2024.cpi",
+       [](test_support::RecordingDialogs& d, std::vector<std::string>&) {
+         const ScopedFixedClock clock(DateSerial(2025, 12, 11));
+         g.DisableWebDownloads = 1;
+         SurveyGridScreen screen;
+         Inet inet;
+         IndexFileService service(screen, inet);
+         service.CheckIndexFiles(false);
+         std::string rows = "rows:";
+         for (long r = 1; r <= 20; ++r) {
+           if (!screen.grid.TextRC(r, 1).empty()) rows += " | " + screen.grid.TextRC(r, 1);
+         }
+         std::vector<std::string> shown{rows};
+         shown.insert(shown.end(), d.boxes.begin(), d.boxes.end());
+         return shown;
+       },
+       // The company's files named as the program names them are listed; the folders it could
+       // not list (the company's and the data folder) are named below the files.
+       {"rows: | " + co.string() + "/ | indx2024.cpi | " + progBls + "/ | indx98.cpi | indx2023.cpi | " + co.string() +
+            "/ | catname.ppi | FOLDERS NOT SEARCHED (only their index files named exactly as the program names them "
+            "are listed): | " +
+            co.string() + "/ (it cannot be listed: Permission denied) | " + data.string() +
+            "/ (it cannot be listed: Permission denied)",
+        "MULTIPLE FOLDERS WITH .PPI OR .CPI FILES!"}},
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
