@@ -99,10 +99,8 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
     ASSERT_EQ(::chown(entry.path().c_str(), 0, kOtherUser), 0);
     ASSERT_EQ(::chmod(entry.path().c_str(), 0660), 0);
   }
-  const std::string unlisted = "the folder " + co.string() + " cannot be listed by " + TheUser(kOtherUser) +
-                               " (permission denied), so ";
-  const auto cannotLookFor = [&unlisted](const std::string& name) {
-    return unlisted + name + ", not there as spelt, cannot be looked for in another case";
+  const auto cannotLookFor = [&co](const std::string& name) {
+    return testsupport::CannotBeLookedForByOtherUser(co.string(), name);
   };
 
   struct Road {
@@ -161,8 +159,7 @@ TEST_F(UnlistedFolderRoadsTest, ANameInAnotherCaseIsNeverSaidMissingOnAnyRoad) {
   const std::string notSearched = "- " + co.string() + " (Permission denied: " + co.string() + ")";
   // The data folder named in another case, which the member may pass but not list.
   const std::string coInCase = (data / "CO").string();
-  const std::string dataUnlisted = "the folder " + data.string() + " cannot be listed by " + TheUser(kOtherUser) +
-                                   " (permission denied), so CO, not there as spelt, cannot be looked for in another case";
+  const std::string dataUnlisted = testsupport::CannotBeLookedForByOtherUser(data.string(), "CO");
   // A copy of the pool cost complements in the folder the program was started from, which
   // never stands in for the company's own.
   test_support::WriteTextFile(root_ / "prog" / "poolcc.xlp", "not the company's");

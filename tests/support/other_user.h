@@ -11,7 +11,10 @@
 #include <unistd.h>
 
 #include <functional>
+#include <string>
 #include <vector>
+
+#include "platform/fs/held_folder.h"
 
 namespace tw::testsupport {
 
@@ -27,6 +30,15 @@ inline uid_t UnusedUserAndGroupId() {
 
 // An unused user and group.
 inline const uid_t kOtherUser = UnusedUserAndGroupId();
+
+// The words of a folder the other user may pass but not list, as every refusal gives them; and
+// of a name that therefore cannot be looked for there.
+inline std::string UnlistableByOtherUser(const std::string& folder) {
+  return "the folder " + folder + " cannot be listed by " + TheUser(kOtherUser) + " (permission denied)";
+}
+inline std::string CannotBeLookedForByOtherUser(const std::string& folder, const std::string& name) {
+  return UnlistableByOtherUser(folder) + ", so " + name + ", not there as spelt, cannot be looked for in another case";
+}
 
 // Runs `act` as kOtherUser in a child process; fails the test when the child could not
 // become that user or `act` raised.

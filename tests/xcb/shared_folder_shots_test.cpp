@@ -432,8 +432,8 @@ TEST_F(SharedFolderShots, AFolderTheMemberMayPassButNotListIsNamedNotTakenForEmp
   fs::create_directories(pictures_);
   ASSERT_EQ(::chown(pictures_.c_str(), kOtherUser, kOtherUser), 0);
   const std::map<std::string, std::string> before = FilesBelow(co);
-  const std::string notLookedFor = "the folder " + co.string() + " cannot be listed by " + TheUser(kOtherUser) +
-                                   " (permission denied), so bhist.dat, not there as spelt, cannot be looked for";
+  const std::string notLookedFor =
+      testsupport::UnlistableByOtherUser(co.string()) + ", so bhist.dat, not there as spelt, cannot be looked for";
   {
     testsupport::ActingAsOtherUser member;
     ASSERT_TRUE(member.Acting());

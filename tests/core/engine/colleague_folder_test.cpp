@@ -151,8 +151,7 @@ TEST_F(ColleagueFolderTest, ACompanySpeltInAnotherCaseBehindAFolderTheyMayOnlyPa
   stdfs::create_directories(folder_ / "Kept");
   stdfs::copy_file(company_ / "inputs1_31_2017.prn", folder_ / "Kept" / "kept.prn");
   ASSERT_EQ(::chmod(folder_.c_str(), 0711), 0);
-  const std::string unlisted =
-      "the folder " + folder_.string() + " cannot be listed by " + TheUser(kOtherUser) + " (permission denied)";
+  const std::string unlisted = testsupport::UnlistableByOtherUser(folder_.string());
   AsOtherUser([&] {
     Load();
     g.CurrentInputsFile = (folder_ / "Kept" / "kept.prn").string();

@@ -150,10 +150,8 @@ TEST_F(UnlistedCompanyFolderTest, AFileInAnotherCaseIsNeverTakenForMissing) {
   ASSERT_EQ(::chmod(data.c_str(), 0711), 0);
   ASSERT_EQ(::chown(co.c_str(), 0, kOtherUser), 0);
   ASSERT_EQ(::chmod(co.c_str(), 02730), 0);
-  const std::string unlisted = "the folder " + co.string() + " cannot be listed by " + TheUser(kOtherUser) +
-                               " (permission denied), so ";
-  const auto cannotLookFor = [&unlisted](const std::string& name) {
-    return unlisted + name + ", not there as spelt, cannot be looked for in another case";
+  const auto cannotLookFor = [&co](const std::string& name) {
+    return testsupport::CannotBeLookedForByOtherUser(co.string(), name);
   };
 
   struct Road {

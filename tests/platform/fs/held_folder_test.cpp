@@ -253,9 +253,7 @@ TEST(HeldFolderTest, ANameBehindAFolderThatCannotBeListedIsNeverSaidMissing) {
   WritePassableFolders(dir);
   dir.Write("own/x.prn", "x");
   ASSERT_EQ(::chown((dir / "own").c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
-  const auto unlisted = [](const std::string& folder) {
-    return "the folder " + folder + " cannot be listed by " + TheUser(testsupport::kOtherUser) + " (permission denied)";
-  };
+  const auto unlisted = [](const std::string& folder) { return testsupport::UnlistableByOtherUser(folder); };
   testsupport::AsOtherUser([&] {
     const auto require = [](bool holds, const std::string& what) {
       if (!holds) throw BasicError(75, what);
