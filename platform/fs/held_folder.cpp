@@ -596,15 +596,22 @@ std::string HeldFolder::ReadFollowingLinkInFolder(const String& name, std::size_
   return Read(FromNative(to), maxBytes, shown);
 }
 
-void HeldFolder::Replace(const String& name, const std::string& bytes, const String& tempName,
-                         const String& shownAs) const {
-  const String shown = shownAs.empty() ? PathOf(name) : shownAs;
+NewFile HeldFolder::WrittenTemporary(const String& name, const std::string& bytes, const String& tempName,
+                                     const String& shown) const {
   const std::string n = ToUtf8(name);
   if (fd_ < 0 || !IsEntryName(n) || (!tempName.empty() && !IsEntryName(ToUtf8(tempName)))) {
     Raise(kErrPathFileAccess, shown);
   }
   NewFile temp = NewFile::InFolder(fd_, ToUtf8(shown_), n, shown, ToUtf8(tempName));
   temp.Write(bytes);
+  return temp;
+}
+
+void HeldFolder::Replace(const String& name, const std::string& bytes, const String& tempName,
+                         const String& shownAs) const {
+  const String shown = shownAs.empty() ? PathOf(name) : shownAs;
+  const std::string n = ToUtf8(name);
+  NewFile temp = WrittenTemporary(name, bytes, tempName, shown);
   // The file keeps its permissions, but never the set-user or set-group bit: a file the
   // program writes is data, never a program run as its owner.
   struct stat old {};
@@ -620,11 +627,7 @@ void HeldFolder::Create(const String& name, const std::string& bytes, const Stri
                         const String& shownAs) const {
   const String shown = shownAs.empty() ? PathOf(name) : shownAs;
   const std::string n = ToUtf8(name);
-  if (fd_ < 0 || !IsEntryName(n) || (!tempName.empty() && !IsEntryName(ToUtf8(tempName)))) {
-    Raise(kErrPathFileAccess, shown);
-  }
-  NewFile temp = NewFile::InFolder(fd_, ToUtf8(shown_), n, shown, ToUtf8(tempName));
-  temp.Write(bytes);
+  NewFile temp = WrittenTemporary(name, bytes, tempName, shown);
   BeforeFileChange("replace", shown);
   temp.PutInPlaceOfNothing(n);
 }

@@ -20,6 +20,8 @@
 
 namespace tw {
 
+class NewFile;
+
 // The user whose files the program trusts (the effective user of the process).
 uid_t RunningUser();
 // The login name of `user` as this machine knows it, or "user <number>" when it has none.
@@ -169,6 +171,10 @@ class HeldFolder {
                                     bool startOnly = false) const;
   void Close();
   Reach Take(Reach reach, int fd, const String& why, bool denied);
+  // The new file of Replace and Create: `bytes` written to a temporary file `tempName` made
+  // for `name`, checked as both check their names (75 naming `shown` otherwise).
+  NewFile WrittenTemporary(const String& name, const std::string& bytes, const String& tempName,
+                           const String& shown) const;
   int fd_ = -1;
   String shown_;
   String refusal_;

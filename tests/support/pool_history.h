@@ -24,6 +24,23 @@ inline std::vector<double> PoolHistoryFigures(Integer pool) {
   return h;
 }
 
+// Pool `pool`'s period named `period` (its number, 0 when the history has none) after a
+// complement `complement` was taken: its layer priced at it, and the layers standing adding
+// up to the last LIFO inventory.
+inline Integer ExpectLayerPricedAtComplement(Integer pool, const String& period, double complement) {
+  const Integer base = g.PoolBasePeriod(pool);
+  Integer p = 0;
+  for (Integer k = base; k <= g.PeriodsClosed; ++k)
+    if (g.PeriodName(k) == period) p = k;
+  EXPECT_GT(p, 0) << period;
+  if (p == 0) return 0;
+  EXPECT_NEAR(g.LayerChangeAtCost(p), complement * g.LayerChange(p), 0.005);
+  double standing = 0;
+  for (Integer k = base; k <= g.PeriodsClosed; ++k) standing += g.RemainingLayerAtCost(k);
+  EXPECT_NEAR(standing, g.LifoInventory(g.PeriodsClosed), 0.005);
+  return p;
+}
+
 // The open company's periods from `from` on unclosed and closed again, period `changed`'s
 // inputs giving pool `pool` the LIFO cost complement `complement` (callers check
 // HasFatalFailure()).

@@ -620,14 +620,8 @@ TEST_F(TypedFiguresShots, UnderCustomPricesATypedComplementPricesItsLayerAsAClos
     ASSERT_FALSE(HasFatalFailure());
     const std::vector<double> typed = PoolHistory(pool);
     const Integer base = g.PoolBasePeriod(pool);
-    Integer p = 0;
-    for (Integer k = base; k <= g.PeriodsClosed; ++k)
-      if (g.PeriodName(k) == c.period) p = k;
+    const Integer p = test_support::ExpectLayerPricedAtComplement(pool, c.period, c.complement);
     ASSERT_GT(p, 0);
-    EXPECT_NEAR(g.LayerChangeAtCost(p), c.complement * g.LayerChange(p), 0.005);
-    double standing = 0;
-    for (Integer k = base; k <= g.PeriodsClosed; ++k) standing += g.RemainingLayerAtCost(k);
-    EXPECT_NEAR(standing, g.LifoInventory(g.PeriodsClosed), 0.005);
 
     // The same complement closed, in a folder of its own.
     const Integer from = p == base ? base + 1 : p;

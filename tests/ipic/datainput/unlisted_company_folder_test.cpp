@@ -37,6 +37,7 @@
 #include "platform/grid/workbook_grid.h"
 #include "platform/inet/inet.h"
 #include "shell/logic/menu_targets.h"
+#include "tests/ipic/indexfiles/index_files_support.h"
 #include "tests/support/other_user.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/test_files.h"
@@ -50,24 +51,6 @@ using testsupport::AsOtherUser;
 using testsupport::kOtherUser;
 
 class UnlistedCompanyFolderTest : public DataInputTest {};
-
-// The index files screen without its window: the survey's grid only.
-class SurveyGridScreen : public IndexFilesScreen {
- public:
-  WorkbookGrid grid;
-  SurveyGridScreen() {
-    grid.SetMaxCol(4);
-    grid.SetMaxRow(200);
-  }
-  WorkbookGrid& FileGrid() override { return grid; }
-  void SetCommand7Visible(bool) override {}
-  void SetCommand8Visible(bool) override {}
-  void ShowDownloadProgress(const String&, const String&, const String&, const String&) override {}
-  void SetDownloadText(const String&) override {}
-  void HideDownloadProgress() override {}
-  void ShowBlsDownloadText(const String&) override {}
-  void DoEvents() override {}
-};
 
 // A CPI index file: a title, the header with the one month's label, and the all-items line.
 std::string CpiIndexFile(const std::string& label, const std::string& value) {
@@ -261,7 +244,7 @@ TEST_F(UnlistedCompanyFolderTest, AFileInAnotherCaseIsNeverTakenForMissing) {
        [](test_support::RecordingDialogs& d, std::vector<std::string>&) {
          const ScopedFixedClock clock(DateSerial(2025, 12, 11));
          g.DisableWebDownloads = 1;
-         SurveyGridScreen screen;
+         test_support::RecordingIndexScreen screen;
          Inet inet;
          IndexFileService service(screen, inet);
          service.CheckIndexFiles(false);

@@ -978,14 +978,8 @@ TEST_F(UnchangedEntriesTest, UnderCustomPricesAChangedComplementPricesItsLayerAs
       g.CurrentPool = c.pool;
       ASSERT_TRUE(GetLapse().ok);
       const Integer base = g.PoolBasePeriod(c.pool);
-      Integer p = 0;
-      for (Integer k = 1; k <= g.PeriodsClosed; ++k)
-        if (g.PeriodName(k) == c.period) p = k;
+      const Integer p = test_support::ExpectLayerPricedAtComplement(c.pool, c.period, c.complement);
       ASSERT_GT(p, 0);
-      EXPECT_NEAR(g.LayerChangeAtCost(p), c.complement * g.LayerChange(p), 0.005);
-      double standing = 0;
-      for (Integer k = base; k <= g.PeriodsClosed; ++k) standing += g.RemainingLayerAtCost(k);
-      EXPECT_NEAR(standing, g.LifoInventory(g.PeriodsClosed), 0.005);
       // The inflator index period k stored before (the sixth figure of PoolHistory's).
       const auto storedInflator = [&](Integer k) { return asStored.at(static_cast<size_t>(k - base) * 15 + 5); };
       // Each decrement after the changed period had an inflator index from method 5 and now
