@@ -27,6 +27,7 @@
 #include "input/input_screens.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/gridio/workbook_io.h"
 #include "platform/ui/forms.h"
@@ -285,6 +286,43 @@ TEST_F(ShotsTest, ACopyNoJournalNamesIsAskedAbout) {
   EXPECT_NE(asked.text.find("Remove these copies now?"), String::npos) << asked.text;
   EXPECT_TRUE(asked.noByDefault);
   EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+// A save of an inputs file kept outside the company folder left its copy of the file as it was
+// beside it, and the change's journal was then removed by hand: the opening names the copy,
+// what it holds against the file now and the way to put it back, and asks whether to remove
+// it (No the default); Yes removes the copy and nothing else.
+TEST_F(ShotsTest, ACopyBesideAnInputsFileElsewhereIsAskedAbout) {
+  const auto from = std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "LakesideStores";
+  const auto company = root_ / "NEWCO";
+  for (const auto& entry : std::filesystem::directory_iterator(from)) {
+    std::filesystem::copy_file(entry.path(), company / entry.path().filename());
+  }
+  const auto elsewhere = root_ / "inputs";
+  std::filesystem::create_directories(elsewhere);
+  const std::string now = ReadFileBytes((company / "inputs1_31_2017.prn").string());
+  test_support::WriteTextFile(elsewhere / "v.prn", now);
+  // The copy as a save makes it: its title line names the company folder it was made for.
+  const auto copy = elsewhere / "v.prn.twbak";
+  test_support::WriteTextFile(copy, "Tarnwick copy 0123456789abcdef for the company folder " +
+                                        FolderIdentity(company.string()) + "\r\n" + now.substr(0, now.size() / 2));
+  std::string setup = ReadFileBytes((company / "coinfow.dat").string());
+  const std::string key = "LAST CURRENT DATA FILE SAVED:     ";
+  const auto at = setup.find(key);
+  ASSERT_NE(at, std::string::npos);
+  setup = setup.substr(0, at + key.size()) + (elsewhere / "v.prn").string() + setup.substr(setup.find("\r\n", at));
+  test_support::WriteTextFile(company / "coinfow.dat", setup);
+  g.DiskDriveDefault = Folder();
+  g.WherePath = Folder();
+  g.HoldGetCoinfoWhereFrom = "shots";
+  YesNoAsked asked;
+  EXPECT_TRUE(OpenAnsweringTheQuestionYes(shots_ / "copy-beside-inputs-elsewhere.png", asked).ok);
+  EXPECT_NE(asked.text.find(copy.string() + ", the copy of v.prn as it was before that change"), String::npos)
+      << asked.text;
+  EXPECT_NE(asked.text.find("Remove these copies now?"), String::npos) << asked.text;
+  EXPECT_TRUE(asked.noByDefault);
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  EXPECT_EQ(ReadFileBytes((elsewhere / "v.prn").string()), now);
 }
 
 TEST_F(ShotsTest, ScreenThreeRefusesAnEntry) {
