@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 
+#include "core/files/company_setup.h"
 #include "core/files/company_transaction_internal.h"
 #include "core/files/files_internal.h"
 #include "core/files/outside_folder.h"
@@ -355,7 +356,8 @@ String ListOf(const std::vector<String>& paths) {
 
 // Tells what a change no journal names left (`found` in the company folder held, `beside` the
 // inputs files of other folders), the copies that hold what their files hold having gone (or,
-// `sameCopiesKept`, staying with the rest), with
+// `sameCopiesKept`, staying with the rest), with `setupCopyUnread` (why the copy of the setup
+// among them was not taken for the inputs files it names, "" when it was or none stands) and
 // `history` (what the layer history holds beyond the setup, "" when nothing), and asks whether
 // to remove the rest: each copy may be all that is left of its file as it was before that
 // change, so nothing goes unless the user answers Yes; then they are removed (each in its
@@ -363,7 +365,7 @@ String ListOf(const std::vector<String>& paths) {
 // they are only told, as every opening tells them until they are put back or removed.
 void AskAboutLeftovers(FileResult& result, const String& folder, const HeldFolder& held,
                        const ChangeWithoutJournal& found, bool sameCopiesKept, const std::vector<LeftBeside>& beside,
-                       const String& history) {
+                       const String& setupCopyUnread, const String& history) {
   String told;
   if (!found.unnamedCopies.empty()) {
     told = "The company folder " + folder + " holds copies of its files that no journal of a change names: " +
@@ -376,6 +378,7 @@ void AskAboutLeftovers(FileResult& result, const String& folder, const HeldFolde
     told += " So were the temporary files that change was writing, which hold what it had written of its files: " +
             ListOf(found.temporaries) + ".";
   }
+  if (!setupCopyUnread.empty()) told += " " + setupCopyUnread;
   for (const LeftBeside& b : beside) {
     told += " Beside its inputs file " + b.file + ", in another folder, it left ";
     if (!b.copy.empty()) {
@@ -457,7 +460,7 @@ FileResult RecoverCompanyFolder(const String& folder) {
   ChangeWithoutJournal found;
   FileResult result = RecoverCompanyFolder(folder, found);
   if (!result.ok) return result;
-  const FileResult told = TellChangeWithoutJournal(folder, found, {}, nullptr);
+  const FileResult told = TellChangeWithoutJournal(folder, found, {}, nullptr, nullptr);
   result.notes.insert(result.notes.end(), told.notes.begin(), told.notes.end());
   return result;
 }
@@ -582,7 +585,7 @@ FileResult RecoverCompanyFolder(const String& folder, ChangeWithoutJournal& foun
       // What the change that journal named left was finished and told; a copy it did not name
       // is told now (its own change's journal was removed by hand, say).
       found.journalStood = true;
-      if (!found.unnamedCopies.empty()) AskAboutLeftovers(result, folder, held, found, false, {}, String());
+      if (!found.unnamedCopies.empty()) AskAboutLeftovers(result, folder, held, found, false, {}, String(), String());
       found.unnamedCopies.clear();
     }
   } catch (const std::exception& e) {
@@ -594,9 +597,10 @@ FileResult RecoverCompanyFolder(const String& folder, ChangeWithoutJournal& foun
   return result;
 }
 
-FileResult TellChangeWithoutJournal(const String& folder, const ChangeWithoutJournal& found,
-                                    const std::vector<String>& inputsFiles,
-                                    const std::function<String()>& historyAhead) {
+FileResult TellChangeWithoutJournal(
+    const String& folder, const ChangeWithoutJournal& found, const std::vector<String>& inputsFiles,
+    const std::function<String()>& historyAhead,
+    const std::function<InputsFilesNamed(const std::string& bytes, const String& file)>& inputsFilesOfSetup) {
   FileResult result;
   if (found.journalStood) return result;
   const bool inside = !found.unnamedCopies.empty() || !found.sameCopies.empty() || !found.temporaries.empty();
@@ -631,7 +635,35 @@ FileResult TellChangeWithoutJournal(const String& folder, const ChangeWithoutJou
     for (const String& f : found.temporaries) {
       if (held.Look(BaseName(f)).owned) now.temporaries.push_back(f);
     }
-    const std::vector<LeftBeside> beside = LookBesideInputsFiles(folder, held, inputsFiles, inside);
+    // The setup as that change found it, where its copy stands and holds other than the setup:
+    // the change may have named other inputs files (a save to another folder, killed once the
+    // setup was replaced), beside which only this copy tells to look.
+    std::vector<String> lookBeside = inputsFiles;
+    String setupCopyUnread;
+    const String setupCopyName = String(kCompanySetupFileName) + kTransactionBackupSuffix;
+    for (const String& f : now.unnamedCopies) {
+      const String name = BaseName(f);
+      if (!inputsFilesOfSetup || !NamesEqualNoCase(name, setupCopyName)) continue;
+      InputsFilesNamed before;
+      if (!held.Look(name).trusted) {
+        before.problem = "it may have been written by another user";
+      } else if (const auto bytes = held.ReadTrusted(name, kCompanySetupFileMaxBytes)) {
+        try {
+          before = inputsFilesOfSetup(*bytes, f);
+        } catch (const std::exception& e) {
+          before.problem = files_detail::ErrorDescription(e);
+        }
+      } else {
+        before.problem = "it is larger than a setup file may be, or could not be read";
+      }
+      if (before.problem.empty()) {
+        lookBeside.insert(lookBeside.end(), before.paths.begin(), before.paths.end());
+      } else {
+        setupCopyUnread = f + " was not read as the company's setup (" + before.problem +
+                          "), so what that change may have left beside the inputs files it names was not looked for.";
+      }
+    }
+    const std::vector<LeftBeside> beside = LookBesideInputsFiles(folder, held, lookBeside, inside);
     const bool anyCopy = !now.unnamedCopies.empty() ||
                          std::any_of(beside.begin(), beside.end(), [](const LeftBeside& b) { return !b.copy.empty(); });
     // The copies that hold what their files hold lose nothing and go; but where they alone tell
@@ -659,7 +691,8 @@ FileResult TellChangeWithoutJournal(const String& folder, const ChangeWithoutJou
       }
       return result;
     }
-    AskAboutLeftovers(result, folder, held, now, sameCopiesKept, beside, historyAhead ? historyAhead() : String());
+    AskAboutLeftovers(result, folder, held, now, sameCopiesKept, beside, setupCopyUnread,
+                      historyAhead ? historyAhead() : String());
   } catch (const std::exception& e) {
     Trace(" What a change left was not looked at in " + folder + ": " + files_detail::ErrorDescription(e));
   }

@@ -628,17 +628,50 @@ FileResult ParseAndCommit(const std::string& bytes, const String& fileName, Inte
   return result;
 }
 
-// Why the reader would refuse `bytes` as the setup file `fileName` ("line 12 (...) has ..."),
-// "" when it would read them whole.
-String UnreadableSetupBytes(const std::string& bytes, const String& fileName) {
-  SetupImage image = StartImage();
-  String problem = ParseSetupBytes(bytes, fileName, image);
+// The reader's refusal of the setup file `fileName` (ParseSetupBytes) as a clause: "line 12
+// (...) has ...".
+String SetupProblemClause(String problem, const String& fileName) {
   const String cannot = "The company setup file " + fileName + " could not be read: ";
   const String notLoaded = ". The company was not loaded.";
   if (problem.rfind(cannot, 0) == 0) problem = problem.substr(cannot.size());
   if (problem.size() >= notLoaded.size() && problem.compare(problem.size() - notLoaded.size(), notLoaded.size(), notLoaded) == 0)
     problem.resize(problem.size() - notLoaded.size());
   return problem;
+}
+
+// Why the reader would refuse `bytes` as the setup file `fileName` ("line 12 (...) has ..."),
+// "" when it would read them whole.
+String UnreadableSetupBytes(const std::string& bytes, const String& fileName) {
+  SetupImage image = StartImage();
+  return SetupProblemClause(ParseSetupBytes(bytes, fileName, image), fileName);
+}
+
+// The paths of the inputs files of other folders among the names a setup stores, as read
+// (a bare name is a file of the company folder).
+std::vector<String> InputsFilesElsewhere(const std::vector<String>& stored) {
+  std::vector<String> paths;
+  for (const String& name : stored) {
+    if (name.find_first_of("\\/") != String::npos) paths.push_back(LifoInputsPath(name));
+  }
+  return paths;
+}
+
+// The inputs files of other folders the setup file `fileName` holding `bytes` names, read as
+// the company's setup is read, nothing of the company in memory changed; or why the reader
+// refuses them.
+InputsFilesNamed InputsFilesOfSetupBytes(const std::string& bytes, const String& fileName) {
+  InputsFilesNamed named;
+  SetupImage image = StartImage();
+  const String problem = ParseSetupBytes(bytes, fileName, image);
+  if (!problem.empty()) {
+    named.problem = SetupProblemClause(problem, fileName);
+    return named;
+  }
+  std::vector<String> stored;
+  for (const String& kept : image.KeptInputsFiles) stored.push_back(files_detail::StoredNameAsRead(kept, image.writtenInFolder));
+  stored.push_back(files_detail::StoredNameAsRead(image.CurrentInputsFile, image.writtenInFolder));
+  named.paths = InputsFilesElsewhere(stored);
+  return named;
 }
 
 // Text of a whole number without blanks.
@@ -1011,7 +1044,8 @@ FileResult ReadCompanySetupOrFail() {
   // Told once the setup was read, or, where it cannot be, with what the company folder holds.
   const auto tellLeftovers = [&leftovers](FileResult& result, const std::vector<String>& inputsFiles,
                                           const std::function<String()>& historyAhead) {
-    const FileResult told = TellChangeWithoutJournal(g.DiskDriveDefault, leftovers, inputsFiles, historyAhead);
+    const FileResult told =
+        TellChangeWithoutJournal(g.DiskDriveDefault, leftovers, inputsFiles, historyAhead, InputsFilesOfSetupBytes);
     result.notes.insert(result.notes.end(), told.notes.begin(), told.notes.end());
   };
   {
@@ -1076,12 +1110,9 @@ FileResult ReadCompanySetupOrFail() {
   // names in other folders (a bare name is a file of the company folder, looked at above),
   // is told now that the setup was read.
   {
-    std::vector<String> inputsFiles;
     std::vector<String> stored = KeptInputsFiles();
     stored.push_back(g.CurrentInputsFile);
-    for (const String& name : stored) {
-      if (name.find_first_of("\\/") != String::npos) inputsFiles.push_back(LifoInputsPath(name));
-    }
+    const std::vector<String> inputsFiles = InputsFilesElsewhere(stored);
     const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
     tellLeftovers(result, inputsFiles, [&folder] { return HistoryAheadOfSetup(folder); });
   }

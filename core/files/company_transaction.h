@@ -343,10 +343,20 @@ struct ChangeWithoutJournal {
 // As RecoverCompanyFolder, with what stands in the company folder of a change no journal
 // names left in `found` for TellChangeWithoutJournal.
 FileResult RecoverCompanyFolder(const String& folder, ChangeWithoutJournal& found);
+// The inputs files of other folders a setup file's bytes name (their paths), or why the setup
+// reader refuses those bytes.
+struct InputsFilesNamed {
+  std::vector<String> paths;
+  String problem;  // "" when the bytes were read whole
+};
 // Once the setup of the company in `folder` was read after RecoverCompanyFolder(folder,
 // found): where no journal stood, names what an interrupted change whose journal is gone left
 // in the company folder (`found`) and beside the inputs files the setup names in other folders
-// (`inputsFiles`, their paths): there only a copy of the user's own titled for this company
+// (`inputsFiles`, their paths), and, where the company folder holds the user's own trusted copy
+// of the setup that holds other than the setup (the setup as it was before that change, which
+// may have named other inputs files: a save to another folder), beside those its bytes name
+// (`inputsFilesOfSetup`, the setup reader's; a copy it refuses is named with why, and nothing
+// it names is looked at): there only a copy of the user's own titled for this company
 // folder, and the temporary files of ours named for the file (looked for when such a copy, or
 // anything in `found`, stands), each in its folder reached as a change reaches it. With them it
 // tells `historyAhead()` (what the layer history holds beyond the setup's closed periods, ""
@@ -355,8 +365,9 @@ FileResult RecoverCompanyFolder(const String& folder, ChangeWithoutJournal& foun
 // as gone where anything is told. Where nothing of the change is left but those and temporary
 // files in the company folder, these go without a word, as nothing is lost.
 // Does nothing while another process holds the company's lock or a journal stands.
-FileResult TellChangeWithoutJournal(const String& folder, const ChangeWithoutJournal& found,
-                                    const std::vector<String>& inputsFiles,
-                                    const std::function<String()>& historyAhead);
+FileResult TellChangeWithoutJournal(
+    const String& folder, const ChangeWithoutJournal& found, const std::vector<String>& inputsFiles,
+    const std::function<String()>& historyAhead,
+    const std::function<InputsFilesNamed(const std::string& bytes, const String& file)>& inputsFilesOfSetup);
 
 }  // namespace tw

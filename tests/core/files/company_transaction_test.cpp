@@ -72,21 +72,22 @@ class CompanyTransactionTest : public CompanyFolderTest {
   }
 
   // The company's save of its inputs file kept in `inputs` (another folder), as Screen 3
-  // saves it: the setup naming the file, then the file, as one change.
-  void SaveOutsideInputs(const String& inputs, const std::string& bytes) const {
+  // saves it: the setup naming the file (or `setupNames`), then the file, as one change.
+  void SaveOutsideInputs(const String& inputs, const std::string& bytes, const String& setupNames = String()) const {
     ForgetCompanyOnDisk(g.DiskDriveDefault);  // the folder is made anew by each case
     CompanyTransaction tx;
     tx.Protect(Path("coinfow.dat"));
-    AtomicWriteFile(Path("coinfow.dat"), SetupNaming(inputs, "After"));
+    AtomicWriteFile(Path("coinfow.dat"), SetupNaming(setupNames.empty() ? inputs : setupNames, "After"));
     tx.Protect(inputs);
     AtomicWriteCompanyFile(inputs, bytes);
     tx.Commit();
   }
   // The same save killed just after its commit point (the journal marked committed, the
   // copies still there), or just before it (the inputs file written).
-  void SaveOutsideInputsKilled(const String& inputs, const std::string& bytes, bool afterCommit) const {
+  void SaveOutsideInputsKilled(const String& inputs, const std::string& bytes, bool afterCommit,
+                               const String& setupNames = String()) const {
     auto written = std::make_shared<bool>(false);
-    KilledChange([&] { SaveOutsideInputs(inputs, bytes); },
+    KilledChange([&] { SaveOutsideInputs(inputs, bytes, setupNames); },
                  [&, written](const char* what, const String& path) {
                    if (afterCommit) return std::string(what) == "remove";
                    if (path == inputs) *written = true;
@@ -253,8 +254,10 @@ TEST_F(CompanyTransactionTest, AKilledSaveOfAnInputsFileElsewhereIsFinishedByIts
 // opening names the copy the save left beside the file (then the only copy of its old bytes)
 // and the temporary file it was writing (for a file it was making, that alone holds what was
 // typed), with what they hold, and removes nothing of them unless the user answers Yes; the copy
-// of the setup, which holds what the setup holds, is told as removed. A copy that is not this company's (titled for another company folder, another
-// user's) is neither named nor removed.
+// of the setup, which holds what the setup holds, is told as removed. Where the change also
+// named another inputs file in the setup, the copy beside the file the setup named before (which
+// only the setup's own copy names) is named with that copy. A copy that is not this company's
+// (titled for another company folder, another user's) is neither named nor removed.
 TEST_F(CompanyTransactionTest, WhatASaveLeftBesideItsInputsFileWithoutAJournalIsNamedAndRemovedOnlyWhenAsked) {
   const String inputs = OutsidePath("inputs.prn");
   const std::string before = "1  1,745,200  1.022";
@@ -264,13 +267,15 @@ TEST_F(CompanyTransactionTest, WhatASaveLeftBesideItsInputsFileWithoutAJournalIs
     const char* what;
     bool atReplace;  // killed just before the written file was put in place
     Copy copy;
+    bool setupMoved;  // the setup the change wrote names another inputs file
   };
   const Case cases[] = {
-      {"killed with the file written", false, Copy::kOurs},
-      {"killed putting the file in place", true, Copy::kOurs},
-      {"a copy titled for another company folder", false, Copy::kAnotherCompanys},
-      {"another user's copy", false, Copy::kAnotherUsers},
-      {"a new file killed as it was put in place", true, Copy::kNone},
+      {"killed with the file written", false, Copy::kOurs, false},
+      {"killed putting the file in place", true, Copy::kOurs, false},
+      {"a copy titled for another company folder", false, Copy::kAnotherCompanys, false},
+      {"another user's copy", false, Copy::kAnotherUsers, false},
+      {"a new file killed as it was put in place", true, Copy::kNone, false},
+      {"the setup replaced, naming another inputs file", false, Copy::kOurs, true},
   };
   for (const Case& c : cases) {
     if (c.copy == Copy::kAnotherUsers && ::geteuid() != 0) continue;
@@ -279,6 +284,7 @@ TEST_F(CompanyTransactionTest, WhatASaveLeftBesideItsInputsFileWithoutAJournalIs
     std::filesystem::create_directories(folder_);
     std::filesystem::remove_all(outside_);
     std::filesystem::create_directories(outside_);
+    const String setupNames = c.setupMoved ? OutsidePath("moved.prn") : inputs;
     WriteBytes("coinfow.dat", SetupNaming(inputs, "After"));
     if (c.copy != Copy::kNone) WriteOutside("inputs.prn", before);
     WriteOutside("other.prn", "not ours");
@@ -286,7 +292,7 @@ TEST_F(CompanyTransactionTest, WhatASaveLeftBesideItsInputsFileWithoutAJournalIs
       KilledChange([&] { SaveOutsideInputs(inputs, after); },
                    [&](const char* what, const String& path) { return std::string(what) == "replace" && path == inputs; });
     } else {
-      SaveOutsideInputsKilled(inputs, after, false);
+      SaveOutsideInputsKilled(inputs, after, false, setupNames);
     }
     ASSERT_EQ(std::filesystem::exists(outside_ / "inputs.prn.twbak"), c.copy != Copy::kNone);
     std::filesystem::remove(folder_ / kTransactionJournalName);
@@ -336,18 +342,21 @@ TEST_F(CompanyTransactionTest, WhatASaveLeftBesideItsInputsFileWithoutAJournalIs
         EXPECT_NE(asked.find(temporary + ", which holds what that change was writing there"), String::npos) << asked;
       }
       if (answer == vbNo) {
-        // The copy of the setup goes, told; for a file being made it stays with the temporary
-        // file, as it alone tells where to look for that.
-        EXPECT_NE(asked.find((c.copy == Copy::kNone ? "so nothing of those files is lost: " : "were removed: ") +
+        // The copy of the setup goes, told, where it holds what the setup holds; for a file
+        // being made it stays with the temporary file, as it alone tells where to look for
+        // that; one of the setup as it was before it named another inputs file stays, named.
+        EXPECT_NE(asked.find((c.setupMoved              ? "no journal of a change names: "
+                              : c.copy == Copy::kNone ? "so nothing of those files is lost: "
+                                                      : "were removed: ") +
                              Path("coinfow.dat.twbak") + "."),
                   String::npos)
             << asked;
-        if (c.copy != Copy::kNone) here.erase("coinfow.dat.twbak");
+        if (c.copy != Copy::kNone && !c.setupMoved) here.erase("coinfow.dat.twbak");
         EXPECT_EQ(Files(), here);
         EXPECT_EQ(Outside(), beside);
       }
     }
-    EXPECT_EQ(Files(), (std::map<String, std::string>{{"coinfow.dat", SetupNaming(inputs, "After")}}));
+    EXPECT_EQ(Files(), (std::map<String, std::string>{{"coinfow.dat", SetupNaming(setupNames, "After")}}));
     std::map<String, std::string> kept = {{"other.prn", "not ours"}};
     if (c.copy == Copy::kOurs) kept["inputs.prn"] = c.atReplace ? before : after;
     EXPECT_EQ(Outside(), kept);
