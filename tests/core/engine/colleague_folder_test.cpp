@@ -26,6 +26,7 @@
 #include "platform/basic/dialogs.h"
 #include "platform/fs/folder_lock.h"
 #include "platform/fs/held_folder.h"
+#include "platform/fs/path.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/textfile.h"
 #include "tests/support/company_folder_test.h"
@@ -339,6 +340,8 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
     dialogs.answer = answer;
     return Open();
   };
+  // The folder the killed change wrote in, as every check tells folders apart.
+  String changedIn;
   struct Fate {
     const char* what;
     std::function<void()> befall;  // what happens to d1 after the kill
@@ -349,9 +352,17 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
       {"renamed", [&] { stdfs::rename(d1, shared / "d1.old"); }},
       {"put back from a copy",
        [&] {
-         stdfs::copy(d1, shared / "d1.copy", stdfs::copy_options::recursive);
+         // A new folder may be given the place on disk of one removed before (the folder the
+         // change wrote in, removed by an earlier fate): it would then be that folder to
+         // every check. Such a copy is held aside, so that this one is another folder.
+         const stdfs::path copy = shared / "d1.copy";
+         stdfs::copy(d1, copy, stdfs::copy_options::recursive);
+         for (int held = 0; FolderIdentity(copy.string()) == changedIn; ++held) {
+           stdfs::rename(copy, shared / ("d1.held" + std::to_string(held)));
+           stdfs::copy(d1, copy, stdfs::copy_options::recursive);
+         }
          stdfs::remove_all(d1);
-         stdfs::rename(shared / "d1.copy", d1);
+         stdfs::rename(copy, d1);
        }},
   };
   struct Road {
@@ -371,6 +382,9 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
     };
     const auto put = [&] {
       for (const char* gone : {"d1.old", "d1.copy"}) stdfs::remove_all(shared / gone);
+      for (const auto& entry : stdfs::directory_iterator(shared)) {
+        if (entry.path().filename().string().starts_with("d1.held")) stdfs::remove_all(entry.path());
+      }
       stdfs::remove_all(folder_ / "elsewhere" / "d1");
       stdfs::create_directories(d1);
       test_support::RestoreFolder(company_, before);
@@ -390,6 +404,7 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
       ASSERT_EQ(test_support::RunChangeKilledAt(kill, save), -1);
       const std::map<String, std::string> killed = test_support::FolderSnapshot(company_);
       const std::map<String, std::string> killedThere = test_support::FolderSnapshot(d1);
+      changedIn = FolderIdentity(d1.string());
       // Where the journal does not name the file yet, what becomes of d1 matters not: one fate.
       const bool names = killed.count(kTransactionJournalName) > 0 &&
                          killed.at(kTransactionJournalName).find("file:" + d1.string() + "/") != std::string::npos;
