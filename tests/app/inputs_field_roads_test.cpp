@@ -78,6 +78,16 @@ constexpr Double kPool2LayerFifo = 2988400;
 constexpr const char* kPool2LayerFifoText = "2,988,400.";
 
 // A number as a workbook file writes it: every digit of the double.
+// The values of a pool's line of the sample's inputs file (a pool number of one digit and
+// three blanks, then the values), or false for another line.
+bool PoolLinePieces(const std::string& line, std::vector<std::string>& pieces) {
+  pieces.clear();
+  if (line.size() <= 4 || line[0] < '1' || line[0] > '9' || line.compare(1, 3, "   ") != 0) return false;
+  std::istringstream values(line);
+  for (std::string piece; values >> piece;) pieces.push_back(piece);
+  return true;
+}
+
 std::string XmlNumber(Double value) {
   char text[40];
   std::snprintf(text, sizeof text, "%.17g", value);
@@ -829,11 +839,8 @@ TEST_F(InputsFileLayoutRoadTest, EachLineIsPlacedByItsValuesOnScreen3AndInTheClo
       const size_t end = text.find('\n', at);
       std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
       at = end == std::string::npos ? text.size() : end + 1;
-      const bool poolLine = line.size() > 4 && line[0] >= '1' && line[0] <= '9' && line.compare(1, 3, "   ") == 0;
-      if (poolLine) {
-        std::vector<std::string> pieces;
-        std::istringstream values(line);
-        for (std::string piece; values >> piece;) pieces.push_back(piece);
+      std::vector<std::string> pieces;
+      if (PoolLinePieces(line, pieces)) {
         ownFifo.push_back(ReadInputsField(InputsField::kFifo, InputsRoad::kFile, pieces[1]).value);
         if (layout.pool2Fifo != nullptr && pieces[0] == "2") pieces[1] = layout.pool2Fifo;
         if (!layout.numbered) pieces.erase(pieces.begin());
@@ -932,11 +939,8 @@ TEST_F(InputsFileLayoutRoadTest, EachFirstValueIsPlacedOrRefusedAlikeOnEveryRoad
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      const bool poolLine = line.size() > 4 && line[0] >= '1' && line[0] <= '9' && line.compare(1, 3, "   ") == 0;
-      if (poolLine) {
-        std::vector<std::string> pieces;
-        std::istringstream values(line);
-        for (std::string piece; values >> piece;) pieces.push_back(piece);
+      std::vector<std::string> pieces;
+      if (PoolLinePieces(line, pieces)) {
         ownFifo.push_back(ReadInputsField(InputsField::kFifo, InputsRoad::kFile, pieces[1]).value);
         if (pieces[0] == "2") pieces[c.numbered ? 0 : 1] = c.first;
         if (!c.numbered) pieces.erase(pieces.begin());
