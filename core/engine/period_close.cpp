@@ -218,6 +218,8 @@ struct InputsForClose {
   // Pools whose line gives an index the close does not store (no FIFO: closed at 1), with
   // that index as the line writes it (CurrentIndexNotTaken).
   std::vector<std::pair<Integer, Double>> indexNotTaken;
+  // Lines for pools the company setup does not name (pool and FIFO): nothing of them is booked.
+  std::vector<LineOfPoolNotNamed> notNamed;
 };
 
 // True when the inputs file was read; every pool without a line is listed in `found`'s
@@ -243,6 +245,7 @@ bool ReadInputsForClose(Integer d, const std::set<Integer>& excluded, InputsForC
     ClearPoolInputs(p);
     if (closed) found.missing.push_back(p);
   }
+  found.notNamed = LinesOfPoolsNotNamed();
   return true;
 }
 
@@ -463,6 +466,29 @@ String PoolsMissingQuestion(const std::vector<Integer>& pools, Integer n) {
          "close again." + kLineBreak + kLineBreak + "Do you want to close this period end?";
 }
 
+// The question of a close whose inputs file has lines for pools the company setup does not
+// name (taken out of it after the file was saved): the close books nothing of them.
+String LinesNotNamedQuestion(const std::vector<LineOfPoolNotNamed>& lines, Integer n) {
+  String list;
+  for (const auto& [p, fifo] : lines) list += String(kLineBreak) + "Pool " + PoolText(p) + ": FIFO " + Format(fifo, "#,##0");
+  const bool one = lines.size() == 1;
+  return "The LIFO inputs file " + g.CurrentInputsFile + " has " + (one ? "a line" : "lines") + " for " +
+         (one ? "this pool, which the company setup does not name" : "these pools, which the company setup does not name") +
+         " (no such pool is listed in the Pool Maintenance Screen):" + kLineBreak + list + kLineBreak + kLineBreak +
+         "If Yes is selected, the " + Label(n) + " period will be closed without " + (one ? "it" : "them") +
+         ": nothing of " + (one ? "this line" : "these lines") + " is booked, and the inputs file keeps " +
+         (one ? "it" : "them") + ". To close " + (one ? "it" : "them") +
+         " with the other pools, select No and name the pool in the Pool Maintenance Screen first." + kLineBreak +
+         kLineBreak + "Do you want to close this period end?";
+}
+
+// The lines of pools not named that the last close booked nothing of
+// (LinesNotBookedByLastClose).
+std::vector<LineOfPoolNotNamed>& LinesNotBooked() {
+  static std::vector<LineOfPoolNotNamed> lines;
+  return lines;
+}
+
 // The pools the last close closed at an index of 1, the index their line gave not stored
 // (IndexesNotStoredByLastClose).
 std::vector<std::pair<Integer, Double>>& IndexesNotStored() {
@@ -504,6 +530,16 @@ Preflight ClosePreflight(Integer d, Integer n, StepState& state, std::set<Intege
       return Preflight::kStopped;
     }
   }
+  if (!found.notNamed.empty() && g.QuietMode != 1) {
+    if (MsgBox(LinesNotNamedQuestion(found.notNamed, n), vbYesNo + vbDefaultButton2 + vbExclamation,
+               kLinesNotNamedTitle) != vbYes) {
+      return Preflight::kStopped;
+    }
+  }
+  LinesNotBooked() = found.notNamed;
+  if (!found.notNamed.empty())
+    engine_detail::TraceEngine(" Period close: not booked, the company setup not naming them: " +
+                               PoolsOfLinesNotNamed(found.notNamed));
   if (!found.indexNotTaken.empty() && g.QuietMode != 1) {
     if (MsgBox(IndexNotTakenQuestion(found.indexNotTaken, n), vbYesNo + vbDefaultButton2 + vbExclamation,
                kIndexNotTakenTitle) != vbYes) {
@@ -648,8 +684,11 @@ void CloseRereadCompany(CompanyTransaction& tx, StepState& state, bool& setupRea
 
 const std::vector<std::pair<Integer, Double>>& IndexesNotStoredByLastClose() { return IndexesNotStored(); }
 
+const std::vector<std::pair<Integer, Double>>& LinesNotBookedByLastClose() { return LinesNotBooked(); }
+
 void ClosePeriod() {
   IndexesNotStored().clear();
+  LinesNotBooked().clear();
   g.IndexFilesUpdated = 0;
   EndOfChangeModes modes(true);
   const Integer d = g.PeriodsClosed;
@@ -675,6 +714,7 @@ void ClosePeriod() {
     const Preflight preflight = ClosePreflight(d, n, state, excluded);
     if (preflight != Preflight::kProceed) {
       IndexesNotStored().clear();
+      LinesNotBooked().clear();
       tx->Rollback();
       if (preflight == Preflight::kStopped) g.ErrorFlag = 1;
       return;
@@ -701,6 +741,7 @@ void ClosePeriod() {
     tx->Commit();
   } catch (const std::exception& e) {
     IndexesNotStored().clear();
+    LinesNotBooked().clear();
     FailChange(*tx, setupRead, "Module1-2", "PERIOD CLOSE FAILED", "The " + Label(n) + " period end was not closed.",
                state, e);
     return;

@@ -31,6 +31,9 @@ inline constexpr const char* kIndexNotTakenTitle = "POOLS WITHOUT FIFO IN LIFO I
 // The title of the close's question about pools with layer history that the inputs file has
 // no line for, and of Screen 3's question before its Close saves the figures it shows for them.
 inline constexpr const char* kPoolsMissingTitle = "POOLS MISSING FROM LIFO INPUTS FILE";
+// The title of the close's question about lines of the inputs file for pools the company setup
+// does not name, which the close books nothing of (not asked in QuietMode).
+inline constexpr const char* kLinesNotNamedTitle = "LINES FOR POOLS NOT IN THE COMPANY SETUP";
 
 // Closes period PeriodsClosed + 1. Unless QuietMode is 1 the user confirms first
 // ("CLOSE PERIOD END", default No); QuietMode is 0 afterwards. ErrorFlag is 1 when the
@@ -41,6 +44,10 @@ void ClosePeriod();
 // file gave another (a pool without FIFO is closed liquidated, CurrentIndexAsGiven), each
 // with the index the line gave; empty when that close did not happen or had none.
 const std::vector<std::pair<Integer, Double>>& IndexesNotStoredByLastClose();
+// The lines of the inputs file the last ClosePeriod closed from that were for pools the
+// company setup does not name (LinesOfPoolsNotNamed: pool and FIFO), of which it booked
+// nothing; empty when that close did not happen or had none.
+const std::vector<std::pair<Integer, Double>>& LinesNotBookedByLastClose();
 
 // Element k of every per-period history array to 0 (values another pool left there), as the
 // close clears the period it computes: a projection of the period under way clears it too,

@@ -7,6 +7,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/state/kept_lines.h"
 #include "core/state/layer_pricing.h"
 #include "core/helpers/stored_index.h"
 #include "core/files/company_setup.h"
@@ -133,6 +134,28 @@ String FormatLifoDollars(Double value) { return Format(value, "#,##0"); }
 
 void SetScreen3FillHook(std::function<void(const IndexesAsWritten&)> hook) { FillHook() = std::move(hook); }
 
+Double IndexAsSaved(Integer p, const IndexesAsWritten& asWritten) {
+  const auto written = asWritten.find(p);
+  if (g.InputFifo(p) != 0 || written == asWritten.end() || written->second == 0) return g.InputCurrentIndex(p);
+  return written->second;
+}
+
+std::vector<LineOfPoolNotNamed> LinesOfPoolsNotNamed() {
+  std::vector<LineOfPoolNotNamed> lines;
+  for (const auto& [p, kept] : InputLinesOfPoolsNotNamed())
+    if (Trim(g.PoolName.Get(p)).empty()) lines.emplace_back(p, kept.fifo);
+  return lines;
+}
+
+String PoolsOfLinesNotNamed(const std::vector<LineOfPoolNotNamed>& lines) {
+  String text = lines.size() == 1 ? "pool " : "pools ";
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (k > 0) text += k + 1 == lines.size() ? " and " : ", ";
+    text += Num(lines[k].first) + " (FIFO " + Format(lines[k].second, "#,##0") + ")";
+  }
+  return text;
+}
+
 // ---------------------------------------------------------------------------------------
 // Writer
 
@@ -169,8 +192,9 @@ String LifoInputsPoolLine(int p) {
 namespace {
 
 // The writer: every pool with a name (or, with automatic pooling, a name the run gave it) gets
-// its line, except the pools of `poolsWithoutLine`.
-FileResult WriteInputsFileLines(const std::vector<Integer>& poolsWithoutLine) {
+// its line, except the pools of `poolsWithoutLine`; with `keepLinesNotNamed`, a pool without
+// one gets the line the last read kept for it (LinesOfPoolsNotNamed).
+FileResult WriteInputsFileLines(const std::vector<Integer>& poolsWithoutLine, bool keepLinesNotNamed) {
   FileResult result;
   String refusal;
   const String path = LifoInputsPath(g.CurrentInputsFile, &refusal, true);
@@ -201,8 +225,13 @@ FileResult WriteInputsFileLines(const std::vector<Integer>& poolsWithoutLine) {
     if (g.AutoPoolNumbers() == 1 && g.IpicPoolName.UBound() < kMaxPools) g.IpicPoolName.ReDimPreserve(kMaxPools);
     for (Integer p = 1; p <= g.PoolCount; ++p) {
       g.CurrentPool = p;
-      if (PoolIsWritten(p) && std::find(poolsWithoutLine.begin(), poolsWithoutLine.end(), p) == poolsWithoutLine.end())
-        line(LifoInputsPoolLine(p));
+      if (PoolIsWritten(p)) {
+        if (std::find(poolsWithoutLine.begin(), poolsWithoutLine.end(), p) == poolsWithoutLine.end())
+          line(LifoInputsPoolLine(p));
+      } else if (keepLinesNotNamed) {
+        const auto kept = InputLinesOfPoolsNotNamed().find(p);
+        if (kept != InputLinesOfPoolsNotNamed().end()) line(kept->second.line);
+      }
     }
     if (g.RetailOrCost == RetailMethod && g.CostFifoConstant == 0) {
       line("");
@@ -227,7 +256,7 @@ FileResult WriteInputsFileLines(const std::vector<Integer>& poolsWithoutLine) {
 
 }  // namespace
 
-FileResult WriteLifoInputsFile() { return WriteInputsFileLines({}); }
+FileResult WriteLifoInputsFile() { return WriteInputsFileLines({}, true); }
 
 FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCount,
                                       const std::vector<String>& alsoProtect,
@@ -268,7 +297,7 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
     const Integer companyPools = g.PoolCount;
     if (inputsPoolCount > companyPools) g.PoolCount = inputsPoolCount;
     try {
-      written = WriteInputsFileLines(poolsWithoutLine);
+      written = WriteInputsFileLines(poolsWithoutLine, true);
     } catch (...) {
       g.PoolCount = companyPools;
       throw;
@@ -431,7 +460,9 @@ FileResult RebuildLifoInputsFile() {
       }
       SeedPoolInputsFromHistory(p, pc);
     }
-    FileResult written = WriteLifoInputsFile();
+    // The closed period's inputs as its history holds them: no line of a pool not named,
+    // which the close booked nothing of.
+    FileResult written = WriteInputsFileLines({}, false);
     if (!written.ok) {
       result.ok = false;
       result.message = written.message;
@@ -797,6 +828,19 @@ String FieldsOfALine(const FieldMap& map, size_t count) {
   return text;
 }
 
+// Keeps the lines `written` gives pools the company setup does not name, as the writer writes
+// them with the index each line gave (IndexAsSaved), so that a save writes them again.
+void KeepLinesOfPoolsNotNamed(const IndexesAsWritten& written) {
+  InputLinesOfPoolsNotNamed().clear();
+  for (const auto& [p, index] : written) {
+    if (p < 1 || p > g.PoolCount || !Trim(g.PoolName.Get(p)).empty()) continue;
+    const Double read = g.InputCurrentIndex(p);
+    g.InputCurrentIndex(p) = IndexAsSaved(static_cast<Integer>(p), written);
+    InputLinesOfPoolsNotNamed()[static_cast<Integer>(p)] = {LifoInputsPoolLine(static_cast<int>(p)), g.InputFifo(p)};
+    g.InputCurrentIndex(p) = read;
+  }
+}
+
 // What the pool lines give: the inputs (copies of the shared input arrays with the
 // file's values in them) and, for lines without pool numbers, the pool of the last line.
 struct PoolLines {
@@ -958,6 +1002,7 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
     g.InputFifoCostComplement = std::move(read.in.fcc);
     g.InputLayerPricingIndex = std::move(read.in.lpi);
     written = std::move(read.indexAsWritten);
+    KeepLinesOfPoolsNotNamed(written);
     if (asWritten) *asWritten = written;
     g.CostFifoConstant = costFifoConstant;
     if (held.unnumbered) g.CurrentPool = read.currentPool;

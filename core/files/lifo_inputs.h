@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/files/file_result.h"
@@ -56,8 +57,9 @@ bool CurrentInputsFileExists();
 // such a file they say that no inputs file is saved for that period yet.
 bool NextPeriodInputsFileSaved();
 
-// Writes CurrentInputsFile from the per-pool input arrays (replacing the file whole,
-// through a temporary file). Leaves CurrentPool at the last pool.
+// Writes CurrentInputsFile from the per-pool input arrays, with the lines of pools not named
+// that the last read kept (LinesOfPoolsNotNamed), replacing the file whole, through a
+// temporary file. Leaves CurrentPool at the last pool.
 FileResult WriteLifoInputsFile();
 // Saves the inputs file under `path` and the setup file that names it as one change of the
 // company (a CompanyTransaction under the company's lock): both files are written, or
@@ -154,6 +156,25 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
 using IndexesAsWritten = std::map<long, Double>;
 FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten);
 FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& fileName, IndexesAsWritten* asWritten);
+
+// The current index a save of the inputs keeps for pool p: the index its line wrote
+// (`asWritten`) where the reading takes another (a pool without FIFO reads as 1), else the one
+// read. Screen 3 shows it and saves it, and the batch writes it again for a pool no row of its
+// workbook gives inputs, so that the close says of it what it says of the file read.
+Double IndexAsSaved(Integer p, const IndexesAsWritten& asWritten);
+
+// The lines the last read of an inputs file held for pools the company setup does not name
+// (a blank name: a pool taken out of the setup after the file was saved), as pool and FIFO, in
+// pool order. No screen shows such a line and the close books nothing of it; every save of the
+// period's inputs writes it again as it was read (the file a close or unclose rebuilds from the
+// history excepted), so that no save drops a line nobody saw. Screen 3's note, the close's
+// question and the batch's result line name them (PoolsOfLinesNotNamed). Every read that
+// succeeds replaces them; a read of the company setup forgets them.
+using LineOfPoolNotNamed = std::pair<Integer, Double>;
+std::vector<LineOfPoolNotNamed> LinesOfPoolsNotNamed();
+// Those pools as every road names them: "pool 4 (FIFO 380,250)", "pools 4 (FIFO 380,250) and
+// 6 (FIFO 0)".
+String PoolsOfLinesNotNamed(const std::vector<LineOfPoolNotNamed>& lines);
 
 // Screen 3 installs the fill of its grid that follows a read while DataModified is -1; it is
 // given each pool's current index as the file writes it, so that the grid shows it as typed.

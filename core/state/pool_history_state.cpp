@@ -1,5 +1,7 @@
 #include "core/state/pool_history_state.h"
 
+#include "core/state/kept_lines.h"
+
 namespace tw {
 
 void PoolHistoryState::ResizePeriodHistoryArrays(long periodsClosed) {
@@ -22,6 +24,8 @@ void PoolHistoryState::ResizePoolInputArrays(long poolCount) {
                             &InputFifoCostComplement, &InputLayerPricingIndex}) {
     a->ReDim(0, poolCount);
   }
+  // The lines kept of the pools not named belong to the inputs read into them.
+  InputLinesOfPoolsNotNamed().clear();
 }
 
 void PoolHistoryState::ResizePoolUnicapRate() { PoolUnicapRate.ReDim(0, kMaxPools, 0, kMaxPeriods); }

@@ -2,6 +2,7 @@
 
 #include "core/state/index_file_checks.h"
 #include "core/state/kept_inputs.h"
+#include "core/state/kept_lines.h"
 
 namespace tw {
 
@@ -9,6 +10,11 @@ SharedState g;
 
 std::vector<String>& KeptInputsFiles() {
   static std::vector<String> kept;
+  return kept;
+}
+
+std::map<Integer, KeptInputsLine>& InputLinesOfPoolsNotNamed() {
+  static std::map<Integer, KeptInputsLine> kept;
   return kept;
 }
 
@@ -35,6 +41,7 @@ void ResetSharedState() {
   static const SharedState fresh{};
   g = fresh;
   KeptInputsFiles().clear();
+  InputLinesOfPoolsNotNamed().clear();
 }
 
 void ClearPeriodAndPoolTables() {

@@ -617,6 +617,17 @@ String LastPeriodInputsNote(const std::vector<Integer>& pools) {
          "file.";
 }
 
+// The note of the lines the inputs file read holds for pools the company setup does not name
+// (LinesOfPoolsNotNamed): no row shows them and a close books nothing of them; a save keeps them.
+String LinesNotNamedNote(const std::vector<LineOfPoolNotNamed>& lines) {
+  if (lines.empty()) return String();
+  const bool one = lines.size() == 1;
+  return "The LIFO inputs file " + Trim(g.CurrentInputsFile) + " also has " + (one ? "a line" : "lines") + " for " +
+         PoolsOfLinesNotNamed(lines) + ", which the company setup does not name: " + (one ? "it is" : "they are") +
+         " not shown or calculated here and a close books nothing of " + (one ? "it" : "them") + "; saving keeps " +
+         (one ? "it" : "them") + " in the file.";
+}
+
 // The note on the pools without a line, from row LastPeriodInputsNoteRow down, one line of
 // it per row, each as wide as the columns shown from the pool names to the last one allow, so
 // that it is read whole on the screen and on the page (whose width is the sheet's). Rows a
@@ -729,7 +740,11 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
 
   ApplyLastYearColumns(grid, session);
   // Broken into lines by the widths of the columns shown.
-  WriteLastPeriodInputsNote(grid, session, LastPeriodInputsNote(sums.lastPeriodInputs));
+  // And below it the lines of pools not named, which no row shows.
+  String note = LastPeriodInputsNote(sums.lastPeriodInputs);
+  if (const String notNamed = LinesNotNamedNote(LinesOfPoolsNotNamed()); !notNamed.empty())
+    note += (note.empty() ? "" : " ") + notNamed;
+  WriteLastPeriodInputsNote(grid, session, note);
   SetScreen3PrintLayout(grid, L);
 
   const Long row = g.ActiveCell.Get(1);

@@ -27,11 +27,7 @@ bool Unnamed(Integer pool) {
 
 }  // namespace
 
-Double IndexShown(Integer p, const IndexesAsWritten& asWritten) {
-  const auto written = asWritten.find(p);
-  if (g.InputFifo(p) != 0 || written == asWritten.end() || written->second == 0) return g.InputCurrentIndex(p);
-  return written->second;
-}
+Double IndexShown(Integer p, const IndexesAsWritten& asWritten) { return IndexAsSaved(p, asWritten); }
 
 void FillScreen3FromInputs(WorkbookGrid& grid, const IndexesAsWritten& asWritten) {
   try {

@@ -178,6 +178,17 @@ String PoolList(const std::vector<Integer>& pools) {
   return text;
 }
 
+// What the result line says of the lines of the inputs file for pools the company setup does
+// not name (LinesOfPoolsNotNamed), which a close books nothing of: kept in the new file of a
+// projection, not booked by a close.
+String LinesNotNamedNote(const std::vector<LineOfPoolNotNamed>& lines, bool closed) {
+  if (lines.empty()) return String();
+  const bool one = lines.size() == 1;
+  return "; the line" + String(one ? "" : "s") + " for " + PoolsOfLinesNotNamed(lines) +
+         (closed ? " not booked" : " kept, which a close does not book") + ": the company setup does not name " +
+         (one ? "that pool" : "those pools");
+}
+
 // What the result line of a close says of the pools closed at an index of 1 although their
 // inputs gave another (no FIFO: closed liquidated), as the close's question says it when
 // it is asked: "; pool 3 had no FIFO: closed liquidated at an index of 1, its index
@@ -278,12 +289,16 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
   // The company's current inputs; a pool without a line keeps the marker.
   const Double marker = std::numeric_limits<Double>::quiet_NaN();
   for (Integer p = 1; p <= pools && g.InputFifo.InBounds(p); ++p) g.InputFifo(p) = marker;
-  const FileResult inputs = ReadLifoInputsFile();
+  IndexesAsWritten asWritten;
+  const FileResult inputs = ReadLifoInputsFile(&asWritten);
   if (!inputs.ok && !inputs.missing) {
     r.outcome = BatchOutcome::kFailed;
     r.detail = inputs.message;  // names the file, the line and why
     return;
   }
+  // A pool the new file carries over keeps the index its line gave, as a save on Screen 3
+  // keeps it: the close then says of a pool without FIFO what it says of the file read.
+  for (Integer p = 1; p <= pools && g.InputFifo.InBounds(p); ++p) g.InputCurrentIndex(p) = IndexAsSaved(p, asWritten);
   for (const auto& [p, row] : taken) {
     g.InputFifo(p) = row->fifo;
     g.InputCurrentIndex(p) = row->index;
@@ -334,7 +349,7 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
 
   if (mode != kBatchCalculateAndClose) {
     r.outcome = BatchOutcome::kProjected;
-    r.detail = "LIFO inputs file " + fileName + " written" + note;
+    r.detail = "LIFO inputs file " + fileName + " written" + note + LinesNotNamedNote(LinesOfPoolsNotNamed(), false);
     return;
   }
 
@@ -347,7 +362,8 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
   g.QuietMode = 0;
   if (g.PeriodsClosed == before + 1 && g.ErrorFlag == 0) {
     r.outcome = BatchOutcome::kClosed;
-    r.detail = "closed " + closing + " from " + fileName + note + IndexesNotStoredNote(IndexesNotStoredByLastClose());
+    r.detail = "closed " + closing + " from " + fileName + note + IndexesNotStoredNote(IndexesNotStoredByLastClose()) +
+               LinesNotNamedNote(LinesNotBookedByLastClose(), true);
   } else {
     r.outcome = BatchOutcome::kFailed;
     r.detail = "LIFO inputs file " + fileName + " written, the period was not closed" +

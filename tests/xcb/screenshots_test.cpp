@@ -477,6 +477,34 @@ TEST_F(ShotsTest, ScreenThreeReadsAnInputsFileWithoutPoolNumbers) {
   for (Integer p = 1; p <= 5; ++p) EXPECT_EQ(s->Book().NumberRC(L.PoolRow(p), 4), fifo[p - 1]) << p;
 }
 
+// HarborHardware with pool 4 taken out of the company setup, its shipped inputs file still
+// holding pool 4's line: Screen 3 shows pools 1, 2, 3 and 5, and the note under the totals
+// names the line it does not show.
+TEST_F(ShotsTest, ScreenThreeNamesALineOfAPoolTakenOutOfTheSetup) {
+  const auto from = std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "HarborHardware";
+  for (const auto& entry : std::filesystem::directory_iterator(from)) {
+    std::filesystem::copy_file(entry.path(), root_ / "NEWCO" / entry.path().filename());
+  }
+  g.DiskDriveDefault = Folder();
+  g.WherePath = Folder();
+  g.HoldGetCoinfoWhereFrom = "shots";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  g.PoolName(4) = "";
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  g.DataModified = 1;  // the current file is loaded without asking for one
+  ScriptedDialogs dialogs;
+  frmScreen3* s = ShowScreen3();
+  ASSERT_NE(s, nullptr);
+  s->Grid()->Sync();
+  Save(frame_.get(), "screen3-line-of-a-pool-not-in-the-setup.png");
+  const Screen3Layout& L = s->Session().layout;
+  EXPECT_EQ(L.pools, (std::vector<Integer>{1, 2, 3, 5}));
+  String notes;
+  for (Long r = L.T + 1; r <= s->Book().MaxRow(); ++r) notes += s->Book().TextRC(r, 2) + " ";
+  EXPECT_NE(notes.find("pool 4 (FIFO 380,250), which the company setup does not name"), String::npos) << notes;
+}
+
 // The batch's summary after a calculate-and-close run with a problem in twelve companies (an
 // inputs file that cannot be read): no box stops the run, and the summary, every company and
 // its problem listed, fits the screen with its OK button on it; the list scrolls.

@@ -919,6 +919,58 @@ TEST_F(LifoInputsTest, RebuildFromTheLayerHistory) {
   EXPECT_EQ(g.CurrentInputsFile, "C:\\DATA\\ACME\\current.prn");
 }
 
+// A line for a pool the company setup does not name (taken out after the file was saved) is
+// read and kept: every save writes it again as it was read (the index it gave to a pool
+// without FIFO too), the rebuild of the closed period from its history writes none, and a
+// read of another file or of the company setup forgets it.
+TEST_F(LifoInputsTest, ALineOfAPoolNotNamedIsWrittenAgainBySavesButNotByTheRebuild) {
+  Company(CostMethod, 1, 3);
+  g.PeriodName(1) = "12/31/2009";
+  g.PeriodName(2) = "12/31/2010";
+  WriteBytes("layerhistory.dat", "");
+  for (Integer p : {1, 2, 3}) {
+    g.CurrentPool = p;
+    g.CurrentYearCost(2) = 1000.0 * p;
+    g.CurrentYearIndex(2) = 1.05f;
+    g.LifoInventory(2) = 900;
+    ASSERT_TRUE(WriteLayerHistory().ok);
+  }
+  ResizeCompanyArrays();
+  g.PoolName(2) = "";
+  const std::string heading = "Data fields included in file:Pool number,FIFO,Current index\r\n\r\n";
+  const std::string line2 = "2   .                  1.02        ";
+  ASSERT_TRUE(ReadText(heading + "1   100.   1.05\r\n2   .   1.02\r\n3   300.   1.1\r\n").ok);
+  EXPECT_EQ(g.InputCurrentIndex(2), 1);  // a pool without FIFO reads as 1
+  EXPECT_EQ(LinesOfPoolsNotNamed(), (std::vector<LineOfPoolNotNamed>{{2, 0}}));
+  EXPECT_EQ(PoolsOfLinesNotNamed(LinesOfPoolsNotNamed()), "pool 2 (FIFO 0)");
+
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  std::vector<std::string> lines = Lines("act12_10.prn");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[4].substr(0, 8), "1   100.");
+  EXPECT_EQ(lines[5], line2);
+  EXPECT_EQ(lines[6].substr(0, 8), "3   300.");
+
+  // The closed period's file as its history holds it: pools 1 and 3.
+  g.CurrentInputsFile = "current.prn";
+  ASSERT_TRUE(RebuildLifoInputsFile().ok);
+  lines = Lines("act12_10.prn");
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[4].substr(0, 9), "1   1,000");
+  EXPECT_EQ(lines[5].substr(0, 9), "3   3,000");
+
+  // Another file read, and the company read, forget the line.
+  g.CurrentInputsFile = Path("act12_10.prn");
+  ASSERT_TRUE(ReadText(heading + "1   100.   1.05\r\n2   .   1.02\r\n").ok);
+  EXPECT_EQ(LinesOfPoolsNotNamed().size(), 1u);
+  ASSERT_TRUE(ReadText(heading + "1   100.   1.05\r\n").ok);
+  EXPECT_TRUE(LinesOfPoolsNotNamed().empty());
+  ASSERT_TRUE(ReadText(heading + "2   5.   1.02\r\n").ok);
+  EXPECT_EQ(LinesOfPoolsNotNamed(), (std::vector<LineOfPoolNotNamed>{{2, 5}}));
+  ResizeCompanyArrays();
+  EXPECT_TRUE(LinesOfPoolsNotNamed().empty());
+}
+
 // The rebuilt inputs are those the period was closed with, as the inputs file states an
 // index (six decimals), so that closing the period again gives its history again: a pool
 // closed at 1 (stored as the quotient 0.9999997), one liquidated by the index -2 with a FIFO
