@@ -295,6 +295,31 @@ TEST_F(Screen3CommandsTest, AFolderSwappedSinceTheReadGetsNothingWrittenByAnySav
   }
 }
 
+// A Save As answered No at the replace question wrote nothing, so it leaves nothing of its
+// answer behind: the folder of that name, made anew since, is saved into on the next Save As
+// as any folder never read from (no refusal naming a folder the file was never read from or
+// saved in).
+TEST_F(Screen3CommandsTest, ASaveAsThatWroteNothingHoldsNoFolderAfterIt) {
+  namespace fs = std::filesystem;
+  Load(1);
+  const fs::path kept = folder_ / "kept";
+  fs::create_directories(kept);
+  test_support::WriteTextFile(kept / "next.prn", "the office's file\r\n");
+  const String answered = (kept / "next.prn").string();
+  dialogs_.ExpectSaveFile(kSaveInputsTitle, answered);
+  dialogs_.ExpectMsgBox(kReplaceInputsTitle, TextMatch::Any(), vbNo);
+  EXPECT_EQ(SaveInputsFileAs(grid_, dialog_, session_), SaveStepResult::kCancelled);
+  fs::rename(kept, folder_ / "kept.old");
+  fs::create_directories(kept);
+  test_support::WriteTextFile(kept / "next.prn", "the office's new file\r\n");
+  dialogs_.ExpectSaveFile(kSaveInputsTitle, answered);
+  dialogs_.ExpectMsgBox(kReplaceInputsTitle, TextMatch::Any(), vbYes);
+  EXPECT_EQ(SaveInputsFileAs(grid_, dialog_, session_), SaveStepResult::kSaved);
+  dialogs_.Verify();
+  EXPECT_NE(ReadFileBytes(answered).find("LIFO input data"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes((folder_ / "kept.old" / "next.prn").string()), "the office's file\r\n");
+}
+
 // One question, the close's own (No the default): No keeps the screen and the period open.
 TEST_F(Screen3CommandsTest, CloseYearAsksClosesAndLeavesTheSaveToTheEdits) {
   Load(2);
