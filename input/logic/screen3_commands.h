@@ -66,8 +66,9 @@ bool SaveInputsFileIfChanged(Screen3Session& session);
 SaveStepResult SaveInputsFileAs(WorkbookGrid& grid, FileDialog& dialog, Screen3Session& session);
 
 // "Load Different File": offers to save changes, then lets the user choose another inputs
-// file. True when a file was chosen and the screen is to be loaded again (the company
-// setup file then names it; the reload reads it without asking again).
+// file. True when a file was chosen and the screen is to be loaded again (the reload reads
+// it without asking again; the company setup file names it once a save of the screen
+// writes it).
 bool ChooseDifferentInputsFile(FileDialog& dialog);
 
 // A file blsdsi.xlp (or, when none, blsdsi.xls) in the company folder or in the program
