@@ -121,6 +121,33 @@ String FolderOfFileMoved(const String& companyFolder, const String& path, const 
   return String();
 }
 
+AnsweredFolder::AnsweredFolder(const String& companyFolder, const String& path) {
+  try {
+    const String native = ToNativePath(path);
+    HeldFolder company;
+    company.OpenNamed(companyFolder);
+    HeldFolder held;
+    if (OpenFolderOfCompanyFile(companyFolder, company, native, held).reach != HeldFolder::Reach::kOpened) return;
+    // The company folder itself: a file of the folder, which the company's own stamp guards.
+    if (!company.Identity().empty() && held.Identity() == company.Identity()) return;
+    const String key = FolderKeyOfFile(companyFolder, path);
+    const bool seen = g.FoldersOfFilesSeen.count(key) != 0;
+    refusal_ = FolderOfFileMoved(companyFolder, path, held);
+    if (!seen && refusal_.empty() && g.FoldersOfFilesSeen.count(key) != 0) {
+      key_ = key;
+      identity_ = held.Identity();
+    }
+  } catch (const std::exception&) {
+    // Not opened: the save opens it itself, or refuses.
+  }
+}
+
+AnsweredFolder::~AnsweredFolder() {
+  if (keep_ || key_.empty()) return;
+  const auto held = g.FoldersOfFilesSeen.find(key_);
+  if (held != g.FoldersOfFilesSeen.end() && held->second == identity_) g.FoldersOfFilesSeen.erase(held);
+}
+
 void ForgetFoldersOfFiles(const String& companyFolder) {
   const String company = CompanyKey(companyFolder);
   std::erase_if(g.FoldersOfFilesSeen, [&company](const auto& seen) { return seen.first.starts_with(company); });

@@ -59,6 +59,32 @@ void RememberFolderOfCompanyFile(const String& companyFolder, const String& path
 // meanwhile, and what lies there may be any folder of the user's. A folder that passes is
 // remembered as the one written in.
 String FolderOfFileMoved(const String& companyFolder, const String& path, const HeldFolder& held);
+// A save dialog's answer `path`, a file the company in `companyFolder` is to name, held for
+// that one save: the folder now at its name, opened as OpenFolderOfCompanyFile opens it,
+// stands for the folder the save writes in when this process remembers none for it, so that
+// a folder another user renames to its name while a question stands is refused. A folder
+// remembered by a read or a write stays what it was (an answer never replaces it): one
+// renamed to its name since is refused at once (Refusal). The save that wrote calls Keep,
+// and its folder stays remembered as the one written in; any other end leaves nothing of
+// the answer remembered.
+class AnsweredFolder {
+ public:
+  AnsweredFolder(const String& companyFolder, const String& path);
+  ~AnsweredFolder();
+  AnsweredFolder(const AnsweredFolder&) = delete;
+  AnsweredFolder& operator=(const AnsweredFolder&) = delete;
+  // Why nothing may be written into the folder now at the answer's name, naming it, as
+  // FolderOfFileMoved says; "" when it may, and when it cannot be opened now (the save
+  // opens it itself, or refuses).
+  const String& Refusal() const { return refusal_; }
+  void Keep() { keep_ = true; }
+
+ private:
+  String key_;       // the folder remembered for the answer alone ("" when none was)
+  String identity_;  // and what was remembered of it
+  String refusal_;
+  bool keep_ = false;
+};
 // Drops the folders remembered for the files of the company in `companyFolder` (with what
 // this process saw of the company, ForgetCompanyOnDisk: a company is being made there anew).
 void ForgetFoldersOfFiles(const String& companyFolder);

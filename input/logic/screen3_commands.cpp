@@ -44,18 +44,15 @@ bool RunDialog(FileDialog& dialog, Integer action) {
 
 // The folder of the file a Save As dialog answered is the one written in: a folder another
 // user or program moves or renames to its name before the write (while a question stands) is
-// refused, named, and nothing is written into it.
-void HoldFolderAnswered(const String& path) { RememberFolderOfCompanyFile(g.DiskDriveDefault, path); }
-
-// The inputs file under a new name; on failure the old name stays.
-bool WriteInputsAs(const String& path) {
-  const String old = g.CurrentInputsFile;
-  g.CurrentInputsFile = StoredInputsFileName(path);
-  if (!WriteLifoInputsFile().ok) {
-    g.CurrentInputsFile = old;
-    return false;
-  }
-  return true;
+// refused, named, and nothing is written into it. The answer never stands for the folder the
+// screen read its inputs file from: a folder renamed to that folder's name since the read is
+// refused at once, before any question about a file it holds. False when refused (the user
+// is told).
+bool FolderAnsweredMayBeWritten(const AnsweredFolder& answered, const String& path) {
+  if (answered.Refusal().empty()) return true;
+  MsgBox("The LIFO inputs file " + path + " was not saved: " + answered.Refusal() + ".", vbOKOnly + vbExclamation,
+         kSaveInputsTitle);
+  return false;
 }
 
 // Records the dialogs the period close shows, passing them on to the installed service.
@@ -97,10 +94,12 @@ SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir)
   dialog.Filter = kLifoInputsFilter;
   dialog.FileName = ProposedInputsFile(false);
   if (!RunDialog(dialog, 2)) return SaveStepResult::kCancelled;
-  HoldFolderAnswered(dialog.FileName);
+  AnsweredFolder answered(g.DiskDriveDefault, dialog.FileName);
+  if (!FolderAnsweredMayBeWritten(answered, dialog.FileName)) return SaveStepResult::kFailed;
   if (!ConfirmInputsOverwrite(dialog.FileName)) return SaveStepResult::kCancelled;
   // The inputs file and the setup file that names it: both saved, or neither.
   if (!SaveLifoInputsFileAndSetup(dialog.FileName).ok) return SaveStepResult::kFailed;
+  answered.Keep();
   g.DataModified = 0;
   return SaveStepResult::kSaved;
 }
@@ -139,7 +138,10 @@ bool SaveInputsFileIfChanged(Screen3Session& session) {
   if (ClosedPeriodOfInputsFile(g.CurrentInputsFile) != 0 && !ConfirmInputsOverwrite(g.CurrentInputsFile)) {
     return false;
   }
-  if (!WriteLifoInputsFile().ok) return false;
+  // The setup file names the file saved in the same change: a file chosen on the screen
+  // (Load Different File, or when the screen opened) is the one every later road reads, the
+  // close after a restart too.
+  if (!SaveLifoInputsFileAndSetup(g.CurrentInputsFile).ok) return false;
   session.changed = false;
   session.lastPeriodInputs.clear();  // every pool shown now has its line
   g.DataModified = 0;
@@ -153,9 +155,13 @@ SaveStepResult SaveInputsFileAs(WorkbookGrid& grid, FileDialog& dialog, Screen3S
   dialog.Filter = kLifoInputsFilter;
   dialog.FileName = ProposedInputsFile(false);
   if (!RunDialog(dialog, 2)) return SaveStepResult::kCancelled;
-  HoldFolderAnswered(dialog.FileName);
+  AnsweredFolder answered(g.DiskDriveDefault, dialog.FileName);
+  if (!FolderAnsweredMayBeWritten(answered, dialog.FileName)) return SaveStepResult::kFailed;
   if (!ConfirmInputsOverwrite(dialog.FileName)) return SaveStepResult::kCancelled;
-  if (!WriteInputsAs(dialog.FileName)) return SaveStepResult::kFailed;
+  // The file saved becomes the period's inputs file: the setup file names it in the same
+  // change, so that every later road reads it, after a restart too.
+  if (!SaveLifoInputsFileAndSetup(dialog.FileName).ok) return SaveStepResult::kFailed;
+  answered.Keep();
   grid.SetTextRC(3, 2, "DATA FILE NAME:" + g.CurrentInputsFile);
   grid.ClearPendingRecalc();
   session.changed = false;
@@ -181,8 +187,9 @@ bool ChooseDifferentInputsFile(FileDialog& dialog) {
   }
   if (dialog.FileName.find("*.") != String::npos) return false;
   // The file chosen is the one the screen shows and saves to; the setup file names it once
-  // it is saved (SaveLifoInputsFileAndSetup), as a file chosen when the screen opens: only
-  // looked at, with the screen left without saving, the setup file is not written.
+  // it is saved (SaveLifoInputsFileAndSetup, by every save of the screen), as a file chosen
+  // when the screen opens: only looked at, with the screen left without saving, the setup
+  // file is not written.
   g.CurrentInputsFile = StoredInputsFileName(dialog.FileName);
   // The file is chosen: the reload reads it without showing the dialog again.
   g.DataModified = 1;

@@ -24,7 +24,9 @@ String InputsFileFolder();
 // "SAVE LIFO CURRENT DATA FILE" in `initialDir`, proposing ProposedInputsFile(false) (never a
 // closed period's archive), the question before an existing file is replaced (No: as
 // cancelled), then the inputs file under the chosen name (through a temporary file), then
-// the company setup file naming it. When the inputs file cannot be written,
+// the company setup file naming it. An answer in a folder another user or program renamed
+// to its name since the screen read its inputs file there is refused (kFailed), named,
+// before the question. When the inputs file cannot be written,
 // CurrentInputsFile keeps its old name and the user is told.
 SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir);
 
@@ -49,19 +51,24 @@ String SaveShownFiguresBeforeCloseQuestion(const std::vector<Integer>& pools);
 
 // File > Save File: writes the inputs file when something changed since the last save
 // (the session's own change mark) or pools stand at the last period's figures the file has
-// no line for, over a closed period's file only after the question; true when it wrote it.
+// no line for, over a closed period's file only after the question, with the setup file
+// naming it in the same change (SaveLifoInputsFileAndSetup), so that a file chosen on the
+// screen is the one read and closed after a restart too; true when it wrote them.
 // Once written, those pools have their lines: the next pass drops the sheet's note on them.
 bool SaveInputsFileIfChanged(Screen3Session& session);
 
 // File > Save File As: the Save As dialog (proposing as the save step does, and asking
-// before an existing file is replaced), the inputs file under the chosen name and the
-// title cell (3, 2). A failed write keeps the old name (the user is told). The file written
-// holds a line for every pool shown.
+// before an existing file is replaced), the inputs file under the chosen name with the setup
+// file naming it (one change, as the save step saves) and the title cell (3, 2). A failed
+// write keeps the old name (the user is told). The file written holds a line for every pool
+// shown. An answer in a folder another user or program renamed to its name since the screen
+// read its inputs file there is refused, named, before any question (as in the save step).
 SaveStepResult SaveInputsFileAs(WorkbookGrid& grid, FileDialog& dialog, Screen3Session& session);
 
 // "Load Different File": offers to save changes, then lets the user choose another inputs
-// file. True when a file was chosen and the screen is to be loaded again (the company
-// setup file then names it; the reload reads it without asking again).
+// file. True when a file was chosen and the screen is to be loaded again (the reload reads
+// it without asking again; the company setup file names it once a save of the screen
+// writes it).
 bool ChooseDifferentInputsFile(FileDialog& dialog);
 
 // A file blsdsi.xlp (or, when none, blsdsi.xls) in the company folder or in the program

@@ -206,6 +206,120 @@ TEST_F(Screen3CommandsTest, AFolderRenamedIntoTheAnsweredFoldersPlaceGetsNothing
   }
 }
 
+// Screen 3 read its inputs file v.prn from d1, a folder of an office folder outside the
+// company. Before the user saves, a colleague renames d1 aside and the user's own folder
+// (holding her own v.prn and new.prn) to d1. Every road that saves the screen's inputs
+// refuses, naming d1, before any question about a file the folder holds, and writes nothing
+// into either folder; the setup file and the screen's inputs file stay as they were: the
+// save dialog's answer never stands for the folder read.
+TEST_F(Screen3CommandsTest, AFolderSwappedSinceTheReadGetsNothingWrittenByAnySaveRoad) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
+  namespace fs = std::filesystem;
+  struct Office {
+    fs::path path;
+    ~Office() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  } office{folder_.parent_path() / (folder_.filename().string() + "_office")};
+  const fs::path d1 = office.path / "d1";
+  const struct Road {
+    const char* name;
+    const char* answered;  // the file the save dialog is answered with ("": no dialog)
+    std::function<bool(WorkbookGrid&, Screen3Session&)> saves;
+  } roads[] = {
+      {"Save File", "", [](WorkbookGrid&, Screen3Session& session) { return SaveInputsFileIfChanged(session); }},
+      {"Save File As", "new.prn",
+       [this](WorkbookGrid& grid, Screen3Session& session) {
+         return SaveInputsFileAs(grid, dialog_, session) == SaveStepResult::kSaved;
+       }},
+      {"Exit and Save", "v.prn",
+       [this](WorkbookGrid&, Screen3Session&) {
+         return SaveCurrentDataFile(dialog_, g.DiskDriveDefault) == SaveStepResult::kSaved;
+       }},
+      {"Close Year", "v.prn",
+       [this](WorkbookGrid&, Screen3Session&) {
+         return CloseYearCommand(dialog_, true) != CloseYearResult::kSaveFailed;
+       }},
+      {"Load Different File, saved first", "v.prn",
+       [this](WorkbookGrid&, Screen3Session&) { return ChooseDifferentInputsFile(dialog_); }},
+  };
+  Load(1);
+  const std::string setup = Bytes("coinfow.dat");
+  const std::string officeFile = Bytes("current.prn");
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    fs::remove_all(office.path);
+    fs::create_directories(d1);
+    fs::create_directories(office.path / "mine");
+    ASSERT_EQ(::chmod(office.path.c_str(), 0777), 0);  // its members may rename what it holds
+    test_support::WriteTextFile(d1 / "v.prn", officeFile);
+    test_support::WriteTextFile(office.path / "mine" / "v.prn", "the user's own v\r\n");
+    test_support::WriteTextFile(office.path / "mine" / "new.prn", "the user's own new\r\n");
+    // The screen reads d1/v.prn, and the user types an entry.
+    g.CurrentInputsFile = (d1 / "v.prn").string();
+    g.DataModified = 1;  // the file chosen, read without the load dialog
+    WorkbookGrid grid;
+    Screen3Session session;
+    ASSERT_EQ(PrepareScreen3Inputs(dialog_, session.history, &session.indexAsWritten, &session.lastPeriodInputs),
+              Screen3LoadStatus::kLoaded);
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    grid.ClearPendingRecalc();
+    grid.Events().edited = [&] { Screen3CellsEdited(grid, session); };
+    grid.Events().end_recalc = [&] { CalcScreen3(grid, session); };
+    g.DataModified = 0;
+    ASSERT_TRUE(grid.UserEdit(7, 4, GridView::EntryOfNumber(1500)));
+    ASSERT_EQ(g.DataModified, 1);
+    testsupport::AsOtherUser([&] {
+      fs::rename(d1, office.path / "d1.aside");
+      fs::rename(office.path / "mine", d1);
+    });
+    AnswerThenAct dialogs((d1 / road.answered).string(), nullptr);
+    messages_.clear();
+    EXPECT_FALSE(road.saves(grid, session));
+    String told;
+    for (const String& box : dialogs.boxes) {
+      EXPECT_EQ(box.find(kReplaceInputsTitle), String::npos) << box;  // nothing asked about her file
+      told += box + "\n";
+    }
+    for (const String& message : messages_) told += message + "\n";
+    EXPECT_NE(told.find("the folder " + d1.string() + " is not the folder"), String::npos) << told;
+    EXPECT_EQ(ReadFileBytes((d1 / "v.prn").string()), "the user's own v\r\n");
+    EXPECT_EQ(ReadFileBytes((d1 / "new.prn").string()), "the user's own new\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(d1), fs::directory_iterator()), 2);
+    EXPECT_EQ(ReadFileBytes((office.path / "d1.aside" / "v.prn").string()), officeFile);
+    EXPECT_EQ(std::distance(fs::directory_iterator(office.path / "d1.aside"), fs::directory_iterator()), 1);
+    EXPECT_EQ(g.CurrentInputsFile, (d1 / "v.prn").string());
+    EXPECT_EQ(Bytes("coinfow.dat"), setup);
+    EXPECT_EQ(g.PeriodsClosed, 1);
+  }
+}
+
+// A Save As answered No at the replace question wrote nothing, so it leaves nothing of its
+// answer behind: the folder of that name, made anew since, is saved into on the next Save As
+// as any folder never read from (no refusal naming a folder the file was never read from or
+// saved in).
+TEST_F(Screen3CommandsTest, ASaveAsThatWroteNothingHoldsNoFolderAfterIt) {
+  namespace fs = std::filesystem;
+  Load(1);
+  const fs::path kept = folder_ / "kept";
+  fs::create_directories(kept);
+  test_support::WriteTextFile(kept / "next.prn", "the office's file\r\n");
+  const String answered = (kept / "next.prn").string();
+  dialogs_.ExpectSaveFile(kSaveInputsTitle, answered);
+  dialogs_.ExpectMsgBox(kReplaceInputsTitle, TextMatch::Any(), vbNo);
+  EXPECT_EQ(SaveInputsFileAs(grid_, dialog_, session_), SaveStepResult::kCancelled);
+  fs::rename(kept, folder_ / "kept.old");
+  fs::create_directories(kept);
+  test_support::WriteTextFile(kept / "next.prn", "the office's new file\r\n");
+  dialogs_.ExpectSaveFile(kSaveInputsTitle, answered);
+  dialogs_.ExpectMsgBox(kReplaceInputsTitle, TextMatch::Any(), vbYes);
+  EXPECT_EQ(SaveInputsFileAs(grid_, dialog_, session_), SaveStepResult::kSaved);
+  dialogs_.Verify();
+  EXPECT_NE(ReadFileBytes(answered).find("LIFO input data"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes((folder_ / "kept.old" / "next.prn").string()), "the office's file\r\n");
+}
+
 // One question, the close's own (No the default): No keeps the screen and the period open.
 TEST_F(Screen3CommandsTest, CloseYearAsksClosesAndLeavesTheSaveToTheEdits) {
   Load(2);

@@ -1,7 +1,8 @@
 // Pictures of company folders an office shares, as a user meets them under the real X server
 // with the real dialogs, for looking at by eye: a new company's folder swapped by another
 // member while the user fills in its setup; the report saves of a company that can only be
-// looked at; a company folder the user may pass but not list. Each dialog is pictured as it
+// looked at; a company folder the user may pass but not list; Screen 3's Save As into a
+// folder swapped since its inputs file was read there. Each dialog is pictured as it
 // shows and answered by keys or the mouse; the test asserts what it said and that no file
 // changed. Taken only when TW_SHOTS_DIR names the folder to write them to, and only as root
 // (the other member's part needs it); otherwise skipped.
@@ -339,6 +340,69 @@ TEST_F(SharedFolderShots, ANewCompanysFolderSwappedWhileItIsSetUpGetsNothingWrit
   EXPECT_TRUE(selection->isVisible());
   EXPECT_EQ(FilesBelow(chosen), ownBefore);
   EXPECT_TRUE(fs::is_empty(aside));
+}
+
+// Screen 3 opened on the period's inputs file v.prn, kept in d1, a folder of the office
+// folder outside the company. Another member renames d1 aside and one of the user's own
+// folders, holding her own v.prn and new.prn, to d1. File > Save File As, answered with
+// d1/new.prn, is refused at once, naming d1, with no question about her file; nothing is
+// written into either folder and the screen keeps its inputs file.
+TEST_F(SharedFolderShots, ScreenThreesSaveAsIntoAFolderSwappedSinceTheReadGetsNothingWritten) {
+  const fs::path company = CopySample("LakesideStores", "LakesideStores");
+  const fs::path office = root_ / "office";
+  const fs::path d1 = office / "d1";
+  const fs::path own = office / "mine";
+  fs::create_directories(d1);
+  fs::copy_file(company / "inputs1_31_2017.prn", d1 / "v.prn");
+  test_support::WriteTextFile(own / "v.prn", "the user's own v\r\n");
+  test_support::WriteTextFile(own / "new.prn", "the user's own new\r\n");
+  ASSERT_EQ(::chmod(office.c_str(), 0777), 0);  // its members may rename what it holds
+  const std::map<std::string, std::string> officeBefore = FilesBelow(d1);
+  const std::map<std::string, std::string> ownBefore = FilesBelow(own);
+  const std::string setupBefore = test_support::RawFileBytes(company / "coinfow.dat");
+  g.DiskDriveDefault = g.WherePath = company.string() + "/";
+  g.WhereFile = g.DiskDriveDefault + "coinfow.dat";
+  g.HoldGetCoinfoWhereFrom = "shots";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  frmMAIN* menu = Forms::Show<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+
+  DialogSteps steps(pictures_);
+  // The load dialog: the office's file typed into its name field, and Enter.
+  steps.Then("screen3-swapped-load-dialog.png", [&](QWidget* dialog) {
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->clear();
+    QTest::keyClicks(name, ToQString((d1 / "v.prn").string()));
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  QTest::mouseClick(menu->Command11, Qt::LeftButton);
+  frmScreen3* screen = Forms::Find<frmScreen3>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->Book().TextRC(3, 2), "DATA FILE NAME:" + (d1 / "v.prn").string());
+  Shot("screen3-swapped-opened.png");
+
+  testsupport::AsOtherUser([&] {
+    fs::rename(d1, office / "d1.aside");
+    fs::rename(own, d1);
+  });
+  steps.Then("screen3-swapped-save-as-dialog.png", [&](QWidget* dialog) {
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->clear();
+    QTest::keyClicks(name, ToQString((d1 / "new.prn").string()));
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  steps.Then("screen3-swapped-save-as-refused.png", [](QWidget* box) { Press(box, QMessageBox::Ok); });
+  FromEventLoop([&] { screen->Action("Save_File_As")->trigger(); });
+  ASSERT_EQ(steps.shown.size(), 3u);
+  EXPECT_NE(steps.shown[2].find("the folder " + d1.string() + " is not the folder"), std::string::npos)
+      << steps.shown[2];
+  EXPECT_EQ(FilesBelow(d1), ownBefore);  // the user's own folder, now at d1
+  EXPECT_EQ(FilesBelow(office / "d1.aside"), officeBefore);
+  EXPECT_EQ(test_support::RawFileBytes(company / "coinfow.dat"), setupBefore);
+  EXPECT_EQ(screen->Book().TextRC(3, 2), "DATA FILE NAME:" + (d1 / "v.prn").string());
+  Shot("screen3-swapped-kept.png");
 }
 
 // A company another member's interrupted change holds, so that it can only be looked at:
