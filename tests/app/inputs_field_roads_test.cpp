@@ -807,14 +807,16 @@ INSTANTIATE_TEST_SUITE_P(EachField, InputsFieldEveryRoadTest, ::testing::Range<s
 // priced the pool at, and closed with Close Year), written in the inputs file and closed from
 // the main menu, and that close unclosed and closed again from the main menu. Before, the
 // file's 0 priced the layer at the Single the history keeps (0.60799998), the other roads at
-// 0.608, and the unclose and close moved it.
+// 0.608, and the unclose and close moved it. A batch row giving the line's FIFO and index
+// closes the file's 0 alike.
 class CustomPricesComplementRoadTest : public InputsFieldEveryRoadTest {
  protected:
-  // The company copied with pool 2's line `line`, under custom layer prices.
-  void OpenUnderCustomPrices(const std::vector<std::string>& line) {
-    OpenCopy(line, kFieldList);
+  // The company copied with pool 2's line `line`, under custom layer prices; its folder.
+  std::string OpenUnderCustomPrices(const std::vector<std::string>& line) {
+    const std::string folder = OpenCopy(line, kFieldList);
     g.LayerPricingMethod = DualCustom;
-    ASSERT_TRUE(WriteCompanySetup().ok);
+    EXPECT_TRUE(WriteCompanySetup().ok);
+    return folder;
   }
   // Pool 2's history once period `n` is closed, with its new layer priced at 0.608.
   static std::vector<double> ClosedHistory(Integer n) {
@@ -848,6 +850,23 @@ TEST_F(CustomPricesComplementRoadTest, AComplementOfZeroBooksOneHistoryOnEveryRo
   EXPECT_NE(SavedPool2Line().find(" 0.608 "), std::string::npos) << SavedPool2Line();
   menu_->Command9_Click();
   EXPECT_EQ(ClosedHistory(n), filed) << "closed again";
+
+  // A batch row for pool 2 with the line's FIFO and index, run to calculate and close.
+  {
+    const std::string folder = OpenUnderCustomPrices(zeroLine);
+    g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
+    BatchInputRow row;
+    row.sheetRow = 4;
+    row.suffix = "c" + std::to_string(copies_);
+    row.pool = 2;
+    row.fifo = kPool2LayerFifo;
+    row.index = 1.033;
+    const BatchSummary run = RunBatchInputs(kBatchCalculateAndClose, {0}, {row}, "batch");
+    ASSERT_EQ(run.companies.size(), 1u);
+    EXPECT_EQ(run.companies[0].outcome, BatchOutcome::kClosed) << run.Text();
+    ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+    EXPECT_EQ(ClosedHistory(n), filed) << "batch";
+  }
 
   // Typed and pasted on Screen 3 over the line's own 0.61, saved and closed with Close Year.
   for (const bool pasted : {false, true}) {
