@@ -117,8 +117,7 @@ void SettleCustomLifoCostComplement(CurrentPeriodValues& v, Integer pool, Intege
   } else if (f.lifoCostComplement > 0) {
     v.lifoCostComplement = f.lifoCostComplement;
   } else if (!(v.lifoCostComplement > 0)) {
-    v.lifoCostComplement = LatestStoredLifoCostComplement(
-        p, b, [](Integer k) { return static_cast<Double>(g.LifoCostComplement(k)); });
+    v.lifoCostComplement = LatestStoredLifoCostComplement(p, b, [](Integer k) { return g.LifoCostComplement(k); });
   }
   v.lifoCostComplement = LifoCostComplementAsGiven(v.lifoCostComplement, v.fifo);
 }

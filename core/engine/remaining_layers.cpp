@@ -58,13 +58,13 @@ void ValueRemainingLayers(const LayerSpan& span) {
         // last closed period values it.
         g.RemainingLayerAtCost(k) = layerAtCost;
       } else if (g.LayerPricingMethod == DualCustom) {
+        // A layer the history holds no unit cost for (used up, standing again once the
+        // periods that used it are unclosed) stands at the unit cost it was added at, its
+        // layer at cost over its change at base: the one the close that first took part of it
+        // valued the rest at. Its inflator index, a Single, would value it in other last bits,
+        // and a decrement closed again from it would take another figure.
         const Double u = unitCost[static_cast<size_t>(k - b)];
-        if (u != 0) {
-          g.RemainingLayerAtCost(k) = u * remaining;
-        } else {
-          g.RemainingLayerAtCost(k) =
-              static_cast<Double>(g.InflatorIndex(k)) * remaining * layerAtCost / layer;
-        }
+        g.RemainingLayerAtCost(k) = (u != 0 ? u : layerAtCost / g.ChangeAtBase(k)) * remaining;
       } else {
         g.RemainingLayerAtCost(k) = (layer / g.ChangeAtBase(k)) * remaining * layerAtCost / layer;
       }

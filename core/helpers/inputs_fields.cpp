@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/helpers/stored_index.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
@@ -240,10 +241,10 @@ Double LifoCostComplementAsGiven(Double complement, Double fifo) {
   return !(complement > 0) && fifo > 0 ? kStandInCostComplement : complement;
 }
 
-Double LatestStoredLifoCostComplement(Integer last, Integer base, const std::function<Double(Integer)>& stored) {
+Double LatestStoredLifoCostComplement(Integer last, Integer base, const std::function<Single(Integer)>& stored) {
   for (Integer k = last; k >= base; --k) {
-    const Double complement = stored(k);
-    if (complement > 0) return complement;
+    const Single complement = stored(k);
+    if (complement > 0) return CostComplementAsStated(complement);
   }
   return 0;
 }

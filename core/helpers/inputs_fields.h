@@ -108,10 +108,14 @@ Double LifoCostComplementAsGiven(Double complement, Double fifo);
 // The LIFO cost complement a retail pool under custom layer prices (layer pricing method 4)
 // takes for a period given none, when no custom tier figures give one: the latest one above
 // 0 that its history stores, from period `last` back to its base period `base` (`stored`
-// gives a period's); 0 when none is above 0 (the stand-in above then prices a new layer).
+// gives a period's, as the history keeps it, in single precision); 0 when none is above 0
+// (the stand-in above then prices a new layer). It is taken as the period's inputs state it
+// (CostComplementAsStated: the 0.528 a period stores is 0.528, not the 0.52799999713 of the
+// Single widened), so that a complement of 0 prices the layer exactly as that figure does,
+// typed, saved by Screen 3 or written back into the period's inputs by an unclose.
 // The one look-back of the engine, Screen 3, the close, the reports of the period under way
 // and the history editors.
-Double LatestStoredLifoCostComplement(Integer last, Integer base, const std::function<Double(Integer)>& stored);
+Double LatestStoredLifoCostComplement(Integer last, Integer base, const std::function<Single(Integer)>& stored);
 // The same for the FIFO cost complement of a new layer or a new pool's base period.
 Double FifoCostComplementAsGiven(Double complement, Double fifo);
 

@@ -58,6 +58,7 @@
 #include "tests/support/inputs_field_entries.h"
 #include "tests/support/one_company_consolidation.h"
 #include "tests/support/open_company_copy.h"
+#include "tests/support/pool_history.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 #include "tests/support/test_files.h"
 
@@ -799,6 +800,96 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
 INSTANTIATE_TEST_SUITE_P(EachField, InputsFieldEveryRoadTest, ::testing::Range<size_t>(0, std::size(kFields)),
                          [](const ::testing::TestParamInfo<size_t>& info) { return kFieldNames[info.param]; });
 
+// Custom layer prices (method 4): pool 2, given no LIFO cost complement (0), adds a layer
+// priced at the latest complement its history stores, as that period's inputs state it
+// (1/31/2016: 0.608). Every road a user gives the 0 by books the same history, to the last
+// bit: typed on Screen 3 and pasted there (saved, the line then stating the 0.608 Screen 3
+// priced the pool at, and closed with Close Year), written in the inputs file and closed from
+// the main menu, and that close unclosed and closed again from the main menu. Before, the
+// file's 0 priced the layer at the Single the history keeps (0.60799998), the other roads at
+// 0.608, and the unclose and close moved it. A batch row giving the line's FIFO and index
+// closes the file's 0 alike.
+class CustomPricesComplementRoadTest : public InputsFieldEveryRoadTest {
+ protected:
+  // The company copied with pool 2's line `line`, under custom layer prices; its folder.
+  std::string OpenUnderCustomPrices(const std::vector<std::string>& line) {
+    const std::string folder = OpenCopy(line, kFieldList);
+    g.LayerPricingMethod = DualCustom;
+    EXPECT_TRUE(WriteCompanySetup().ok);
+    return folder;
+  }
+  // Pool 2's history once period `n` is closed, with its new layer priced at 0.608.
+  static std::vector<double> ClosedHistory(Integer n) {
+    EXPECT_EQ(g.PeriodsClosed, n);
+    g.CurrentPool = 2;
+    EXPECT_TRUE(GetLapse().ok);
+    EXPECT_GT(g.ChangeAtBase(n), 0);
+    EXPECT_DOUBLE_EQ(g.LayerChangeAtCost(n), g.LayerChange(n) * 0.608);
+    EXPECT_EQ(g.LifoCostComplement(n), 0.608f);
+    return test_support::PoolHistoryFigures(2);
+  }
+};
+
+TEST_F(CustomPricesComplementRoadTest, AComplementOfZeroBooksOneHistoryOnEveryRoad) {
+  std::vector<std::string> ownLine = kPool2Line;
+  ownLine[1] = kPool2LayerFifoText;
+  std::vector<std::string> zeroLine = ownLine;
+  zeroLine[4] = "0";
+
+  // The inputs file's 0, closed from the main menu.
+  OpenUnderCustomPrices(zeroLine);
+  ASSERT_FALSE(HasFatalFailure());
+  const Integer n = static_cast<Integer>(g.PeriodsClosed + 1);
+  menu_->Command9_Click();
+  ASSERT_EQ(g.PeriodsClosed, n) << Said();
+  const std::vector<double> filed = ClosedHistory(n);
+  // Unclosed and closed again from the main menu: the unclose states the 0.608 in the period's
+  // inputs.
+  menu_->Command10_Click();
+  ASSERT_EQ(g.PeriodsClosed, n - 1) << Said();
+  EXPECT_NE(SavedPool2Line().find(" 0.608 "), std::string::npos) << SavedPool2Line();
+  menu_->Command9_Click();
+  EXPECT_EQ(ClosedHistory(n), filed) << "closed again";
+
+  // A batch row for pool 2 with the line's FIFO and index, run to calculate and close.
+  {
+    const std::string folder = OpenUnderCustomPrices(zeroLine);
+    g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
+    BatchInputRow row;
+    row.sheetRow = 4;
+    row.suffix = "c" + std::to_string(copies_);
+    row.pool = 2;
+    row.fifo = kPool2LayerFifo;
+    row.index = 1.033;
+    const BatchSummary run = RunBatchInputs(kBatchCalculateAndClose, {0}, {row}, "batch");
+    ASSERT_EQ(run.companies.size(), 1u);
+    EXPECT_EQ(run.companies[0].outcome, BatchOutcome::kClosed) << run.Text();
+    ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+    EXPECT_EQ(ClosedHistory(n), filed) << "batch";
+  }
+
+  // Typed and pasted on Screen 3 over the line's own 0.61, saved and closed with Close Year.
+  for (const bool pasted : {false, true}) {
+    SCOPED_TRACE(pasted ? "pasted" : "typed");
+    OpenUnderCustomPrices(ownLine);
+    ASSERT_FALSE(HasFatalFailure());
+    frmScreen3* screen = OpenScreen3();
+    ASSERT_NE(screen, nullptr) << Said();
+    const Screen3Layout L = screen->Session().layout;
+    if (pasted) {
+      Paste(screen, L.c0 + 1, "0");
+    } else {
+      Type(screen, L.PoolRow(2), L.c0 + 1, "0");
+    }
+    EXPECT_EQ(screen->Book().NumberRC(L.PoolRow(2), L.c0 + 1), 0.608);
+    screen->Action("Save_File")->trigger();
+    EXPECT_NE(SavedPool2Line().find(" 0.608 "), std::string::npos) << SavedPool2Line();
+    screen->Button(3)->click();  // Close Year
+    QApplication::processEvents();
+    EXPECT_EQ(ClosedHistory(n), filed);
+  }
+}
+
 // The inputs file of LakesideStores written in the layouts the reader takes: with and without
 // pool numbers, its values parted by blanks or by tabs (a spreadsheet's "save as
 // tab-delimited"), pool 2's FIFO given as 0 or as "." (the file's picture of 0). Each line is
@@ -1061,8 +1152,9 @@ TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEachCostComplement)
     ASSERT_TRUE(read.ok) << read.message;
     g.CurrentPool = 2;
     ASSERT_TRUE(GetLapse().ok);
-    const Double storedLast = g.LifoCostComplement(g.PeriodsClosed);
-    ASSERT_GT(storedLast, 0);
+    // The complement pool 2's 1/31/2016 inputs give, which its history keeps as a Single.
+    const Double storedLast = 0.608;
+    ASSERT_EQ(g.LifoCostComplement(g.PeriodsClosed), static_cast<Single>(storedLast));
     const Shown shown = Screen3Shows();
     const Double projected = Report18Projects();
     const std::optional<Double> booked = ClosedExpense();
@@ -1070,24 +1162,27 @@ TEST_F(InputsFieldRoadsTest, Screen3ShowsWhatTheCloseBooksForEachCostComplement)
     EXPECT_NEAR(shown.expense, *booked, 0.005);
     EXPECT_NEAR(projected, *booked, 0.0005);
     // The new layer at the complement Screen 3 shows: for none given 0.5, under custom layer
-    // prices the one the last closed period stores.
+    // prices the one the last closed period stores, as its inputs state it.
     const Double priced = c.complement != "0" ? 0.61 : c.method == DualCustom ? storedLast : 0.5;
     EXPECT_DOUBLE_EQ(shown.complement, priced);
-    EXPECT_NEAR(g.LayerChangeAtCost(g.PeriodsClosed) / g.LayerChange(g.PeriodsClosed), priced, 1e-6);
+    EXPECT_DOUBLE_EQ(g.LayerChangeAtCost(g.PeriodsClosed), g.LayerChange(g.PeriodsClosed) * priced);
   }
 }
 
 // Custom layer prices (method 4), a pool given no LIFO cost complement (0) and no custom tier
 // figures: the pool is priced at the latest complement above 0 its history stores, from the
-// last closed period back to its base period, and at the stand-in 0.5 only when none is above
-// 0. Screen 3 shows that complement and the expense, Report 18 projects the same expense, and
-// the close books it: the new layer at that complement, the expense as worked out by hand.
+// last closed period back to its base period, as the inputs of its period state it (0.604,
+// not the 0.60399997 of the Single the history keeps), and at the stand-in 0.5 only when none
+// is above 0. Screen 3 shows that complement and the expense, Report 18 projects the same
+// expense, and the close books it: the new layer at that complement, the expense as worked
+// out by hand.
 TEST_F(InputsFieldRoadsTest, CustomLayerPricesTakeTheLatestStoredCostComplement) {
   struct Case {
     const char* name;
     int periodsWithout;  // the last closed periods whose stored complement is 0 (-1: every one)
+    Double byHand;       // pool 2's complement of the period looked back to (inputs1_31_2014.prn ...)
   };
-  const Case cases[] = {{"the last period's", 0}, {"three periods back", 2}, {"none above 0", -1}};
+  const Case cases[] = {{"the last period's", 0, 0.608}, {"three periods back", 2, 0.604}, {"none above 0", -1, 0.5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RoadDialogs boxes;
@@ -1101,15 +1196,9 @@ TEST_F(InputsFieldRoadsTest, CustomLayerPricesTakeTheLatestStoredCostComplement)
     const Integer from = c.periodsWithout < 0 ? base : static_cast<Integer>(d - c.periodsWithout + 1);
     for (Integer k = from; k <= d; ++k) g.LifoCostComplement(k) = 0;
     ASSERT_TRUE(WriteLayerHistory(2, d).ok);
-    Double byHand = 0.5;
-    for (Integer k = d; k >= base; --k) {
-      if (g.LifoCostComplement(k) > 0) {
-        byHand = g.LifoCostComplement(k);
-        break;
-      }
-    }
+    const Double byHand = c.byHand;
     if (c.periodsWithout >= 0) {
-      ASSERT_EQ(byHand, static_cast<Double>(g.LifoCostComplement(d - c.periodsWithout)));
+      ASSERT_EQ(g.LifoCostComplement(d - c.periodsWithout), static_cast<Single>(byHand));
     }
     ASSERT_TRUE(ReadLifoInputsFile().ok);
 
@@ -1119,8 +1208,8 @@ TEST_F(InputsFieldRoadsTest, CustomLayerPricesTakeTheLatestStoredCostComplement)
     ASSERT_TRUE(booked.has_value()) << (boxes.prompts.empty() ? String() : boxes.prompts.back());
     const Integer n = g.PeriodsClosed;
     ASSERT_GT(g.ChangeAtBase(n), 0);  // a new layer, priced at the complement
-    EXPECT_NEAR(shown.complement, byHand, 1e-9);
-    EXPECT_NEAR(g.LayerChangeAtCost(n), g.LayerChange(n) * byHand, 0.005);
+    EXPECT_DOUBLE_EQ(shown.complement, byHand);
+    EXPECT_DOUBLE_EQ(g.LayerChangeAtCost(n), g.LayerChange(n) * byHand);
     EXPECT_NEAR(g.LifoCostComplement(n), byHand, 1e-6);
     const Double expenseByHand =
         g.CostFifoInventory(n) - (g.LifoInventory(n - 1) + g.LayerChange(n) * byHand) - g.LifoReserve(n - 1);

@@ -409,11 +409,11 @@ Double ComplementLeftWithRow(const GridHistoryEditSheet& sheet, const HistoryEdi
 // What a LIFO cost complement that gives none in row `row` is taken as: what a close takes for
 // none given, the stand-in, under custom layer prices the latest one above 0 that the history
 // holds for the periods before it first (LatestStoredLifoCostComplement, the close's own
-// look-back), each period as the recalculation leaves it.
+// look-back), each period as the recalculation leaves it and stores it, in single precision.
 Double ZeroCostComplementTaken(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
                                const HistorySheetTexts* settled, Long row) {
   const auto above = [&](Integer k) {
-    return ComplementLeftWithRow(sheet, run, settled, kFirstPeriodRow + (k - run.base));
+    return static_cast<Single>(ComplementLeftWithRow(sheet, run, settled, kFirstPeriodRow + (k - run.base)));
   };
   const Double lookedBack = LayerPricingOf(run.method).customPrices
                                 ? LatestStoredLifoCostComplement(static_cast<Integer>(run.PeriodOfRow(row) - 1), run.base, above)

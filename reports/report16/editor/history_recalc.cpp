@@ -70,8 +70,8 @@ EngineRun RowRun(const HistoryEditRun& run, Integer p) { return EngineRun{run.po
 // The pool's layers recomputed through period p. The recomputation sizes the table of the
 // layers' unit costs (LayerCostRatio) to its last period, which would drop the unit costs
 // Calculate prepared for the later layers from the stored history: the rows after p would
-// then value a standing layer at its period's inflator index, as a Single, instead of at the
-// cost it stands at, and move it by fractions of a cent. They are kept.
+// then value a standing layer at the unit cost it was added at instead of at the cost it
+// stands at, and move it by fractions of a cent. They are kept.
 void RecomputeLayersThrough(const HistoryEditRun& run, Integer p) {
   const BArray<Double> prepared = g.LayerCostRatio;
   BeforeEngineCall("ComputePoolLayers", p);
@@ -322,13 +322,12 @@ void KeepUnitCostOfRepricedCustomLayer(const HistoryEditRun& run, Integer p) {
 }
 
 // Custom layer prices: a layer the stored history shows used up has no unit cost of its own
-// to keep, and the later periods of the recalculation would value what stands of it at its
-// inflator index, a Single. A close values a layer it added, or the last one left standing
-// when the periods after were unclosed, at the cost it stood at whole at its own period, in
-// other last bits (a decrement taken from it would carry the difference into every period
-// after). So for a layer of the period above the first one recalculated, or of a period
-// recalculated: whole at its own period, it stands at that unit cost from there on. An
-// older used-up layer is valued as an unclose leaves it, at its inflator index.
+// to keep. A close values a layer it added, or the last one left standing when the periods
+// after were unclosed, at the cost it stood at whole at its own period (a decrement taken
+// from it would carry any other last bits into every period after). So for a layer of the
+// period above the first one recalculated, or of a period recalculated: whole at its own
+// period, it stands at that unit cost from there on. An older used-up layer is valued as an
+// unclose leaves it, at the unit cost it was added at (ValueRemainingLayers).
 void KeepUnitCostOfUsedUpCustomLayer(const HistoryEditRun& run, Integer p) {
   if (!LayerPricingOf(run.method).customPrices || g.WithUnicap == "T") return;
   if (p < run.base || !g.LayerCostRatio.InBounds(p) || g.LayerCostRatio(p) != 0) return;

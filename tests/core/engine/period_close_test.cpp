@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "platform/basic/strings.h"
 #include "tests/support/company_folder_test.h"
 #include "tests/support/first_button_dialogs.h"
+#include "tests/support/open_company_copy.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw::engine_test {
@@ -940,6 +942,68 @@ TEST_P(UncloseAndCloseTest, GiveBackPoolsClosedAtOneLiquidatedOrSoldOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SingleAndDualIndex, UncloseAndCloseTest, ::testing::Values(SingleIndex, DualIndex));
+
+// Custom layer prices (method 4), retail: LakesideStores' inputs giving every pool a LIFO cost
+// complement of 0, none given. Each pool is priced at the latest complement its history stores,
+// as the inputs of that period state it: 1/31/2016 was closed at 0.588, 0.608, 0.558 and 0.528,
+// so a new layer is at cost its layer at retail times that figure, not times the Single the
+// history keeps it in (0.52799999713 for 0.528). Inputs giving those figures themselves (as
+// Screen 3 saves a complement typed 0 once it has priced the pool) close to the same history,
+// byte for byte; and the unclose, which writes them into the unclosed period's inputs, gives
+// the company back byte for byte when the period is closed again. That takes in pool 3's
+// decrement, which uses up the rest of its 1/31/2013 layer: the unclose stands that layer
+// again at the unit cost it was added at, as the close found it (not at its inflator index,
+// a Single, which priced the decrement closed again at -42,295.80789091 for -42,295.80789667).
+// Run from a working folder other than the company's.
+TEST_F(PeriodCloseTest, UnderCustomPricesAComplementOfZeroClosesAtTheStoredOneAsItsInputsStateIt) {
+  const std::filesystem::path work = folder_ / "work";
+  std::filesystem::create_directories(work);
+  const test_support::ScopedDialogsAndFolder restore;
+  std::filesystem::current_path(work);
+  const double stated[] = {0.588, 0.608, 0.558, 0.528};  // as inputs1_31_2016.prn gives them
+  const char* const statedText[] = {"0.588", "0.608", "0.558", "0.528"};
+  std::map<String, std::string> closed[2];  // given 0, given the figures stated
+  for (const int given : {0, 1}) {
+    SCOPED_TRACE(given == 0 ? "a complement of 0" : "the complements stated");
+    const std::filesystem::path company = folder_ / (given == 0 ? "zero" : "stated");
+    std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "LakesideStores", company,
+                          std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(test_support::OpenCompanyFolder(company.string() + "/"));
+    g.LayerPricingMethod = DualCustom;
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    ASSERT_TRUE(ReadLifoInputsFile().ok);
+    for (Integer p = 1; p <= 4; ++p) g.InputLifoCostComplement(p) = given == 0 ? 0 : stated[p - 1];
+    ASSERT_TRUE(WriteLifoInputsFile().ok);
+    const Integer n = static_cast<Integer>(g.PeriodsClosed + 1);
+    ASSERT_EQ(CloseQuietly(), n);
+    int layers = 0;
+    for (Integer p = 1; p <= 4; ++p) {
+      Load(p);
+      EXPECT_EQ(g.LifoCostComplement(n), static_cast<Single>(stated[p - 1])) << "pool " << p;
+      if (!(g.ChangeAtBase(n) > 0)) continue;
+      ++layers;
+      EXPECT_DOUBLE_EQ(g.LayerChangeAtCost(n), g.LayerChange(n) * stated[p - 1]) << "pool " << p;
+    }
+    EXPECT_GE(layers, 1);  // pool 4 adds a layer
+    closed[given] = test_support::FolderSnapshot(company);
+    if (given == 1) continue;
+
+    ASSERT_EQ(UncloseQuietly(), n - 1);
+    const std::vector<String> rebuilt = ReadTextLines((company / "act1_17.prn").string());
+    ASSERT_GE(rebuilt.size(), 8u);
+    for (size_t p = 1; p <= 4; ++p) {
+      // Pool number, retail FIFO, current index, layer pricing index, LIFO cost complement, cost FIFO.
+      std::vector<String> pieces;
+      std::istringstream values(rebuilt[3 + p]);
+      for (String piece; values >> piece;) pieces.push_back(piece);
+      ASSERT_EQ(pieces.size(), 6u) << rebuilt[3 + p];
+      EXPECT_EQ(pieces[4], statedText[p - 1]) << rebuilt[3 + p];
+    }
+    ASSERT_EQ(CloseQuietly(), n);
+    ExpectSameFiles(closed[0], test_support::FolderSnapshot(company), "after the unclose and the close");
+  }
+  EXPECT_TRUE(closed[0].at("bhist.dat") == closed[1].at("bhist.dat"));
+}
 
 // A current index is closed only at digits the closed period gives back: one with more
 // decimals than six (1.0234567 would be closed at 1.0234567 and come back from the history as

@@ -22,7 +22,7 @@ struct ErosionCase {
   int method;
   std::vector<double> priorAtBase;  // RemainingLayerAtBase / AtCost before the run (method 4)
   std::vector<double> priorAtCost;
-  std::vector<float> inflator;      // InflatorIndex (method 4 without a noted unit cost)
+  std::vector<float> inflator;      // InflatorIndex (method 4 without a noted unit cost: not used)
   // Expected, periods 1..T.
   std::vector<double> atBase;
   std::vector<double> aux1;
@@ -61,10 +61,12 @@ const ErosionCase kCases[] = {
     {"custom layer prices keep the noted unit cost",
      {100, -20, 7}, {100, -20, 7.7}, {60, -12, 4.62}, 300, 60.62, DualCustom, {100, 0, 0}, {70, 0, 0}, {},
      {80, 0, 7}, {87, 7, 7}, {56, 0, 4.62}, {60.62, 4.62, 4.62}},
-    // Without a noted unit cost: inflator 1.25 x 80 x 60/100 = 60.
-    {"custom layer prices without a noted unit cost use the inflator",
-     {100, -20, 7}, {100, -20, 7.7}, {60, -12, 4.62}, 300, 64.62, DualCustom, {}, {}, {1.25f, 0, 1.1f},
-     {80, 0, 7}, {87, 7, 7}, {60, 0, 4.62}, {64.62, 4.62, 4.62}},
+    // Without a noted unit cost (a layer used up, standing again once the periods that used it
+    // are unclosed): the unit cost it was added at, 60/100 x 80 = 48, as the close that first
+    // took part of it valued the rest; not its inflator index (1.25 x 80 x 60/100 = 60).
+    {"custom layer prices without a noted unit cost stand at the cost they were added at",
+     {100, -20, 7}, {100, -20, 7.7}, {60, -12, 4.62}, 300, 52.62, DualCustom, {}, {}, {1.25f, 0, 1.1f},
+     {80, 0, 7}, {87, 7, 7}, {48, 0, 4.62}, {52.62, 4.62, 4.62}},
 };
 
 class ErosionTable : public ::testing::TestWithParam<ErosionCase> {};

@@ -934,6 +934,7 @@ TEST_F(UnchangedEntriesTest, UnderCustomPricesAChangedComplementPricesItsLayerAs
       {4, "1/31/2013", "0.5", 0.5, 0.5, nullptr},
       {1, "1/31/2013", "0", 0, 0.58, "typed 0, taken as 0.580000"},
       {3, "1/31/2014", "0.5", 0.5, 0.5, nullptr},
+      {1, "1/31/2016", "0", 0, 0.586, "typed 0, taken as 0.586000"},
   };
   // The LakesideStores company of `folder` (a copy of the sample, or of the company in `from`)
   // under custom layer prices.
@@ -980,6 +981,9 @@ TEST_F(UnchangedEntriesTest, UnderCustomPricesAChangedComplementPricesItsLayerAs
       const Integer base = g.PoolBasePeriod(c.pool);
       const Integer p = test_support::ExpectLayerPricedAtComplement(c.pool, c.period, c.complement);
       ASSERT_GT(p, 0);
+      // At the complement as a period's inputs state it, to the last bit: 0.586, not the
+      // 0.58600002527 of the Single the history keeps it in.
+      EXPECT_DOUBLE_EQ(g.LayerChangeAtCost(p), g.LayerChange(p) * c.complement);
       // The inflator index period k stored before (the sixth figure of PoolHistory's).
       const auto storedInflator = [&](Integer k) { return asStored.at(static_cast<size_t>(k - base) * 15 + 5); };
       // Each decrement after the changed period had an inflator index from method 5 and now
@@ -991,7 +995,7 @@ TEST_F(UnchangedEntriesTest, UnderCustomPricesAChangedComplementPricesItsLayerAs
         EXPECT_GT(storedInflator(k), 0) << g.PeriodName(k);
         EXPECT_EQ(g.InflatorIndex(k), 0) << g.PeriodName(k);
       }
-      EXPECT_GE(decrements, 1);
+      if (p < g.PeriodsClosed) EXPECT_GE(decrements, 1);
       if (c.pool == 3) {  // its decrement of 1/31/2016
         EXPECT_EQ(Format(storedInflator(g.PeriodsClosed), "0.000000"), "1.144933");
       }
@@ -1012,6 +1016,86 @@ TEST_F(UnchangedEntriesTest, UnderCustomPricesAChangedComplementPricesItsLayerAs
       for (size_t i = 0; i < typed.size(); ++i) {
         EXPECT_EQ(typed[i], closed[i]) << "period " << (i / 15) << " field " << (i % 15);
       }
+    }
+  }
+}
+
+// Under custom layer prices (method 4) a LIFO cost complement typed or pasted on a decrement
+// row (LakesideStores' pool 1 in 1/31/2014, 1 over the 0.580459 the row shows, the ratio of
+// the layers it takes) moves no layer: the decrement takes the layers at the cost they stand
+// at, whatever complement the period is given. Save stores the complement with the period and,
+// as every decrement under custom prices, no inflator index (the sample was closed under
+// method 5, which stores one); every other figure stays as stored, to the last bit, and the
+// stored history is what the periods from 1/31/2014 on, unclosed and closed again with the
+// same entry, store. Before, the 1/31/2013 layer, used up in the stored history, stood again
+// at its inflator index, a Single, and the decrement taking it moved by fractions of a cent
+// (its layer at cost -86,794.44584 to -86,794.44606), and so did every LIFO inventory after.
+TEST_F(UnchangedEntriesTest, UnderCustomPricesAComplementOnADecrementRowMovesNoLayer) {
+  const auto underCustomPrices = [&](const char* folder) {
+    SampleCompany("LakesideStores", folder);
+    g.LayerPricingMethod = DualCustom;
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    ReadCompanyAgain(Folder(folder));
+  };
+  constexpr Integer kPool = 1;
+  const String period = "1/31/2014";
+  for (const bool pasted : {false, true}) {
+    SCOPED_TRACE(pasted ? "pasted" : "typed");
+    underCustomPrices("typed");
+    ASSERT_FALSE(HasFatalFailure());
+    g.CurrentPool = kPool;
+    ASSERT_TRUE(GetLapse().ok);
+    const std::vector<double> asStored = PoolHistory(kPool);
+    Integer p = 0;
+    for (Integer k = g.PoolBasePeriod(kPool); k <= g.PeriodsClosed; ++k)
+      if (g.PeriodName(k) == period) p = k;
+    ASSERT_GT(p, 0);
+    ASSERT_LT(g.ChangeAtBase(p), 0);  // a decrement
+    {
+      WorkbookGrid grid;
+      auto [editor, row] = OpenAt(grid, kPool, period);
+      EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColLifoCostComp))), "0.580459");
+      if (pasted) {
+        grid.SetSelection(row, MapCol(ColLifoCostComp), row, MapCol(ColLifoCostComp));
+        CurrentGridClipboard().SetText("1");
+        editor->Paste_Click();
+      } else {
+        Type(grid, *editor, row, MapCol(ColLifoCostComp), "1");
+      }
+      {
+        ScriptedDialogs dialogs;  // nothing to say
+        editor->Calculate_Click();
+      }
+      ASSERT_TRUE(editor->UnsavedHistory());
+      Save(*editor);
+    }
+    g.CurrentPool = kPool;
+    ASSERT_TRUE(GetLapse().ok);
+    const std::vector<double> typed = PoolHistory(kPool);
+    ASSERT_EQ(typed.size(), asStored.size());
+    const size_t at = static_cast<size_t>(p - g.PoolBasePeriod(kPool)) * 15;
+    for (size_t i = 0; i < typed.size(); ++i) {
+      if (i == at + 7) {
+        EXPECT_EQ(typed[i], 1.0);  // the complement given
+      } else if (i == at + 5) {
+        EXPECT_GT(asStored[i], 0);
+        EXPECT_EQ(typed[i], 0);  // no inflator index for a period without a new layer
+      } else {
+        EXPECT_EQ(typed[i], asStored[i]) << "period " << (i / 15) << " field " << (i % 15);
+      }
+    }
+
+    underCustomPrices("closed");
+    ASSERT_FALSE(HasFatalFailure());
+    test_support::CloseAgainWithComplement(p, p, kPool, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    ReadCompanyAgain(Folder("closed"));
+    g.CurrentPool = kPool;
+    ASSERT_TRUE(GetLapse().ok);
+    const std::vector<double> closed = PoolHistory(kPool);
+    ASSERT_EQ(typed.size(), closed.size());
+    for (size_t i = 0; i < typed.size(); ++i) {
+      EXPECT_EQ(typed[i], closed[i]) << "period " << (i / 15) << " field " << (i % 15);
     }
   }
 }
