@@ -42,21 +42,10 @@ frmPoolCC::frmPoolCC() {
   GridEvents& events = F1Book1->Book().Events();
   events.edited = [this] { RunEventHandler([this] { F1Book1_Edited(); }); };
   events.end_recalc = [this] { RunEventHandler([this] { F1Book1_EndRecalc(); }); };
-  // The cell keeps the number the cost complement's rule read; a paste is written by the
-  // same rule.
-  F1Book1->SetEntryCheck([this](Long row, Long col, const String& entry) {
-    return EntryVerdictOfRule(ReadPoolCCEntry(Book(), row, col, entry));
-  });
-  F1Book1->SetPasteCheck([this](const std::vector<GridEntry>& entries) {
-    if (PasteTaken(entries)) dirty_ = true;
-    return false;  // written above, or refused: the grid's own paste writes nothing
-  });
-}
-
-bool frmPoolCC::PasteTaken(const std::vector<GridEntry>& entries) {
-  return PasteByRuleTaken(Book(), entries, [this](Long row, Long col, const String& entry) {
-    return ReadPoolCCEntry(Book(), row, col, entry);
-  });
+  // The cell keeps the number the cost complement's rule read, typed or pasted.
+  TakeEntriesBySheetRule(
+      F1Book1, [this](Long row, Long col, const String& entry) { return ReadPoolCCEntry(Book(), row, col, entry); },
+      this);
 }
 
 WorkbookGrid& frmPoolCC::Book() { return F1Book1->Book(); }
@@ -122,9 +111,8 @@ void frmPoolCC::Cut_Click() {
 
 void frmPoolCC::Copy_Click() { Book().CopyToClipboard(); }
 
-void frmPoolCC::Paste_Click() {
-  if (PasteTaken(Book().PasteEntries())) dirty_ = true;
-}
+// The grid's own paste, as Ctrl+V pastes (the edited event marks the sheet changed).
+void frmPoolCC::Paste_Click() { F1Book1->Paste(); }
 
 void frmPoolCC::HelpFile_Click() { ShowHelp(); }
 

@@ -26,9 +26,6 @@ class frmPoolCC : public Form {
   void Cut_Click();
   void Copy_Click();
   void Paste_Click();
-  // A paste's entries written as the cost complement's rule reads them: false, after one
-  // message naming every refused cell, when nothing was written.
-  bool PasteTaken(const std::vector<GridEntry>& entries);
   void HelpFile_Click();
   void PageSetup_Click();  // the grid's page-setup dialog
   void F1Book1_Edited();

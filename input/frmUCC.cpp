@@ -47,20 +47,10 @@ frmUCC::frmUCC() {
   AddMenuBarCommand(this, "&Help", [this] { HelpFile_Click(); });
 
   F1Book1->Book().Events().edited = [this] { RunEventHandler([this] { F1Book1_Edited(); }); };
-  // The cell keeps the number the rate's rule read; a paste is written by the same rule.
-  F1Book1->SetEntryCheck([this](Long row, Long col, const String& entry) {
-    return EntryVerdictOfRule(ReadUccRateEntry(Book(), row, col, entry));
-  });
-  F1Book1->SetPasteCheck([this](const std::vector<GridEntry>& entries) {
-    if (PasteTaken(entries)) dirty_ = true;
-    return false;  // written above, or refused: the grid's own paste writes nothing
-  });
-}
-
-bool frmUCC::PasteTaken(const std::vector<GridEntry>& entries) {
-  return PasteByRuleTaken(Book(), entries, [this](Long row, Long col, const String& entry) {
-    return ReadUccRateEntry(Book(), row, col, entry);
-  });
+  // The cell keeps the number the rate's rule read, typed or pasted.
+  TakeEntriesBySheetRule(
+      F1Book1, [this](Long row, Long col, const String& entry) { return ReadUccRateEntry(Book(), row, col, entry); },
+      this);
 }
 
 WorkbookGrid& frmUCC::Book() { return F1Book1->Book(); }
@@ -141,9 +131,8 @@ void frmUCC::Cut_Click() {
 
 void frmUCC::Copy_Click() { Book().CopyToClipboard(); }
 
-void frmUCC::Paste_Click() {
-  if (PasteTaken(Book().PasteEntries())) dirty_ = true;
-}
+// The grid's own paste, as Ctrl+V pastes (the edited event marks the sheet changed).
+void frmUCC::Paste_Click() { F1Book1->Paste(); }
 
 void frmUCC::Delete_Column_Click() {
   if (RefusedAsReadOnly(kEntryRefusedTitle)) return;

@@ -27,9 +27,6 @@ class frmUCC : public Form {
   void Cut_Click();
   void Copy_Click();
   void Paste_Click();
-  // A paste's entries written as the rate's rule reads them (WritePasteByRule): false, after
-  // one message naming every refused cell, when nothing was written.
-  bool PasteTaken(const std::vector<GridEntry>& entries);
   void Delete_Column_Click();
   void Delete_Row_Click();
   void HelpFile_Click();

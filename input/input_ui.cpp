@@ -81,21 +81,10 @@ bool ConfirmExitWithoutSaving() {
                 "Exit without saving file") == vbYes;
 }
 
-GridView::EntryVerdict EntryVerdictOfRule(const CellEntryReading& reading) {
-  if (RefusedAsReadOnly(kEntryRefusedTitle)) return false;
-  if (reading.number) return GridView::EntryVerdict::TakenAs(*reading.number);
-  if (reading.problem.empty()) return true;
-  MsgBox(reading.problem, vbOKOnly + vbExclamation, kEntryRefusedTitle);
-  return false;
-}
-
-bool PasteByRuleTaken(WorkbookGrid& grid, const std::vector<GridEntry>& entries, const CellEntryReader& read) {
-  if (RefusedAsReadOnly(kEntryRefusedTitle)) return false;
-  if (entries.empty()) return false;  // nothing to paste
-  const String refusal = WritePasteByRule(grid, entries, read);
-  if (refusal.empty()) return true;
-  MsgBox(refusal, vbOKOnly + vbExclamation, kEntryRefusedTitle);
-  return false;
+void TakeEntriesBySheetRule(GridView* view, const CellEntryReader& read, const void* owner) {
+  view->SetEntryCheck([](Long, Long, const String&) { return !RefusedAsReadOnly(kEntryRefusedTitle); });
+  view->SetPasteCheck([](const std::vector<GridEntry>&) { return !RefusedAsReadOnly(kEntryRefusedTitle); });
+  DeclareSheetRule(view->Book(), read, owner);
 }
 
 void BeepOnRefusal(const std::function<void()>& action) {

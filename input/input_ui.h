@@ -42,13 +42,9 @@ QAction* AddPrintMenu(QMenu* file, std::function<void()> print, std::function<vo
 void AddClipboardEntries(QMenu* edit, std::function<void()> cut, std::function<void()> copy,
                          std::function<void()> paste);
 
-// What the grid makes of a typed entry the sheet's rule read: the number the rule read kept
-// in the cell, a refusal shown (under kEntryRefusedTitle) with the cell left as it was, or
-// the entry kept as typed. A look-only company refuses every entry.
-GridView::EntryVerdict EntryVerdictOfRule(const CellEntryReading& reading);
-// A paste written by the sheet's rule (WritePasteByRule): false, after the message naming
-// every refused cell (or the look-only refusal), when nothing was written.
-bool PasteByRuleTaken(WorkbookGrid& grid, const std::vector<GridEntry>& entries, const CellEntryReader& read);
+// A rate sheet's grid takes what is typed or pasted by the sheet's rule (DeclareSheetRule);
+// a company that can only be looked at takes nothing (the look-only refusal is shown).
+void TakeEntriesBySheetRule(GridView* view, const CellEntryReader& read, const void* owner);
 
 // "Are you sure you want to Exit without saving file?" (Yes/No, No the default); true on Yes.
 bool ConfirmExitWithoutSaving();

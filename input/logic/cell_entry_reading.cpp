@@ -9,27 +9,17 @@ String PeriodOfRow(const WorkbookGrid& grid, Long row) {
   return label.empty() ? "row " + std::to_string(row) : "period " + label;
 }
 
-String WritePasteByRule(WorkbookGrid& grid, const std::vector<GridEntry>& entries, const CellEntryReader& read) {
-  std::vector<CellEntryReading> readings;
-  readings.reserve(entries.size());
-  bool refused = false;
-  for (const GridEntry& e : entries) {
-    readings.push_back(read(e.row, e.col, e.entry));
-    refused = refused || !readings.back().problem.empty();
-  }
-  if (refused) {
-    size_t k = 0;  // PasteRefusal asks for each entry once, in order
-    return PasteRefusal(entries, [&](Long, Long, const String&) { return readings[k++].problem; });
-  }
-  for (size_t k = 0; k < entries.size(); ++k) {
-    const GridEntry& e = entries[k];
-    if (readings[k].number) {
-      grid.SetNumberRC(e.row, e.col, *readings[k].number);
-    } else {
-      grid.SetEntryRC(e.row, e.col, e.entry);
-    }
-  }
-  return String();
+GridEntryVerdict VerdictOfReading(const CellEntryReading& reading) {
+  if (!reading.problem.empty()) return GridEntryVerdict::Refuse(reading.problem);
+  if (reading.number) return GridEntryVerdict::TakenAs(*reading.number);
+  return GridEntryVerdict::TakenAsTyped();
+}
+
+void DeclareSheetRule(WorkbookGrid& grid, const CellEntryReader& read, const void* owner) {
+  grid.ClearColumnRules(owner);
+  for (Long col = 1; col <= kMaxGridCols; ++col)
+    grid.SetColumnRule(
+        col, [read](Long row, Long c, const String& entry) { return VerdictOfReading(read(row, c, entry)); }, owner);
 }
 
 }  // namespace tw

@@ -26,9 +26,13 @@ using CellEntryReader = std::function<CellEntryReading(Long row, Long col, const
 // workbook opened as it was written, without the period labels).
 String PeriodOfRow(const WorkbookGrid& grid, Long row);
 
-// A paste of `entries` read as typed entries are, each once by `read`: when every one is
-// taken, each cell is written (the number read, else the entry as typed) and "" returned;
-// otherwise nothing is written and the one message naming every refused cell is returned.
-String WritePasteByRule(WorkbookGrid& grid, const std::vector<GridEntry>& entries, const CellEntryReader& read);
+// What the grid keeps of an entry its sheet's rule read: refused with the rule's words, the
+// number the rule read, or the entry as typed (an empty one clears the cell; a heading or a
+// label cell the rule does not read).
+GridEntryVerdict VerdictOfReading(const CellEntryReading& reading);
+
+// Declares `read` the rule of every column of the sheet (WorkbookGrid::SetColumnRule), so
+// that a typed entry and every paste (Ctrl+V, the Edit menu) keep what it read.
+void DeclareSheetRule(WorkbookGrid& grid, const CellEntryReader& read, const void* owner);
 
 }  // namespace tw

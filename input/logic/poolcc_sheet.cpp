@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 #include "core/files/company_transaction.h"
+#include "core/files/lifo_inputs.h"
 #include "core/files/look_only.h"
 #include "core/helpers/inputs_fields.h"
 #include "core/helpers/number_helpers.h"
@@ -14,6 +16,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/grid/heading_widths.h"
@@ -89,13 +92,62 @@ Long TransposedPoolCCHeadingRow(const WorkbookGrid& grid) {
   return 0;
 }
 
-void ConvertTransposedPoolCC(WorkbookGrid& grid, Long h, const String& valueFormat) {
+namespace {
+
+// The pool a row of a transposed sheet names in column A: a whole number, as a number cell
+// or in digits alone (PoolOfPoolNumber); `pool` -1 for a row that names no pool of the
+// company (empty, a label, a pool it lacks), passed over. A number that is not whole
+// ("2.6", 2.6) or a text spelt as another number ("$3", "1e0") is refused: it names no one
+// pool, and no pool's figures are taken from it.
+struct TransposedPoolRow {
+  Long pool = -1;
+  String problem;
+};
+TransposedPoolRow TransposedRowPool(const WorkbookGrid& grid, Long r, const String& file) {
+  TransposedPoolRow row;
+  const String cell = "A" + CStr(r);
+  if (grid.CellTypeRC(r, 1) == GridCellType::kNumber) {
+    const double number = grid.NumberRC(r, 1);
+    if (number != std::floor(number)) {
+      row.problem = "The pool cost complements workbook " + file + " names pool \"" + grid.TextRC(r, 1) + "\" in cell " +
+                    cell + ", which is no whole number: no pool's cost complements are taken from it.";
+    } else if (number >= 0 && number <= g.PoolCount) {
+      row.pool = static_cast<Long>(number);
+    }
+    return row;
+  }
+  const String text = Trim(grid.TextRC(r, 1));
+  if (text.empty()) return row;
+  if (text.find_first_not_of('0') == String::npos) {
+    row.pool = 0;
+  } else if (const long pool = PoolOfPoolNumber(text, g.PoolCount); pool > 0) {
+    row.pool = pool;
+  } else if (text.find_first_not_of("0123456789") != String::npos && GridSpellsNumber(text)) {
+    row.problem = "The pool cost complements workbook " + file + " names pool \"" + text + "\" in cell " + cell +
+                  ", which is no pool number (a whole number in digits): no pool's cost complements are taken "
+                  "from it.";
+  }
+  return row;
+}
+
+}  // namespace
+
+String ConvertTransposedPoolCC(WorkbookGrid& grid, Long h, const String& file, const String& valueFormat) {
   const Long K = grid.MaxCol();
   const Long R = grid.MaxRow();
-  g.PoolCostComplement.ReDim(0, g.PoolCount, 0, kMaxPeriods);
+  // Every figure is read by its rule before the table or the sheet changes.
+  BArray2<Single> table(0, g.PoolCount, 0, kMaxPeriods);
 
   std::array<Integer, kMaxPeriods + 1> periodYear{};
   for (Long p = 1; p <= kMaxPeriods; ++p) periodYear[static_cast<size_t>(p)] = PeriodLabelYear(Trim(g.PeriodName(p)));
+  std::vector<Long> rowPool(static_cast<size_t>(R + 1), -1);
+  for (Long r = h + 1; r <= R; ++r) {
+    const TransposedPoolRow row = TransposedRowPool(grid, r, file);
+    if (!row.problem.empty()) return row.problem;
+    if (row.pool < 0 && !Trim(grid.TextRC(r, 1)).empty())
+      LogTrace(" ConvertTransposedPoolCC: row " + std::to_string(r) + " names no pool of the company; passed over");
+    rowPool[static_cast<size_t>(r)] = row.pool;
+  }
   for (Long c = 2; c <= K; ++c) {
     const String heading = Trim(grid.EntryRC(h, c));
     if (heading.empty()) continue;
@@ -103,15 +155,30 @@ void ConvertTransposedPoolCC(WorkbookGrid& grid, Long h, const String& valueForm
     for (Long p = 1; p <= kMaxPeriods; ++p) {
       if (periodYear[static_cast<size_t>(p)] != year) continue;
       for (Long r = h + 1; r <= R; ++r) {
-        const double number = grid.NumberRC(r, 1);
-        if (number < -0.5 || number > g.PoolCount + 0.5) {
-          LogTrace(" ConvertTransposedPoolCC: row " + std::to_string(r) + " names no pool of the company; passed over");
+        const Long pool = rowPool[static_cast<size_t>(r)];
+        if (pool < 0) continue;
+        // The complement by the cost complement's rule on the file road, as the current
+        // layout's cells are read: a text is read, never taken as 0.
+        const GridCellType type = grid.CellTypeRC(r, c);
+        if (type == GridCellType::kEmpty || (type == GridCellType::kText && Trim(grid.EntryRC(r, c)).empty())) {
+          table(pool, p) = 0;
           continue;
         }
-        g.PoolCostComplement(CInt(number), p) = CSng(grid.NumberRC(r, c));
+        const InputsFieldReading read =
+            type == GridCellType::kNumber
+                ? JudgeInputsField(InputsField::kFifoCostComplement, InputsRoad::kFile, grid.NumberRC(r, c))
+                : ReadInputsField(InputsField::kFifoCostComplement, InputsRoad::kFile, grid.EntryRC(r, c));
+        if (!read.Taken()) {
+          const String shown = type == GridCellType::kNumber ? Format(grid.NumberRC(r, c)) : grid.EntryRC(r, c);
+          return "The pool cost complements workbook " + file + " holds \"" + shown + "\" in cell " +
+                 GridColumnLetters(c) + CStr(r) + " (pool " + CStr(pool) + ", " + heading +
+                 "), which is no cost complement. " + read.rule;
+        }
+        table(pool, p) = static_cast<Single>(read.value);
       }
     }
   }
+  g.PoolCostComplement = table;
 
   for (Long r = h; r <= R; ++r) {
     for (Long c = 1; c <= K; ++c) grid.SetTextRC(r, c, " ");
@@ -133,6 +200,7 @@ void ConvertTransposedPoolCC(WorkbookGrid& grid, Long h, const String& valueForm
       }
     }
   }
+  return String();
 }
 
 void BuildNewPoolCCSheet(WorkbookGrid& grid) {
@@ -183,7 +251,14 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
       if (const Long h = TransposedPoolCCHeadingRow(grid)) {
         grid.SetMaxCol(71);
         grid.SetMaxRow(kPoolCCMaxRow);
-        ConvertTransposedPoolCC(grid, h, kPoolCCValueFormat);
+        if (const String refused = ConvertTransposedPoolCC(grid, h, source, kPoolCCValueFormat); !refused.empty()) {
+          // Nothing is shown of a workbook the screen could only save back with figures lost.
+          MsgBox(refused + " Nothing is opened; correct the workbook, or move it aside to start a new one.",
+                 vbOKOnly + vbExclamation, "POOL COST COMPLEMENTS");
+          g.PoolCCDeclined = 1;
+          result.status = PoolCCOpenStatus::kDeclined;
+          return result;
+        }
       }
       result.status = PoolCCOpenStatus::kOpened;
     } else {

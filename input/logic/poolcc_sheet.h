@@ -24,10 +24,14 @@ Integer PeriodLabelYear(const String& label);
 
 // Rewrites a grid holding a transposed sheet (heading row h: period labels from column B,
 // pool numbers in column A below it) into the current layout, within the grid's MaxCol and
-// MaxRow, filling PoolCostComplement (0..PoolCount, 0..100) on the way. Rows whose pool
-// number is outside 0..PoolCount are passed over. Rebuilt non-zero values get
+// MaxRow, filling PoolCostComplement (0..PoolCount, 0..100). Rows that name no pool of the
+// company (empty, a label, a pool outside 0..PoolCount) are passed over; each complement is
+// read by the cost complement's rule on the file road, as a number cell or as a text. A pool
+// number that is not whole ("2.6", "$3") or a complement the rule refuses ("abc", "60%")
+// refuses the workbook: the message naming `file` and the cell is returned and neither the
+// grid nor PoolCostComplement changes. "" when converted. Rebuilt non-zero values get
 // `valueFormat`.
-void ConvertTransposedPoolCC(WorkbookGrid& grid, Long h, const String& valueFormat = kPoolCCValueFormat);
+String ConvertTransposedPoolCC(WorkbookGrid& grid, Long h, const String& file, const String& valueFormat = kPoolCCValueFormat);
 
 // The layout check: A5 or A4 holds "POOL" (any case). Returns the heading row (5 or 4),
 // or 0 for a sheet of the current layout.

@@ -158,7 +158,14 @@ bool LoadPoolCostComplements(RateTableLoadResult& result) {
   }
   book.SetMaxCol(kPoolCCMaxCol);
   book.SetMaxRow(kPoolCCMaxRow);
-  if (const Long h = TransposedPoolCCHeadingRow(book)) ConvertTransposedPoolCC(book, h, kPoolCCLoaderValueFormat);
+  if (const Long h = TransposedPoolCCHeadingRow(book)) {
+    if (const String refused = ConvertTransposedPoolCC(book, h, g.RateTableFile, kPoolCCLoaderValueFormat);
+        !refused.empty()) {
+      result.failed = true;
+      Tell(refused + " The pool cost complements were not loaded.", "POOL COST COMPLEMENTS");
+      return false;
+    }
+  }
 
   const Long now = g.IpicPeriod + 5;
   const Long before = g.IpicPeriod + 4;

@@ -15,6 +15,7 @@
 #include "ipic/datainput/logic/category_lookup.h"
 #include "ipic/datainput/logic/report22_print.h"
 #include "ipic/datainput/logic/screen_commands.h"
+#include "ipic/datainput/logic/sheet_entries.h"
 #include "ipic/datainput/logic/start_categories.h"
 #include "ipic/datainput/run_host.h"
 #include "ipic/driver/ipic_run.h"
@@ -78,6 +79,9 @@ frmIpicData::frmIpicData() {
   SetWindowState(WindowState::Maximized);
   BuildControls();
   ConnectEvents();
+  // What is typed or pasted into the sheet is kept for the sheet's readers to read by their
+  // own rules ("0110" stays a code, "5%" stays text).
+  DeclareDataSheetRules(Grid(), this);
 }
 
 frmIpicData::~frmIpicData() = default;
@@ -418,9 +422,8 @@ void frmIpicData::PageSetup_Click() { (void)RunPageSetupDialog(Grid(), this); }
 void frmIpicData::Exit_Click() { Command4_Click(); }
 void frmIpicData::Cut_Click() { Grid().CutToClipboard(); }
 void frmIpicData::Copy_Click() { Grid().CopyToClipboard(); }
-void frmIpicData::Paste_Click() {
-  BeepOnRefusal([this] { Grid().PasteFromClipboard(); });
-}
+// The grid's own paste, as Ctrl+V pastes: each cell judged by its column's rule.
+void frmIpicData::Paste_Click() { F1Book1->Paste(); }
 void frmIpicData::Insert_Rows_or_Columns_Click() { (void)RunInsertCellsDialog(Grid(), this); }
 void frmIpicData::Insert_Sheet_Click() { Grid().AddSheets(Grid().NumSheets() + 1, 1); }
 void frmIpicData::Delete_Column_Click() { Grid().RemoveSelectedLines(kShiftColumns); }

@@ -137,10 +137,8 @@ void frmIpicPoolNo::Cut_Click() {
   BeepOnRefusal([this] { Book().CutToClipboard(); });
 }
 void frmIpicPoolNo::Copy_Click() { Book().CopyToClipboard(); }
-void frmIpicPoolNo::Paste_Click() {
-  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
-  BeepOnRefusal([this] { Book().PasteFromClipboard(); });
-}
+// The grid's own paste, as Ctrl+V pastes: each cell judged by its column's rule.
+void frmIpicPoolNo::Paste_Click() { F1Book1->Paste(); }
 
 void frmIpicPoolNo::HelpFile_Click() { ShowHelp(); }
 

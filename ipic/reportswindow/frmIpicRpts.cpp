@@ -285,9 +285,7 @@ void frmIpicRpts::Cut_Click() {
   BeepOnRefusal([this] { F1Book1().CutToClipboard(); });
 }
 void frmIpicRpts::Copy_Click() { F1Book1().CopyToClipboard(); }
-void frmIpicRpts::Paste_Click() {
-  BeepOnRefusal([this] { F1Book1().PasteFromClipboard(); });
-}
+void frmIpicRpts::Paste_Click() { grid_->Paste(); }
 void frmIpicRpts::HelpFile_Click() { ShowHelp(); }
 
 void frmIpicRpts::StepZoom(int step) {

@@ -129,12 +129,14 @@ inline constexpr const char* kGridEntryRefusedTitle = "Entry not taken";
 
 // What a column's field rule makes of an entry typed or pasted into one of its cells:
 // refused (`problem` says why, naming the cell and quoting the entry; the cell keeps its
-// value), taken as a number (the cell keeps that number, whatever spelling was typed), or
-// taken as typed (a text the rule reads as no number, such as a marker, or an empty entry,
-// which clears the cell).
+// value), taken as a number (the cell keeps that number, whatever spelling was typed),
+// kept as text (the cell keeps the entry as it was typed, whatever it spells: "0110" stays
+// "0110", "12-2015" no date, "1e3" no number), or taken as typed (the grid's own reading of
+// the entry; an empty entry, which clears the cell).
 struct GridEntryVerdict {
   String problem;
   std::optional<double> number;
+  bool text = false;
   bool Refused() const { return !problem.empty(); }
   static GridEntryVerdict Refuse(String why) {
     GridEntryVerdict v;
@@ -147,10 +149,18 @@ struct GridEntryVerdict {
     return v;
   }
   static GridEntryVerdict TakenAsTyped() { return GridEntryVerdict{}; }
+  static GridEntryVerdict KeptAsText() {
+    GridEntryVerdict v;
+    v.text = true;
+    return v;
+  }
 };
 // A column's field rule: the one reading of what a user types or pastes into the column's
 // cells (every sheet of the book), for the row and column it is entered in.
 using GridFieldRule = std::function<GridEntryVerdict(Long row, Long col, const String& entry)>;
+
+// The rule of a text column: every entry is kept as typed (an empty one clears the cell).
+GridFieldRule GridTextRule();
 
 // The entry a number is stored as when a rule took it: its shortest text without an
 // exponent that reads back as the number (2000000, 0.0000001).
@@ -621,8 +631,8 @@ class WorkbookGrid {
   // A column with a field rule (SetColumnRule) takes the rule's verdict instead: a refused
   // entry changes nothing and returns false (RefusedEntry says why), a number the rule took
   // is what the cell keeps. In a book with any column rule, a column without one takes no
-  // entry spelt as a number that the grid would keep as text (GridSpellsNumber: "$+5",
-  // "5%"), so that no reader can take as a number what the grid keeps as text.
+  // entry at all (the screen declared none for it), so that no reader can take from the
+  // cell what no rule took.
   bool UserEdit(Long row, Long col, const String& text, bool ended_by_enter = false);
   // ---- Field rules (every sheet of the book; not cleared by Reset) ----
   // The column's rule, which judges every entry a user types or pastes into it; an empty
@@ -633,9 +643,11 @@ class WorkbookGrid {
   void ClearColumnRules(const void* owner);
   bool HasColumnRule(Long col) const { return column_rules_.count(col) > 0; }
   bool HasColumnRules() const { return !column_rules_.empty(); }
+  // Whether a user's entry into the column can be taken at all (false: a column without a
+  // rule in a book with rules).
+  bool ColumnTakesEntries(Long col) const { return column_rules_.empty() || HasColumnRule(col); }
   // What a user's entry into the cell comes to: the column's rule's verdict; without a rule,
-  // taken as typed, except an entry spelt as a number the grid keeps as text in a book with
-  // rules, which is refused naming the cell.
+  // taken as typed in a book without rules, refused naming the cell in a book with rules.
   GridEntryVerdict JudgeUserEntry(Long row, Long col, const String& entry) const;
   // Why the last UserEdit or UserPaste was refused by a rule ("" when it was not: taken,
   // or refused by the sheet's protection). A refused paste's message names every refused

@@ -118,15 +118,6 @@ bool ParseDateEntry(const String& raw, double& serial) {
   return true;
 }
 
-
-// Whether a user's entry is kept as a number (StoreEntryAs reads it as one): a number text or
-// a date.
-bool KeptAsNumber(const String& entry) {
-  const String t = Trim(entry);
-  double v = 0;
-  return ParsePlainNumber(t, v, true) || ParseDateEntry(t, v);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -390,18 +381,28 @@ GridEntryVerdict WorkbookGrid::JudgeUserEntry(Long row, Long col, const String& 
                                       std::to_string(row) + " is too large to be kept; the cell keeps its value.");
     return verdict;
   }
-  if (column_rules_.empty() || entry.empty() || entry[0] == '=' || entry[0] == '\'') return GridEntryVerdict::TakenAsTyped();
-  // A column without a rule keeps text as text: one spelt as a number would be read as one
-  // by some reader and as text by the grid.
-  if (GridSpellsNumber(entry) && !KeptAsNumber(entry))
-    return GridEntryVerdict::Refuse("The entry \"" + entry + "\" in cell " + GridColumnLetters(col) +
-                                    std::to_string(row) +
-                                    " is spelt as a number this cell does not keep; the cell keeps its value.\r\n\r\n"
-                                    "Type a number such as 1,234.5 or -12, or a text that is no number.");
-  return GridEntryVerdict::TakenAsTyped();
+  if (column_rules_.empty()) return GridEntryVerdict::TakenAsTyped();
+  // A book whose screen declares the rules of the columns it takes entries in: a column it
+  // declared none for takes none, whatever the entry spells.
+  return GridEntryVerdict::Refuse("The entry \"" + entry + "\" in cell " + GridColumnLetters(col) + std::to_string(row) +
+                                  " is not taken: its column takes no typed or pasted entry. The cell keeps its value.");
+}
+
+GridFieldRule GridTextRule() {
+  return [](Long, Long, const String&) { return GridEntryVerdict::KeptAsText(); };
 }
 
 void WorkbookGrid::StoreVerdict(GridSheet& s, Long row, Long col, const String& entry, const GridEntryVerdict& verdict) {
+  if (verdict.text && !entry.empty()) {
+    // The entry as typed, read as nothing else.
+    GridCell* c = s.CellForWrite(row, col);
+    c->type = GridCellType::kText;
+    c->formula = false;
+    c->number = 0;
+    c->text = entry;
+    Widen(s, row, col);
+    return;
+  }
   if (!verdict.number) {
     StoreEntryAs(s, row, col, entry, true);
     return;

@@ -45,6 +45,9 @@ frmConslist::frmConslist() {
   F1Book1 = new GridView(this);
   F1Book1->setObjectName(QStringLiteral("F1Book1"));
   F1Book1->SetBook(&book_);
+  // A company folder typed or pasted into column A is kept as typed ("0110" stays "0110");
+  // the names and periods beside it are the list's own and take no entry.
+  book_.SetColumnRule(1, GridTextRule(), this);
   outer->addWidget(F1Book1, 1);
   Label3 = new QLabel(this);
   Label3->setObjectName(QStringLiteral("Label3"));
@@ -392,8 +395,9 @@ void frmConslist::Copy_Click() {
   book_.CopyToClipboard();
   book_.SetFocus();
 }
+// The grid's own paste, as Ctrl+V pastes: each cell judged by its column's rule.
 void frmConslist::Paste_Click() {
-  book_.UserPaste();
+  F1Book1->Paste();
   book_.SetFocus();
 }
 void frmConslist::HelpFile_Click() { ShowHelp(); }

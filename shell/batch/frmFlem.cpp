@@ -304,7 +304,8 @@ void frmFlem::Dir1_Change() { Text2->setText(ToQString(Dir1->Path())); }
 
 void frmFlem::EditCut_Click() { F1Book1.CutToClipboard(); }
 void frmFlem::EditCopy_Click() { F1Book1.CopyToClipboard(); }
-void frmFlem::EditPaste_Click() { F1Book1.PasteFromClipboard(); }
+// The grid's own paste, as Ctrl+V pastes.
+void frmFlem::EditPaste_Click() { F1Book1View->Paste(); }
 
 void frmFlem::LoadBatchFileOrUncloseAll() {
   if (g.BatchMode == kBatchUnclose) {

@@ -704,8 +704,9 @@ void FrmCoInfoA::mnuCopy_Click() {
 }
 
 void FrmCoInfoA::mnuPaste_Click() {
-  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
-  F1Book1->Book().PasteFromClipboard();
+  // The grid's own paste, as Ctrl+V pastes: each cell judged by its column's rule (the paste
+  // check refuses it in a company that can only be looked at).
+  F1Book1->Paste();
   F1Book1->setFocus();
 }
 

@@ -79,6 +79,10 @@ void ApplyPeriodsSheetHeadings(WorkbookGrid& book) {
 }
 
 void BuildPoolsSheet(WorkbookGrid& book, Integer periodsClosed) {
+  // Every column of both sheets keeps what is typed or pasted as it was typed: a pool name
+  // "0110" or "12-2015", a BLS group "0120", a period label; nothing reads a number there.
+  book.ClearColumnRules(&kBaseMark);
+  for (Long c = 1; c <= kMaxPools + 1; ++c) book.SetColumnRule(c, GridTextRule(), &kBaseMark);
   book.SetNumSheets(2);
   book.SetSheet(kPeriodsSheet);
   book.SetMaxRow(70);

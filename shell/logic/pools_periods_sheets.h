@@ -25,7 +25,9 @@ inline constexpr const char* kClearedMark = " ";
 inline constexpr GridColor kLabelHighlightColor = 250;  // red 250, green 0, blue 0
 
 // The grid part of the setup screen's load: both sheets (the periods sheet through
-// BuildPeriodsSheet), ending with the pools sheet current. Every named pool 1..150 is
+// BuildPeriodsSheet), ending with the pools sheet current. Every column of the book is a
+// text column (GridTextRule): a typed or pasted pool name, BLS group or period label is kept
+// as it was typed ("0110" stays "0110"). Every named pool 1..150 is
 // listed with its name trimmed. The BLS group column is shown only for a new company
 // (CompanyName blank). `periodsClosed` marks the row heading of the last closed period.
 void BuildPoolsSheet(WorkbookGrid& book, Integer periodsClosed);

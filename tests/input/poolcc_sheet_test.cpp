@@ -2,11 +2,14 @@
 // sheet, edits, printing and saving.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "input/frmPoolCC.h"
 #include "input/input_screens.h"
 #include "input/logic/poolcc_sheet.h"
 #include "input/logic/rate_table_loader.h"
 #include "input_test_support.h"
+#include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/heading_widths.h"
 #include "platform/gridio/workbook_io.h"
@@ -105,6 +108,87 @@ TEST_F(PoolCCSheetTest, ATransposedWorkbookIsConverted) {
   grid_.SetSelection(6, 2, 6, 2);
   EXPECT_EQ(grid_.NumberFormat(), "#.00000000");
   EXPECT_EQ(g.RateTableFile, r.source);
+}
+
+// A transposed workbook's pool numbers and complements are read by their rules, on the
+// screen's opening and by the IPIC run's loader alike: a complement written as text is read
+// ("0.6" was once 0 without a word); a pool number that is not whole ("2.6" was once pool 3),
+// or a complement the rule refuses, refuses the workbook naming the cell, and nothing is
+// taken from it; a row that names no pool is passed over.
+TEST_F(PoolCCSheetTest, ATransposedWorkbookIsReadByItsRulesOnBothRoads) {
+  struct Cell {
+    bool number;
+    double value;
+    const char* text;
+  };
+  const struct {
+    Cell pool, complement;
+    const char* refusedCell;  // "" when the workbook is taken
+    Integer takenPool;
+    float taken;
+  } cases[] = {
+      {{false, 0, "1"}, {false, 0, "0.6"}, "", 1, 0.6f},
+      {{false, 0, "4"}, {false, 0, " $0.25 "}, "", 4, 0.25f},
+      {{true, 2, ""}, {true, 0.75, ""}, "", 2, 0.75f},
+      {{false, 0, "TOTAL"}, {true, 0.5, ""}, "", 0, 0},  // no pool: passed over
+      {{true, 2.6, ""}, {true, 0.5, ""}, "cell A5", 0, 0},
+      {{false, 0, "2.6"}, {true, 0.5, ""}, "cell A5", 0, 0},
+      {{false, 0, "$1"}, {true, 0.5, ""}, "cell A5", 0, 0},
+      {{true, 1, ""}, {false, 0, "abc"}, "cell B5", 0, 0},
+      {{true, 1, ""}, {false, 0, "60%"}, "cell B5", 0, 0},
+      {{true, 1, ""}, {true, 2, ""}, "cell B5", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.pool.number ? Format(c.pool.value) : c.pool.text) + " / " +
+                 (c.complement.number ? Format(c.complement.value) : c.complement.text));
+    WorkbookGrid old;
+    old.SetTextRC(4, 1, "POOL");
+    old.SetEntryRC(4, 2, "12/31/2008");
+    for (const auto& [col, cell] : {std::pair<Long, Cell>{1, c.pool}, std::pair<Long, Cell>{2, c.complement}}) {
+      if (cell.number) old.SetNumberRC(5, col, cell.value);
+      else old.SetTextRC(5, col, cell.text);
+    }
+    WriteWorkbook(old, Path("poolcc.xlp"));
+    const bool refused = *c.refusedCell != '\0';
+    // The screen's opening.
+    g.PoolCostComplement.ReDim(0, 4, 0, 100);
+    g.PoolCostComplement(1, 1) = 0.125f;  // what a refused workbook leaves as it was
+    WorkbookGrid grid;
+    {
+      ScriptedDialogs dialogs;
+      if (refused) dialogs.ExpectMsgBox("POOL COST COMPLEMENTS", TextMatch::Contains(c.refusedCell), vbOK);
+      const PoolCCOpenResult r = OpenPoolCCSheet(grid);
+      dialogs.Verify();
+      EXPECT_EQ(r.status, refused ? PoolCCOpenStatus::kDeclined : PoolCCOpenStatus::kOpened);
+    }
+    g.PoolCCDeclined = 0;
+    if (refused) {
+      EXPECT_EQ(g.PoolCostComplement(1, 1), 0.125f);
+    } else if (c.takenPool != 0) {
+      EXPECT_EQ(g.PoolCostComplement(c.takenPool, 1), c.taken);
+      const Long col = c.takenPool == 4 ? 4 : 1 + c.takenPool;  // pool 3 has no name, no column
+      EXPECT_EQ(static_cast<float>(grid.NumberRC(6, col)), c.taken);
+    }
+    // The IPIC run's loader.
+    g.PoolCostComplement.ReDim(0, 4, 1, 2);
+    g.PoolCostComplement(1, 1) = 0.125f;
+    g.RateTableRequest = 3;
+    g.RateTableFile = Path("poolcc.xlp");
+    g.IpicPeriod = 1;
+    {
+      ScriptedDialogs dialogs;
+      if (refused) dialogs.ExpectMsgBox("POOL COST COMPLEMENTS", TextMatch::Contains(c.refusedCell), vbOK);
+      const RateTableLoadResult loaded = HiddenRateTableLoader();
+      dialogs.Verify();
+      EXPECT_EQ(loaded.loaded, !refused);
+      EXPECT_EQ(loaded.failed, refused);
+    }
+    if (refused) {
+      EXPECT_EQ(g.PoolCostComplement(1, 1), 0.125f);
+    } else if (c.takenPool != 0) {
+      EXPECT_EQ(g.PoolCostComplement(c.takenPool, 1), c.taken);
+    }
+  }
 }
 
 TEST_F(PoolCCSheetTest, TypedValuesGetEightDecimals) {

@@ -104,8 +104,12 @@ void ResetReport25Arrays(Long rows, Long choices) {
 
 namespace {
 
-// A dollar cell that qualifies its row: "X", or an amount other than 0 however written.
-bool HasDollars(const String& cell) { return InStr(UCase(cell), "X") > 0 || DollarsOf(cell) != 0; }
+// A dollar cell that qualifies its row, by the dollar cell's one rule: its mark "X" (alone or
+// beside an amount), or dollars other than 0 however written.
+bool HasDollars(const String& text) {
+  const DollarCell cell = ReadDollarCell(text);
+  return (cell.kind == DollarCell::Kind::Mark && cell.mark == 2) || cell.HoldsDollars();
+}
 
 struct Report25Row {
   String code, date, replacement;

@@ -18,13 +18,14 @@ struct MergedGroup {
   String second;  // the column-2 text (the pool number, or the first dollars of a retail sheet)
   Double fifo = 0;
   Double secondFifo = 0;
-  String marker;
+  Integer mark = 0;  // the presence mark of its dollar cells, as the dollar cell's rule reads it
 };
 
-bool IsMarker(const String& m) { return m == "X" || m == "*" || m == "#"; }
-
-// A sum in the general number form, or the group's marker when the sum is 0.
-String DollarText(Double sum, const String& marker) { return sum != 0 ? CStr(sum) : marker; }
+// The merged dollar cell: the sum in the general number form with the group's mark beside it
+// ("47700X"), the mark alone for a sum of 0 ("X", "~"), as ReadDollarCell reads them back.
+String DollarText(Double sum, Integer mark) { return (sum != 0 ? CStr(sum) : String()) + PresenceMarkText(mark); }
+// The second dollar cell of a merged row: its sum, or the group's mark for a sum of 0.
+String SecondDollarText(Double sum, Integer mark) { return sum != 0 ? CStr(sum) : PresenceMarkText(mark); }
 
 }  // namespace
 
@@ -97,13 +98,14 @@ bool MergeDuplicateCategoryRows(const WorkbookGrid& grid, const DuplicateRowScan
     }
     const bool newCode = code != previousCode && !code.empty();
     const bool newSecond = byColumn2 && second != previousSecond && !second.empty();
-    if (newCode || newSecond) groups.push_back({code, second, 0, 0, String()});
+    if (newCode || newSecond) groups.push_back({code, second, 0, 0, 0});
     MergedGroup& group = groups.back();
-    const String dollars = g.InputSheet.Get(r, dollarCol);
-    // A marker alone ("X", "*", "#") holds no dollars: the group keeps it for a sum of 0.
-    if (const String m = UCase(Trim(dollars)); IsMarker(m)) group.marker = m;
+    // The dollar cell by its one rule: its dollars and its presence mark, alone ("X", "~")
+    // or beside an amount ("47600x"); the group keeps the mark whatever its sum.
+    const DollarCell cell = ReadDollarCell(g.InputSheet.Get(r, dollarCol));
+    if (cell.mark != 0) group.mark = cell.mark;
     if (!sheetCode.empty()) {
-      group.fifo += DollarsOf(dollars);
+      group.fifo += cell.HoldsDollars() ? cell.amount : 0;
       if (g.SecondDollarColumn != 0) group.secondFifo += DollarsOf(g.InputSheet.Get(r, secondCol));
     }
     previousCode = UCase(Trim(sheetCode));
@@ -120,8 +122,8 @@ bool MergeDuplicateCategoryRows(const WorkbookGrid& grid, const DuplicateRowScan
     const Long r = first + k - 1;
     g.InputSheet(r, 1) = group.code;
     if (byColumn2) g.InputSheet(r, 2) = group.second;
-    g.InputSheet(r, dollarCol) = DollarText(group.fifo, group.marker);
-    if (g.SecondDollarColumn != 0) g.InputSheet(r, secondCol) = DollarText(group.secondFifo, group.marker);
+    g.InputSheet(r, dollarCol) = DollarText(group.fifo, group.mark);
+    if (g.SecondDollarColumn != 0) g.InputSheet(r, secondCol) = SecondDollarText(group.secondFifo, group.mark);
   }
   return true;
 }

@@ -61,6 +61,16 @@ DollarCell ReadDollarCell(const String& text) {
   return cell;
 }
 
+String PresenceMarkText(Integer mark) {
+  switch (mark) {
+    case -1: return "*";
+    case 1: return "#";
+    case 2: return "X";
+    case -2: return "~";
+    default: return String();
+  }
+}
+
 Double DollarsOf(const String& text) {
   const DollarCell cell = ReadDollarCell(text);
   return cell.HoldsDollars() ? cell.amount : 0;

@@ -25,6 +25,8 @@ struct DollarCell {
   bool HoldsDollars() const { return (kind == Kind::Amount || kind == Kind::Mark) && amount != 0; }
 };
 DollarCell ReadDollarCell(const String& text);
+// The presence mark as a cell writes it: "*" (-1), "#" (1), "X" (2), "~" (-2); "" for 0.
+String PresenceMarkText(Integer mark);
 // The dollars a dollar cell holds (ReadDollarCell): its amount, or the number beside its
 // mark; 0 for a mark alone, a text or an empty cell.
 Double DollarsOf(const String& text);

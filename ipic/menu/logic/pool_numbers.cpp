@@ -1,10 +1,12 @@
 #include "ipic/menu/logic/pool_numbers.h"
 
 #include <array>
+#include <cmath>
 
 #include "controls/brdialog/file_dialog.h"
 #include "core/files/bls_folders.h"
 #include "core/files/ipic_info.h"
+#include "core/files/lifo_inputs.h"
 #include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -233,6 +235,11 @@ PoolNumberLoad BuildPoolNumberWorkbook(WorkbookGrid& grid) {
     }
     grid.SetShowColHeading(true);
     grid.SetShowRowHeading(true);
+    // The pool number column takes entries by its rule; the names and groups take none.
+    grid.ClearColumnRules(&kPoolNumberMainCaption);
+    grid.SetColumnRule(
+        2, [&grid](Long row, Long col, const String& entry) { return JudgePoolNumberEntry(grid, row, col, entry); },
+        &kPoolNumberMainCaption);
     grid.SetSheet(1);
     grid.PlaceActiveCell(1, 2);
     grid.SetModified(false);  // what the user types from now on is a change
@@ -244,34 +251,60 @@ PoolNumberLoad BuildPoolNumberWorkbook(WorkbookGrid& grid) {
   return load;
 }
 
+namespace {
+
+// A pool number written as text: digits alone (blanks around them aside) naming 0 to
+// kMaxPoolNumber, by the one rule of a pool number written as text (PoolOfPoolNumber), where
+// 0 stands for no pool; false for anything else.
+bool PoolNumberOfText(const String& text, Integer& value) {
+  const String t = Trim(text);
+  if (t.empty() || t.find_first_not_of("0123456789") != String::npos) return false;
+  if (t.find_first_not_of('0') == String::npos) {
+    value = 0;
+    return true;
+  }
+  const long pool = PoolOfPoolNumber(t, kMaxPoolNumber);
+  if (pool == 0) return false;
+  value = static_cast<Integer>(pool);
+  return true;
+}
+
+String PoolNumberRowText(const WorkbookGrid& grid, Long row) {
+  const String category = Trim(grid.TextRC(row, 1));
+  const String sheet = grid.NumSheets() > 1 ? " of sheet \"" + grid.SheetName(grid.Sheet()) + "\"" : String();
+  return "row " + CStr(row) + (category.empty() ? String() : " (" + category + ")") + sheet;
+}
+
+}  // namespace
+
 PoolNumberCell ReadPoolNumberCell(const WorkbookGrid& grid, Long row, Long col) {
   PoolNumberCell cell;
-  double value = 0;
   switch (grid.CellTypeRC(row, col)) {
     case GridCellType::kEmpty:
       return cell;
-    case GridCellType::kNumber:
-      value = grid.NumberRC(row, col);
-      break;
-    case GridCellType::kText: {
-      const String text = Trim(grid.TextRC(row, col));
-      if (text.empty()) return cell;
-      if (!IsNumeric(text)) {
-        cell.ok = false;
-        return cell;
-      }
-      value = CDbl(text);
-      break;
+    case GridCellType::kNumber: {
+      // The number as it stands: a pool number that is not whole names no pool.
+      const double value = grid.NumberRC(row, col);
+      cell.ok = value >= 0 && value <= kMaxPoolNumber && value == std::floor(value);
+      if (cell.ok) cell.value = static_cast<Integer>(value);
+      return cell;
     }
+    case GridCellType::kText:
+      if (Trim(grid.TextRC(row, col)).empty()) return cell;
+      cell.ok = PoolNumberOfText(grid.TextRC(row, col), cell.value);
+      if (!cell.ok) cell.value = 0;
+      return cell;
   }
-  // Checked before the rounding, which would overflow far outside the range.
-  if (!(value > -1 && value < kMaxPoolNumber + 1)) {
-    cell.ok = false;
-    return cell;
-  }
-  cell.value = CInt(value);
-  cell.ok = cell.value >= 0 && cell.value <= kMaxPoolNumber;
   return cell;
+}
+
+GridEntryVerdict JudgePoolNumberEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry) {
+  if (Trim(entry).empty()) return GridEntryVerdict::TakenAsTyped();
+  Integer value = 0;
+  if (PoolNumberOfText(entry, value)) return GridEntryVerdict::TakenAs(value);
+  return GridEntryVerdict::Refuse("The pool number \"" + entry + "\" in cell " + GridColumnLetters(col) + CStr(row) +
+                                  ", " + PoolNumberRowText(grid, row) + ", is not a whole number from 0 to " +
+                                  CStr(kMaxPoolNumber) + " written in digits; the cell keeps its value.");
 }
 
 namespace {

@@ -15,6 +15,7 @@ namespace tw {
 
 class FileDialog;
 class WorkbookGrid;
+struct GridEntryVerdict;
 
 enum class PoolNumberList : Integer { NewCpi = 0, OldCpi = 1, Ppi = 2 };
 
@@ -59,21 +60,29 @@ struct PoolNumberLoad {
 
 // The load on the grid: CpiInUse and PpiInUse from the BLS folders, then the sheets "CPI"
 // and "Old(Pre 1998) CPI" (CPI files) and "PPI" (PPI files) with the pool numbers of
-// CategoryPoolNumber. Talks to the user only through the dialog service.
+// CategoryPoolNumber; the pool number column takes entries by its rule
+// (JudgePoolNumberEntry), the other columns none. Talks to the user only through the dialog
+// service.
 PoolNumberLoad BuildPoolNumberWorkbook(WorkbookGrid& grid);
 
 // The two-line headings of the new CPI sheet's columns.
 String NewCpiCategoryHeading();
 String NewCpiMajorGroupHeading();
 
-// What a cell of the pool number column holds: its whole number (a number rounded half to
-// even, as the runtime's CInt rounds: 2.6 gives 3), or refused when it is not empty and is
-// no number from 0 to kMaxPoolNumber once rounded (-3, 1e10, "x").
+// What a cell of the pool number column holds: its whole number from 0 to kMaxPoolNumber,
+// or refused when it is not empty and holds anything else ("2.6", "-0.4", "$3", "1e0", "x":
+// a pool number is written in digits alone, as every pool number of the program is).
 struct PoolNumberCell {
   bool ok = true;
   Integer value = 0;
 };
 PoolNumberCell ReadPoolNumberCell(const WorkbookGrid& grid, Long row, Long col);
+
+// The rule of the pool number column (column 2 of every sheet) for an entry typed or pasted
+// into it: empty clears the cell; digits alone naming 0 to kMaxPoolNumber are taken as that
+// number; anything else is refused naming the sheet's row and its category. The load
+// declares it on the grid; the screen's other columns take no entry.
+GridEntryVerdict JudgePoolNumberEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry);
 
 // Reads the sheets back (each sheet by the text of its column-1 heading) into
 // CategoryPoolNumber. A refused cell: a message naming the sheet and the row, and nothing

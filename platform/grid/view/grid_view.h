@@ -106,6 +106,10 @@ class GridView : public QAbstractScrollArea {
   // refuses the whole paste (the check has told the user why). None by default.
   using PasteCheck = std::function<bool(const std::vector<GridEntry>& entries)>;
   void SetPasteCheck(PasteCheck check) { paste_check_ = std::move(check); }
+  // The user's paste, whichever way it is asked for (Ctrl+V in the grid, a screen's Edit
+  // menu): the paste check, then the book's own paste of a user's entries (UserPaste), whose
+  // refusal is shown in the rule's words (a beep for a locked cell). True when pasted.
+  bool Paste();
 
   // ---- Parts (for screens and tests) ----
   bool IsEditing() const { return editing_; }

@@ -72,6 +72,18 @@ void GridView::CancelEdit() {
 
 String GridView::EntryOfNumber(double value) { return GridEntryOfNumber(value); }
 
+bool GridView::Paste() {
+  bool pasted = false;
+  if (!Act([&] {
+        if (paste_check_ && !paste_check_(book_->PasteEntries())) return;
+        pasted = book_->UserPaste();
+        if (!pasted) RefusedOrBeep();
+      }))
+    return false;
+  Sync();
+  return pasted;
+}
+
 void GridView::RefusedOrBeep() {
   // Refused by the column's rule: the rule's words; by the sheet's protection: a beep.
   if (!book_->RefusedEntry().empty()) {

@@ -129,11 +129,7 @@ void GridView::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if (e->matches(QKeySequence::Paste)) {
-    if (Act([&] {
-          if (paste_check_ && !paste_check_(book_->PasteEntries())) return;
-          if (!book_->UserPaste()) RefusedOrBeep();
-        }))
-      Sync();
+    Paste();
     return;
   }
   const QString text = e->text();

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -246,6 +247,58 @@ TEST_F(DataInputMenusTest, ExitAndOpenLeaveTheScreen) {
     ASSERT_NE(screen, nullptr);
     Entry(screen, entry)->trigger();
     EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr) << entry;
+  }
+}
+
+// What is typed, pasted with Ctrl+V in the grid or pasted with Edit > Paste into the sheet is
+// kept alike: a number written plainly as that number, anything else as it was typed, for the
+// sheet's readers to read by their own rules. Edit > Paste once stored "5%" as the number 0.05
+// (booked as $0.05) where typing kept the text, and a code typed "0110" was read as "110".
+TEST_F(DataInputMenusTest, TypedAndPastedEntriesAreKeptAlike) {
+  const struct {
+    const char* entry;
+    bool number;  // kept as the number it writes
+    double value;
+  } cases[] = {{"0110", false, 0},   {"5%", false, 0},     {"12-2015", false, 0}, {"1e3", false, 0},
+               {"$47,600", false, 0}, {"47600x", false, 0}, {"~", false, 0},       {"47,600", true, 47600},
+               {"2.6", true, 2.6},    {"-12.5", true, -12.5}, {"0.5", true, 0.5}};
+  enum class Road { kTyped, kKeyPaste, kMenuPaste };
+  for (const Road road : {Road::kTyped, Road::kKeyPaste, Road::kMenuPaste}) {
+    SCOPED_TRACE(road == Road::kTyped ? "typed" : road == Road::kKeyPaste ? "Ctrl+V" : "Edit > Paste");
+    ScriptedDialogs dialogs;
+    frmIpicData* screen = OpenWorkbook();
+    ASSERT_NE(screen, nullptr);
+    WorkbookGrid& grid = screen->Grid();
+    GridView* view = screen->F1Book1;
+    view->setFocus();
+    Long row = 7;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.entry);
+      ++row;
+      for (const Long col : {1L, 3L}) {  // a code and a dollar cell
+        grid.SetSelection(row, col, row, col);
+        grid.PlaceActiveCell(row, col);
+        view->Sync();
+        if (road == Road::kTyped) {
+          QTest::keyClicks(view, QString::fromLatin1(c.entry));
+          QTest::keyClick(view, Qt::Key_Return);
+        } else {
+          CurrentGridClipboard().SetText(String(c.entry) + "\r\n");
+          if (road == Road::kKeyPaste) QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+          else Entry(screen, "Paste")->trigger();
+        }
+        EXPECT_EQ(grid.CellTypeRC(row, col), c.number ? GridCellType::kNumber : GridCellType::kText) << col;
+        if (c.number) {
+          EXPECT_EQ(grid.NumberRC(row, col), c.value) << col;
+        } else {
+          EXPECT_EQ(grid.TextRC(row, col), c.entry) << col;
+        }
+      }
+    }
+    EXPECT_TRUE(grid.Modified());
+    dialogs.ExpectMsgBox("IPIC DATA INPUT SHEET NOT SAVED", TextMatch::Any(), vbNo);
+    Entry(screen, "Exit")->trigger();
+    ASSERT_EQ(Forms::Find<frmIpicData>(), nullptr);
   }
 }
 

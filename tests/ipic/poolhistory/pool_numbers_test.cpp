@@ -168,7 +168,7 @@ TEST_F(PoolNumbersTest, SaveDerivesNewCpiNumbersSaveFileDoesNot) {
   grid_.SetSheet(2);
   grid_.SetNumberRC(11, 2, 4);  // old 11 (school books)
   grid_.SetSheet(3);
-  grid_.SetNumberRC(2, 2, 2.6);  // typed 2.6
+  grid_.SetNumberRC(2, 2, 3);  // typed 3 ("2.6" is refused at the entry and by the save)
   grid_.SetSheet(1);
   grid_.SetNumberRC(1, 2, 7);
   // Save File: the new CPI sheet as typed, nothing derived (the settings writer gives an
@@ -219,8 +219,8 @@ TEST_F(PoolNumbersTest, CellsThatAreNoPoolNumberAreRefusedAndNothingIsStored) {
     bool ok;
     Integer value;
   } cases[] = {{"-3", false, 0},  {"1e10", false, 0}, {"x", false, 0},   {"150.6", false, 0},
-               {"2.6", true, 3},  {"", true, 0},      {"150", true, 150}, {"0", true, 0},
-               {" 12 ", true, 12}, {"-0.4", true, 0}};
+               {"2.6", false, 0}, {"", true, 0},      {"150", true, 150}, {"0", true, 0},
+               {" 12 ", true, 12}, {"-0.4", false, 0}, {"0.6", false, 0}, {"3.0", true, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     std::filesystem::remove(InCompany("ipicinfw.dat"));

@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 #include <cstdio>
 #include <filesystem>
 
+#include "core/files/ipic_info.h"
 #include "ipic/menu/frmIpicMenu.h"
 #include "ipic/menu/frmIpicPoolNo.h"
 #include "ipic/menu/frmPPIHistory.h"
@@ -161,6 +163,86 @@ TEST_F(IpicScreensTest, PoolNumbersExitAsksBeforeDroppingChanges) {
   ScriptedDialogs dialogs;
   Forms::Find<frmIpicPoolNo>()->Exit_Click();
   EXPECT_EQ(Forms::Find<frmIpicPoolNo>(), nullptr);
+}
+
+// A pool number typed, pasted with Ctrl+V in the grid or pasted with Edit > Paste is taken by
+// one rule: a whole number from 0 to 150 written in digits, or refused naming the cell and its
+// category, the cell keeping the number it held; the settings file stores what the cell took
+// ("2.6" was once stored as pool 3, "-0.4" as 0). The category names take no entry.
+TEST_F(IpicScreensTest, PoolNumbersTypedOrPastedAreWholeNumbersInDigits) {
+  frame_->show();
+  PutBls("indx2016.ppi", "PPI\r\nCOMMCODE____ JAN2016\r\n");
+  constexpr Integer kHeld = 9;
+  constexpr Integer kRefused = -1;
+  const struct {
+    const char* entry;
+    Integer kept;
+  } cases[] = {{"3", 3},         {" 12 ", 12},      {"0", 0},          {"007", 7},       {"2.6", kRefused},
+               {"0.6", kRefused}, {"-0.4", kRefused}, {"$3", kRefused}, {"1e0", kRefused}, {"3%", kRefused},
+               {"151", kRefused}, {"x", kRefused}};
+  enum class Road { kTyped, kKeyPaste, kMenuPaste };
+  for (const Road road : {Road::kTyped, Road::kKeyPaste, Road::kMenuPaste}) {
+    SCOPED_TRACE(road == Road::kTyped ? "typed" : road == Road::kKeyPaste ? "Ctrl+V" : "Edit > Paste");
+    std::filesystem::remove(InCompany("ipicinfw.dat"));
+    OpenMenu()->Command4->click();
+    frmIpicPoolNo* screen = Forms::Find<frmIpicPoolNo>();
+    ASSERT_NE(screen, nullptr);
+    WorkbookGrid& book = screen->Book();
+    GridView* view = screen->Grid();
+    view->setFocus();
+    for (Long row = 1; row <= 15; ++row) book.SetNumberRC(row, 2, kHeld);  // what the cells held
+    Long row = 0;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.entry);
+      ++row;
+      ScriptedDialogs dialogs;
+      if (c.kept == kRefused) {
+        dialogs.ExpectMsgBox(kGridEntryRefusedTitle,
+                             TextMatch::Contains("\"" + String(c.entry) + "\" in cell B" + CStr(row) + ", row " +
+                                                 CStr(row) + " (" + book.TextRC(row, 1) +
+                                                 "), is not a whole number from 0 to 150"),
+                             vbOK);
+      }
+      book.SetSelection(row, 2, row, 2);
+      book.PlaceActiveCell(row, 2);
+      view->Sync();
+      if (road == Road::kTyped) {
+        QTest::keyClicks(view, QString::fromLatin1(c.entry));
+        QTest::keyClick(view, Qt::Key_Return);
+      } else {
+        CurrentGridClipboard().SetText(String(c.entry) + "\r\n");
+        if (road == Road::kKeyPaste) QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        else screen->Paste_Click();
+      }
+      dialogs.Verify();
+      EXPECT_EQ(book.CellTypeRC(row, 2), GridCellType::kNumber);
+      EXPECT_EQ(book.NumberRC(row, 2), c.kept == kRefused ? kHeld : c.kept);
+    }
+    // A category name takes nothing.
+    {
+      ScriptedDialogs dialogs;
+      CurrentGridClipboard().SetText("FOOD\r\n");
+      dialogs.ExpectMsgBox(kGridEntryRefusedTitle, TextMatch::Contains("\"FOOD\" in cell A1 is not taken: its column takes no typed or pasted entry"), vbOK);
+      book.SetSelection(1, 1, 1, 1);
+      screen->Paste_Click();
+      dialogs.Verify();
+      EXPECT_EQ(book.TextRC(1, 1), "FARM PRODUCTS(01)");
+    }
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("POOL NUMBERS CHANGED ON SAVE", TextMatch::Any(), vbYes);  // the row typed 0
+    screen->Save_File_Click();
+    dialogs.Verify();
+    ASSERT_TRUE(FileThere(InCompany("ipicinfw.dat")));
+    for (int k = 1; k <= 15; ++k) g.CategoryPoolNumber(2, k) = 0;
+    ASSERT_TRUE(GetIpicInfo().ok);  // the file as the next opening reads it
+    row = 0;
+    for (const auto& c : cases) {
+      ++row;
+      if (c.kept == 0) continue;  // stored as the list's largest number, as the question said
+      EXPECT_EQ(g.CategoryPoolNumber(2, row), c.kept == kRefused ? kHeld : c.kept) << c.entry;
+    }
+    Forms::UnloadAll();
+  }
 }
 
 TEST_F(IpicScreensTest, FinalIndexesWithoutFinalFilesLeaveAnEmptyScreen) {

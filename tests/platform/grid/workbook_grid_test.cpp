@@ -1067,15 +1067,15 @@ GridEntryVerdict TestRule(Long row, Long col, const String& entry) {
 
 // Typed or pasted, a ruled column keeps the number its rule took whatever the spelling (and
 // remembers what was typed), or takes nothing and says why; a paste with one refused cell
-// pastes nothing. In a book with rules a column without one refuses an entry spelt as a number
-// that the grid would keep as text, and takes text and plain numbers as before; a book
-// without rules is as it was.
+// pastes nothing. A text column keeps every entry as typed, whatever it spells ("0110" no
+// 110, "12-5" no date, "1e3" no 1000). In a book with rules a column without one takes no
+// entry at all; a book without rules is as it was.
 TEST_F(GridClipboardTest, ARuledColumnKeepsItsRulesNumberTypedOrPasted) {
   struct Case {
-    Long col;           // 2 ruled, 3 without a rule
+    Long col;           // 2 ruled, 3 a text column, 4 without a rule
     const char* entry;
     bool taken;
-    double number;      // the number the cell reads once taken
+    double number;      // the number the cell keeps once taken (a number cell)
     GridCellType type;  // the cell once taken
   };
   const Case cases[] = {
@@ -1086,13 +1086,19 @@ TEST_F(GridClipboardTest, ARuledColumnKeepsItsRulesNumberTypedOrPasted) {
       {2, "", true, 0, GridCellType::kEmpty},
       {2, "2187x", false, 0, GridCellType::kNumber},
       {2, "1e999", false, 0, GridCellType::kNumber},  // a rule's number that is none
-      {3, "$+1000000", false, 0, GridCellType::kNumber},
-      {3, "(3%)", false, 0, GridCellType::kNumber},
-      {3, "5%", false, 0, GridCellType::kNumber},
-      {3, "2187x", true, 0, GridCellType::kText},
-      {3, "12-5", true, 0, GridCellType::kText},
-      {3, "$1,200", true, 1200, GridCellType::kNumber},
-      {3, ".", true, 0, GridCellType::kText},
+      {3, "0110", true, 0, GridCellType::kText},
+      {3, "1,000", true, 0, GridCellType::kText},
+      {3, "12-2015", true, 0, GridCellType::kText},
+      {3, "1e3", true, 0, GridCellType::kText},
+      {3, "5%", true, 0, GridCellType::kText},
+      {3, "$1,200", true, 0, GridCellType::kText},
+      {3, "=1+2", true, 0, GridCellType::kText},
+      {3, "", true, 0, GridCellType::kEmpty},
+      {4, "$+1000000", false, 0, GridCellType::kNumber},
+      {4, "5%", false, 0, GridCellType::kNumber},
+      {4, "2187x", false, 0, GridCellType::kNumber},
+      {4, "7", false, 0, GridCellType::kNumber},
+      {4, "", false, 0, GridCellType::kNumber},
   };
   for (const bool pasted : {false, true}) {
     for (const Case& k : cases) {
@@ -1100,6 +1106,7 @@ TEST_F(GridClipboardTest, ARuledColumnKeepsItsRulesNumberTypedOrPasted) {
       SCOPED_TRACE(std::string(pasted ? "pasted \"" : "typed \"") + k.entry + "\" in column " + std::to_string(k.col));
       WorkbookGrid g;
       g.SetColumnRule(2, TestRule);
+      g.SetColumnRule(3, GridTextRule());
       g.SetNumberRC(4, k.col, 5);
       int edited = 0;
       g.Events().edited = [&] { ++edited; };
@@ -1113,8 +1120,10 @@ TEST_F(GridClipboardTest, ARuledColumnKeepsItsRulesNumberTypedOrPasted) {
       }
       EXPECT_EQ(done, k.taken);
       EXPECT_EQ(edited, k.taken ? 1 : 0);
+      EXPECT_EQ(g.ColumnTakesEntries(k.col), k.col != 4);
       if (!k.taken) {
-        EXPECT_NE(g.RefusedEntry().find(String("\"") + Trim(k.entry) + "\""), String::npos) << g.RefusedEntry();
+        const String quoted = k.col == 4 ? String("cell D4") : String("\"") + Trim(k.entry) + "\"";
+        EXPECT_NE(g.RefusedEntry().find(quoted), String::npos) << g.RefusedEntry();
         if (pasted) {
           EXPECT_EQ(g.RefusedEntry().rfind("Nothing was pasted", 0), 0u) << g.RefusedEntry();
         }
@@ -1123,31 +1132,39 @@ TEST_F(GridClipboardTest, ARuledColumnKeepsItsRulesNumberTypedOrPasted) {
       }
       EXPECT_EQ(g.RefusedEntry(), "");
       EXPECT_EQ(g.CellTypeRC(4, k.col), k.type);
-      EXPECT_DOUBLE_EQ(g.NumberRC(4, k.col), k.number);
       if (k.type == GridCellType::kNumber) {
+        EXPECT_DOUBLE_EQ(g.NumberRC(4, k.col), k.number);
         EXPECT_EQ(Trim(g.EntryRC(4, k.col)), Trim(k.entry));  // as typed
+      }
+      if (k.col == 3 && k.type == GridCellType::kText) {
+        EXPECT_EQ(g.TextRC(4, 3), k.entry);  // shown as typed
+        EXPECT_EQ(g.EntryRC(4, 3), k.entry);
       }
     }
   }
   // A paste over a ruled and a rule-less column is judged cell by cell: one refusal, nothing pasted.
   WorkbookGrid g;
   g.SetColumnRule(2, TestRule);
-  CurrentGridClipboard().SetText("(3%)\t$+5\r\n0.6\tx\r\n");
+  g.SetColumnRule(3, GridTextRule());
+  CurrentGridClipboard().SetText("(3%)\t0110\tx\r\n0.6\t7\t\r\n");
   g.SetSelection(1, 2, 1, 2);
   EXPECT_FALSE(g.UserPaste());
-  EXPECT_NE(g.RefusedEntry().find("\"$+5\" in cell C1"), String::npos) << g.RefusedEntry();
+  EXPECT_NE(g.RefusedEntry().find("cell D1"), String::npos) << g.RefusedEntry();
   EXPECT_EQ(g.LastUsedRow(), 0);
-  CurrentGridClipboard().SetText("(3%)\tx\r\n0.6\t7\r\n");
+  CurrentGridClipboard().SetText("(3%)\t0110\r\n0.6\t7\r\n");
   EXPECT_TRUE(g.UserPaste());
   EXPECT_DOUBLE_EQ(g.NumberRC(1, 2), 0.97);
   EXPECT_DOUBLE_EQ(g.NumberRC(2, 2), 0.6);
-  EXPECT_EQ(g.TextRC(1, 3), "x");
-  EXPECT_DOUBLE_EQ(g.NumberRC(2, 3), 7);
+  EXPECT_EQ(g.TextRC(1, 3), "0110");
+  EXPECT_EQ(g.CellTypeRC(2, 3), GridCellType::kText);
+  EXPECT_EQ(g.TextRC(2, 3), "7");
   EXPECT_EQ(g.LastUserChange().row2, 2);
   // Without rules the grid takes what it took before.
   g.ClearColumnRules();
   EXPECT_TRUE(g.UserEdit(5, 3, "$+1000000"));
   EXPECT_EQ(g.CellTypeRC(5, 3), GridCellType::kText);
+  EXPECT_TRUE(g.UserEdit(5, 4, "0110"));
+  EXPECT_EQ(g.CellTypeRC(5, 4), GridCellType::kNumber);
 }
 
 TEST(GridFieldRules, SpeltAsANumber) {

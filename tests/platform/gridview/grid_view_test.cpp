@@ -208,6 +208,39 @@ TEST_F(GridViewTest, LockedCellsOfALockedSheetCannotBeEdited) {
   EXPECT_EQ(edited, 2);
 }
 
+// In a book whose screen declared its columns' rules, a column without one opens no entry
+// (typing, F2, a double click), while a declared column takes the entry its rule keeps; the
+// view's paste, the one road of Ctrl+V and an Edit menu, goes through the same rules.
+TEST_F(GridViewTest, AColumnWithoutARuleInABookWithRulesOpensNoEntry) {
+  Book().SetColumnRule(2, GridTextRule());
+  Book().SetTextRC(1, 3, "keep");
+  view->Sync();
+  Click(1, 3);
+  Type("5");
+  EXPECT_FALSE(view->IsEditing());
+  Key(Qt::Key_F2);
+  EXPECT_FALSE(view->IsEditing());
+  DoubleClick(1, 3);
+  EXPECT_FALSE(view->IsEditing());
+  EXPECT_EQ(Book().TextRC(1, 3), "keep");
+
+  Click(1, 2);
+  Type("0110");
+  ASSERT_TRUE(view->IsEditing());
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Book().CellTypeRC(1, 2), GridCellType::kText);
+  EXPECT_EQ(Book().TextRC(1, 2), "0110");
+  EXPECT_EQ(edited, 1);
+
+  CurrentGridClipboard().SetText("12-2015\r\n");
+  Book().SetSelection(2, 2, 2, 2);
+  EXPECT_TRUE(view->Paste());
+  EXPECT_EQ(Book().TextRC(2, 2), "12-2015");
+  Key(Qt::Key_V, Qt::ControlModifier);  // the same road
+  EXPECT_EQ(Book().CellTypeRC(2, 2), GridCellType::kText);
+  EXPECT_EQ(edited, 3);
+}
+
 // On a locked sheet Tab and Enter go only to cells that take input: Tab along the row and
 // on to the next rows, Enter down the column and on to the next column, both round the
 // sheet; with or without an entry. A locked sheet with no open cell is moved over cell by

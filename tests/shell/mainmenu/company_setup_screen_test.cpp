@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include <filesystem>
 
@@ -13,6 +14,7 @@
 #include "mainmenu_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
 #include "shell/cosetup/FrmCoInfoA.h"
@@ -375,6 +377,58 @@ TEST_F(CompanySetupScreenTest, MainMenuWritesReadsBackAndRefreshesTheMainMenu) {
   ScriptedDialogs dialogs;
   setup->cmdContinuea_Click();
   EXPECT_EQ(g.PeriodsChanged, 1);
+}
+
+// A pool name or BLS group typed into the pools sheet, pasted with Ctrl+V in the grid or with
+// Edit > Paste is kept as it was typed, whatever it spells: "0110" was once saved as "110",
+// "1,000" as "1000", "12-2015" as "12/1/2015" and "1e3" as "1000". Read where the user reads
+// them: the sheet, and the setup file the Main Menu button writes, read back.
+TEST_F(CompanySetupScreenTest, PoolNamesAndBlsGroupsAreKeptAsTyped) {
+  MakeSyntheticCompany(2, 3);
+  const char* const names[] = {"0110", "1,000", "12-2015", "1e3", "5%", " Paint "};
+  const char* const groups[] = {"0120", "2,000", "1-2016", "2e1", "(5)", "07"};
+  constexpr Long kNames = static_cast<Long>(std::size(names));
+  enum class Road { kTyped, kKeyPaste, kMenuPaste };
+  const Road roads[] = {Road::kTyped, Road::kKeyPaste, Road::kMenuPaste};
+  for (size_t r = 0; r < std::size(roads); ++r) {
+    const Road road = roads[r];
+    SCOPED_TRACE(road == Road::kTyped ? "typed" : road == Road::kKeyPaste ? "Ctrl+V" : "Edit > Paste");
+    FrmCoInfoA* setup = OpenSetupFromMainMenu();
+    ASSERT_NE(setup, nullptr);
+    WorkbookGrid& book = setup->Book();
+    ASSERT_EQ(book.Sheet(), kPoolsSheet);
+    // The BLS group column shows for a new company only; a paste of two columns reaches it.
+    const Long first = 3 + static_cast<Long>(r) * kNames;
+    for (Long k = 0; k < kNames; ++k) {
+      const Long row = first + k;
+      book.SetSelection(row, 1, row, 1);
+      book.PlaceActiveCell(row, 1);
+      setup->F1Book1->Sync();
+      setup->F1Book1->setFocus();
+      if (road == Road::kTyped) {
+        QTest::keyClicks(setup->F1Book1, QString::fromLatin1(names[k]));
+        QTest::keyClick(setup->F1Book1, Qt::Key_Return);
+        ASSERT_TRUE(book.UserEdit(row, 2, groups[k]));  // the hidden column, as a user's entry
+      } else {
+        CurrentGridClipboard().SetText(String(names[k]) + "\t" + groups[k] + "\r\n");
+        if (road == Road::kKeyPaste) QTest::keyClick(setup->F1Book1, Qt::Key_V, Qt::ControlModifier);
+        else setup->mnuPaste_Click();
+      }
+      EXPECT_EQ(book.CellTypeRC(row, 1), GridCellType::kText) << names[k];
+      EXPECT_EQ(book.TextRC(row, 1), names[k]);
+      EXPECT_EQ(book.TextRC(row, 2), groups[k]);
+    }
+    {
+      ScriptedDialogs dialogs;
+      setup->cmdContinuea_Click();
+    }
+    ASSERT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+    ASSERT_TRUE(ReadCompanySetup().ok);  // the file as the next opening reads it
+    for (Long k = 0; k < kNames; ++k) {
+      EXPECT_EQ(Trim(g.PoolName(first + k)), Trim(names[k]));  // kept in a field of its own width
+      EXPECT_EQ(Trim(g.PoolBlsGroup(first + k)), Trim(groups[k]));
+    }
+  }
 }
 
 // (A layer pricing method outside the list's 1 to 5 is refused by the setup file's reader,
