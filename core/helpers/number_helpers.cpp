@@ -258,7 +258,9 @@ void FifoWeightedIndex::AddPeriod(Double poolFifo, Double currentYearIndex, Doub
 
 String IndexFigureFormat(Double value) {
   static const String zero = Format(0.0, kSixDecimalsFormat);
-  if (!(value > 0) || Format(value, kSixDecimalsFormat) != zero) return kSixDecimalsFormat;
+  // A figure of 0.000001 or more shows in six decimals without writing it (Screen 3 asks for
+  // every index and complement cell of each pass).
+  if (!(value > 0) || value >= 0.000001 || Format(value, kSixDecimalsFormat) != zero) return kSixDecimalsFormat;
   // The decimals that give six significant digits: value x 10^decimals reaches 100000.
   int decimals = 6;
   while (decimals < 18 && value * std::pow(10.0, decimals) < 100000) ++decimals;
