@@ -841,6 +841,48 @@ void KeepLinesOfPoolsNotNamed(const IndexesAsWritten& written) {
   }
 }
 
+// Whether a value is written as the inputs file writes a FIFO inventory and never a pool
+// number: with a thousands separator or a closing decimal point ("1,745,200.", the lone "."
+// of 0), or in digits alone that are no pool of any company ("0", "2000"). A damaged pool
+// number ("3.6") is not.
+bool WrittenAsAFifoInventory(const String& piece) {
+  if (!IsNumberValue(piece)) return false;
+  const bool digitsAlone = piece.find_first_not_of("0123456789") == String::npos;
+  return IsPictureOfZero(piece) || piece.find(',') != String::npos || piece.back() == '.' ||
+         (digitsAlone && PoolOfPoolNumber(piece, kMaxPools) == 0);
+}
+
+// What a line whose value at the pool number's place (`first`) names no pool looks like, for
+// its refusal: a line without a pool number, where it holds one value fewer than a line with
+// one (`values` of `listed`), or where that value is written as a FIFO inventory is
+// ("1,745,200.") and the line holds a value more than the fields after the pool number; ""
+// when it looks like neither. The file's lines are read without pool numbers only when no
+// line holds every field and one begins with a value written as no pool number is
+// (LinesCarryNoPoolNumbers): a whole FIFO inventory of 150 or less ("120") is not, so such a
+// file is read as one with pool numbers.
+String LooksLikeALineWithoutPoolNumber(const FieldMap& map, size_t listed, size_t values, const String& first) {
+  FieldMap without = map;
+  size_t fields = listed;
+  WithoutPoolNumber(without, fields);
+  const String after = FieldsOfALine(without, fields);
+  const String advice =
+      " A file's lines are read without pool numbers only when no line holds a value for every field of its list and "
+      "a line begins with a value no pool number is written as (a FIFO inventory with its decimal point, such as "
+      "120., or its thousands separators). Write each line's pool number first, or write the lines without them, "
+      "each with its FIFO inventory's decimal point and only the values of the fields after the pool number.";
+  if (values + 1 == listed) {
+    return ". The line holds " + Num(static_cast<long>(values)) + " values, one fewer than a line with its pool number (" +
+           FieldsOfALine(map, listed) + "): it looks like a line without a pool number, " + first +
+           " being its " + after.substr(0, after.find(',')) + "." + advice;
+  }
+  if (values == listed && WrittenAsAFifoInventory(first)) {
+    return ". " + first + " is written as a FIFO inventory is, not as a pool number, and the line holds " +
+           Num(static_cast<long>(values)) + " values, one more than a line without a pool number (" + after +
+           "): it looks like a line without a pool number with a value too many." + advice;
+  }
+  return String();
+}
+
 // What the pool lines give: the inputs (copies of the shared input arrays with the
 // file's values in them) and, for lines without pool numbers, the pool of the last line.
 struct PoolLines {
@@ -898,12 +940,15 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t liste
           const String pools = poolCount == 1 ? String(" (its one pool is 1)")
                                : poolCount < 1 ? String(" (it has no pools)")
                                                : " (pools 1 to " + Num(poolCount) + ")";
+          const String looks =
+              linePool != 0 ? String() : LooksLikeALineWithoutPoolNumber(map, listed, pieces.size(), written[m - 1]);
           throw InputFailure{
               linePool != 0
                   ? "a second pool number, " + written[m - 1] + ", beside pool " + Num(linePool) +
                         ": a line holds the inputs of one pool"
                   : "the pool number " + written[m - 1] + ", which is not a pool of the company" + pools +
-                        ": a pool number is one of the company's pools, written in digits alone"};
+                        (looks.empty() ? String(": a pool number is one of the company's pools, written in digits alone")
+                                       : looks)};
         }
         linePool = named;
       }

@@ -124,7 +124,7 @@ InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double v
         case IndexEntryVerdict::kTaken: break;
         case IndexEntryVerdict::kOutOfRange: return Refused(InputsVerdict::kOutOfRange, rule);
         case IndexEntryVerdict::kNotKept: return Refused(InputsVerdict::kNotKept, rule);
-        case IndexEntryVerdict::kPercentage: return Refused(InputsVerdict::kPercentage, kIndexPercentageRule);
+        case IndexEntryVerdict::kPercentage: return Refused(InputsVerdict::kPercentage, IndexPercentageRule(value));
         case IndexEntryVerdict::kNoIndex:
           // A file's 0 is its "no index given"; an entered one is refused.
           if (road == InputsRoad::kEntered || value != 0)
@@ -206,7 +206,7 @@ EnteredInputsField ReadEnteredInputsField(InputsField field, const String& entry
   EnteredInputsField out;
   out.reading = number.number ? JudgeInputsField(field, InputsRoad::kEntered, number.value, number.percent)
                               : Refused(InputsVerdict::kNoNumber, RuleOf(field, InputsRoad::kEntered));
-  // An index refused by words of its own (0, a percentage of 100% or more, more decimals than
+  // An index refused by words of its own (0, a percentage of 50% or more either way, more decimals than
   // a closed period gives back) is told them; any other is told what an index takes, typed as a
   // change in percent too.
   const bool ownWords = out.reading.verdict == InputsVerdict::kNoIndex ||

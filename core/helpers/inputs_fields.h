@@ -27,8 +27,8 @@ enum class InputsField { kFifo, kCurrentIndex, kLayerPricingIndex, kLifoCostComp
 enum class InputsRoad { kEntered, kFile };
 
 // kNotKept: an index the rule takes, but the files it goes to would keep as none given
-// (IndexKept). kPercentage: an index given as a percentage of 100% or more
-// (kIndexPercentageRule).
+// (IndexKept). kPercentage: an index given as a percentage of 50% or more either way
+// (IndexPercentageRule).
 enum class InputsVerdict { kTaken, kNoNumber, kOutOfRange, kNoIndex, kNotKept, kPercentage };
 
 struct InputsFieldReading {

@@ -161,7 +161,7 @@ bool IndexTakenInRange(Double taken) { return taken >= 0 && taken <= kLargestInd
 Double IndexOfEntry(Double value, bool percent) { return percent ? value / 100 + 1 : IndexTheEngineTakes(value); }
 
 IndexEntryVerdict EnteredIndexVerdict(Double value, bool percent, IndexKind kind) {
-  if (percent && value >= kSmallestRefusedIndexPercentage) return IndexEntryVerdict::kPercentage;
+  if (percent && std::fabs(value) >= kSmallestRefusedIndexPercentage) return IndexEntryVerdict::kPercentage;
   const Double taken = IndexOfEntry(value, percent);
   if (!IndexTakenInRange(taken)) return IndexEntryVerdict::kOutOfRange;
   const bool liquidating = kind == IndexKind::kCurrent && !percent && value == kLiquidatingIndex;
@@ -193,11 +193,26 @@ const char* const kZeroIndexRule =
     "unchanged), so the pool would be closed at 1. To liquidate the pool, give it a FIFO inventory of 0, or a "
     "current index of -2.";
 
-const char* const kIndexPercentageRule =
-    "An index is written as a number, such as 1.05, and a change of prices as a percentage, such as 5% or -3%: a "
-    "percentage of 100% or more is not taken, since it is mostly an index shown as a percentage (a spreadsheet "
-    "shows the index 1.05 in a percent format as 105%, which as a change would be the index 2.05). Give the index "
-    "as a number, such as 1.05, or the change under 100%, such as 5%.";
+namespace {
+// A figure of the percentage rule's words: as many decimals as it has, up to ten.
+String RuleFigure(Double value) {
+  String text = Format(value, "0.##########");
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text == "-0" ? String("0") : text;
+}
+}  // namespace
+
+String IndexPercentageRule(Double percentage) {
+  const String written = RuleFigure(percentage) + "%";
+  const String asIndex = RuleFigure(percentage / 100);
+  const bool up = percentage > 0;
+  return "An index is written as a number, such as 1.05, and a change of prices as a percentage under 50% either "
+         "way, such as 5% or -3%: a change of 50% or more is no change of a price index in one period, and is not "
+         "taken. As a change, " + written + " would give the index " + RuleFigure(IndexOfEntry(percentage, true)) +
+         "; it may well be " + (up ? "the index " : "the number ") + asIndex +
+         " shown in a percent format, as a spreadsheet shows it. Give the index as a number, such as " +
+         (up ? asIndex : String("1.05")) + ", or the change under 50%, such as 5%.";
+}
 
 const char* const kIndexRangeRule =
     "An index is this period's prices over the last period's, above 0 and at most 10, such as 1.05, kept to six "
@@ -243,7 +258,9 @@ void FifoWeightedIndex::AddPeriod(Double poolFifo, Double currentYearIndex, Doub
 
 String IndexFigureFormat(Double value) {
   static const String zero = Format(0.0, kSixDecimalsFormat);
-  if (!(value > 0) || Format(value, kSixDecimalsFormat) != zero) return kSixDecimalsFormat;
+  // A figure of 0.000001 or more shows in six decimals without writing it (Screen 3 asks for
+  // every index and complement cell of each pass).
+  if (!(value > 0) || value >= 0.000001 || Format(value, kSixDecimalsFormat) != zero) return kSixDecimalsFormat;
   // The decimals that give six significant digits: value x 10^decimals reaches 100000.
   int decimals = 6;
   while (decimals < 18 && value * std::pow(10.0, decimals) < 100000) ++decimals;

@@ -76,20 +76,21 @@ bool IndexTakenInRange(Double taken);
 // percentage): any other index that comes to 0 is no index given, which every road reads
 // as 1, so a typed or batch one is refused (kZeroIndexRule); an inputs file has always
 // written an index of 0 for "none", so its reader takes it as that. A percentage is the
-// change of prices ("5%" is the index 1.05); one of 100% or more is refused on every road
-// (kIndexPercentageRule): it is an index written as a percentage far more often than a
-// change (a spreadsheet shows the index 1.05 in a percent format as "105%", which as a change
-// would be the index 2.05).
+// change of prices ("5%" is the index 1.05); one of 50% or more either way is refused on
+// every road (IndexPercentageRule): no price index changes so much in one period, and it is
+// mostly an index in a percent format (a spreadsheet shows the index 0.995 as "99.5%", which
+// as a change would be the index 1.995, and 1.05 as "105%").
 enum class IndexKind { kCurrent, kLayerPricing };
 enum class IndexEntryVerdict {
   kTaken,
   kNoIndex,     // comes to 0 without being the liquidating current index (kZeroIndexRule)
   kOutOfRange,  // outside 0 to kLargestIndex as the engine takes it, or no number (kIndexRangeRule)
   kNotKept,     // above 0, but kept by the files it goes to as 0, none given (IndexKept; kIndexRangeRule)
-  kPercentage,  // a percentage of 100% or more (kIndexPercentageRule)
+  kPercentage,  // a percentage of 50% or more either way (IndexPercentageRule)
 };
-// The largest change in percent an index is given as: a percentage of it or more is refused.
-inline constexpr Double kSmallestRefusedIndexPercentage = 100;
+// The smallest change in percent, either way, that no index is given as: a percentage of it
+// or more, up or down, is refused.
+inline constexpr Double kSmallestRefusedIndexPercentage = 50;
 // An entered index as the engine takes it: `value` as written, a percentage (`percent`,
 // "5%" has the value 5) 1 plus it, a negative number the number + 2 (-0.03 as 1.97).
 Double IndexOfEntry(Double value, bool percent);
@@ -132,9 +133,11 @@ extern const char* const kZeroIndexRule;
 // What an index may be, for the refusals of an index out of range (typed, read or in a
 // batch row).
 extern const char* const kIndexRangeRule;
-// Why an index given as a percentage of 100% or more is not taken (IndexEntryVerdict::
-// kPercentage), on every road that takes an index for the period under way.
-extern const char* const kIndexPercentageRule;
+// Why an index given as the percentage `percentage` ("99.5%" has 99.5), one of 50% or more
+// either way, is not taken (IndexEntryVerdict::kPercentage), on every road that takes an
+// index for the period under way: the words name both readings of it, the change (99.5% the
+// index 1.995) and the index in a percent format (0.995).
+String IndexPercentageRule(Double percentage);
 // The FIFO-weighted harmonic mean of pools' indexes, the one average index of every totals
 // line and combined sheet (Screen 3's "TOTALS OR WTD AVG", the combined sheets of Reports 16
 // and 17 and Report 16's workbook, the totals of Reports 18, 18a and 18c): each pool's FIFO

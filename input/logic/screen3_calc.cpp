@@ -385,11 +385,11 @@ void WriteTitleRows(WorkbookGrid& grid, const Screen3Layout& L) {
   grid.SizeColumns(L.flag, L.flag, 800, false);
 }
 
-// A cost complement its rule takes (above 0) that six decimals would show as 0 (0.0000001)
-// shows its own digits in its cell, never 0.000000 beside the figures the close takes it in.
-// Only such a cell is written with the column's format to tell (once); every other keeps
-// the column's. (The pass puts the cursor back where the user left it at its end.)
-void ShowComplementDigits(WorkbookGrid& grid, Long r, Long col) {
+// An index or a cost complement its rule takes (above 0) that six decimals would show as 0
+// (0.0000001) shows its own digits in its cell, never 0.000000 beside the figures the close
+// takes it in. Only such a cell is written with the column's format to tell (once); every
+// other keeps the column's. (The pass puts the cursor back where the user left it at its end.)
+void ShowSmallFigureDigits(WorkbookGrid& grid, Long r, Long col) {
   const String format = IndexFigureFormat(grid.NumberRC(r, col));
   if (format == kScreen3IndexFormat) return;
   grid.SetSelection(r, col, r, col);
@@ -405,10 +405,14 @@ void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long 
   const Long c0 = L.c0;
   g.InputFifo(p) = grid.NumberRC(r, 4);
   g.InputCurrentIndex(p) = NormaliseIndexCell(grid, r, kScreen3CurrentIndexCol, true);
-  if (L.dualIndex) g.InputLayerPricingIndex(p) = NormaliseIndexCell(grid, r, kScreen3LayerPricingIndexCol, false);
+  ShowSmallFigureDigits(grid, r, kScreen3CurrentIndexCol);
+  if (L.dualIndex) {
+    g.InputLayerPricingIndex(p) = NormaliseIndexCell(grid, r, kScreen3LayerPricingIndexCol, false);
+    ShowSmallFigureDigits(grid, r, kScreen3LayerPricingIndexCol);
+  }
   if (L.retail) {
     g.InputLifoCostComplement(p) = grid.NumberRC(r, c0 + 1);
-    ShowComplementDigits(grid, r, c0 + 1);
+    ShowSmallFigureDigits(grid, r, c0 + 1);
     // The FIFO cost complement and the cost FIFO follow each other: which one leads
     // depends on the column edited last and on the quantity held constant.
     const bool complementLeads = (editedCol == 4 && g.CostFifoConstant == 0) || editedCol == c0 + 3;
@@ -422,7 +426,7 @@ void ReadPoolInputs(WorkbookGrid& grid, const Screen3Layout& L, Integer p, Long 
       if (g.InputFifo(p) != 0) grid.SetNumberRC(r, c0 + 3, grid.NumberRC(r, c0 + 4) / g.InputFifo(p));
       g.InputFifoCostComplement(p) = grid.NumberRC(r, c0 + 3);
     }
-    ShowComplementDigits(grid, r, c0 + 3);
+    ShowSmallFigureDigits(grid, r, c0 + 3);
     if (isNew) {
       const Double standIn = FifoCostComplementAsGiven(g.InputFifoCostComplement(p), g.InputFifo(p));
       if (standIn != g.InputFifoCostComplement(p)) {

@@ -27,8 +27,8 @@ inline constexpr Long kScreen3FirstPoolRow = 7;
 inline constexpr Long kScreen3CurrentIndexCol = 6;
 inline constexpr Long kScreen3LayerPricingIndexCol = 8;
 // The number format of the index and cost complement cells: six decimals with a leading
-// zero below 1 (0.990985 beside 1.000000), as the reports of the year show an index; a
-// complement too small for it shows its digits (IndexFigureFormat).
+// zero below 1 (0.990985 beside 1.000000), as the reports of the year show an index;
+// an index or complement too small for it shows its digits (IndexFigureFormat).
 inline constexpr const char* kScreen3IndexFormat = kSixDecimalsFormat;
 
 struct Screen3Layout {

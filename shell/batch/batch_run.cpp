@@ -100,8 +100,8 @@ BatchCell ReadBatchCell(const WorkbookGrid& grid, Long row, Long col, InputsFiel
         return cell;
       }
       cell.reading = ReadInputsField(field, InputsRoad::kEntered, cell.shown);
-      // An index shown as a percentage of 100% or more is refused in the index rule's own
-      // words (an index is written as a number), whatever the cell holds.
+      // An index shown as a percentage of 50% or more either way is refused in the index rule's
+      // own words (both readings of it named), whatever the cell holds.
       if (cell.reading.verdict == InputsVerdict::kPercentage) return cell;
       if (cell.reading.verdict != held.verdict || cell.reading.value != held.value) cell.holds = Trim(entry);
       return cell;

@@ -334,10 +334,10 @@ TEST_F(frmScreen3Test, TypedAndPastedEntriesAreTakenAsShownOrRefusedByName) {
   } typed[] = {
       {7, 6, "99999", index1, "above 0 and at most 10", 0},
       {7, 6, "-1000", index1, "above 0 and at most 10", 0},
-      {7, 6, "-150%", index1, "above 0 and at most 10", 0},
+      {7, 6, "-150%", index1, "As a change, -150% would give the index -0.5", 0},
       {7, 6, "10.5", index1, "above 0 and at most 10", 0},
       {7, 6, "0", index1, "An index of 0 is not taken", 0},
-      {7, 6, "-100%", index1, "An index of 0 is not taken", 0},
+      {7, 6, "-100%", index1, "As a change, -100% would give the index 0", 0},
       {7, 6, "abc", index1, "such as 5% or -3%", 0},
       {7, 4, "(12)", "for pool 1 (Hardware), FIFO $ 12/31/2009", "0 or more", 0},
       {7, 4, "1.2.3", "for pool 1 (Hardware), FIFO $ 12/31/2009", "0 or more", 0},

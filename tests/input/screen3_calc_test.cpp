@@ -322,6 +322,49 @@ TEST_F(Screen3CalcTest, ATinyCostComplementTakenShowsItsDigits) {
   EXPECT_EQ(grid_.DisplayText(grid_.Sheet(), 7, fcc), "0.700000");
 }
 
+// A current or layer pricing index of 0.0000001 is taken (the inputs file writes it to nine
+// and eight decimals) and its cell shows its digits, read from the file and typed, never
+// 0.000000 beside the LIFO figures worked out from it; an index typed over it shows six
+// decimals as any other.
+TEST_F(Screen3CalcTest, ATinyIndexTakenShowsItsDigits) {
+  struct Case {
+    Long col;
+    const char* name;
+  };
+  const Case cases[] = {{kScreen3CurrentIndexCol, "current index"},
+                        {kScreen3LayerPricingIndexCol, "layer pricing index"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ResetSharedState();
+    g.DiskDriveDefault = folder_.string() + "/";
+    Company c = CostCompany(1);
+    c.method = DualIndex;
+    Create(c);
+    const bool current = k.col == kScreen3CurrentIndexCol;
+    SetInputs({{1, {1200, current ? 0.0000001 : 1.02, current ? 1.01 : 0.0000001}}});
+    // The case's own sheet, loaded and typed into as the screen does.
+    WorkbookGrid grid;
+    Screen3Session session;
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    grid.Events().edited = [&] { Screen3CellsEdited(grid, session); };
+    grid.Events().end_recalc = [&] { CalcScreen3(grid, session); };
+    const auto type = [&](const String& text) {
+      const Screen3EntryReading reading = ReadScreen3Entry(session.layout, 7, k.col, text);
+      ASSERT_TRUE(reading.problem.empty()) << reading.problem;
+      ASSERT_TRUE(grid.UserEdit(7, k.col, reading.number ? GridView::EntryOfNumber(*reading.number) : text));
+    };
+    const auto taken = [current] { return current ? g.InputCurrentIndex(1) : g.InputLayerPricingIndex(1); };
+    EXPECT_EQ(taken(), 0.0000001);
+    EXPECT_EQ(grid.DisplayText(grid.Sheet(), 7, k.col), "0.0000001");
+    type("1.05");
+    EXPECT_EQ(taken(), 1.05);
+    EXPECT_EQ(grid.DisplayText(grid.Sheet(), 7, k.col), "1.050000");
+    type("0.0000004");
+    EXPECT_EQ(taken(), 0.0000004);
+    EXPECT_EQ(grid.DisplayText(grid.Sheet(), 7, k.col), "0.0000004");
+  }
+}
+
 TEST_F(Screen3CalcTest, RetailLifoCostComplementOfZeroBecomesHalfOnlyWithFifo) {
   Company c;
   c.basis = RetailMethod;

@@ -13,9 +13,10 @@ inline const std::vector<std::string>& InputsFieldEntries() {
   static const std::vector<std::string> entries = {
       "",      "0",    ".0",      "-0.3",      ".5",    "1",      "1.5",    "2,000,000", "abc", "2%",
       "(3%)", "$-0.03", "$-2",     "1,02",      "\t1.02\t", "0.0000001", "11",
-      // An index as a spreadsheet shows 1.05 in a percent format: a percentage of 100% or
-      // more is refused (an index is written as a number, a change as a percentage).
-      "105%",
+      // An index as a spreadsheet shows 1.05 and 0.995 in a percent format: a percentage of
+      // 50% or more either way is refused (an index is written as a number, a change of one
+      // period as a percentage under 50%); before, "99.5%" was closed at 1.995.
+      "105%", "99.5%",
       // The inputs file's picture of 0, which it writes for a FIFO of 0: 0 on every road.
       ".", "-.",
       // Above 0, but written by the inputs file as 0 (none given): an index or a LIFO cost

@@ -158,10 +158,22 @@ String CompanyPoolsText(Integer companyPools) {
 // The pool a POOL cell names among the company's pools: a number cell by its number as it
 // stands (whatever its format shows), a text by the POOL cell's rule (ReadSheetLinePoolCell);
 // 0 when it is no whole number from 1 to the company's last pool ("3.6", "0", "five").
-Integer CompanyPoolOfCell(bool numberCell, Double number, const String& text, Integer companyPools) {
+// `fraction`, when given, tells whether the cell holds a number that is not whole ("3.6", a
+// number cell 2.5 shown "3"), which names no pool at all, whatever pools the company has.
+Integer CompanyPoolOfCell(bool numberCell, Double number, const String& text, Integer companyPools,
+                          bool* fraction = nullptr) {
   Double v = number;
-  const bool whole = (numberCell || ReadSheetLinePoolCell(text).TakeNumber(v)) && std::floor(v) == v;
+  const bool isNumber = numberCell || ReadSheetLinePoolCell(text).TakeNumber(v);
+  const bool whole = isNumber && std::floor(v) == v;
+  if (fraction != nullptr) *fraction = isNumber && !whole;
   return whole && v >= 1 && v <= LastLinePool(companyPools) ? static_cast<Integer>(v) : Integer{0};
+}
+
+// Why a POOL cell that names none of the company's pools (CompanyPoolOfCell 0) names none:
+// `fraction`, it holds a number that is not whole.
+String NoCompanyPoolText(bool fraction, Integer companyPools) {
+  return (fraction ? "no whole number, so no pool of the company" : "not a pool of the company") +
+         CompanyPoolsText(companyPools);
 }
 
 // Row 4's pool number for the whole sheet names no pool the Start can take ("five", "0",
@@ -502,12 +514,12 @@ bool ReadLifoCostComplements(const WorkbookGrid& grid, Long r, Long lastRow) {
     const bool complementHasDigit =
         std::any_of(complementText.begin(), complementText.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
     if (!poolIsNumber && !complementHasDigit) continue;
+    bool fraction = false;
     const Integer pool =
-        CompanyPoolOfCell(poolNumberCell, poolNumberCell ? grid.NumberRC(j, 1) : 0, poolText, g.PoolCount);
+        CompanyPoolOfCell(poolNumberCell, poolNumberCell ? grid.NumberRC(j, 1) : 0, poolText, g.PoolCount, &fraction);
     if (pool == 0)
       refused.push_back({"A" + CStr(j), poolText,
-                         poolText.empty() ? String("no pool number")
-                                          : "not a pool of the company" + CompanyPoolsText(g.PoolCount),
+                         poolText.empty() ? String("no pool number") : NoCompanyPoolText(fraction, g.PoolCount),
                          "A row's pool number (column A) is a whole number from 1 up, one of the company's pools."});
     const InputsFieldReading complement =
         ReadInputsField(InputsField::kLifoCostComplement, InputsRoad::kEntered, complementText);
@@ -561,7 +573,8 @@ String FaultText(SheetLineFault fault, Integer companyPools) {
     case SheetLineFault::PoolBlank:
       return "no pool number";
     case SheetLineFault::NotACompanyPool:
-      return "not a pool of the company" + CompanyPoolsText(companyPools);
+    case SheetLineFault::NotAWholeNumber:
+      return NoCompanyPoolText(fault == SheetLineFault::NotAWholeNumber, companyPools);
     case SheetLineFault::NotATotal:
       return "not a category code, nor the total of the lines above it";
     case SheetLineFault::None:
@@ -640,9 +653,10 @@ SheetLineFault SheetLineFaultOf(const SheetLine& line, bool hasPoolColumn, bool 
   if (!amount || !hasPoolColumn || automaticPools) return SheetLineFault::None;
   const String pool = Trim(line.poolCell);
   if (pool.empty()) return SheetLineFault::PoolBlank;
-  return CompanyPoolOfCell(line.poolNumberCell, line.poolNumber, pool, companyPools) > 0
-             ? SheetLineFault::None
-             : SheetLineFault::NotACompanyPool;
+  bool fraction = false;
+  if (CompanyPoolOfCell(line.poolNumberCell, line.poolNumber, pool, companyPools, &fraction) > 0)
+    return SheetLineFault::None;
+  return fraction ? SheetLineFault::NotAWholeNumber : SheetLineFault::NotACompanyPool;
 }
 
 String FaultySheetLinesMessage(const std::vector<FaultySheetLine>& lines, bool hasPoolColumn, Integer companyPools) {

@@ -45,7 +45,8 @@ enum class SheetLineFault {
   DollarsNotAmount,  // a dollar cell that is neither an amount nor a presence mark
   DollarsTooLarge,   // a dollar cell whose amount is beyond the largest a FIFO inventory can be
   PoolBlank,         // a blank POOL cell while the company's own pools are used
-  NotACompanyPool,   // a POOL cell that is not a whole number from 1 to the company's pools
+  NotACompanyPool,   // a POOL cell that names no pool of the company ("0", "101", "five")
+  NotAWholeNumber,   // a POOL cell holding a number that is not whole ("3.6"): no pool at all
   NotATotal,         // dollars on a line of no category code that are not the total of the lines above it
 };
 

@@ -50,6 +50,12 @@ String WebSiteClause(const IndexDownloadSettings& s, bool lowerCase) {
          s.webSite + " Web site and clicking on the download links ";
 }
 
+// The server a download reached for, as its failures name it: "Tarnwick server
+// ftp.example.com (port 21)", from the settings file's HOST and PORT.
+String ServerNamed(const IndexDownloadSettings& s) {
+  return "Tarnwick server " + s.host + " (port " + Num(s.port) + ")";
+}
+
 // Runs one step of the survey under its error trap: an error sets ErrorFlag, is logged and
 // the survey goes on. A missing dialog script is a fault of the caller and passes.
 template <typename F>
@@ -957,8 +963,8 @@ bool IndexFileService::ProbeServer(DownloadRun& run) {
     const String title = "Internet Connection Not Available - 1)" + Num(pollCount) + "----" + Num(pollCount) +
                          "++++" + Num(g.InetState);
     StopSilentDownload(run, 0, kNotFetched, title,
-                       "The Monthly Index File Download has failed. The Tarnwick server did not answer within " +
-                           Num(s.timeoutSeconds) + " seconds.");
+                       "The Monthly Index File Download has failed. The " + ServerNamed(s) +
+                           " did not answer within " + Num(s.timeoutSeconds) + " seconds.");
     return false;
   }
   g.DownloadAttempt = g.DownloadAttempt + 1;
@@ -1001,8 +1007,9 @@ bool IndexFileService::ReceiveFile(DownloadRun& run, const String& remoteFolder,
   run.DropPartial();
   const String title = "Internet Connection Not Available - 2)----" + Num(pollCount) + "++++" + Num(g.InetState);
   StopSilentDownload(run, run.next, "the transfer stopped", title,
-                     "The Monthly Index File Download has failed. The Tarnwick server sent nothing of " + name +
-                         " for " + Num(run.settings.timeoutSeconds) + " seconds, so the download was stopped.");
+                     "The Monthly Index File Download has failed. The " + ServerNamed(run.settings) +
+                         " sent nothing of " + name + " for " + Num(run.settings.timeoutSeconds) +
+                         " seconds, so the download was stopped.");
   return false;
 }
 
@@ -1147,10 +1154,10 @@ void IndexFileService::EndDownloadOnError(DownloadRun& run, const String& error)
                                      [](const auto& n) { return n.second != kNotFetched; });
     EndFailedDownload(run,
                       FailureText(run.folder, outcome, run.settings,
-                                  started ? String("The Monthly Index File Download has failed. The connection to the "
-                                                   "Tarnwick server was lost before every file had arrived.")
-                                          : String("The Monthly Index File Download has failed. The Tarnwick server "
-                                                   "could not be reached.")),
+                                  started ? "The Monthly Index File Download has failed. The connection to the " +
+                                                ServerNamed(run.settings) + " was lost before every file had arrived."
+                                          : "The Monthly Index File Download has failed. The " +
+                                                ServerNamed(run.settings) + " could not be reached."),
                       "Internet Connection Not Available - 1)");
   } else if (run.deletingFile) {
     close();

@@ -37,9 +37,10 @@ String TenPercentPoolList() {
     }
   }
   if (Right(list, 2) == ", ") list = Left(list, Len(list) - 2);
+  // Two pools read "2 & 5", more "2, 5, 7".
   if (count == 2) {
     const size_t comma = list.find(',');
-    if (comma != String::npos) list[comma] = '&';
+    if (comma != String::npos) list.replace(comma, 1, " &");
   }
   return list;
 }

@@ -565,7 +565,7 @@ String TypedIndexProblem(Report16Column c, const String& entry, const String& pl
                              what + (current ? String(kNoIndexRule) + kLiquidateAdvice : String(kNoLayerIndexRule)));
       case IndexEntryVerdict::kOutOfRange: return EntryNotTaken(entry, place, what + rule);
       case IndexEntryVerdict::kNotKept: return EntryNotTaken(entry, place, what + kIndexRangeRule);
-      case IndexEntryVerdict::kPercentage: return EntryNotTaken(entry, place, kIndexPercentageRule);
+      case IndexEntryVerdict::kPercentage: return EntryNotTaken(entry, place, IndexPercentageRule(n.value));
     }
   }
   if (taken == 0) {

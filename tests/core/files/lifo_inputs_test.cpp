@@ -584,7 +584,21 @@ TEST_F(LifoInputsTest, EachLineIsPlacedByItsValues) {
       // where it stands refuses the file, naming the line and the value. Before, "3.6" was
       // pool 4 and a pool the company lacks was passed over with a note in the log only.
       {"numbered, pool 3.6", "1   1,745,200.   1.022\r\n2   820,400.   1.024\r\n3.6   1,222,600.   1.02\r\n",
-       {}, "line 5 has the pool number 3.6, which is not a pool of the company (pools 1 to 4)"},
+       {}, "line 5 has the pool number 3.6, which is not a pool of the company (pools 1 to 4): a pool number is one "
+           "of the company's pools, written in digits alone."},
+      // Lines without pool numbers that the reader cannot tell from lines with them (whole
+      // FIFO inventories of 150 or less; a value more than the fields after the pool number)
+      // are refused saying what the line looks like. Before, only "the pool number 120,
+      // which is not a pool".
+      {"unnumbered, whole FIFOs up to 150", "120   1.022\r\n95   1.024\r\n", {},
+       "line 3 has the pool number 120, which is not a pool of the company (pools 1 to 4). The line holds 2 values, "
+       "one fewer than a line with its pool number (pool number, FIFO inventory, current index): it looks like a line "
+       "without a pool number, 120 being its FIFO inventory. A file's lines are read without pool numbers only when"},
+      {"unnumbered, 3 values", "1,745,200.   1.022   1.01\r\n820,400.   1.024   1.01\r\n", {},
+       "line 3 has the pool number 1,745,200., which is not a pool of the company (pools 1 to 4). 1,745,200. is "
+       "written as a FIFO inventory is, not as a pool number, and the line holds 3 values, one more than a line "
+       "without a pool number (FIFO inventory, current index): it looks like a line without a pool number with a "
+       "value too many."},
       {"numbered, pool 7,105.", "1   1,745,200.   1.022\r\n7,105.   820,400.   1.024\r\n", {},
        "line 4 has the pool number 7,105., which is not a pool of the company"},
       {"numbered, pool .", "1   1,745,200.   1.022\r\n.   820,400.   1.024\r\n", {},

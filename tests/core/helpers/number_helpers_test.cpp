@@ -184,8 +184,17 @@ TEST(EnteredIndexVerdict, TakesWhatTheEngineTakesAndRefusesAZeroThatIsNoLiquidat
       {1e300, false, IndexKind::kCurrent, V::kOutOfRange, 1e300},
       {5, true, IndexKind::kCurrent, V::kTaken, 1.05},          // "5%"
       {-3, true, IndexKind::kLayerPricing, V::kTaken, 0.97},
-      {-100, true, IndexKind::kCurrent, V::kNoIndex, 0},        // "-100%" is no liquidation
-      {-300, true, IndexKind::kCurrent, V::kOutOfRange, -2},    // nor is "-300%"
+      // A change of 50% or more either way is no change of one period: mostly an index in a
+      // percent format ("99.5%" the index 0.995, which as a change would be 1.995).
+      {49.99, true, IndexKind::kCurrent, V::kTaken, 1.4999},
+      {-49.99, true, IndexKind::kLayerPricing, V::kTaken, 0.5001},
+      {50, true, IndexKind::kCurrent, V::kPercentage, 1.5},
+      {-50, true, IndexKind::kCurrent, V::kPercentage, 0.5},
+      {99.5, true, IndexKind::kCurrent, V::kPercentage, 1.995},
+      {99.5, true, IndexKind::kLayerPricing, V::kPercentage, 1.995},
+      {105, true, IndexKind::kCurrent, V::kPercentage, 2.05},
+      {-100, true, IndexKind::kCurrent, V::kPercentage, 0},     // "-100%" is no liquidation
+      {-300, true, IndexKind::kCurrent, V::kPercentage, -2},    // nor is "-300%"
       {nan, false, IndexKind::kCurrent, V::kOutOfRange, 0},
       // Above 0, but kept by the files as none given (or as the liquidating -2): the inputs
       // file writes a current index to nine decimals and a layer pricing index to eight, and
@@ -197,8 +206,8 @@ TEST(EnteredIndexVerdict, TakesWhatTheEngineTakesAndRefusesAZeroThatIsNoLiquidat
       {0.00000002, false, IndexKind::kLayerPricing, V::kTaken, 0.00000002},
       {-1.9999999999, false, IndexKind::kCurrent, V::kNotKept, -1.9999999999 + 2},  // written -2
       {-0.0000000001, false, IndexKind::kCurrent, V::kNotKept, -0.0000000001 + 2},    // written -0
-      {-99.9999999999, true, IndexKind::kCurrent, V::kNotKept, -99.9999999999 / 100 + 1},
-      {-99.999998, true, IndexKind::kLayerPricing, V::kTaken, -99.999998 / 100 + 1},
+      {-99.9999999999, true, IndexKind::kCurrent, V::kPercentage, -99.9999999999 / 100 + 1},
+      {-99.999998, true, IndexKind::kLayerPricing, V::kPercentage, -99.999998 / 100 + 1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.value) + (k.percent ? "%" : "") +
@@ -207,6 +216,35 @@ TEST(EnteredIndexVerdict, TakesWhatTheEngineTakesAndRefusesAZeroThatIsNoLiquidat
     if (!std::isnan(k.value)) {
       EXPECT_DOUBLE_EQ(IndexOfEntry(k.value, k.percent), k.taken);
     }
+  }
+}
+
+// A percentage refused as an index names both its readings: the index it gives as a change,
+// and the index (or, below 0, the number) it shows in a percent format, which the advice
+// offers to type where it is one.
+TEST(IndexPercentageRule, NamesTheChangeAndTheIndexInAPercentFormat) {
+  struct Case {
+    Double percentage;
+    const char* asChange;
+    const char* asShown;
+    const char* advice;
+  };
+  const Case cases[] = {
+      {99.5, "As a change, 99.5% would give the index 1.995;", "it may well be the index 0.995 shown in a percent format",
+       "Give the index as a number, such as 0.995, or"},
+      {105, "As a change, 105% would give the index 2.05;", "it may well be the index 1.05 shown in a percent format",
+       "Give the index as a number, such as 1.05, or"},
+      {50, "As a change, 50% would give the index 1.5;", "it may well be the index 0.5 shown", "such as 0.5, or"},
+      {-60, "As a change, -60% would give the index 0.4;", "it may well be the number -0.6 shown in a percent format",
+       "Give the index as a number, such as 1.05, or"},
+  };
+  for (const Case& c : cases) {
+    const String rule = IndexPercentageRule(c.percentage);
+    SCOPED_TRACE(rule);
+    EXPECT_NE(rule.find(c.asChange), String::npos);
+    EXPECT_NE(rule.find(c.asShown), String::npos);
+    EXPECT_NE(rule.find(c.advice), String::npos);
+    EXPECT_NE(rule.find("under 50% either way"), String::npos);
   }
 }
 

@@ -464,7 +464,7 @@ TEST_F(StartTest, LinesWithDollarsNoPoolWouldTakeStopTheStartNamed) {
       {{"0122", "five", "1,000"}, "Row 9: 0122, POOL \"five\", $1,000.00: not a pool of the company (pools 1 to 3)", ""},
       {{"0122", "-2", "1,000"}, "Row 9: 0122, POOL \"-2\", $1,000.00: not a pool of the company (pools 1 to 3)", ""},
       {{"0122", "101", "1,000"}, "Row 9: 0122, POOL \"101\", $1,000.00: not a pool of the company (pools 1 to 3)", ""},
-      {{"0122", "2.5", "1,000"}, "Row 9: 0122, POOL \"2.5\", $1,000.00: not a pool of the company (pools 1 to 3)", ""},
+      {{"0122", "2.5", "1,000"}, "Row 9: 0122, POOL \"2.5\", $1,000.00: no whole number, so no pool of the company (pools 1 to 3)", ""},
       {{"0122", "4", "1,000"}, "Row 9: 0122, POOL \"4\", $1,000.00: not a pool of the company (pools 1 to 3)", ""},
       {{"0122", "2", "one thousand"}, "Row 9: 0122, POOL \"2\", \"one thousand\": the FIFO $ cell is not an amount",
        "Row 9: 0122, POOL \"2\", \"one thousand\": the FIFO $ cell is not an amount"},
@@ -559,10 +559,11 @@ TEST_F(StartTest, APoolCellIsNamedAsTheSheetShowsIt) {
     const char* picture;
     const char* shown;
     const char* named;  // past POOL
+    const char* why;    // why it names no pool
   };
-  const Case cases[] = {{0.05, "0%", "5%", "\"5%\" (the cell holds 0.05)"},
-                        {2.5, "0", "3", "\"3\" (the cell holds 2.5)"},
-                        {7, "General", "7", "\"7\""}};
+  const Case cases[] = {{0.05, "0%", "5%", "\"5%\" (the cell holds 0.05)", "no whole number, so no pool of the company"},
+                        {2.5, "0", "3", "\"3\" (the cell holds 2.5)", "no whole number, so no pool of the company"},
+                        {7, "General", "7", "\"7\"", "not a pool of the company"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     screen_.grid.Reset();
@@ -574,8 +575,8 @@ TEST_F(StartTest, APoolCellIsNamedAsTheSheetShowsIt) {
     g.AutoPoolNumbers() = 0;
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox(kFaultySheetLinesTitle,
-                         TextMatch::Contains(String("\n\rRow 9: 0122, POOL ") + c.named +
-                                             ", $1,000.00: not a pool of the company (pools 1 to 3)\n\r"),
+                         TextMatch::Contains(String("\n\rRow 9: 0122, POOL ") + c.named + ", $1,000.00: " + c.why +
+                                             " (pools 1 to 3)\n\r"),
                          vbOK, vbOKOnly);
     EXPECT_EQ(Run(), StartOutcome::Stopped);
     EXPECT_EQ(dialogs.Remaining(), 0u);
@@ -827,7 +828,7 @@ TEST_F(StartTest, LifoCostComplementRowsAreReadByTheirRules) {
       {"2", "sixty", 0.3, "Cell B10, \"sixty\": not a LIFO cost complement"},
       {"2", "99999999999999999", 0.3, "Cell B10, \"99999999999999999\": not a LIFO cost complement"},
       {"", "0.6", 0.3, "Cell A10, blank: no pool number"},
-      {"3.6", "0.6", 0.3, "Cell A10, \"3.6\": not a pool of the company (pools 1 to 5)"},
+      {"3.6", "0.6", 0.3, "Cell A10, \"3.6\": no whole number, so no pool of the company (pools 1 to 5)"},
       {"0", "0.6", 0.3, "Cell A10, \"0\": not a pool of the company"},
       {"-2", "0.6", 0.3, "Cell A10, \"-2\": not a pool of the company"},
       {"6", "0.6", 0.3, "Cell A10, \"6\": not a pool of the company"},

@@ -1249,7 +1249,7 @@ TEST_P(SampleSheetLineRun, EveryLineWithDollarsLandsInAPoolOrTheStartStopsNaming
       {22, 2, "101", "Row 22: 1215, POOL \"101\", $47,600.00: not a pool of the company (pools 1 to 5)"},
       // The sheet's POOL column shows whole numbers: the cell is named as shown, and by its number.
       {22, 2, "2.5",
-       "Row 22: 1215, POOL \"3\" (the cell holds 2.5), $47,600.00: not a pool of the company (pools 1 to 5)"},
+       "Row 22: 1215, POOL \"3\" (the cell holds 2.5), $47,600.00: no whole number, so no pool of the company (pools 1 to 5)"},
       {22, 2, "7", "Row 22: 1215, POOL \"7\", $47,600.00: not a pool of the company (pools 1 to 5)"},
       {22, 3, "forty-seven thousand",
        "Row 22: 1215, POOL \"5\", \"forty-seven thousand\": the FIFO $ cell is not an amount"},
@@ -1349,7 +1349,7 @@ TEST_P(SampleSheetLineRun, EachCellOfALineIsReadAlikeByTheStartAndTheRun) {
       {2, " 5 ", 47600, ""},
       {2, "05", 47600, ""},
       {2, "5.0", 47600, ""},
-      {2, "2.5", 47600, "Row 22: 1215, POOL \"2.5\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {2, "2.5", 47600, "Row 22: 1215, POOL \"2.5\", $47,600.00: no whole number, so no pool of the company (pools 1 to 5)"},
       {3, "47600", 47600, ""},
       {3, "47,600", 47600, ""},
       {3, "$47,600", 47600, ""},
@@ -1431,7 +1431,7 @@ TEST_P(SampleSheetLineRun, APoolCellPutsItsLineInThePoolItsTextNamesOnEveryRoad)
       {"$5", 5, ""},
       {"$2", 2, ""},
       {"5%", 0, "Row 22: 1215, POOL \"5%\", $47,600.00: not a pool of the company (pools 1 to 5)"},
-      {"2.5", 2, "Row 22: 1215, POOL \"2.5\", $47,600.00: not a pool of the company (pools 1 to 5)"},
+      {"2.5", 2, "Row 22: 1215, POOL \"2.5\", $47,600.00: no whole number, so no pool of the company (pools 1 to 5)"},
       {"five", 0, "Row 22: 1215, POOL \"five\", $47,600.00: not a pool of the company (pools 1 to 5)"},
       {"0", 0, "Row 22: 1215, POOL \"0\", $47,600.00: not a pool of the company (pools 1 to 5)"},
       {"-2", 0, "Row 22: 1215, POOL \"-2\", $47,600.00: not a pool of the company (pools 1 to 5)"},
@@ -1441,7 +1441,8 @@ TEST_P(SampleSheetLineRun, APoolCellPutsItsLineInThePoolItsTextNamesOnEveryRoad)
       {"5", 5, "", "0%"},
       {"5", 5, "", "$#,##0.00"},
       {"2.5", 2,
-       "Row 22: 1215, POOL \"250%\" (the cell holds 2.5), $47,600.00: not a pool of the company (pools 1 to 5)",
+       "Row 22: 1215, POOL \"250%\" (the cell holds 2.5), $47,600.00: no whole number, so no pool of the company "
+       "(pools 1 to 5)",
        "0%"},
   };
   const fs::path folder = root_ / "data" / GetParam().folder;

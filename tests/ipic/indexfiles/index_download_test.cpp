@@ -242,10 +242,12 @@ TEST_F(IndexDownload, IncompleteDownloadKeepsTheOldFileAndNamesIt) {
   }
 }
 
+// The message names the server it could not reach, by the settings file's HOST and PORT.
 TEST_F(IndexDownload, NoServerGivesTheCannotConnectMessage) {
   {
     Prepare("prog/bls", 11);
-    Configure(UnusedPort(), 5);
+    const int port = UnusedPort();
+    Configure(port, 5);
     g.DownloadAttempt = 0;
     DialogScript script;
     script.ExpectMsgBox("Internet Connection Not Available - 1)",
@@ -253,6 +255,11 @@ TEST_F(IndexDownload, NoServerGivesTheCannotConnectMessage) {
     service.CheckIndexFiles();
     script.Verify();
     EXPECT_TRUE(script.Failures().empty());
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_NE(script.Shown()[0].text.find("The Tarnwick server 127.0.0.1 (port " + std::to_string(port) +
+                                          ") could not be reached."),
+              String::npos)
+        << script.Shown()[0].text;
     EXPECT_EQ(g.DownloadAttempt, 4);
     EXPECT_EQ(g.AutoDownloadOff, 1);
     EXPECT_FALSE(screen.progressVisible);
@@ -389,6 +396,11 @@ TEST_F(IndexDownload, SilentServerTimesOut) {
   EXPECT_TRUE(script.Failures().empty());
   ASSERT_FALSE(script.Shown().empty());
   EXPECT_NE(script.Shown()[0].title.find("----"), std::string::npos);
+  // The server that fell silent is named by its host and port.
+  EXPECT_NE(script.Shown()[0].text.find("The Tarnwick server 127.0.0.1 (port " + std::to_string(server.Port()) +
+                                        ") did not answer within 50 seconds."),
+            String::npos)
+      << script.Shown()[0].text;
   EXPECT_EQ(g.DownloadAttempt, 4);
   EXPECT_EQ(f.Read("prog/bls/indx2025.ppi"), PpiIndexThrough(2025, 10));
 }

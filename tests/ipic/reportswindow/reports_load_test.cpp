@@ -568,7 +568,7 @@ TEST_F(ReportsLoadTest, MethodsNotesJudgeTheMethodsAgainstTheRegulationsOfThePer
   g.TenPercentPools.ReDim(0, 7);
   g.TenPercentPools(2) = 1;
   g.TenPercentPools(5) = 1;
-  EXPECT_EQ(TenPercentPoolList(), "2& 5");
+  EXPECT_EQ(TenPercentPoolList(), "2 & 5");
   g.TenPercentPools(7) = 1;
   EXPECT_EQ(TenPercentPoolList(), "2, 5, 7");
 }

@@ -200,6 +200,9 @@ TEST_F(Report1MatrixTest, EntriesAreReadByTheirFieldsRules) {
       {0, "(3%)", false, 0},          {0, "1e6", false, 0},           {0, "(500)", false, 0},
       {0, "4,000,000.", true, 4000000}, {1, "250,000", true, 250000}, {1, "1,00", false, 0},
       {0, "  ", false, 0},
+      // The first index shown in a percent format ("99.5%" the index 0.995) is no change of
+      // one period, refused as on every road that takes a current index.
+      {2, "99.5%", false, 0},         {2, "(50%)", false, 0},         {2, "49%", true, 1.49},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("box ") + std::to_string(c.box + 1) + " \"" + c.text + "\"");
@@ -210,6 +213,10 @@ TEST_F(Report1MatrixTest, EntriesAreReadByTheirFieldsRules) {
     if (!c.taken) {
       EXPECT_FALSE(m.ok);
       EXPECT_FALSE(m.message.empty());
+      if (std::string(c.text) == "99.5%") {
+        EXPECT_NE(m.message.find("99.5% would give the index 1.995; it may well be the index 0.995"), String::npos)
+            << m.message;
+      }
       continue;
     }
     if (c.value < 0) {  // a negative step is read, then refused as a step

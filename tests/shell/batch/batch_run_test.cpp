@@ -230,8 +230,13 @@ TEST(BatchInputRowsTest, IndexesOutsideTheRangeAreProblemRows) {
   const Case cases[] = {{"1e30", false},      {"-5", false, "is no index from -2 to 10"},
                         {"10.5", false},      {"nan", false},
                         {"10", true},         {"0", false, kZeroIndexRule},
-                        {"105%", false, kIndexPercentageRule}, {"100%", false, kIndexPercentageRule},
-                        {"99%", true},
+                        {"105%", false, "105% would give the index 2.05"},
+                        {"100%", false, "100% would give the index 2"},
+                        // An index of 0.99 kept in a percent format: refused as a change of
+                        // 50% or more either way, naming both readings.
+                        {"99%", false, "99% would give the index 1.99; it may well be the index 0.99"},
+                        {"(50%)", false, "-50% would give the index 0.5"},
+                        {"49%", true}, {"-49%", true},
                         {"0.000", false, kZeroIndexRule},
                         {"-0.03", true},      {"-2", true}};
   for (const Case& c : cases) {
@@ -283,6 +288,12 @@ TEST(BatchInputRowsTest, NumberCellsAreReadAsTheEntryTheyShow) {
       {4, 1.05, "m/d/yyyy", 0, "the current index (column 4) 1/1/1900 is not a number."},
       // The index 1.05 a spreadsheet shows as 105%: an index is written as a number.
       {4, 1.05, "0%", 0, "the current index (column 4) 105% is not taken. An index is written as a number"},
+      // The index 0.995 shown as 99.5%: before, closed at 1.995 as a rise of 99.5%.
+      {4, 0.995, "0.0%", 0,
+       "the current index (column 4) 99.5% is not taken. An index is written as a number, such as 1.05, and a change "
+       "of prices as a percentage under 50% either way, such as 5% or -3%: a change of 50% or more is no change of a "
+       "price index in one period, and is not taken. As a change, 99.5% would give the index 1.995; it may well be "
+       "the index 0.995 shown in a percent format"},
       {3, 1988400, "$#,##0.00", 1988400},
       {3, 1988400, "#,##0_);(#,##0)", 1988400},
       {3, 123456789.12, "General", 123456789.12},
