@@ -13,7 +13,8 @@ holds the readers: a call of a kind the list does not name in that file and func
 it, and so does one call more (or fewer) of a kind than the list counts there.
 
 What it counts as writing a file:
-  - Qt: setOutputFileName (a printer writing a file by its name), a QPdfWriter, QSaveFile,
+  - Qt: setOutputFileName (a printer writing a file by its name), a QPrintDialog made (it
+    sets its printer up to print into the file its user names), a QPdfWriter, QSaveFile,
     QSettings, QTemporaryFile, QTemporaryDir or QLockFile made, a device opened for writing
     (open with WriteOnly, ReadWrite, Append, Truncate or NewOnly; a QBuffer, which writes into
     memory, is not counted), QFile's static remove, rename, copy, link, setPermissions, resize
@@ -25,7 +26,7 @@ What it counts as writing a file:
     with a time;
   - C and POSIX: fopen, freopen and fdopen with a mode that writes ("w", "a", "+") or one it
     cannot read, open and openat with O_CREAT, O_WRONLY, O_RDWR, O_TRUNC, O_APPEND or
-    O_TMPFILE, creat, rename, renameat, renameat2, unlink, unlinkat, remove of one argument
+    O_TMPFILE or with flags it cannot see, creat, rename, renameat, renameat2, unlink, unlinkat, remove of one argument
     (std::remove of a range is the algorithm), rmdir, mkdir, mkdirat, symlink, symlinkat,
     link, linkat, chmod, fchmod, fchmodat, chown, fchown, lchown, fchownat, truncate,
     ftruncate, utime, utimes, utimensat, futimens, mkstemp, mkostemp, mkdtemp, tmpfile,
@@ -72,7 +73,9 @@ FS_CALLS = ['remove', 'remove_all', 'rename', 'copy', 'copy_file', 'copy_symlink
             'permissions', 'resize_file', 'last_write_time']
 # Qt and library classes whose making writes (or will write) a file.
 WRITING_TYPES = ['QPdfWriter', 'QSaveFile', 'QSettings', 'QTemporaryFile', 'QTemporaryDir', 'QLockFile',
-                 'QImageWriter']
+                 'QImageWriter',
+                 # a print dialog sets its printer up to print into the file its user names
+                 'QPrintDialog']
 STREAM_TYPES = r'\b(?:std\s*::\s*)?(w?ofstream|w?fstream|basic_ofstream|basic_fstream)\b'
 QFILE_STATICS = ['remove', 'rename', 'copy', 'link', 'setPermissions', 'resize', 'moveToTrash']
 DIR_MEMBERS = ['mkdir', 'mkpath', 'rmdir', 'rmpath', 'removeRecursively']
@@ -167,8 +170,8 @@ def find_calls(text, src):
             literal = re.search(r'"([^"]*)"', mode_src)
             if literal and not re.search(r'[wa+]', literal.group(1)):
                 continue  # read only
-        if name in FLAG_CALLS and not WRITE_FLAGS.search(arg):
-            continue  # read only
+        if name in FLAG_CALLS and re.search(r'\bO_[A-Z]+', arg) and not WRITE_FLAGS.search(arg):
+            continue  # read only (flags it cannot see are counted)
         calls.append((m.start(), name, shown(arg)))
     # std::filesystem's operations.
     qualifiers = '|'.join(re.escape(q).replace(r'\:\:', r'\s*::\s*') for q in sorted(fs_names))
@@ -335,6 +338,7 @@ SELF_TEST_PRINT = (
     '  FILE* out = fopen(path.c_str(), "ab");\n'
     '  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);\n'
     '  int made = ::open(path.c_str(), O_WRONLY | O_CREAT, 0600);\n'
+    '  int unseen = open(path.c_str(), flags);\n'
     '  v.erase(std::remove(v.begin(), v.end(), 3), v.end());\n'
     '  QFile file(path);\n'
     '  file.open(QIODevice::ReadWrite);\n'
@@ -351,6 +355,7 @@ SELF_TEST_OTHER = (
     '  ::fchmod(3, 0600);\n'
     '  ::fchmod(4, 0600);\n'
     '  image.save(QStringLiteral("a.png"));\n'
+    '  QPrintDialog dialog(&printer);\n'
     '}\n'
     'void Gone() {}\n'
     '}  // namespace tw\n')
@@ -364,7 +369,8 @@ SELF_TEST_ALLOWED = (
 
 def self_test():
     """The check against a small tree of its own: an unlisted setOutputFileName, file stream,
-    fopen for appending, open with O_CREAT, QFile opened to write and an image saved each fail it
+    fopen for appending, open with O_CREAT or with flags it cannot see, QFile opened to write and
+    an image saved and a print dialog made each fail it
     by file, line and call; a listed QPdfWriter passes; a read (fopen "rb", open O_RDONLY), a
     QBuffer, a painter's save(), std::remove of a range, a local callable, a time asked,
     comments, literals, #include lines, the writer's own folder and tests/ are not counted; a
@@ -387,11 +393,13 @@ def self_test():
             ('ui/print.cpp', 15, 'Log', 'ofstream'),
             ('ui/print.cpp', 17, 'Log', 'fopen'),
             ('ui/print.cpp', 19, 'Log', 'open'),
-            ('ui/print.cpp', 22, 'Log', 'open-for-writing'),
+            ('ui/print.cpp', 20, 'Log', 'open'),
+            ('ui/print.cpp', 23, 'Log', 'open-for-writing'),
             ('ui/other.cpp', 6, 'Tidy', 'filesystem::remove_all'),
             ('ui/other.cpp', 8, 'Tidy', 'fchmod'),
             ('ui/other.cpp', 9, 'Tidy', 'fchmod'),
-            ('ui/other.cpp', 10, 'Tidy', 'save')])
+            ('ui/other.cpp', 10, 'Tidy', 'save'),
+            ('ui/other.cpp', 11, 'Tidy', 'QPrintDialog')])
         if calls != expected:
             faults.append(f'found {calls}, expected {expected}')
         wanted = [
@@ -400,8 +408,10 @@ def self_test():
             ('ui/print.cpp:15: ofstream in Log', 'a file stream'),
             ('ui/print.cpp:17: fopen(path.c_str(), " ") in Log', 'fopen for appending'),
             ('ui/print.cpp:19: open(path.c_str(), O_WRONLY | O_CREAT, 0600) in Log', 'open with O_CREAT'),
-            ('ui/print.cpp:22: open-for-writing(QIODevice::ReadWrite) in Log', 'a file opened to be written'),
+            ('ui/print.cpp:20: open(path.c_str(), flags) in Log', 'open with flags it cannot see'),
+            ('ui/print.cpp:23: open-for-writing(QIODevice::ReadWrite) in Log', 'a file opened to be written'),
             ('ui/other.cpp:10: save(QStringLiteral(" ")) in Tidy', 'an image saved to a file'),
+            ('ui/other.cpp:11: QPrintDialog in Tidy', 'a print dialog, which may set its printer to a file'),
             ('| Tidy | fchmod: the allow list names 3 calls of fchmod, 2 found', 'a count above the calls found'),
             ('| Gone | unlink: the allow list names 1 call of unlink, 0 found; take it off', 'a stale entry'),
             ('platform/fs/w.cpp is the writer itself', 'an entry naming the writer')]
@@ -409,8 +419,8 @@ def self_test():
             if not any(start in p for p in problems):
                 faults.append(f'{what} is not named ("{start}")')
         # The writer's entry is also stale (its folder is not scanned).
-        if len(problems) != 10:
-            faults.append(f'{len(problems)} faults, expected 10: {problems}')
+        if len(problems) != 12:
+            faults.append(f'{len(problems)} faults, expected 12: {problems}')
     for f in faults:
         print('self test: ' + f)
     print('file writers self test: ' + ('failed' if faults else 'passed'))
