@@ -1,10 +1,11 @@
 // Where a printed PDF file goes, by every road a user prints one on: the print dialog of
-// Report 16's Print Selected Sheet(s), Report 18's Print Report, Screen 3's Print (Report 3)
-// and the UNICAP rates' Print, each printing to a file, and the automated printing's folder of
-// PDF files. A company that can only be looked at gets nothing: the dialog proposes its file
-// outside the company and the folder chooser starts outside it, a file typed into the
-// company's folder is refused naming it, and so is the company's folder chosen for the PDF
-// files. A colleague's link at the name proposed in a company's folder writes nothing outside.
+// Report 16's Print Selected Sheet(s), Report 18's Print Report, Screen 3's Print (Report 3),
+// the UNICAP rates' and the pool cost complements' Print, each printing to a file, and the
+// automated printing's folder of PDF files. A company that can only be looked at gets
+// nothing: the dialog proposes its file outside the company and the folder chooser starts
+// outside it, a file typed into the company's folder is refused naming it, and so is the
+// company's folder chosen for the PDF files. A colleague's link at the name proposed in a
+// company's folder writes nothing outside.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include "core/files/company_transaction.h"
 #include "core/files/look_only.h"
 #include "core/state/shared_state.h"
+#include "input/frmPoolCC.h"
 #include "input/frmScreen3.h"
 #include "input/frmUCC.h"
 #include "input/input_screens.h"
@@ -122,6 +124,15 @@ TEST(PrintRoads, APrintedPdfGoesNowhereASaveMayNotAndThroughNoColleaguesLink) {
   const String folder = g.DiskDriveDefault;
   g.YearsOptionOff = 1;  // Report 16 opens without its period selection
   ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
+  {
+    // The pool cost complements file, made while the company can still be changed.
+    frmPoolCC* poolcc = ShowPoolCostComplements();
+    ASSERT_NE(poolcc, nullptr);
+    poolcc->Command2_Click();
+    ASSERT_TRUE(fs::exists(folder + "poolcc.xlp"));
+    Forms::UnloadAll();
+    ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
+  }
   ResetPrinterChoice();
   SetPdfFolderMemory([] { return String(); }, [](const String&) {});
   // The user's own file outside the company, and a colleague's link to it.
@@ -162,6 +173,12 @@ TEST(PrintRoads, APrintedPdfGoesNowhereASaveMayNotAndThroughNoColleaguesLink) {
          frmUCC* screen = ShowUnicapRates();
          ASSERT_NE(screen, nullptr);
          screen->Command3_Click();
+       }},
+      {"the pool cost complements' Print", "ReportA",
+       [] {
+         frmPoolCC* screen = ShowPoolCostComplements();
+         ASSERT_NE(screen, nullptr);
+         screen->Command1_Click();
        }},
       {"automated printing", "Report17",
        [&] {
