@@ -1,5 +1,6 @@
 #include "app/screen_registry.h"
 
+#include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "input/input_screens.h"
@@ -51,8 +52,20 @@ void RegisterProgramScreens() {
   SetDataInputSheetImporters([](ExcelFileGrid& s, WorkbookGrid& t) { ImportIpicDataInputSheetWeighted(s, t); },
                              [](ExcelFileGrid& s, WorkbookGrid& t) { ImportIpicDataInputSheet(s, t); });
 
-  // The print dialog proposes a print to a file in the open company's folder.
+  // The print dialog proposes a print to a file in the open company's folder. A printed PDF
+  // file goes only where a save may: never into a company that can only be looked at, where
+  // the print dialog and the PDF folder chooser start outside it, as every save dialog does.
   SetPrintFileFolder([] { return g.DiskDriveDefault; });
+  SetPrintFileRule({[](const String& file, const String& what) { return LookOnlyCompanyFolderRefusal(file, what); },
+                    [](const String& folder, const String& what) {
+                      return LookOnlyCompanyFolderChoiceRefusal(folder, what);
+                    },
+                    [](const String& folder) {
+                      String start = folder;
+                      String noFile;
+                      StartSaveOutsideLookOnlyCompany(start, noFile);
+                      return start;
+                    }});
   // Automated printing's PDF folder chooser starts in the folder chosen last, also after a
   // restart: the options file keeps it.
   SetPdfFolderMemory([] { return RememberedPdfFolder(); },

@@ -100,7 +100,13 @@ void PrintInputSheet(WorkbookGrid& book, void (*setup)(WorkbookGrid&), const cha
     setup(book);
     PrintWorkbook(book, g.SkipPrintDialog != 1.0f, false);
   } catch (const BasicError& e) {
+    // A print that fails is said so (a PDF file refused, naming it); in automated printing
+    // only the problem log hears it.
     LogTrace(String(" ") + screen + " print: " + e.Description());
+    if (g.SkipPrintDialog != 1.0f) {
+      MsgBox(book.EffectivePrintJobName() + " could not be printed:" + g.CrLf + e.Description(),
+             vbOKOnly + vbExclamation, "Print");
+    }
   }
 }
 

@@ -52,7 +52,8 @@ bool ConfirmExitWithoutSaving();
 // cells refusing the clipboard, ends it with a beep.
 void BeepOnRefusal(const std::function<void()>& action);
 // Prints the sheet after `setup` prepared its print settings (the print dialog unless
-// printing is automated). A failure is written to the problem log under `screen`.
+// printing is automated). A failure is written to the problem log under `screen` and told
+// (unless printing is automated).
 void PrintInputSheet(WorkbookGrid& book, void (*setup)(WorkbookGrid&), const char* screen);
 
 }  // namespace tw

@@ -82,6 +82,14 @@ String LookOnlyCompanyFolderRefusal(const String& file, const String& what) {
          "so nothing is written there. Save it in a folder outside the company's." + "\r\n\r\n" + reason;
 }
 
+String LookOnlyCompanyFolderChoiceRefusal(const String& folder, const String& what) {
+  if (Trim(folder).empty() || !CompanyFolderOrBelow(ToNativePath(folder))) return String();
+  const String reason = OpenCompanyReadOnlyReason();
+  if (reason.empty()) return String();
+  return what + " are not saved in " + folder + ": that is the folder of this company, which can only be looked " +
+         "at, so nothing is written there. Choose a folder outside the company's." + "\r\n\r\n" + reason;
+}
+
 void RememberSaveDialogFolder(const String& file) {
   if (!Trim(file).empty()) LastSaveDialogFolder() = ParentPath(ToNativePath(file));
 }

@@ -35,6 +35,9 @@ void StartSaveOutsideLookOnlyCompany(String& initialDir, String& fileName);
 // only be looked at and `file` lies in its folder or a folder below it. The text names the
 // file and ends with the reason.
 String LookOnlyCompanyFolderRefusal(const String& file, const String& what);
+// The same rule for a folder chosen to save files in: why `what` ("The PDF files of the
+// reports") are not saved in `folder` ("" when they may be).
+String LookOnlyCompanyFolderChoiceRefusal(const String& folder, const String& what);
 // A save dialog's file was written: the next dialog that starts outside a company that can
 // only be looked at starts in its folder.
 void RememberSaveDialogFolder(const String& file);

@@ -1,5 +1,6 @@
 #include "platform/print/printing.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
@@ -9,15 +10,12 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTime>
 #include <QVBoxLayout>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +26,8 @@
 #include "platform/basic/dates.h"
 #include "platform/basic/encoding.h"
 #include "platform/basic/error.h"
-#include "platform/fs/new_file.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/textfile.h"
 #include "platform/fs/path.h"
 #include "platform/grid/view/oriented_text.h"
 #include "platform/print/print_layout.h"
@@ -417,16 +416,19 @@ std::vector<Long> SheetsToPrint(const WorkbookGrid& grid) {
   return sheets;
 }
 
-int RenderSheets(const WorkbookGrid& grid, const std::vector<Long>& sheets, QPrinter& printer,
-                 std::vector<String>* cut_texts) {
+namespace {
+
+// Draws the sheets' pages on `device` (a printer or the PDF writer), page layout by page layout,
+// at `dpi` device pixels an inch. Returns the number of pages.
+int RenderPages(const WorkbookGrid& grid, const std::vector<Long>& sheets, QPagedPaintDevice& device, double dpi,
+                std::vector<String>* cut_texts) {
   std::vector<SheetPrintLayout> layouts;
   for (Long s : sheets) layouts.push_back(LayoutSheetForPrint(grid, s));
   if (layouts.empty()) return 0;
-  printer.setFullPage(true);
-  printer.setPageLayout(PageLayoutFor(layouts.front()));
+  device.setPageLayout(PageLayoutFor(layouts.front()));
   QPainter painter;
-  if (!painter.begin(&printer)) RaiseError(482, "The printer cannot be opened.");
-  const Device d{printer.resolution() / 72.0};
+  if (!painter.begin(&device)) RaiseError(482, "The printer cannot be opened.");
+  const Device d{dpi / 72.0};
   int count = 0;
   for (size_t i = 0; i < sheets.size(); ++i) {
     const SheetPrintLayout& L = layouts[i];
@@ -436,8 +438,8 @@ int RenderSheets(const WorkbookGrid& grid, const std::vector<Long>& sheets, QPri
     facts.job = Q(grid.EffectivePrintJobName());
     for (size_t k = 0; k < L.pages.size(); ++k) {
       if (count > 0) {
-        printer.setPageLayout(PageLayoutFor(L));
-        printer.newPage();
+        device.setPageLayout(PageLayoutFor(L));
+        device.newPage();
       }
       facts.page = static_cast<int>(k + 1);
       DrawPage(painter, grid, sheets[i], L, L.pages[k], facts, d, cut_texts);
@@ -448,14 +450,39 @@ int RenderSheets(const WorkbookGrid& grid, const std::vector<Long>& sheets, QPri
   return count;
 }
 
+}  // namespace
+
+int RenderSheets(const WorkbookGrid& grid, const std::vector<Long>& sheets, QPrinter& printer,
+                 std::vector<String>* cut_texts) {
+  printer.setFullPage(true);
+  return RenderPages(grid, sheets, printer, printer.resolution(), cut_texts);
+}
+
 namespace {
 std::function<String()>& PrintFileFolder() {
   static std::function<String()> folder;
   return folder;
 }
+PrintFileRule& Rule() {
+  static PrintFileRule rule;
+  return rule;
+}
+
+// The folder a print dialog or the PDF folder chooser starts in for `folder`, by the rule.
+String StartFolder(const String& folder) {
+  const PrintFileRule& rule = Rule();
+  return rule.start ? rule.start(folder) : folder;
+}
+
+// The folder a print dialog proposes its print to a file in ("" for none).
+String ProposedPrintFolder() {
+  return PrintFileFolder() ? StartFolder(PrintFileFolder()()) : String();
+}
 }  // namespace
 
 void SetPrintFileFolder(std::function<String()> folder) { PrintFileFolder() = std::move(folder); }
+
+void SetPrintFileRule(PrintFileRule rule) { Rule() = std::move(rule); }
 
 void SetPdfFolderMemory(std::function<String()> recall, std::function<void(const String&)> keep) {
   PdfFolderMemory& m = PdfFolderKept();
@@ -494,6 +521,89 @@ bool AskBeforeReplacing(const String& folder, const String& target) {
   return true;
 }
 
+// The pages of the sheets as the bytes of a PDF document, drawn in memory.
+std::string PdfBytes(const WorkbookGrid& grid, const std::vector<Long>& sheets, std::vector<String>& cut_texts) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    writer.setTitle(Q(grid.EffectivePrintJobName()));
+    writer.setCreator(QStringLiteral("Tarnwick"));
+    RenderPages(grid, sheets, writer, writer.resolution(), &cut_texts);
+  }
+  buffer.close();
+  return buffer.data().toStdString();
+}
+
+// Writes the print of `sheets` as the PDF file `target`, the one way every PDF file of the
+// program is written. The rule is asked first (a refusal raises 75 with its words), then the
+// file's place is checked as the writer checks it (a link out of its folder or one another
+// user could have put there, a folder, a pipe: 75 naming it), so that nothing is asked about
+// a file that would not be written; with `ask`, an earlier file at the name is replaced only
+// after the question (PdfFileKept otherwise). The pages are drawn in memory and written by
+// AtomicWriteFile, which checks the place again as it writes.
+String WritePdfFile(const WorkbookGrid& grid, const std::vector<Long>& sheets, const String& target, bool ask,
+                    std::vector<String>& cut_texts, bool& replaced) {
+  if (const PrintFileRule& rule = Rule(); rule.fileRefusal) {
+    const String refusal = rule.fileRefusal(target, "The PDF file");
+    if (!refusal.empty()) RaiseError(kErrPathFileAccess, refusal);
+  }
+  (void)WritablePath(target);
+  if (ask) replaced = AskBeforeReplacing(ParentPath(target), target);
+  const std::string bytes = PdfBytes(grid, sheets, cut_texts);
+  if (bytes.empty()) RaiseError(kErrPathFileAccess, "The PDF file cannot be written: " + target);
+  AtomicWriteFile(target, bytes);
+  return target;
+}
+
+// The system print dialog for `printer`, through the dialog service (see printing.h). The PDF
+// file chosen there, or "" for a printer (set up on `printer`); PrintCancelled when closed
+// without printing.
+String AskPrintDialog(QPrinter& printer, const String& job_name) {
+  ControlDialogRequest request;
+  request.kind = kPrintDialogKind;
+  request.title = job_name.empty() ? String("Print") : job_name;
+  const String folder = ProposedPrintFolder();
+  const String proposed = !folder.empty() && FolderExists(folder) ? PdfFileForJob(folder, job_name) : String();
+  request.values[kPrinterValue] = Utf8ToCp1252(printer.printerName().toStdString());
+  request.values[kPrintToFileValue] = "0";
+  request.values[kOutputFileValue] = proposed;
+  request.show = [&printer, folder, job_name, title = request.title](std::map<String, String>& answer) {
+    QPrintDialog dialog(&printer);
+    dialog.setWindowTitle(Q(title));
+    (void)ProposePrintFile(dialog, folder, job_name);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    // A print to a file is drawn by the program and written by its writer, never by this
+    // printer (which is not painted on then).
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (!file.isEmpty() && !Cp1252CanHold(file.toStdString())) {
+      MsgBox("The name of the PDF file holds characters this program cannot keep (it keeps names in the Western "
+             "European character set, Windows-1252). Choose another name.",
+             vbOKOnly + vbExclamation, title);
+      return false;
+    }
+    answer[kPrintToFileValue] = file.isEmpty() ? "0" : "1";
+    answer[kOutputFileValue] = Utf8ToCp1252(file.toStdString());
+    answer[kPrinterValue] = Utf8ToCp1252(printer.printerName().toStdString());
+    return true;
+  };
+  const ControlDialogResult chosen = Dialogs().ControlDialog(request);
+  if (!chosen.ok) throw PrintCancelled{};
+  auto value = [&](const char* name) {
+    const auto it = chosen.answer.find(name);
+    return it == chosen.answer.end() ? String() : it->second;
+  };
+  if (value(kPrintToFileValue) == "1") {
+    const String file = value(kOutputFileValue);
+    if (Trim(file).empty()) RaiseError(52, "No name was given for the PDF file.");
+    return file;
+  }
+  const String name = value(kPrinterValue);
+  if (!name.empty() && Q(name) != printer.printerName()) printer.setPrinterName(Q(name));
+  return String();
+}
+
 String PrintTo(const WorkbookGrid& grid, bool show_dialog, std::vector<String>& cut_texts, bool& replaced);
 }  // namespace
 
@@ -521,41 +631,9 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog, std::vector<String>& 
   const std::vector<Long> sheets = SheetsToPrint(grid);
   const PrinterChoice& choice = Choice();
   if (choice.kind == PrinterKind::kPdfFolder) {
-    const String target = PdfFileForJob(choice.pdf_folder, grid.EffectivePrintJobName());
     if (!FolderExists(choice.pdf_folder)) RaiseError(kErrPathNotFound, "Path not found: " + choice.pdf_folder);
-    replaced = AskBeforeReplacing(choice.pdf_folder, target);
-    const std::string folder = NativeUtf8(choice.pdf_folder);
-    const std::string final_name = Cp1252ToUtf8(BaseName(target));
-    const std::string final_path = folder + "/" + final_name;
-    // The printer writes into a temporary file made anew beside the PDF (NewFile: never
-    // through a link or anything else found at a name). It is handed this process's
-    // descriptor of that file by its /proc name, so what it opens is that file whatever is
-    // put at the name meanwhile.
-    NewFile temp = [&] {
-      try {
-        return NewFile::Beside(final_path, target);
-      } catch (const std::exception&) {
-        RaiseError(kErrPathFileAccess, "The PDF file cannot be written: " + target);
-      }
-    }();
-    {
-      QPrinter printer(QPrinter::HighResolution);
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(temp.Descriptor()));
-      printer.setDocName(Q(grid.EffectivePrintJobName()));
-      printer.setCreator(QStringLiteral("Tarnwick"));
-      RenderSheets(grid, sheets, printer, &cut_texts);
-    }
-    struct stat st {};
-    if (::fstat(temp.Descriptor(), &st) != 0 || st.st_size == 0) {
-      RaiseError(kErrPathFileAccess, "The PDF file cannot be written: " + target);
-    }
-    try {
-      temp.PutInPlaceOf(final_path);
-    } catch (const std::exception&) {
-      RaiseError(kErrPathFileAccess, "The PDF file cannot be written: " + target);
-    }
-    return target;
+    return WritePdfFile(grid, sheets, PdfFileForJob(choice.pdf_folder, grid.EffectivePrintJobName()), true, cut_texts,
+                        replaced);
   }
 
   QPrinter printer(QPrinter::HighResolution);
@@ -566,10 +644,9 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog, std::vector<String>& 
   if (printer.printerName().isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty() && !show_dialog)
     RaiseError(482, "No printer is available.");
   if (show_dialog) {
-    QPrintDialog dialog(&printer);
-    dialog.setWindowTitle(Q(grid.EffectivePrintJobName().empty() ? String("Print") : grid.EffectivePrintJobName()));
-    if (PrintFileFolder()) (void)ProposePrintFile(dialog, PrintFileFolder()(), grid.EffectivePrintJobName());
-    if (dialog.exec() != QDialog::Accepted) throw PrintCancelled{};
+    // A print to a file that the dialog's own question let replace an earlier file.
+    const String file = AskPrintDialog(printer, grid.EffectivePrintJobName());
+    if (!file.empty()) return WritePdfFile(grid, sheets, file, false, cut_texts, replaced);
   }
   RenderSheets(grid, sheets, printer, &cut_texts);
   return String();
@@ -611,17 +688,27 @@ bool PrinterSetupDialog(const String& start_folder) {
     return true;
   }
   // The folder of the choice standing, else the folder chosen last, else the one proposed,
-  // else the working folder.
+  // else the working folder; moved by the rule (out of a company that can only be looked at).
   const String last = LastChosenPdfFolder();
-  const String start = now.kind == PrinterKind::kPdfFolder && FolderExists(now.pdf_folder) ? now.pdf_folder
-                       : !last.empty() && FolderExists(last)                                ? last
-                       : FolderExists(start_folder)                                         ? start_folder
-                                                                                            : CurrentDirectory();
-  const FileDialogResult r = ChooseFolderDialog("Folder for the PDF files", start);
-  if (r.cancelled) return false;
-  SetPdfPrintFolder(r.path);
-  KeepChosenPdfFolder(r.path);
-  return true;
+  String start = now.kind == PrinterKind::kPdfFolder && FolderExists(now.pdf_folder) ? now.pdf_folder
+                 : !last.empty() && FolderExists(last)                                ? last
+                 : FolderExists(start_folder)                                         ? start_folder
+                                                                                      : CurrentDirectory();
+  start = StartFolder(start);
+  // A folder the rule refuses is told, and the folder is chosen again.
+  for (;;) {
+    const FileDialogResult r = ChooseFolderDialog("Folder for the PDF files", start);
+    if (r.cancelled) return false;
+    const PrintFileRule& rule = Rule();
+    const String refusal = rule.folderRefusal ? rule.folderRefusal(r.path, "The PDF files of the reports") : String();
+    if (refusal.empty()) {
+      SetPdfPrintFolder(r.path);
+      KeepChosenPdfFolder(r.path);
+      return true;
+    }
+    MsgBox(refusal, vbOKOnly + vbExclamation, "Folder for the PDF files");
+    start = StartFolder(r.path);
+  }
 }
 
 }  // namespace tw

@@ -15,7 +15,16 @@
 // choice holds for the rest of the run. With PDF files, every print becomes the file
 // "<print-job name>.pdf" in that folder, without a print dialog (automated printing relies
 // on this); a file of that name from an earlier print is replaced only after a question
-// (MayReplacePdfFile, print_journal.h), and kept when the user says No.
+// (MayReplacePdfFile, print_journal.h), and kept when the user says No. The system print
+// dialog is asked through the dialog service (ControlDialog, kind "Print"); when its user
+// chooses a print to a file, that PDF file is written as every PDF of the program is.
+//
+// How a PDF file is written, whichever road chose it: the pages are drawn in memory and the
+// bytes written by the program's one file writer (AtomicWriteFile, platform/fs), which follows
+// no link out of the file's folder nor one another user could have put there, and never
+// writes into a pipe or a device; the rule the program installs (SetPrintFileRule) refuses
+// a file where no save may go (the folder of a company that can only be looked at) before
+// anything is asked or drawn.
 #pragma once
 #include <functional>
 #include <vector>
@@ -50,8 +59,9 @@ bool DefaultPrinterAvailable();
 // "Printer" is kPdfFilesChoice or a printer's name). For PDF files the folder is asked for
 // next (a folder chooser starting in the folder chosen there last, also in an earlier run
 // whose choice has ended or an earlier start of the program (SetPdfFolderMemory), else in
-// `start_folder`). Returns false when the user cancels
-// either (the earlier choice stays).
+// `start_folder`; the rule's `start` moves it). A folder the rule's `folderRefusal`
+// refuses is told and chosen again. Returns false when the user cancels either (the earlier
+// choice stays).
 inline constexpr const char* kPdfFilesChoice = "PDF files in a folder";
 bool PrinterSetupDialog(const String& start_folder);
 
@@ -63,9 +73,34 @@ void SetPdfFolderMemory(std::function<String()> recall, std::function<void(const
 
 // The folder the system print dialog proposes for its "Print to File (PDF)" entry: the
 // folder `folder` names each time the dialog opens (the program gives the open company's
-// folder), when it exists; otherwise the dialog's own proposal (the home folder) stands.
-// The proposal never selects the file entry: a printer stays the dialog's choice.
+// folder), as the rule's `start` moves it, when it exists; otherwise the dialog's own
+// proposal (the home folder) stands. The proposal never selects the file entry: a printer
+// stays the dialog's choice.
 void SetPrintFileFolder(std::function<String()> folder);
+
+// Where a printed PDF file may go, as the program rules it for every file it saves. Each part
+// may be empty (no rule: every folder is taken as it is).
+struct PrintFileRule {
+  // Why the PDF file `file` is not written ("" when it may be); `what` names it ("The PDF
+  // file"). Asked before anything else, the question about an earlier file included.
+  std::function<String(const String& file, const String& what)> fileRefusal;
+  // Why no PDF file of `what` ("The PDF files of the reports") goes into `folder` ("" when they
+  // may): asked of the folder chosen for PDF files, which is then chosen again.
+  std::function<String(const String& folder, const String& what)> folderRefusal;
+  // The folder a print dialog or the PDF folder chooser starts in instead of `folder`.
+  std::function<String(const String& folder)> start;
+};
+void SetPrintFileRule(PrintFileRule rule);
+
+// The system print dialog through the dialog service: ControlDialog of kind kPrintDialogKind,
+// titled with the print-job name, starting values kPrinterValue (the printer's name),
+// kPrintToFileValue ("0") and kOutputFileValue (the PDF file proposed, "" for none). An answer
+// of kPrintToFileValue "1" prints into the PDF file kOutputFileValue names; any other prints
+// on the printer kPrinterValue names (the one chosen when empty).
+inline constexpr const char* kPrintDialogKind = "Print";
+inline constexpr const char* kPrinterValue = "Printer";
+inline constexpr const char* kPrintToFileValue = "PrintToFile";
+inline constexpr const char* kOutputFileValue = "OutputFile";
 
 // Puts "<folder>/<print-job name>.pdf" into the print dialog's output-file field when the
 // folder exists (the name as PdfFileForJob makes it). Returns false when the folder does
@@ -77,7 +112,9 @@ bool ProposePrintFile(QPrintDialog& dialog, const String& folder, const String& 
 String PdfFileForJob(const String& folder, const String& job_name);
 
 // Prints the grid (see above). `show_dialog`: show the system print dialog first (not
-// for PDF files); a cancelled dialog prints nothing. `selection` is accepted and has no
+// for PDF files); a cancelled dialog prints nothing. A PDF file the rule refuses, or one
+// the writer refuses (a link out of its folder, another user's link, a folder, a pipe),
+// raises 75 naming it, and nothing is written. `selection` is accepted and has no
 // further effect: the selected sheets are printed whole (their print areas) either way.
 // Returns the PDF file written, or "" when the print went to a printer or was cancelled.
 // Raises BasicError 75 when a PDF file cannot be written and 482 when there is no printer.

@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/basic/dates.h"
 #include "platform/basic/error.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/path.h"
 #include "platform/print/print_layout.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/command_output.h"
@@ -381,6 +384,172 @@ TEST(Printing, ThePrintersTemporaryFileIsMadeAnewNeverThroughALink) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(static_cast<mode_t>(perms) & 0777, 0666 & ~mask);
+}
+
+// The rule of where a printed PDF file may go, installed for one test and taken off after it.
+struct ScopedPrintFileRule {
+  explicit ScopedPrintFileRule(PrintFileRule rule) { SetPrintFileRule(std::move(rule)); }
+  ~ScopedPrintFileRule() {
+    SetPrintFileRule(PrintFileRule{});
+    SetPrintFileFolder(nullptr);
+  }
+  ScopedPrintFileRule(const ScopedPrintFileRule&) = delete;
+  ScopedPrintFileRule& operator=(const ScopedPrintFileRule&) = delete;
+};
+
+// A PDF file is written only where the program's writer writes, by both roads that name one:
+// the PDF folder of a run's printer choice and the print dialog's print to a file. A link at
+// the name to a file outside the folder, a folder or a pipe there is refused, naming the file,
+// before any question (the earlier-file question of the PDF folder included); the file the
+// link names keeps its bytes, the pipe is never waited on. A file the program's rule refuses
+// is refused with the rule's words, before the question too, and an earlier file there keeps
+// its bytes. Nothing at the name: the PDF is written without a question.
+TEST(Printing, APdfFileIsWrittenOnlyWhereTheWriterWritesByEitherRoad) {
+  namespace stdfs = std::filesystem;
+  struct Place {
+    const char* what;
+    std::function<void(const TempDir& dir, const TempDir& outside)> make;
+    const char* refusal;  // "" when the PDF is written
+  };
+  const Place places[] = {
+      {"nothing there", [](const TempDir&, const TempDir&) {}, ""},
+      {"a link to a file outside the folder",
+       [](const TempDir& dir, const TempDir& outside) { stdfs::create_symlink(outside / "own.txt", dir / "Report3.pdf"); },
+       "is a link to a file outside its folder"},
+      {"a folder", [](const TempDir& dir, const TempDir&) { stdfs::create_directory(dir / "Report3.pdf"); },
+       "is a folder, not a file"},
+      {"a pipe", [](const TempDir& dir, const TempDir&) { ASSERT_EQ(::mkfifo((dir / "Report3.pdf").c_str(), 0600), 0); },
+       "is not a regular file"},
+      {"an earlier file the rule refuses",
+       [](const TempDir& dir, const TempDir&) {
+         dir.Write("Report3.pdf", "EARLIER");
+         dir.Write("refused", "");
+       },
+       "The PDF file may not go to "},
+  };
+  ScopedPrintFileRule rule({[](const String& file, const String& what) {
+                              return FileExists(JoinPath(ParentPath(file), "refused"))
+                                         ? what + " may not go to " + file + "."
+                                         : String();
+                            },
+                            nullptr, nullptr});
+  for (const bool dialog : {false, true}) {
+    for (const Place& place : places) {
+      SCOPED_TRACE(std::string(dialog ? "the print dialog's file, " : "the PDF folder, ") + place.what);
+      TempDir dir;
+      TempDir outside;
+      outside.Write("own.txt", "the user's own 47 bytes, outside the company...");
+      place.make(dir, outside);
+      const std::vector<std::string> names = dir.Names();
+      const String target = dir / "Report3.pdf";
+      WorkbookGrid g;
+      FillReportSheet(g, 1, "Report 3", 3);
+      g.SetPrintJobName("Report3");
+      ScriptedDialogs dialogs;
+      if (dialog) {
+        dialogs.ExpectControlDialog(kPrintDialogKind, TextMatch::Exactly("Report3"),
+                                    {{kPrintToFileValue, "1"}, {kOutputFileValue, target}});
+      } else {
+        SetPdfPrintFolder(dir.path());
+      }
+      String written;
+      String error;
+      try {
+        written = PrintWorkbook(g, dialog, false);
+      } catch (const BasicError& e) {
+        EXPECT_EQ(e.Number(), 75);
+        error = e.Description();
+      }
+      ResetPrinterChoice();
+      EXPECT_EQ(outside.Read("own.txt"), "the user's own 47 bytes, outside the company...");
+      EXPECT_EQ(dialogs.Shown().size(), dialog ? 1u : 0u);  // no question about an earlier file
+      if (*place.refusal == '\0') {
+        EXPECT_EQ(error, String());
+        EXPECT_EQ(written, target);
+        EXPECT_EQ(dir.Read("Report3.pdf").rfind("%PDF", 0), 0u);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"Report3.pdf"});
+      } else {
+        EXPECT_NE(error.find(place.refusal), std::string::npos) << error;
+        EXPECT_NE(error.find(target), std::string::npos) << error;
+        EXPECT_EQ(dir.Names(), names);  // nothing made, nothing left
+        if (stdfs::is_regular_file(stdfs::symlink_status(target))) {
+          EXPECT_EQ(dir.Read("Report3.pdf"), "EARLIER");
+        }
+      }
+    }
+  }
+}
+
+// The print dialog is asked through the dialog service: titled with the job, it proposes its
+// print to a file in the folder the program names as the rule moves it, without choosing it
+// (a printer stays the choice); a cancelled dialog prints nothing and says so in the journal.
+TEST(PrintDialog, ProposesItsFileWhereTheRuleStartsAndACancelPrintsNothing) {
+  TempDir dir;
+  const String company = dir / "company";
+  const String outside = dir / "outside";
+  std::filesystem::create_directories(company);
+  std::filesystem::create_directories(outside);
+  ScopedPrintFileRule rule({nullptr, nullptr, [&](const String& folder) { return folder == company ? outside : folder; }});
+  SetPrintFileFolder([&] { return company; });
+  WorkbookGrid g;
+  FillReportSheet(g, 1, "Report 3", 3);
+  g.SetPrintJobName("Report3 ");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectControlDialogCancel(kPrintDialogKind, TextMatch::Exactly("Report3 "));
+  ScopedPrintJournal journal;
+  EXPECT_EQ(PrintWorkbook(g, true, false), String());
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  const std::map<String, String>& values = dialogs.Shown()[0].controlRequest.values;
+  EXPECT_EQ(values.at(kOutputFileValue), outside + "/Report3.pdf");
+  EXPECT_EQ(values.at(kPrintToFileValue), "0");
+  const std::vector<PrintRecord> prints = journal.Since(0);
+  ASSERT_EQ(prints.size(), 1u);
+  EXPECT_EQ(prints[0].error, "The print dialog was cancelled.");
+  EXPECT_TRUE(dir.Names("company").empty());
+  EXPECT_TRUE(dir.Names("outside").empty());
+}
+
+// The PDF folder chooser starts where the program's rule moves the folder it would start in,
+// and a folder the rule refuses is told, with the rule's words, and chosen again (starting
+// where the rule moves it); Cancel there keeps the earlier choice.
+TEST(Printing, ThePdfFolderChooserStartsWhereTheRuleSaysAndAsksAgainForARefusedFolder) {
+  TempDir dir;
+  const String company = dir / "company";
+  const String outside = dir / "outside";
+  std::filesystem::create_directories(company);
+  std::filesystem::create_directories(outside);
+  ResetPrinterChoice();
+  SetPdfFolderMemory([] { return String(); }, [](const String&) {});
+  ScopedPrintFileRule rule({nullptr,
+                            [&](const String& folder, const String& what) {
+                              return folder == company ? what + " may not go to " + folder + "." : String();
+                            },
+                            [&](const String& folder) { return folder == company ? outside : folder; }});
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
+    dialogs.ExpectOpenFile("Folder for the PDF files", company);
+    dialogs.ExpectMsgBox(TextMatch::Exactly("Folder for the PDF files"),
+                         TextMatch::Exactly("The PDF files of the reports may not go to " + company + "."), vbOK);
+    dialogs.ExpectOpenFile("Folder for the PDF files", outside);
+    ASSERT_TRUE(PrinterSetupDialog(company));
+    std::vector<String> starts;
+    for (const auto& shown : dialogs.Shown())
+      if (shown.fileRequest.title == "Folder for the PDF files") starts.push_back(shown.fileRequest.initialDir);
+    EXPECT_EQ(starts, (std::vector<String>{outside, outside}));
+    EXPECT_EQ(CurrentPrinterChoice().pdf_folder, outside);
+  }
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
+    dialogs.ExpectOpenFile("Folder for the PDF files", company);
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains("may not go to " + company), vbOK);
+    dialogs.ExpectOpenFileCancel("Folder for the PDF files");
+    EXPECT_FALSE(PrinterSetupDialog(company));
+    EXPECT_EQ(CurrentPrinterChoice().pdf_folder, outside);
+  }
+  ResetPrinterChoice();
+  SetPdfFolderMemory(nullptr, nullptr);
 }
 
 TEST(Printing, MissingPdfFolderIsRefused) {

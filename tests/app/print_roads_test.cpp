@@ -1,0 +1,281 @@
+// Where a printed PDF file goes, by every road a user prints one on: the print dialog of
+// Report 16's Print Selected Sheet(s), Report 18's Print Report, Screen 3's Print (Report 3),
+// the UNICAP rates' and the pool cost complements' Print, each printing to a file, and the
+// automated printing's folder of PDF files. A company that can only be looked at gets
+// nothing: the dialog proposes its file outside the company and the folder chooser starts
+// outside it, a file typed into the company's folder is refused naming it, and so is the
+// company's folder chosen for the PDF files. A colleague's link at the name proposed in a
+// company's folder writes nothing outside.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/screen_registry.h"
+#include "core/files/company_transaction.h"
+#include "core/files/look_only.h"
+#include "core/state/shared_state.h"
+#include "input/frmPoolCC.h"
+#include "input/frmScreen3.h"
+#include "input/frmUCC.h"
+#include "input/input_screens.h"
+#include "platform/basic/dialogs.h"
+#include "platform/fs/path.h"
+#include "platform/print/printing.h"
+#include "platform/ui/forms.h"
+#include "reports/report16/frmRpt16.h"
+#include "reports/report18/frmRpt18.h"
+#include "shell/logic/auto_print.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "shell/printing/frmSelectAppPrinter.h"
+#include "tests/platform/fs/temp_dir.h"
+#include "tests/support/other_user.h"
+#include "tests/support/sample_company_look.h"
+#include "tests/support/test_files.h"
+#include "tests/support/user_home.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every box answered with its first button and noted; an Open dialog chooses Screen 3's
+// inputs file, a folder chooser the next folder of `folders` (Cancel when none is left); the
+// print dialog prints to a file: the one it proposes, or `typed` when that is set; the
+// printer choice takes PDF files in a folder.
+class PrintDialogs : public DialogService {
+ public:
+  PrintDialogs() { previous_ = SetDialogService(this); }
+  ~PrintDialogs() override { SetDialogService(previous_); }
+  std::vector<std::string> boxes;      // "<title>: <text>"
+  std::vector<String> proposed;        // the file each print dialog proposed
+  std::vector<String> chooserStarts;   // the folder each folder chooser started in
+  std::deque<String> folders;
+  String inputs;
+  String typed;
+
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    boxes.push_back(title + ": " + prompt);
+    return MsgBoxAnswers(buttons).front();
+  }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest& r) override {
+    if ((r.flags & kFileChooseFolder) == 0) {
+      return r.kind == FileDialogKind::Save || inputs.empty() ? FileDialogResult::Cancelled()
+                                                               : FileDialogResult::Chosen(inputs);
+    }
+    chooserStarts.push_back(r.initialDir);
+    if (folders.empty()) return FileDialogResult::Cancelled();
+    const String folder = folders.front();
+    folders.pop_front();
+    return FileDialogResult::Chosen(folder);
+  }
+  ControlDialogResult DoControlDialog(const ControlDialogRequest& r) override {
+    ControlDialogResult result{true, r.values};
+    if (r.kind == kPrintDialogKind) {
+      proposed.push_back(r.values.at(kOutputFileValue));
+      result.answer[kPrintToFileValue] = "1";
+      result.answer[kOutputFileValue] = typed.empty() ? r.values.at(kOutputFileValue) : typed;
+    } else if (r.kind == "PrinterChoice") {
+      result.answer["Printer"] = kPdfFilesChoice;
+    } else {
+      result.ok = false;
+    }
+    return result;
+  }
+
+ private:
+  DialogService* previous_ = nullptr;
+};
+
+// Every file below `folder`, with its size and a hash of its bytes (a link as where it leads).
+std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_symlink()) {
+      files[entry.path().string()] = "-> " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_regular_file()) {
+      const std::string bytes = test_support::RawFileBytes(entry.path());
+      files[entry.path().string()] =
+          std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+    }
+  }
+  return files;
+}
+
+TEST(PrintRoads, APrintedPdfGoesNowhereASaveMayNotAndThroughNoColleaguesLink) {
+  testing::TempDir shots;
+  testing::TempDir home;
+  const fs::path documents = fs::path(home.path()) / "Documents";
+  fs::create_directories(documents);
+  const test_support::UserHomeFolder homeFolder(home.path());
+  test_support::SampleCompanyLook look(shots.path(), "LakesideStores", DateSerial(2018, 6, 1));
+  ASSERT_TRUE(look.CompanyRead());
+  RegisterProgramScreens();
+  const String folder = g.DiskDriveDefault;
+  g.YearsOptionOff = 1;  // Report 16 opens without its period selection
+  ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
+  {
+    // The pool cost complements file, made while the company can still be changed.
+    frmPoolCC* poolcc = ShowPoolCostComplements();
+    ASSERT_NE(poolcc, nullptr);
+    poolcc->Command2_Click();
+    ASSERT_TRUE(fs::exists(folder + "poolcc.xlp"));
+    Forms::UnloadAll();
+    ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
+  }
+  ResetPrinterChoice();
+  SetPdfFolderMemory([] { return String(); }, [](const String&) {});
+  // The user's own file outside the company, and a colleague's link to it.
+  testing::TempDir mine;
+  const std::string own = "the user's own 47 bytes, outside the company...";
+  mine.Write("own.txt", own);
+  ASSERT_EQ(::chmod(mine.path().c_str(), 0755), 0);
+
+  struct Road {
+    const char* name;
+    const char* job;  // the PDF file's name is the job's
+    std::function<void()> print;
+  };
+  const auto menu = [] { return Forms::Find<frmMAIN>(); };
+  const Road roads[] = {
+      {"Report 16's Print Selected Sheet(s)", "Report16SelectedPools",
+       [&] {
+         menu()->Command5_Click();
+         auto* report = Forms::Find<frmRpt16>();
+         ASSERT_NE(report, nullptr);
+         report->PrintSelectedSheets();
+       }},
+      {"Report 18's Print Report", "Report18",
+       [&] {
+         menu()->Command1_Click();
+         auto* report = Forms::Find<frmRpt18>();
+         ASSERT_NE(report, nullptr);
+         report->Command2_Click();
+       }},
+      {"Screen 3's Print", "Report3",
+       [] {
+         frmScreen3* screen = ShowScreen3();
+         ASSERT_NE(screen, nullptr);
+         screen->Command2_Click();
+       }},
+      {"the UNICAP rates' Print", "ReportUNICAPRates",
+       [] {
+         frmUCC* screen = ShowUnicapRates();
+         ASSERT_NE(screen, nullptr);
+         screen->Command3_Click();
+       }},
+      {"the pool cost complements' Print", "ReportA",
+       [] {
+         frmPoolCC* screen = ShowPoolCostComplements();
+         ASSERT_NE(screen, nullptr);
+         screen->Command1_Click();
+       }},
+      {"automated printing", "Report17",
+       [&] {
+         menu()->AutoPrintReports_Click();
+         auto* screen = Forms::Find<frmSelectAppPrinter>();
+         ASSERT_NE(screen, nullptr);
+         for (const AutoPrintBlock& b : AutoPrintBlocks())
+           screen->BoxOf(b.report)->setChecked(b.report == AutoPrintReport::Report17);
+         screen->Command1_Click();
+       }},
+  };
+  enum class Company { kLookOnly, kChangeable };
+  struct Case {
+    const char* name;
+    Company company;
+    bool typedIntoCompany;  // a file (a folder for automated printing) typed into the company's
+    bool colleaguesLink;    // a link at the name proposed in the company's folder
+    const char* refusal;    // in the one box (none when nothing is typed or linked: the PDF
+                            // is written in the documents folder)
+  };
+  // The link refused: another user's is not followed; the user's own leads out of the folder.
+  const char* linkRefusal = ::geteuid() == 0 ? "is a link of " : "is a link to a file outside its folder";
+  const Case cases[] = {
+      {"look-only, the file proposed", Company::kLookOnly, false, false, ""},
+      {"look-only, a file typed into the company", Company::kLookOnly, true, false,
+       "that is the folder of this company, which can only be looked at, so nothing is written there"},
+      {"a colleague's link at the name proposed", Company::kChangeable, false, true, linkRefusal},
+  };
+  const String journal = folder + kTransactionJournalName;
+  for (const Case& c : cases) {
+    if (c.company == Company::kLookOnly) {
+      std::ofstream(journal, std::ios::binary) << "Things to ask the client\r\n";
+      ASSERT_FALSE(OpenCompanyReadOnlyReason().empty());
+    } else {
+      fs::remove(journal);
+      ASSERT_TRUE(OpenCompanyReadOnlyReason().empty());
+    }
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(c.name) + ", " + road.name);
+      const std::string pdfName = std::string(road.job) + ".pdf";
+      const bool automated = std::string(road.job) == "Report17";
+      if (c.colleaguesLink) {
+        fs::create_symlink(mine / "own.txt", folder + pdfName);
+        // Another user's link, where the tests can make one.
+        if (::geteuid() == 0) {
+          ASSERT_EQ(::lchown((folder + pdfName).c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+        }
+      }
+      const std::map<std::string, std::string> before = FilesBelow(folder);
+      PrintDialogs dialogs;
+      dialogs.inputs = folder + "inputs1_31_2017.prn";
+      const String typedFile = folder + "typed.pdf";
+      if (c.typedIntoCompany) dialogs.typed = typedFile;
+      if (automated) {
+        // The company's folder when typed (refused, then Cancel), else the documents folder, or
+        // the company's own where the link stands.
+        dialogs.folders = {c.typedIntoCompany ? folder : c.colleaguesLink ? folder : String(documents.string())};
+      }
+      road.print();
+      QApplication::processEvents();
+      Forms::UnloadAll();
+      ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
+
+      const String shownFile = c.typedIntoCompany ? (automated ? String(folder) : typedFile)
+                               : c.colleaguesLink ? folder + pdfName
+                                                  : String();
+      if (automated) {
+        // The chooser starts outside a look-only company, in the company otherwise.
+        ASSERT_FALSE(dialogs.chooserStarts.empty());
+        EXPECT_EQ(dialogs.chooserStarts.front(),
+                  c.company == Company::kLookOnly ? String(documents.string()) : folder);
+        EXPECT_EQ(dialogs.proposed, std::vector<String>{});
+      } else {
+        // The file proposed lies outside a look-only company, named for the job.
+        ASSERT_EQ(dialogs.proposed.size(), 1u);
+        EXPECT_EQ(dialogs.proposed[0], (c.company == Company::kLookOnly ? String(documents.string()) + "/"
+                                                                        : folder) + pdfName);
+      }
+      if (shownFile.empty()) {
+        EXPECT_EQ(dialogs.boxes, std::vector<std::string>{});
+        EXPECT_EQ(test_support::RawFileBytes(documents / pdfName).rfind("%PDF", 0), 0u);
+        fs::remove(documents / pdfName);
+      } else {
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_NE(dialogs.boxes[0].find(shownFile), std::string::npos) << dialogs.boxes[0];
+        EXPECT_NE(dialogs.boxes[0].find(c.refusal), std::string::npos) << dialogs.boxes[0];
+        EXPECT_FALSE(fs::exists(documents / pdfName));
+      }
+      EXPECT_EQ(FilesBelow(folder), before);  // nothing written in the company's folder
+      EXPECT_EQ(mine.Read("own.txt"), own);   // nor through the link
+      if (c.colleaguesLink) fs::remove(folder + pdfName);
+    }
+  }
+  fs::remove(journal);
+  ResetPrinterChoice();
+  SetPdfFolderMemory(nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace tw
