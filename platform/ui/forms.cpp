@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/ui/events.h"
+#include "platform/ui/open_entry.h"
 #include "platform/ui/qt_text.h"
 
 namespace tw {
@@ -240,7 +241,12 @@ void Form::closeEvent(QCloseEvent* event) {
       return;
     }
   }
-  RunEventHandler([this] { Form_CloseBox(); });
+  RunEventHandler([this] {
+    // The entry typed into a cell counts: ended first, then the screen's exit asks.
+    QPointer<Form> self(this);
+    EndOpenEntries(this);
+    if (self && self->loaded_ && !self->unloading_) Form_CloseBox();
+  });
 }
 
 void Form::changeEvent(QEvent* event) {
@@ -280,6 +286,11 @@ Form* Forms::Load(std::type_index type, const std::function<Form*()>& create) {
 
 bool Forms::Unload(Form* form) {
   if (!form || !form->loaded_ || form->unloading_) return true;
+  // An entry still open in a cell is ended before the screen is asked (its Form_Unload sees
+  // it among the unsaved changes); what it set off may have unloaded the screen already.
+  QPointer<Form> alive(form);
+  EndOpenEntries(form);
+  if (!alive || !form->loaded_ || form->unloading_) return true;
   Integer cancel = 0;
   form->unloading_ = true;  // no second unload from inside Form_Unload
   try {
@@ -330,6 +341,16 @@ void Forms::UnloadAll() {
     frame->hide();
     delete frame;
   }
+}
+
+bool Forms::UnloadWorkScreens() {
+  std::vector<QPointer<Form>> forms;
+  for (auto& [type, form] : Reg().loaded)
+    if (!form->CloseBoxEndsProgram()) forms.emplace_back(form);
+  for (const QPointer<Form>& form : forms) {
+    if (form && form->loaded_ && !Unload(form)) return false;
+  }
+  return true;
 }
 
 std::vector<Form*> Forms::Loaded() {

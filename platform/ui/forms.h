@@ -47,8 +47,9 @@ class Form : public QWidget {
   virtual void Form_Load() {}
   // Runs each time the screen becomes the active screen (shown, or switched back to).
   virtual void Form_Activate() {}
-  // Runs when the screen is unloaded (Unload or the window's close button). Setting
-  // cancel to a non-zero value keeps the screen loaded.
+  // Runs when the screen is unloaded (Unload or the window's close button), after the
+  // entry open in a cell of it was ended (EndOpenEntries). Setting cancel to a non-zero
+  // value keeps the screen loaded.
   virtual void Form_Unload(Integer& cancel) {}
   // The window's close box: the screen's own, or the main window's while this screen is
   // the active one. By default the screen is unloaded (its Form_Unload may ask); a screen
@@ -140,13 +141,18 @@ class Forms {
     f->Show(mode);
     return guard && guard->IsLoaded() ? guard.data() : nullptr;
   }
-  // Unloads the screen when it is loaded. False when its Form_Unload cancelled.
+  // Unloads the screen when it is loaded, after the entry open in a cell of it is ended
+  // (EndOpenEntries). False when its Form_Unload cancelled.
   template <class T>
   static bool Unload() {
     Form* f = Find(typeid(T));
     return f ? Unload(f) : true;
   }
   static bool Unload(Form* form);
+  // Unloads every loaded screen whose close box does not end the program (the screens a
+  // company is worked on in, shown or hidden), each as Unload does: its open entry ended,
+  // its Form_Unload asked. False, at the first screen kept, when one cancelled.
+  static bool UnloadWorkScreens();
   // Unloads every loaded screen without asking them (Form_Unload does not run).
   static void UnloadAll();
   static std::vector<Form*> Loaded();

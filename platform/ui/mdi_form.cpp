@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/events.h"
+#include "platform/ui/open_entry.h"
 #include "platform/ui/qt_text.h"
 
 namespace tw {
@@ -60,6 +61,7 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
   if (active && active->IsLoaded() && active->Visible() && !active->CloseBoxEndsProgram()) {
     event->ignore();
     RunEventHandler([active] {
+      if (active && active->IsLoaded()) EndOpenEntries(active);
       if (active && active->IsLoaded()) active->Form_CloseBox();
     });
     return;
@@ -71,6 +73,8 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
     std::vector<QPointer<Form>> forms;
     for (Form* form : Forms::Loaded()) forms.emplace_back(form);
     for (const QPointer<Form>& form : forms) {
+      if (!form || !form->IsLoaded()) continue;
+      EndOpenEntries(form);
       if (!form || !form->IsLoaded()) continue;
       Integer cancel = 0;
       form->Form_Unload(cancel);

@@ -18,7 +18,8 @@ class Form;
 inline QKeySequence SaveLogFileShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_L); }
 
 // An entry of `menu` that runs `handler` under the event-handler guard when chosen. With a
-// shortcut, the key chooses it while the screen's window is active.
+// shortcut, the key chooses it while the screen's window is active. The entry open in a
+// cell of the menu's screen is ended first (EndOpenEntries), as every exit ends it.
 QAction* AddMenuEntry(QMenu* menu, const String& caption, std::function<void()> handler,
                       const QKeySequence& shortcut = QKeySequence());
 

@@ -721,6 +721,10 @@ void frmMAIN::Command3_Click() { ShowCompanySetup(); }
 void frmMAIN::Command7_Click() { OpenMenuTarget(MenuTarget::UnicapRates); }
 
 void frmMAIN::Command6_Click() {
+  // This company's screens go first, each asked as its own exit asks (one hidden with its
+  // changes unsaved too): the next company never finds another's sheet on them. One the
+  // user keeps keeps this company and the main menu.
+  if (!Forms::UnloadWorkScreens()) return;
   Forms::Unload(this);
   if (g.PeriodsChanged != 0) {
     // A close, unclose or rename happened: the start screen searches the folders anew.

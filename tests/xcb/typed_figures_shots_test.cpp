@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -447,6 +448,71 @@ TEST_F(TypedFiguresShots, UnicapRateTypedKeptThroughSaveAndReopen) {
   screen->Book().PlaceActiveCell(row, col);
   screen->Book().ScrollToActiveCell();
   EXPECT_TRUE(Shot("ucc-rate-reopened.png"));
+}
+
+// The UNICAP rates screen from the main menu, a rate typed and left open in its cell: the main
+// window's close box ends the entry first and asks about it (No keeps the screen with the rate),
+// and File > Exit clicked on the menu bar (the menu takes the focus from the open cell) saves it
+// with the rest, as Enter would have ended it.
+TEST_F(TypedFiguresShots, UnicapRateLeftOpenInItsCellIsEndedByTheExits) {
+  Open("LakesideStores", DateSerial(2017, 3, 1));
+  if (HasFatalFailure() || IsSkipped()) return;
+  Press(MainMenu()->Command7);  // UNICAP Rates
+  frmUCC* screen = Forms::Find<frmUCC>();
+  ASSERT_NE(screen, nullptr);
+  WorkbookGrid& book = screen->Book();
+  const Long row = RowOf(book, 1, 5, "1/31/2017");
+  const Long col = ColumnOf(book, 4, "Pool 1");
+  const auto typeLeftOpen = [&](const char* text) {
+    book.PlaceActiveCell(row, col);
+    book.ScrollToActiveCell();
+    screen->Grid()->Sync();
+    test_support::RunUntilIdle();
+    QWindow* w = nullptr;
+    test_support::ClickCellToType(screen->Grid(), row, col, &w);
+    ASSERT_FALSE(HasFatalFailure());
+    TypeKeys(w, text);
+    ASSERT_TRUE(screen->Grid()->IsEditing());
+  };
+
+  typeLeftOpen("0.08");
+  EXPECT_TRUE(Shot("ucc-rate-left-open.png"));
+  size_t before = boxes_.boxes.size();
+  boxes_.answers["Exit without saving file"] = vbNo;
+  boxes_.picture = "ucc-rate-left-open-close-box-question";
+  EXPECT_FALSE(look_->Frame().close());
+  test_support::RunUntilIdle();
+  boxes_.OneSince(before, "Exit without saving file");
+  ASSERT_TRUE(Forms::IsLoaded<frmUCC>());
+  EXPECT_FALSE(screen->Grid()->IsEditing());
+  EXPECT_EQ(book.NumberRC(row, col), 0.08);
+
+  typeLeftOpen("0.09");
+  before = boxes_.boxes.size();
+  QAction* fileMenu = nullptr;
+  QAction* exit = nullptr;
+  for (QMenu* menu : screen->Menus()) {
+    if (menu->title() != QStringLiteral("&File")) continue;
+    fileMenu = menu->menuAction();
+    for (QAction* a : menu->actions())
+      if (a->text() == QStringLiteral("E&xit")) exit = a;
+  }
+  ASSERT_NE(fileMenu, nullptr);
+  ASSERT_NE(exit, nullptr);
+  ClickMenuBar(fileMenu);
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+  EXPECT_TRUE(screen->Grid()->IsEditing());  // the menu keeps the entry open
+  EXPECT_TRUE(Shot("ucc-rate-left-open-file-menu.png"));
+  QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(exit).center());
+  test_support::RunUntilIdle();
+  EXPECT_EQ(boxes_.boxes.size(), before);  // Exit and Save asks nothing
+  ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+  WorkbookGrid file;
+  Integer type = 0;
+  ReadWorkbook(file, g.DiskDriveDefault + "uccrates.xlp", type);
+  EXPECT_EQ(file.NumberRC(row, col), 0.09);
 }
 
 // The pool cost complements screen, the company without poolcc.xlp and one in the program's

@@ -41,6 +41,7 @@
 
 #include "platform/grid/view/grid_axis.h"
 #include "platform/grid/workbook_grid.h"
+#include "platform/ui/open_entry.h"
 
 class QLineEdit;
 class QScrollBar;
@@ -52,7 +53,7 @@ namespace tw {
 class GridCellEditor;
 class SheetTabBar;
 
-class GridView : public QAbstractScrollArea {
+class GridView : public QAbstractScrollArea, public OpenEntryHolder {
   Q_OBJECT
  public:
   explicit GridView(QWidget* parent = nullptr);
@@ -113,6 +114,9 @@ class GridView : public QAbstractScrollArea {
 
   // ---- Parts (for screens and tests) ----
   bool IsEditing() const { return editing_; }
+  // Ends an open entry as Enter ends it (taken, or refused in the words of its column's rule),
+  // the cursor staying on the cell: what every exit of a screen does first (EndOpenEntries).
+  void EndOpenEntry() override;
   QLineEdit* Editor() const;
   QTabBar* SheetTabs() const;
   // The scroll bar of the columns (beside the sheet tabs, below the cells).

@@ -70,6 +70,10 @@ void GridView::CancelEdit() {
   viewport()->update();
 }
 
+void GridView::EndOpenEntry() {
+  if (editing_) CommitEdit(EditMove::None);
+}
+
 String GridView::EntryOfNumber(double value) { return GridEntryOfNumber(value); }
 
 bool GridView::Paste() {

@@ -92,8 +92,20 @@ void CheckRowsHaveIndexOrBase(const GridHistoryEditSheet& sheet, const HistoryEd
   auto typed = [&](Long r, Report16Column c) {
     return sheet.GridColumn(c) > 0 && !sheet.Blank(r, c) && !Settled(sheet, settled, r, c);
   };
-  for (Long r = kFirstPeriodRow + 1; r <= run.lastRow; ++r) {
+  for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
     if (!RowWithoutIndex(sheet, settled, r)) continue;
+    // An inventory at base of 0 or below works no index out of a cost: the row's index
+    // would be negative or none.
+    if (!sheet.Blank(r, ColInventoryAtBase) && !(sheet.Number(r, ColInventoryAtBase) > 0) &&
+        sheet.Number(r, ColCurrentYearCost) > 0) {
+      RaiseError(kErrInvalidProperty,
+                 "the period " + Trim(sheet.Text(r, ColPeriod)) + " has no index (neither a " +
+                     HistoryColumnHeading(ColCurYrDeflatorIndex) + " nor a " + HistoryColumnHeading(ColCumDeflatorIndex) +
+                     ") and its " + HistoryColumnHeading(ColInventoryAtBase) + " " +
+                     Trim(sheet.Text(r, ColInventoryAtBase)) + " works none out from its cost (an inventory at base is above 0). Type its current-year index "
+                     "(1 for prices unchanged) or an inventory at base above 0.");
+    }
+    if (r == kFirstPeriodRow) continue;
     if (!sheet.Blank(r, ColInventoryAtBase) || typed(r, ColChangeAtBase) || typed(r, ColLayerAtBase)) continue;
     if (sheet.Blank(r, ColCurrentYearCost) || sheet.Number(r, ColCurrentYearCost) == 0) continue;
     RaiseError(kErrInvalidProperty,
@@ -103,6 +115,17 @@ void CheckRowsHaveIndexOrBase(const GridHistoryEditSheet& sheet, const HistoryEd
                    " to work one out from its cost. Type its current-year index (1 for prices unchanged) or its "
                    "inventory at base.");
   }
+}
+
+// An inventory at base of 0 or below typed on the base row, which has an index, is no figure
+// its index can be worked out from: it is worked out from the row's cost and index instead, as
+// on every other row, and listed as not taken with the figures typed into computed columns.
+// (A row without an index and such an inventory at base is refused: CheckRowsHaveIndexOrBase.)
+void WorkOutBaseRowInventoryBelowZero(HistoryEditSheet& s) {
+  const Long r = kFirstPeriodRow;
+  if (s.Blank(r, ColInventoryAtBase) || s.Number(r, ColInventoryAtBase) > 0) return;
+  if (!(s.Number(r, ColCurrentYearCost) > 0)) return;
+  s.Clear(r, ColInventoryAtBase);
 }
 
 // The base period's index is its cost over its inventory at base. An index the cost and
@@ -343,22 +366,48 @@ std::vector<String> ClearedDeflatorIndexLines(const GridHistoryEditSheet& sheet,
   return lines;
 }
 
-// The layer pricing index typed on the base row (the sheet calculated) that the row does not
-// keep, one line each: a close prices the base period's layer at its own cumulative index,
-// and a layer pricing index prices only the layers of the periods after it.
+Report16Column LayerPriceIndexColumn(Integer method);
+
+// The price of the base period's layer typed on the base row with the "W" that stores a price
+// as typed (custom layer prices), since the sheet's texts were taken: no rule reads it, and
+// the base period's layer is priced at its own cumulative index all the same.
+std::vector<TypedIndexCell> BaseRowMarkedPrices(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                                const HistorySheetTexts* settled, const WorkbookGrid& grid) {
+  std::vector<TypedIndexCell> cells;
+  const Report16Column c = ColCumInflatorIndex;
+  const Long col = sheet.GridColumn(c);
+  const Long r = kFirstPeriodRow;
+  if (!LayerPricingOf(run.method).customPrices || col <= 0 || sheet.Blank(r, c)) return cells;
+  if (!WMarkStoredAsTyped(c, sheet.Text(r, c), run.method, run.retail)) return cells;
+  if (settled != nullptr && settled->Unchanged(grid, r, col)) return cells;
+  cells.push_back({r, c, Trim(grid.EntryRC(r, col))});
+  return cells;
+}
+
+// The index that prices layers typed on the base row (the sheet calculated) that the row does
+// not keep, one line each: a close prices the base period's layer at its own cumulative index,
+// and a layer pricing index (DualIndex) or a custom price (custom layer prices, with its "W"
+// or without) prices only the layers of the periods after it. `cells`: the typed index cells
+// and the base row's marked prices.
 std::vector<String> BaseRowLayerIndexLines(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
                                            const std::vector<TypedIndexCell>& cells) {
   std::vector<String> lines;
-  if (!IsHistoryInputColumn(ColCurYrInflatorIndex, run.method, run.retail)) return lines;
+  const Report16Column c = LayerPriceIndexColumn(run.method);
+  if (c == ColPeriod || !IsHistoryInputColumn(c, run.method, run.retail)) return lines;
+  const String what = c == ColCumInflatorIndex ? "a custom price" : "a layer pricing index";
   for (const TypedIndexCell& cell : cells) {
-    if (cell.row != kFirstPeriodRow || cell.column != ColCurYrInflatorIndex) continue;
-    const NumberEntry n = ReadInputsNumber(cell.entry, true);
+    if (cell.row != kFirstPeriodRow || cell.column != c) continue;
     const String taken = Format(sheet.Number(cell.row, cell.column), "0.000000");
-    if (Format(IndexOfEntry(n.value, n.percent), "0.000000") == taken) continue;
+    if (HasWMarker(cell.entry)) {
+      if (Format(WMarkedValue(cell.entry), "0.000000") == taken) continue;
+    } else {
+      const NumberEntry n = ReadInputsNumber(cell.entry, true);
+      if (Format(IndexOfEntry(n.value, n.percent), "0.000000") == taken) continue;
+    }
     lines.push_back(Trim(sheet.Text(cell.row, ColPeriod)) + ", " + HistoryColumnHeading(cell.column) + ": typed " +
                     cell.entry + ", taken as " + taken +
-                    " (the base period's layer is priced at its own cumulative index; a layer pricing index prices "
-                    "the layers of the periods after it)");
+                    " (the base period's layer is priced at its own cumulative index; " + what +
+                    " prices the layers of the periods after it)");
   }
   return lines;
 }
@@ -864,6 +913,8 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     step = "reading the typed indexes";
     const std::vector<TypedIndexCell> typedIndexes = TypedIndexCells(sheet, run, settledHere, grid);
     CheckTypedIndexes(sheet, run, typedIndexes);
+    std::vector<TypedIndexCell> baseRowPrices = typedIndexes;
+    for (const TypedIndexCell& cell : BaseRowMarkedPrices(sheet, run, settledHere, grid)) baseRowPrices.push_back(cell);
     step = "checking the rows' indexes";
     CheckRowsHaveIndexOrBase(sheet, run, settledHere);
     result.indexReadings = IndexReadings(sheet, typedIndexes);
@@ -900,6 +951,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
       TakeTypedCustomPrices(sheet, run, typedIndexes);
       for (const StandInComplement& k : standIns) sheet.SetNumber(k.row, k.column, StandInTaken(sheet, run, settledHere, k));
       step = "checking the base period's index";
+      WorkOutBaseRowInventoryBelowZero(sheet);
       CheckBasePeriodIndex(sheet, run);
       DeriveBaseRowLayer(sheet, run);
       step = "completing the sheet";
@@ -935,7 +987,7 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     step = "writing the results into the sheet";
     WriteBackHistory(sheet, run);
     for (const String& line : ClearedDeflatorIndexLines(sheet, clearedDeflators)) result.indexReadings.push_back(line);
-    for (const String& line : BaseRowLayerIndexLines(sheet, run, typedIndexes)) result.indexReadings.push_back(line);
+    for (const String& line : BaseRowLayerIndexLines(sheet, run, baseRowPrices)) result.indexReadings.push_back(line);
     result.replacedFigures = ReplacedFigures(sheet, typed);
     step = "formatting the sheet";
     result.balanceMessage = FormatCalculatedSheet(grid, map, rules);

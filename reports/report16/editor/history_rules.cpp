@@ -88,7 +88,9 @@ bool R7TypedCustomInflator(HistoryRuleRow& x) {
   return true;
 }
 bool R8WMarkedCustomInflator(HistoryRuleRow& x) {
-  if (!DualCustomMethod(x)) return false;
+  // The base period's layer is priced at its own cumulative index: a price marked there prices
+  // nothing (Calculate lists it as not taken), as the same price typed without its "W".
+  if (!DualCustomMethod(x) || x.first()) return false;
   const String t = x.t(ColCumInflatorIndex);
   if (!HasWMarker(t)) return false;
   const double w = WMarkedValue(t);

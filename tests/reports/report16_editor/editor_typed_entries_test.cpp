@@ -176,8 +176,9 @@ TEST_F(TypedEntriesTest, EachIndexEntryIsTakenAsItReadsThroughCalculateAndSave) 
 
 // What cannot be valued is refused by name when Calculate is chosen, the sheet and the
 // saved history untouched: a "W" in the cumulative inflator index where the layer pricing
-// method works the index out (pasted, so not checked where it is typed), and a row with
-// neither an index nor an inventory at base.
+// method works the index out (pasted, so not checked where it is typed), a row with
+// neither an index nor an inventory at base, and a row without an index whose inventory at
+// base, below 0, works none out of its cost.
 TEST_F(TypedEntriesTest, EntriesThatCannotBeValuedAreRefusedNamingTheRow) {
   struct Case {
     const char* name;
@@ -190,6 +191,9 @@ TEST_F(TypedEntriesTest, EntriesThatCannotBeValuedAreRefusedNamingTheRow) {
       {"row with neither index nor inventory at base",
        {{ColCurYrDeflatorIndex, ""}, {ColInventoryAtBase, ""}}, false,
        "the period DEC2021 has no index"},
+      {"row without an index and an inventory at base below 0",
+       {{ColCurYrDeflatorIndex, ""}, {ColInventoryAtBase, "(5)"}}, false,
+       "works none out from its cost"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

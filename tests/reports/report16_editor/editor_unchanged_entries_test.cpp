@@ -537,6 +537,61 @@ TEST_F(UnchangedEntriesTest, APriceTypedWithoutItsWIsThePriceTheWStores) {
   }
 }
 
+// Under custom layer prices (method 4) the base period's layer is priced at its own
+// cumulative index, whatever its row's cumulative inflator index: a price typed there, "1.03"
+// or "1.03W", is listed as not taken, and the Save stores the same history for both, every
+// layer and every figure as stored but the inflator index a decrement stores under custom
+// prices (none). HarborHardware (cost) pool 1 and LakesideStores (retail) pool 1, whose 1/31/2014
+// decrement erodes layers priced after the base period.
+TEST_F(UnchangedEntriesTest, ACustomPriceTypedOnTheBaseRowIsListedAndMovesNoLayer) {
+  for (const char* sample : {"HarborHardware", "LakesideStores"}) {
+    std::string first;
+    for (const char* entry : {"1.03", "1.03W"}) {
+      SCOPED_TRACE(std::string(sample) + ", \"" + entry + "\"");
+      SampleCompany(sample);
+      g.LayerPricingMethod = DualCustom;
+      ASSERT_TRUE(WriteCompanySetup().ok);
+      ReadCompanyAgain(Folder("typed"));
+      g.CurrentPool = 1;
+      ASSERT_TRUE(GetLapse().ok);
+      const Integer base = g.PoolBasePeriod(1);
+      const std::vector<double> asStored = PoolHistory(1);
+      WorkbookGrid grid;
+      auto [editor, row] = OpenAt(grid, 1, g.PeriodName(base));
+      Type(grid, *editor, row, MapCol(ColCumInflatorIndex), entry);
+      {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+                             TextMatch::Contains(g.PeriodName(base) + ", " + HistoryColumnHeading(ColCumInflatorIndex) +
+                                                 ": typed " + entry + ", taken as "),
+                             vbOK);
+        editor->Calculate_Click();
+      }
+      ASSERT_TRUE(editor->UnsavedHistory());
+      Save(*editor);
+      g.CurrentPool = 1;
+      ASSERT_TRUE(GetLapse().ok);
+      const std::vector<double> saved = PoolHistory(1);
+      ASSERT_EQ(saved.size(), asStored.size());
+      for (Integer k = base; k <= g.PeriodsClosed; ++k) {
+        for (size_t f = 0; f < 15; ++f) {
+          const size_t at = static_cast<size_t>(k - base) * 15 + f;
+          if (f == 5 && g.ChangeAtBase(k) < 0) {
+            EXPECT_EQ(saved[at], 0) << g.PeriodName(k) << ": a decrement stores no inflator index";
+          } else {
+            EXPECT_EQ(saved[at], asStored[at]) << g.PeriodName(k) << ", figure " << f;
+          }
+        }
+      }
+      if (first.empty()) {
+        first = HistoryBytes();
+      } else {
+        EXPECT_TRUE(HistoryBytes() == first) << RecordsThatDiffer(first, HistoryBytes());
+      }
+    }
+  }
+}
+
 // HarborHardware's pool 4 liquidated on 12/31/2015 by -2 and saved; its cost 371,900
 // retyped: the period stays liquidated (LIFO inventory 0, reserve 371,900), byte for byte. A cost changed on an earlier period
 // moves the periods after it but leaves 12/31/2015 liquidated.
@@ -851,14 +906,17 @@ TEST_F(UnchangedEntriesTest, ACumulativeIndexClearedWithTheCostChangedIsWorkedOu
 // takes it, on the base row as on any other: the base layer is what the close makes of the
 // base row's cost, so a priced increase or a LIFO inventory of 0.6 typed there is listed as
 // not taken, quoted as typed (not as the column rounds it), and the Save stores the history as
-// stored, byte for byte. An inventory at base spelt "$+1000000" stores what "1000000" stores.
-// HarborHardware pool 1 (base 12/31/2008).
+// stored, byte for byte. An inventory at base spelt "$+1000000" stores what "1000000" stores;
+// one below 0, "(5)" or "$-5", is no inventory at base the row's index can be worked out from:
+// on the base row as on the next it is listed as not taken, and the row keeps its own.
+// HarborHardware pool 1 (cost, base 12/31/2008); LakesideStores pool 1 (retail, base 1/31/2011).
 TEST_F(UnchangedEntriesTest, ATypedComputedFigureIsTakenAsACloseTakesItOnEveryRow) {
   struct Case {
     const char* period;
     Report16Column column;
     const char* entry;
     const char* calculated;  // what Calculate says it took instead; nullptr: taken
+    const char* sample = "HarborHardware";
   };
   const Case cases[] = {
       {"12/31/2008", ColLayerChange, "0.6", "1,250,000"},
@@ -866,13 +924,17 @@ TEST_F(UnchangedEntriesTest, ATypedComputedFigureIsTakenAsACloseTakesItOnEveryRo
       {"12/31/2010", ColLayerChange, "0.6", "60,769"},
       {"12/31/2010", ColInventoryAtBase, "$+1000000", nullptr},
       {"12/31/2010", ColInventoryAtBase, "1000000", nullptr},
+      {"12/31/2008", ColInventoryAtBase, "(5)", "1,250,000"},
+      {"12/31/2008", ColInventoryAtBase, "$-5", "1,250,000"},
+      {"12/31/2009", ColInventoryAtBase, "(5)", "1,291,283"},
+      {"1/31/2011", ColInventoryAtBase, "(5)", "2,400,000", "LakesideStores"},
   };
   std::string byOneMillion;  // bhist.dat after the inventory at base 1,000,000, however spelt
   for (const bool pasted : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(pasted ? "pasted " : "typed ") + c.entry + " in " + HistoryColumnHeading(c.column) +
-                   " of " + c.period);
-      SampleCompany("HarborHardware");
+                   " of " + c.period + " (" + c.sample + ")");
+      SampleCompany(c.sample);
       const std::string stored = HistoryBytes();
       WorkbookGrid grid;
       auto [editor, row] = OpenAt(grid, 1, c.period);

@@ -1,0 +1,304 @@
+// Every way out of a screen with a grid ends the entry still open in a cell first, as Enter
+// ends it: taken by the column's rule (and then asked about as an unsaved change, or saved
+// with the rest) or refused in the rule's words. The roads: the screen's own close box, the
+// main window's close box, File > Exit and File > Save File, on the UNICAP rates screen and
+// Screen 3. A change of company leaves the screens of the company before it: one kept hidden
+// with its changes unsaved is asked about, and the next company never finds its sheet.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+
+#include "app_test_support.h"
+#include "core/state/shared_state.h"
+#include "input/frmScreen3.h"
+#include "input/frmUCC.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/mdi_form.h"
+#include "platform/ui/qt_text.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "shell/screens/frmCoSelect.h"
+#include "shell/screens/frmCopyR.h"
+#include "tests/support/history_company.h"
+#include "tests/support/test_files.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kExitQuestionTitle = "Exit without saving file";
+
+// The ways out, and File > Save File.
+enum class Road { kOwnCloseBox, kMainCloseBox, kFileExit, kFileSaveFile };
+
+const char* RoadName(Road road) {
+  switch (road) {
+    case Road::kOwnCloseBox: return "the screen's close box";
+    case Road::kMainCloseBox: return "the main window's close box";
+    case Road::kFileExit: return "File > Exit";
+    case Road::kFileSaveFile: return "File > Save File";
+  }
+  return "";
+}
+
+// The entry of the screen's File menu with this caption.
+QAction* FileMenuEntry(Form* screen, const char* caption) {
+  for (QMenu* menu : screen->Menus()) {
+    if (menu->title() != QStringLiteral("&File")) continue;
+    for (QAction* action : menu->actions())
+      if (action->text() == QString::fromLatin1(caption)) return action;
+  }
+  return nullptr;
+}
+
+class OpenEntryExitsTest : public app_test::ProgramScreensTest {
+ protected:
+  void SetUp() override {
+    ProgramScreensTest::SetUp();
+    histco::CompanyShape shape;
+    shape.periodsClosed = 3;
+    shape.unicapMode = UnicapOneRate;
+    shape.pools = {histco::GrowingPool("HARDWARE", 1, 3, 1000), histco::GrowingPool("PAINT", 1, 3, 2000)};
+    std::filesystem::create_directories(root_ / "co");
+    histco::WriteCompany(Company(), shape);
+    histco::WriteInputs(Company() + "current.prn", {{1, 1500, 1.1}, {2, 2500, 1.2}});
+    g.HoldSysInfoProg = (root_ / "prog").string();  // the company's writer reset the state
+    frame_->show();
+    ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
+  }
+
+ public:
+  String Company() const { return (root_ / "co").string() + "/"; }
+};
+
+// A screen with a grid, the cell typed into and what is typed there.
+struct GridScreen {
+  const char* name;
+  std::function<Form*(OpenEntryExitsTest&)> open;  // from the main menu
+  Long row, col;
+  const char* taken;     // an entry the cell's rule takes ...
+  double takenAs;        // ... as this figure
+  const char* refused;   // one it refuses
+  double held;           // what the company's file holds for the cell
+  const char* heldText;  // the same typed
+  bool exitSaves;        // File > Exit saves (else it asks about unsaved changes)
+};
+
+GridView* GridOf(Form* screen) { return screen->findChild<GridView*>(QStringLiteral("F1Book1")); }
+
+// The figure the cell shows when the screen is opened again from the company's files.
+double SavedFigure(OpenEntryExitsTest& t, const GridScreen& s) {
+  Form* screen = s.open(t);
+  if (screen == nullptr) return -1;
+  const double figure = GridOf(screen)->Book().NumberRC(s.row, s.col);
+  Forms::Unload(screen);
+  return figure;
+}
+
+TEST_F(OpenEntryExitsTest, EveryExitEndsTheOpenEntryBeforeItAsksOrSaves) {
+  const std::vector<GridScreen> screens = {
+      {"the UNICAP rates screen",
+       [](OpenEntryExitsTest&) -> Form* {
+         Forms::Show<frmMAIN>()->Command7_Click();
+         return Forms::Find<frmUCC>();
+       },
+       8, 2, "0.08", 0.08, "abc", 0.0399, "0.0399", true},
+      {"Screen 3",
+       [](OpenEntryExitsTest& t) -> Form* {
+         ScriptedDialogs dialogs;
+         dialogs.ExpectOpenFile("LOAD LIFO DATA FILE", t.Company() + "current.prn");
+         Forms::Show<frmMAIN>()->Command11_Click();
+         return Forms::Find<frmScreen3>();
+       },
+       9, 4, "2,222", 2222, "22x", 2500, "2500", false},
+  };
+  // The rate the UNICAP rates file holds before.
+  {
+    ScriptedDialogs none;
+    frmUCC* ucc = static_cast<frmUCC*>(screens[0].open(*this));
+    ASSERT_NE(ucc, nullptr);
+    ucc->Book().SetNumberRC(8, 2, 0.0399);
+    ucc->Command1_Click();  // Exit and Save
+    ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+  }
+  for (const GridScreen& s : screens) {
+    {
+      ScriptedDialogs none;
+      ASSERT_EQ(SavedFigure(*this, s), s.held) << s.name;
+    }
+    for (const Road road : {Road::kOwnCloseBox, Road::kMainCloseBox, Road::kFileExit, Road::kFileSaveFile}) {
+      for (const bool taken : {true, false}) {
+        const String entry = taken ? s.taken : s.refused;
+        SCOPED_TRACE(std::string(s.name) + ", " + RoadName(road) + ", \"" + entry + "\" typed");
+        ScriptedDialogs dialogs;
+        Form* screen = s.open(*this);
+        ASSERT_NE(screen, nullptr);
+        QPointer<Form> alive(screen);
+        GridView* view = GridOf(screen);
+        ASSERT_NE(view, nullptr);
+        view->Book().SetSelection(s.row, s.col, s.row, s.col);
+        view->Book().PlaceActiveCell(s.row, s.col);
+        view->Sync();
+        QTest::keyClicks(view, ToQString(entry));
+        ASSERT_TRUE(view->IsEditing());  // typed, not ended
+        if (!taken) dialogs.ExpectMsgBox(kGridEntryRefusedTitle, TextMatch::Contains(entry), vbOK);
+        // A close, or File > Exit that does not save, asks about the entry taken: No keeps
+        // the screen with it.
+        const bool asks = taken && road != Road::kFileSaveFile && (road != Road::kFileExit || !s.exitSaves);
+        if (asks) dialogs.ExpectMsgBox(kExitQuestionTitle, TextMatch::Any(), vbNo);
+        const auto take = [&] {
+          switch (road) {
+            case Road::kOwnCloseBox: screen->close(); break;
+            case Road::kMainCloseBox: EXPECT_FALSE(frame_->close()); break;
+            case Road::kFileExit: FileMenuEntry(screen, "E&xit")->trigger(); break;
+            case Road::kFileSaveFile: FileMenuEntry(screen, "&Save File")->trigger(); break;
+          }
+          QApplication::processEvents();
+        };
+        take();
+        EXPECT_EQ(dialogs.Remaining(), 0u);
+        if (asks) {
+          ASSERT_TRUE(alive && screen->IsLoaded());
+          EXPECT_FALSE(view->IsEditing());
+          EXPECT_EQ(view->Book().NumberRC(s.row, s.col), s.takenAs);
+          // Yes lets the screen go, and the file keeps what it held.
+          dialogs.ExpectMsgBox(kExitQuestionTitle, TextMatch::Any(), vbYes);
+          take();
+          EXPECT_EQ(dialogs.Remaining(), 0u);
+          EXPECT_FALSE(alive && screen->IsLoaded());
+          EXPECT_EQ(SavedFigure(*this, s), s.held);
+        } else if (road == Road::kFileExit || road == Road::kFileSaveFile) {
+          // Saved with the entry taken, or without the entry refused.
+          if (alive && screen->IsLoaded()) Forms::Unload(screen);
+          EXPECT_EQ(SavedFigure(*this, s), taken ? s.takenAs : s.held);
+        } else {
+          EXPECT_FALSE(alive && screen->IsLoaded());  // nothing unsaved: the screen goes
+        }
+        dialogs.Verify();
+        // The file as it was for the next road.
+        if (taken && !asks) {
+          Form* again = s.open(*this);
+          ASSERT_NE(again, nullptr);
+          GridView* v = GridOf(again);
+          v->Book().SetSelection(s.row, s.col, s.row, s.col);
+          v->Book().PlaceActiveCell(s.row, s.col);
+          v->Sync();
+          QTest::keyClicks(v, ToQString(s.heldText));
+          QTest::keyClick(v, Qt::Key_Return);
+          FileMenuEntry(again, "&Save File")->trigger();
+          Forms::Unload(again);
+          ASSERT_EQ(SavedFigure(*this, s), s.held);
+        }
+        ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
+      }
+    }
+  }
+}
+
+
+// The UNICAP rates screen of LakesideStores left hidden by File > Save File, or by No to the
+// blank sheet's question with its rates deleted and unsaved, and the main menu's "Select
+// different company": the unsaved sheet is asked about (No keeps the company and its main
+// menu, Yes lets the sheet go, the file as it was); HarborHardware's UNICAP rates screen then
+// shows HarborHardware's sheet, never the one of the company before.
+class CompanyChangeExitsTest : public app_test::ProgramScreensTest {
+ protected:
+  void SetUp() override {
+    ProgramScreensTest::SetUp();
+    for (const char* company : {"HarborHardware", "LakesideStores"}) {
+      std::filesystem::create_directories(root_ / "data" / company);
+      std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + company, root_ / "data" / company,
+                            std::filesystem::copy_options::recursive);
+    }
+    g.HoldSysInfoData = (root_ / "data").string();
+    frame_->show();
+  }
+  // The company selection, once the start screen's search has handed over.
+  frmCoSelect* List() {
+    if (frmCopyR* start = Forms::Find<frmCopyR>()) start->Timer1_Timer();
+    QApplication::processEvents();
+    return Forms::Find<frmCoSelect>();
+  }
+  frmMAIN* Open(frmCoSelect* list, const String& folder) {
+    for (std::size_t i = 0; i < list->TreeItems().size(); ++i)
+      if (list->TreeItems()[i].text.rfind(folder + " - ", 0) == 0) list->SelectTreeItem(static_cast<int>(i));
+    list->Command1_Click();
+    return Forms::Find<frmMAIN>();
+  }
+  std::string Rates(const char* company) const {
+    return ReadFileBytes((root_ / "data" / company / "uccrates.xlp").string(), 1 << 24);
+  }
+};
+
+TEST_F(CompanyChangeExitsTest, TheScreensOfTheCompanyBeforeGoFirst) {
+  Forms::Get<frmCopyR>();  // the start screen, which searches the data folder
+  for (const bool unsaved : {false, true}) {
+    SCOPED_TRACE(unsaved ? "rates deleted, not saved" : "a rate saved by File > Save File");
+    ScriptedDialogs dialogs;
+    frmCoSelect* list = List();
+    ASSERT_NE(list, nullptr);
+    frmMAIN* menu = Open(list, "LakesideStores");
+    ASSERT_NE(menu, nullptr);
+    const String lakeside = g.CompanyName;
+    menu->Command7_Click();  // UNICAP Rates
+    frmUCC* ucc = Forms::Find<frmUCC>();
+    ASSERT_NE(ucc, nullptr);
+    GridView* view = ucc->Grid();
+    WorkbookGrid& book = view->Book();
+    const std::string before = Rates("LakesideStores");
+    if (unsaved) {
+      book.SetSelection(5, 2, book.MaxRow(), book.MaxCol());
+      view->Sync();
+      QTest::keyClick(view, Qt::Key_Delete);
+      ASSERT_TRUE(ucc->Dirty());
+      dialogs.ExpectMsgBox("BLANK SHEET TO BE SAVED!", TextMatch::Any(), vbNo);
+      ucc->Command1_Click();  // Exit and Save, the blank sheet not saved
+    } else {
+      book.SetSelection(9, 2, 9, 2);
+      book.PlaceActiveCell(9, 2);
+      view->Sync();
+      QTest::keyClicks(view, QStringLiteral("0.08"));
+      QTest::keyClick(view, Qt::Key_Return);
+      FileMenuEntry(ucc, "&Save File")->trigger();
+    }
+    ASSERT_TRUE(Forms::IsLoaded<frmUCC>());
+    ASSERT_FALSE(ucc->Visible());
+    if (unsaved) {
+      dialogs.ExpectMsgBox(kExitQuestionTitle, TextMatch::Any(), vbNo);
+      menu->Command6_Click();  // Select different company
+      EXPECT_EQ(dialogs.Remaining(), 0u);
+      EXPECT_EQ(Forms::Find<frmMAIN>(), menu);  // the company and its main menu stay
+      EXPECT_TRUE(Forms::IsLoaded<frmUCC>());
+      EXPECT_EQ(g.CompanyName, lakeside);
+      dialogs.ExpectMsgBox(kExitQuestionTitle, TextMatch::Any(), vbYes);
+    }
+    menu->Command6_Click();
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+    EXPECT_FALSE(Forms::IsLoaded<frmUCC>());
+    EXPECT_EQ(Rates("LakesideStores") == before, unsaved);
+    list = Forms::Find<frmCoSelect>();
+    ASSERT_NE(list, nullptr);
+    menu = Open(list, "HarborHardware");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(g.CompanyName, lakeside);
+    menu->Command7_Click();
+    ucc = Forms::Find<frmUCC>();
+    ASSERT_NE(ucc, nullptr);
+    EXPECT_EQ(ucc->Caption(), "UNICAP RATES SCREEN FOR " + g.CompanyName);
+    EXPECT_EQ(ucc->Book().NumberRC(9, 2), 0);  // HarborHardware has no UNICAP rates
+    ucc->Command2_Click();                      // Exit and Don't Save
+    dialogs.Verify();
+    menu = Forms::Find<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    menu->Command6_Click();
+  }
+}
+
+}  // namespace
+}  // namespace tw
