@@ -56,6 +56,12 @@ bool InflationFactorIsFull(const String& percent);
 // the regulations do not use (InflationFactorAllowed) fails the read with a message naming
 // the file and line; the rest of the file is read and the factor's text kept as it stands,
 // so that no write loses the file's settings, and the IPIC run refuses to run with it.
+// The BLS weights line's pools list, a pool number row and the 10% test total are read by
+// the settings screens' rules (ReadTenPercentPoolList, digits for a row,
+// ReadTenPercentTestTotal); a value they refuse fails the read the same way, naming the file,
+// the line and the value, and is kept for the writes (RefusedTenPercentOptionText,
+// IpicSettingsRefusal). A missing or empty BLS weights line is the 10% method off for every
+// pool, as a file without one.
 // A failure is shown once: the same file, unchanged, read again with the same failure is
 // only logged (its result fails all the same).
 FileResult GetIpicInfo();
