@@ -9,11 +9,13 @@
 #include "core/files/bls_folders.h"
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
+#include "core/files/ipic_pool_list.h"
 #include "platform/fs/folder_lock.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/path.h"
@@ -84,6 +86,26 @@ void SetDefaults() {
   g.IpicCompanyFolder() = g.DiskDriveDefault;
 }
 
+// The lines of a settings file whose value its field's rule refused: the read leaves the
+// field without a value the run could take (the 10% option a pools list with no pool, the pool
+// number of a category 0), and a write puts the file's own line back in its place until the
+// field is chosen again, so that nothing the file holds is lost and the run does not go on
+// with a reading of its own.
+struct RefusedIpicLines {
+  // The BLS weights line ("" when taken): its value, its line number and why it was refused.
+  String tenPercentValue;
+  long tenPercentLine = 0;
+  String tenPercentWhy;
+  struct Row {
+    int table;
+    long category;
+    long line;
+    String text;  // the row as the file holds it, trimmed
+    String why;
+  };
+  std::vector<Row> rows;
+};
+
 // What the last read took from two lines whose reading fills in a value the file does not
 // hold (an empty inflation factor reads as 100%, and Spread 8 is always on): the write puts
 // back the file's own text while the value in force is still the one the read gave, so that
@@ -94,6 +116,8 @@ struct AsRead {
   String factorText, factorInForce;
   bool spread8Line = false;
   String spread8Text, spread8InForce;
+  String file;  // the file read
+  RefusedIpicLines refused;
 };
 
 AsRead& LastRead() {
@@ -102,6 +126,30 @@ AsRead& LastRead() {
 }
 
 String Spread8InForce() { return g.UseSpread8ForXls() == 1 || g.UseSpread8 == 1 ? "Y" : "N"; }
+
+// The last read was of the company open now.
+bool ReadOfThisCompany() {
+  const AsRead& read = LastRead();
+  return !read.folder.empty() && read.folder == g.DiskDriveDefault;
+}
+
+bool TenPercentOptionLeftByRefusal();
+
+// The BLS weights value the company's file holds and its read refused, while the 10% option
+// is still the one that refusal left ("" otherwise).
+String RefusedTenPercentValue() {
+  if (!ReadOfThisCompany() || !TenPercentOptionLeftByRefusal()) return String();
+  return LastRead().refused.tenPercentValue;
+}
+
+// The row of pool numbers table `table` for `category` that the company's file holds and its
+// read refused, while the category still has no pool number ("" otherwise).
+String RefusedPoolNumberRow(int table, long category) {
+  if (!ReadOfThisCompany() || g.CategoryPoolNumber(table, category) != 0) return String();
+  for (const RefusedIpicLines::Row& row : LastRead().refused.rows)
+    if (row.table == table && row.category == category) return row.text;
+  return String();
+}
 
 // What this program last read from or wrote to a company's ipicinfw.dat: a file that no
 // longer holds it was changed outside the program.
@@ -159,7 +207,115 @@ struct ReadState {
   bool harmonicRead = false;
   bool tableOn[3] = {false, false, false};
   String writtenInFolder;  // the folder the file's title line says it was written in
+  RefusedIpicLines refused;
 };
+
+bool HasDigit(const String& text) { return text.find_first_of("0123456789") != String::npos; }
+bool AllDigits(const String& text) { return !text.empty() && text.find_first_not_of("0123456789") == String::npos; }
+// A number written in digits only, of at most four of them; -1 for any other text.
+long DigitsNumber(const String& text) {
+  if (!AllDigits(text) || text.size() > 4) return -1;
+  return static_cast<long>(ReadNumberEntry(text, false).value);
+}
+
+// Whether the 10% option in memory is the one a refused BLS weights line leaves: a pools list
+// without any pool (no choice of the settings screen gives it).
+bool TenPercentOptionLeftByRefusal() {
+  if (!g.TenPercentPools.InBounds(0) || g.TenPercentPools(0) != 2) return false;
+  for (long p = 1; p <= g.TenPercentPools.UBound(); ++p)
+    if (g.TenPercentPools(p) > 0) return false;
+  return true;
+}
+
+// The BLS weights line: the 10% option by its words (OFF; ON-POOL TOTAL or ON-TOTAL INV., as
+// written; also NO, YES and ALL), or the pools list it is used for, read by the settings
+// screen's rule (ReadTenPercentPoolList). An empty value leaves the option off (the closing
+// defaults). A value that is neither is refused, naming the file, the line and the value: the
+// option is left a pools list without any pool, which the run does not take.
+void ReadTenPercentOption(const String& value, ReadState& st, FileResult& result, long lineNumber) {
+  for (long i = 1; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 0;
+  if (value.empty()) return;
+  st.blsLinePresent = true;
+  const String upper = UCase(value);
+  String why;
+  if (!HasDigit(value)) {
+    const bool off = Has(upper, "NO") || Has(upper, "OFF");
+    const bool on = Has(upper, "YES") || Has(upper, "ALL") || Has(upper, "ON");
+    if (off && !on) {
+      g.TenPercentPools(0) = 0;
+      return;
+    }
+    if (on && !off) {
+      for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
+      g.BlsWeightsPoolTotal() = Has(upper, "POOL TOTAL") ? 1 : 0;
+      return;
+    }
+    why = "the 10% method and BLS weights option \"" + value +
+          "\" is refused: it is OFF, ON-POOL TOTAL, ON-TOTAL INV. or the pools the method is used for, such as 3,5.";
+  } else {
+    // A list kept as a text of a worksheet may begin with "'".
+    String list = value;
+    if (const auto quote = list.find('\''); quote != String::npos) list[quote] = ' ';
+    const Integer pools = static_cast<Integer>(std::min<long>(g.PoolCount, g.TenPercentPools.UBound()));
+    const TenPercentPoolList read = ReadTenPercentPoolList(list, pools);
+    if (read.problem.empty()) {
+      g.TenPercentPools(0) = 2;
+      g.BlsWeightsPoolTotal() = 1;
+      for (Integer pool : read.pools) g.TenPercentPools(pool) = pool;
+      return;
+    }
+    why = "the pools list of the 10% method: " + read.problem;
+  }
+  g.TenPercentPools(0) = 2;
+  g.BlsWeightsPoolTotal() = 1;
+  st.refused.tenPercentValue = value;
+  st.refused.tenPercentLine = lineNumber;
+  st.refused.tenPercentWhy = why;
+  FailOnce(result,
+           "The IPIC settings file " + result.file + ", line " + Num(lineNumber) + ", " + why +
+               " The IPIC calculation does not run with it: choose the 10% method and BLS Weights option in the IPIC "
+               "Methods Setup Screen (accessed from the IPIC Menu).",
+           kIpicTitle);
+}
+
+// A row of a pool numbers table: the category number, blanks and the pool number, both in
+// digits, the pool number from 0 to the highest pool the program holds (a row the
+// writer wrote: "1  3", "10 12"). A category outside 1 to 15 is noted and the row ignored; a
+// pool number that is not one is refused, naming the file, the line and the row, and the
+// category keeps no pool number.
+void ReadPoolNumberRow(const String& line, ReadState& st, FileResult& result, long lineNumber) {
+  const String row = Trim(line);
+  size_t blank = row.find_first_of(" \t");
+  const String categoryText = row.substr(0, blank);
+  const size_t poolAt = blank == String::npos ? String::npos : row.find_first_not_of(" \t", blank);
+  const String poolText = poolAt == String::npos ? String() : Trim(row.substr(poolAt));
+  const long category = DigitsNumber(categoryText);
+  if (category < 1 || category > kGeneralCategoryCount) {
+    Note(result, "IPIC settings line " + Num(lineNumber) + " ignored: category row \"" + Left(line, 40) +
+                     "\" is outside categories 1 to 15");
+    return;
+  }
+  const long number = poolText.empty() ? 0 : DigitsNumber(poolText);
+  const bool taken = number >= 0 && number <= kMaxPools;
+  const Integer pool = taken ? static_cast<Integer>(number) : Integer{0};
+  const String why = taken ? String()
+                           : "the row \"" + row + "\" of general category " + Num(category) + " is refused: its pool number \"" +
+                                 poolText + "\" is no whole number from 0 to " + Num(kMaxPools) + " in digits.";
+  for (int table : {kCpiTable, kNewCpiTable, kPpiTable}) {
+    if (!st.tableOn[table]) continue;
+    g.CategoryPoolNumber(table, category) = pool;
+    if (!taken) st.refused.rows.push_back({table, category, lineNumber, row, why});
+    if (category >= kTableRows[table]) st.tableOn[table] = false;
+    if (g.HybridPooling() == 0 && pool > 0) g.PoolNumbersAssigned = 1;
+  }
+  if (!taken) {
+    FailOnce(result,
+             "The IPIC settings file " + result.file + ", line " + Num(lineNumber) + ", " + why +
+                 " The IPIC calculation does not run with it: enter the pool numbers in the IPIC pool numbers screen "
+                 "(accessed from the IPIC Menu).",
+             kIpicTitle);
+  }
+}
 
 void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, FileResult& result,
                long lineNumber) {
@@ -168,38 +324,7 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
   const String upperValue = UCase(value);
   const bool colon = Has(line, ":");
 
-  if (Has(upper, "OPTION") && Has(upper, "BLS") && colon) {
-    for (long i = 1; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 0;
-    if (Has(upperValue, "NO") || Has(upperValue, "OFF")) g.TenPercentPools(0) = 0;
-    if (Has(upperValue, "YES") || Has(upperValue, "ALL") || Has(upperValue, "ON")) {
-      for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
-      g.BlsWeightsPoolTotal() = Has(upperValue, "POOL TOTAL") ? 1 : 0;
-    }
-    if (ParseNumber(value) > 0) {
-      g.TenPercentPools(0) = 2;
-      g.BlsWeightsPoolTotal() = 1;
-      String list = value;
-      auto quote = list.find('\'');
-      if (quote != String::npos) list[quote] = ' ';
-      String token;
-      auto flush = [&token]() {
-        if (!token.empty()) {
-          double n = ParseNumber(token);
-          if (n > 0 && n <= g.TenPercentPools.UBound()) {
-            long k = static_cast<long>(CInt(n));
-            if (k >= 1 && k <= g.TenPercentPools.UBound()) g.TenPercentPools(k) = static_cast<Integer>(k);
-          }
-        }
-        token.clear();
-      };
-      for (char c : list) {
-        if (c == ' ' || c == ',' || c == ';' || c == '/') flush();
-        else token += c;
-      }
-      flush();
-    }
-    if (!value.empty()) st.blsLinePresent = true;
-  }
+  if (Has(upper, "OPTION") && Has(upper, "BLS") && colon) ReadTenPercentOption(value, st, result, lineNumber);
   if (Has(upper, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?") && colon) g.AutoPoolNumbers() = FromY(upperValue);
   if (Has(upper, "FACT") && Has(upper, "INFL") && colon) {
     g.InflationFactorPercent() = value.empty() ? String("100%") : value;
@@ -242,7 +367,20 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
   if (Has(upper, "CURRENT YEAR INDEX TYPE")) g.CurrentYearIndexType() = MonthValue(line);
   if (Has(upper, "PRIOR YEAR INDEX TYPE")) g.PriorYearIndexType() = MonthValue(line);
   if (Has(upper, "RECENT") && Has(upper, "BLS") && colon) g.RecentBlsWeights() = FromY(upperValue);
-  if (Has(upper, "TOTAL INV. $S FOR 10% TEST") && colon) g.TenPercentTestTotal() = ParseNumber(value) > 0 ? value : String();
+  // The total of the 10% test as the file holds it; no total for an amount of 1 or less. A text
+  // the screens' rule refuses is kept as it stands, named, for the screens to show and refuse.
+  if (Has(upper, "TOTAL INV. $S FOR 10% TEST") && colon) {
+    const TenPercentTestTotalReading total = ReadTenPercentTestTotal(value);
+    g.TenPercentTestTotal() = total.problem.empty() && total.stored.empty() ? String() : value;
+    if (!total.problem.empty()) {
+      FailOnce(result,
+               "The IPIC settings file " + result.file + ", line " + Num(lineNumber) +
+                   ", the total inventory dollars of the 10% test: " + total.problem +
+                   " The IPIC calculation does not take it: enter the total in the IPIC Methods Setup Screen "
+                   "(accessed from the IPIC Menu).",
+               kIpicTitle);
+    }
+  }
   if (g.RoundToThousands == -3 && Has(upper, "UNROUNDED $S USED FOR IPIC") && colon) g.UnroundedForIpic() = FromY(upperValue);
   if (Has(upper, "HARMONIC") && colon) {
     g.HarmonicMean() = FromY(upperValue);
@@ -272,26 +410,10 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
     if (Has(upper, "NEW")) st.tableOn[kNewCpiTable] = true;
     else st.tableOn[kCpiTable] = true;
   }
-  double category = Val(Left(line, 3));
-  if (category > 0) {
-    bool anyTable = st.tableOn[0] || st.tableOn[1] || st.tableOn[2];
-    if (anyTable) {
-      double poolNumber = Val(Mid(line, 4, 3));
-      if (category > kGeneralCategoryCount || category != std::floor(category) || std::fabs(poolNumber) > 32767) {
-        Note(result, "IPIC settings line " + Num(lineNumber) + " ignored: category row \"" + Left(line, 40) +
-                         "\" is outside categories 1 to 15");
-      } else {
-        const long c = static_cast<long>(category);
-        const Integer pool = CInt(poolNumber);
-        for (int table : {kCpiTable, kNewCpiTable, kPpiTable}) {
-          if (!st.tableOn[table]) continue;
-          g.CategoryPoolNumber(table, c) = pool;
-          if (c >= kTableRows[table]) st.tableOn[table] = false;
-          if (g.HybridPooling() == 0 && pool > 0) g.PoolNumbersAssigned = 1;
-        }
-      }
-    }
-  }
+  // A row of a pool numbers table begins with its category number.
+  if (const String row = Trim(line); !row.empty() && row[0] >= '0' && row[0] <= '9' &&
+                                     (st.tableOn[0] || st.tableOn[1] || st.tableOn[2]))
+    ReadPoolNumberRow(line, st, result, lineNumber);
   // Settings that every line puts back.
   g.MinimumCategoryLines() = 0;
   g.CostLifoButRetail() = 0;
@@ -302,8 +424,12 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
 void ClosingDefaults(bool fileExists, const ReadState& st, bool cpiFound) {
   if (cpiFound) {
     static const int kFromCpi[13] = {0, 1, 3, 4, 5, 6, 7, 8, 11, 11, 9, 10, 11};
+    const auto refused = [&st](int k) {
+      return std::any_of(st.refused.rows.begin(), st.refused.rows.end(),
+                         [k](const RefusedIpicLines::Row& row) { return row.table == kNewCpiTable && row.category == k; });
+    };
     for (int k = 1; k <= 12; ++k) {
-      if (g.CategoryPoolNumber(kNewCpiTable, k) != 0) continue;
+      if (g.CategoryPoolNumber(kNewCpiTable, k) != 0 || refused(k)) continue;
       Integer pool = g.CategoryPoolNumber(kCpiTable, kFromCpi[k]);
       if (pool > 0) g.CategoryPoolNumber(kNewCpiTable, k) = pool;
     }
@@ -312,12 +438,11 @@ void ClosingDefaults(bool fileExists, const ReadState& st, bool cpiFound) {
   // Without a factor line the factor is 100%, as for an empty one: what the settings screen
   // shows and the run applies.
   if (!st.factorLine) g.InflationFactorPercent() = "100%";
+  // Without a value (no line, an empty one, no file) the 10% option is off for every pool:
+  // what Report 23S says, what a write keeps ("OFF") and what every run applies.
   if (!st.blsLinePresent) {
-    if (g.TenPercentPools(0) == 0 && g.BlsWeightsPoolTotal() == 0) {
-      g.BlsWeightsPoolTotal() = 1;
-      for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 1;
-    }
-    g.TenPercentPools(0) = 0;
+    if (g.TenPercentPools(0) == 0 && g.BlsWeightsPoolTotal() == 0) g.BlsWeightsPoolTotal() = 1;
+    for (long i = 0; i <= g.TenPercentPools.UBound(); ++i) g.TenPercentPools(i) = 0;
   }
   Trace("@@@@@@@@@@@@@@@@@ S$(9) AFTER Change in GetIpicInfo Routine @@@@@@@@@@@@  " + g.LastIpicDataFile());
 }
@@ -401,6 +526,48 @@ String InflationFactorProblem(const String& percent) {
          "regulations, 80% under the old ones)";
 }
 
+TenPercentTestTotalReading ReadTenPercentTestTotal(const String& text) {
+  TenPercentTestTotalReading reading;
+  const String typed = Trim(text);
+  if (typed.empty()) return reading;
+  const NumberEntry number = ReadNumberEntry(typed, false);
+  if (!number.number || !(std::fabs(number.value) <= kLargestNumberEntry)) {
+    reading.problem = "\"" + typed +
+                      "\" is not an amount of dollars. The total inventory dollars of the 10% test are written as a "
+                      "number, such as 1,234,567, or left empty when the IPIC dollars are the whole inventory.";
+    return reading;
+  }
+  if (number.value > 1) {
+    reading.value = number.value;
+    reading.stored = Format(number.value, String("###,###"));
+  }
+  return reading;
+}
+
+bool TenPercentTestTotalInUse() {
+  return g.TenPercentPools.InBounds(0) && g.TenPercentPools(0) != 0 && g.BlsWeightsPoolTotal() == 0;
+}
+
+String RefusedTenPercentOptionText() { return RefusedTenPercentValue(); }
+
+String IpicSettingsRefusal() {
+  if (!ReadOfThisCompany()) return String();
+  const AsRead& read = LastRead();
+  String lines;
+  const auto add = [&lines](long line, const String& why) { lines += "\r\n\r\nLine " + Num(line) + ": " + why; };
+  if (!RefusedTenPercentValue().empty()) add(read.refused.tenPercentLine, read.refused.tenPercentWhy);
+  long lastLine = 0;
+  for (const RefusedIpicLines::Row& row : read.refused.rows) {
+    if (row.line == lastLine || RefusedPoolNumberRow(row.table, row.category).empty()) continue;
+    add(row.line, row.why);
+    lastLine = row.line;
+  }
+  if (lines.empty()) return String();
+  return "The IPIC settings file " + read.file + " holds settings the calculation does not take:" + lines;
+}
+
+void ForgetRefusedPoolNumberRows() { LastRead().refused.rows.clear(); }
+
 bool CpiReferenceFileFound() { return !FindInBlsFolders("*.cpi").empty(); }
 bool PpiReferenceFileFound() { return !FindInBlsFolders("*.ppi").empty(); }
 
@@ -446,6 +613,8 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
     read.spread8Line = st.spread8Line;
     read.spread8Text = st.spread8Text;
     read.spread8InForce = Spread8InForce();
+    read.file = fileName;
+    read.refused = st.refused;
   } catch (const std::exception& e) {
     Fail(result, "The IPIC settings file " + fileName + " could not be read: " + files_detail::ErrorDescription(e),
          kIpicTitle);
@@ -579,6 +748,8 @@ bool IpicInfoText(FileResult& result, const String& path, std::string& out) {
           if (!bls.empty()) bls += ",";
           bls += Num(g.TenPercentPools(i));
         }
+        // The file keeps a value its read refused until another option is chosen.
+        if (const String refused = RefusedTenPercentValue(); !refused.empty()) bls = refused;
         break;
       default:
         bls = "OFF";
@@ -645,6 +816,12 @@ bool IpicInfoText(FileResult& result, const String& path, std::string& out) {
       std::vector<Integer> stored;
       for (int c = 1; c <= kTableRows[t]; ++c) stored.push_back(StoredPoolNumber(t, c));
       for (int c = 1; c <= kTableRows[t]; ++c) {
+        // A row the read refused stays as the file holds it, its category without a pool
+        // number, until the pool numbers are chosen again.
+        if (const String refused = RefusedPoolNumberRow(t, c); !refused.empty()) {
+          Line(out, refused);
+          continue;
+        }
         Integer& pool = g.CategoryPoolNumber(t, c);
         pool = stored[static_cast<std::size_t>(c - 1)];
         String row = Num(c);

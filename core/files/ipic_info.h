@@ -56,11 +56,52 @@ bool InflationFactorIsFull(const String& percent);
 // the regulations do not use (InflationFactorAllowed) fails the read with a message naming
 // the file and line; the rest of the file is read and the factor's text kept as it stands,
 // so that no write loses the file's settings, and the IPIC run refuses to run with it.
+// The BLS weights line's pools list, a pool number row and the 10% test total are read by
+// the settings screens' rules (ReadTenPercentPoolList, digits for a row,
+// ReadTenPercentTestTotal); a value they refuse fails the read the same way, naming the file,
+// the line and the value, and is kept for the writes (RefusedTenPercentOptionText,
+// IpicSettingsRefusal). A missing or empty BLS weights line is the 10% method off for every
+// pool, as a file without one.
 // A failure is shown once: the same file, unchanged, read again with the same failure is
 // only logged (its result fails all the same).
 FileResult GetIpicInfo();
 // The same with the file's bytes in memory (`exists` false: as if no file were there).
 FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName, bool exists);
+
+// The total inventory dollars of the 10% test (TenPercentTestTotal), read by its one rule
+// wherever it is given: the IPIC settings screen's box, the IPIC data input screen's box and
+// the settings file. Empty, or an amount written as a number ("1,234,567", "$1,234,567",
+// "1234567.4"); one of 1 or less is no total. `stored` is what the setting keeps: the amount as
+// "###,###", "" for no total. Any other text ("1e6", "12-5", "1 000", "80%") is refused:
+// `problem` names it and says what the box takes.
+struct TenPercentTestTotalReading {
+  Double value = 0;
+  String stored;
+  String problem;  // "" when taken
+};
+TenPercentTestTotalReading ReadTenPercentTestTotal(const String& text);
+// The box's name on both screens, as their messages quote it.
+inline constexpr const char* kTenPercentTestTotalLabel = "Total inventory $s(if applicable)";
+
+// Whether the 10% test is measured on a total inventory (the 10% method on with the total
+// dollars denominator): the only option under which the total of the 10% test is read.
+bool TenPercentTestTotalInUse();
+
+// The value of the BLS weights line that the read of the company's settings file refused (a
+// pools list the settings screen's rule does not take, such as "3.6" or "2x, 3", or a word
+// that is no option), while the 10% option is still the one the refusal left: a pools list
+// without any pool. "" otherwise. The settings screen shows it in its pools list box, and a
+// write keeps it in the file.
+String RefusedTenPercentOptionText();
+
+// Why the IPIC calculation cannot run with the settings in memory, "" when it can: a line of
+// the company's settings file whose value the read refused (the BLS weights option, a row of
+// a pool numbers table) still stands in place of the setting, named by file, line and text.
+String IpicSettingsRefusal();
+
+// The pool numbers of the general categories were chosen anew (the IPIC pool numbers
+// screen's save): rows of the settings file the read refused are no longer kept.
+void ForgetRefusedPoolNumberRows();
 
 // The pool number the settings file stores for category `category` of the list `list` of
 // CategoryPoolNumber (0 new CPI, 1 CPI, 2 PPI): its own when it is a pool number (1 to the

@@ -178,6 +178,16 @@ bool PrepareRun(IpicRunContext& run) {
                    vbOKOnly, "IPIC INFLATION FACTOR NOT TAKEN");
     return EndRun(run, IpicRunAbandoned, {true, false, true});
   }
+  // Nor a setting whose line in the settings file was refused when it was read.
+  if (const String refusal = IpicSettingsRefusal(); !refusal.empty()) {
+    Host().Message(refusal + kRunBreak + kRunBreak + "The calculation was not run; nothing was saved." + kRunBreak +
+                       kRunBreak +
+                       "Choose these settings in the IPIC Methods Setup Screen or the IPIC pool numbers screen "
+                       "(accessed from IPIC Menu), or correct the lines in the file." +
+                       kRunBreak + kRunBreak + "Click OK to return to IPIC Menu.",
+                   vbOKOnly, "IPIC SETTINGS NOT TAKEN");
+    return EndRun(run, IpicRunAbandoned, {true, false, true});
+  }
   if (!LayerHistoryReadable()) return EndRun(run, IpicRunAbandoned, {true, false, true});
   ForgetPpiCodeList();
   if (g.TenPercentPools(0) == 0) g.BlsWeightsPoolTotal() = 1;

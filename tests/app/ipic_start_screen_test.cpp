@@ -945,6 +945,44 @@ TEST_P(IpicStartScreenRoad, LoadLastAsksOnlyWhileNoFileIsRememberedAndCancelLand
   EXPECT_EQ(dialogs.fileDialogs, asked);
 }
 
+// Cancel in Load Last's Open dialog, on a company with no data input file remembered,
+// remembers nothing: no settings file line, no name on the IPIC menu or the main menu, and
+// the next Load Last asks again.
+TEST_P(IpicStartScreenRoad, CancelledLoadLastRemembersNoWorkbook) {
+  frmMAIN* main = Forms::Show<frmMAIN>();
+  ASSERT_NE(main, nullptr);
+  main->Command20_Click();
+  frmIpicMenu* menu = Forms::Find<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(g.LastIpicDataFile(), "");
+  const std::string settings = g.DiskDriveDefault + "ipicinfw.dat";
+  dialogs.cancel = true;
+  menu->Command1_Click();  // Load Last EXCEL Data Input File
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  dialogs.cancel = false;
+  EXPECT_EQ(dialogs.fileDialogs, 1);
+  EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr);
+  EXPECT_EQ(g.LastIpicDataFile(), "");
+  menu = Forms::Find<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->Text1->text().toStdString().find(".xlsx"), std::string::npos) << menu->Text1->text().toStdString();
+  menu->Command6_Click();  // RETURN TO MAIN MENU
+  std::ifstream in(settings);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(saved.find("LAST DATA FILE SAVED"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find(".xlsx"), std::string::npos) << saved;
+  EXPECT_EQ(main->Label7->text().toStdString().find(".xlsx"), std::string::npos) << main->Label7->text().toStdString();
+
+  main->Command20_Click();
+  menu = Forms::Find<frmIpicMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->Command1_Click();
+  frmIpicData* screen = Forms::Find<frmIpicData>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+  EXPECT_EQ(dialogs.fileDialogs, 2);  // asked again
+}
+
 const SampleCompany kHarborHardware{"HarborHardware", "IPICDataInput2016.xlsx", 2016, 3};
 const SampleCompany kLakesideStores{"LakesideStores", "IPICDataInput2017.xlsx", 2017, 6};
 

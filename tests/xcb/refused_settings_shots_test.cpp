@@ -309,6 +309,42 @@ TEST_F(RefusedSettingsShots, TheTenPercentPoolsListIsTakenWholeOrRefused) {
   EXPECT_TRUE(look_->Shot("pools-list-saved-reopened.png"));
 }
 
+// The 10% method's pools list "3.6" put into the settings file by hand: the IPIC menu's read
+// refuses it naming the file, the line and the value (never pool 4); the settings screen
+// shows the list as the file holds it, and leaving the IPIC menu keeps the line as it is.
+TEST_F(RefusedSettingsShots, APoolsListTheFileHoldsIsRefusedNamingItAndShownToCorrect) {
+  ASSERT_NO_FATAL_FAILURE(Open("LakesideStores", DateSerial(2017, 3, 1)));
+  const fs::path file = fs::path(g.DiskDriveDefault) / "ipicinfw.dat";
+  std::string text = ReadFileBytes(file.string());
+  const std::string key = "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):";
+  const std::size_t at = text.find(key);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t end = text.find("\r\n", at);
+  text.replace(at, end - at, key + std::string(59 - key.size(), ' ') + "3.6");
+  test_support::WriteTextFile(file, text);
+  Name("pools-list-in-file");
+  const std::size_t from = Said();
+  frmMAIN* main = ShowMainMenu();  // its IPIC panel reads the settings
+  ASSERT_NE(main, nullptr);
+  frmIpicMenu* ipic = PressIpic(main);  // told once: the same file read again is not told again
+  ASSERT_NE(ipic, nullptr);
+  const BoxSeen box = OneBoxTitled("IPIC Settings File", from);
+  EXPECT_NE(box.text.find(file.string() + ", line "), String::npos) << box.text;
+  EXPECT_NE(box.text.find("the pools list of the 10% method: the entry \"3.6\" is refused: \"3.6\" is not a pool number."),
+            String::npos)
+      << box.text;
+  Click(ipic->Command3);
+  frmIpicInfo* s = Forms::Find<frmIpicInfo>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(FromQString(s->Combo3->currentText()), kTenPercentPoolList);
+  ASSERT_TRUE(s->Text2->isVisible());
+  EXPECT_EQ(FromQString(s->Text2->text()), "3.6");
+  EXPECT_TRUE(look_->Shot("pools-list-in-file-settings.png"));
+  Click(s->Command2);  // Exit and Don't Save Settings
+  Click(ipic->Command6);  // RETURN TO MAIN MENU
+  EXPECT_NE(ReadFileBytes(file.string()).find("USE FOR):        3.6\r\n"), std::string::npos);
+}
+
 // Cell K1 of the data input sheet typed with a dollar sign, a decimal point, brackets or a
 // minus, and Start pressed: the Start stops naming the cell, what it holds and what it shows
 // where that differs ("$3" is shown as 3), the sheet has the focus back, the days

@@ -85,8 +85,11 @@ void RecordDataSheet(Long sheetCount, Long shownSheet, const String& shownSheetN
   }
 }
 
-void LoadPoolCostComplements() {
-  if (g.CostComplementsRequired() == 0) return;
+bool LoadPoolCostComplements() {
+  if (g.CostComplementsRequired() == 0) return true;
+  // The run takes what this company's workbook gives and nothing else: no complements of an
+  // earlier run, or of a company opened before.
+  g.ResizePoolCostComplement(g.PoolCount);
   const String inCompany = RTrim(g.DiskDriveDefault) + "poolcc.xlp";
   const String inCurrent = CurrentDirectory() + "\\poolcc.xlp";
   g.RateTableFile.clear();
@@ -99,9 +102,9 @@ void LoadPoolCostComplements() {
   }
   if (g.RateTableFile.empty()) {
     MsgBox("The pool cost complements file poolcc.xlp is neither in the company folder nor in the current folder. "
-           "The calculation goes on with the cost complements already in memory.",
+           "The calculation goes on without pool cost complements.",
            vbOKOnly, "POOL COST COMPLEMENTS NOT FOUND");
-    return;
+    return true;
   }
   if (g.RateTableFile == inCurrent) {
     // Figures of another folder than the company's are named before the run takes them.
@@ -110,7 +113,12 @@ void LoadPoolCostComplements() {
            vbOKOnly + vbInformation, "POOL COST COMPLEMENTS FROM ANOTHER FOLDER");
   }
   g.RateTableRequest = 3;
-  (void)HiddenRateTableLoader();
+  if (HiddenRateTableLoader().loaded) return true;
+  // The loader has said why: the run does not go on without what the workbook holds.
+  MsgBox("The IPIC calculation was not run: it takes the pool cost complements of " + g.RateTableFile +
+             ", which were not loaded. Correct the workbook and press Start again.",
+         vbOKOnly + vbExclamation, "POOL COST COMPLEMENTS NOT LOADED");
+  return false;
 }
 
 RunRoute RouteByRunStatus(const RunRouteOpeners& openers) {
@@ -236,7 +244,7 @@ void ShowReport26Exception() {
 RunRoute RunCalculationAndFollowUp(Long sheetCount, Long shownSheet, const String& shownSheetName,
                                    Integer reassignmentRequired, const IpicRunFollowUp& hooks) {
   RecordDataSheet(sheetCount, shownSheet, shownSheetName);
-  LoadPoolCostComplements();
+  if (!LoadPoolCostComplements()) return RunRoute::DataScreen;
   if (hooks.runCalculation) hooks.runCalculation();
   const RunRoute route = RouteByRunStatus(hooks.openers);
   if (route != RunRoute::Reports) return route;

@@ -13,12 +13,14 @@ namespace tw {
 void RecordDataSheet(Long sheetCount, Long shownSheet, const String& shownSheetName);
 
 // With pool cost complements in use (CostComplementsRequired): poolcc.xlp of the company folder, else of
-// the current folder, loaded into PoolCostComplement; never a file named by another company.
-// Neither there: a message says so, the run goes on with the complements in memory. The
-// current folder's file is named to the user before the run takes it. The company's file
-// that could not be looked for is read all the same (its read says why it cannot be), never
-// the current folder's in its place.
-void LoadPoolCostComplements();
+// the current folder, loaded into PoolCostComplement; never a file named by another company,
+// and nothing of an earlier load (the complements are cleared first). Neither there: a
+// message says so, and the run goes on without pool cost complements. The current folder's
+// file is named to the user before the run takes it. The company's file that could not be
+// looked for is read all the same (its read says why it cannot be), never the current
+// folder's in its place. False when the workbook's complements were not loaded (the loader
+// has said why): the run does not go on.
+bool LoadPoolCostComplements();
 
 // Where the program goes after the run, by the status left in IpicStatus.
 enum class RunRoute { IpicMenu, PoolNumbers, Reports, DataScreen };
@@ -63,7 +65,8 @@ struct IpicRunFollowUp {
   std::function<void()> focusReports;     // the focus on the reports window's grid
 };
 
-// The sheet recorded, the pool cost complements loaded, the calculation run and routed by its status; after a run with
+// The sheet recorded, the pool cost complements loaded (when they were not, the data input
+// screen stays as it is and nothing runs), the calculation run and routed by its status; after a run with
 // results: the index months the driver put aside and a temporary use of the IPIC settings
 // undone, the settings file written (the run's index years are kept), the warnings, the
 // base-period layer, the focus on the reports and the Report 26 exception (the run itself

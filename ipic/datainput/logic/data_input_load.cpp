@@ -226,7 +226,9 @@ ReadEnd ReadExcelFormat(DataInputScreen& screen) {
 
 String DataInputMainCaption() { return kDataInputMainCaption + g.CompanyName; }
 
-DataInputLoadEnd LoadDataInputWorkbook(DataInputScreen& screen) {
+namespace {
+
+DataInputLoadEnd LoadChosenWorkbook(DataInputScreen& screen) {
   WorkbookGrid& grid = screen.Grid();
   screen.SetMainCaption(DataInputMainCaption());
   // Set by a failed load, the mark closes the screen when it is shown: a load starts without
@@ -251,8 +253,11 @@ DataInputLoadEnd LoadDataInputWorkbook(DataInputScreen& screen) {
   g.CategoryLinesUsed = 0;
   if (g.PoolCount == 1) screen.SetCommand3Caption(kOnePoolStartCaption);
   const String folder = CurrentDirectory();
-  const Double tenPercent = ParseNumber(g.TenPercentTestTotal());
-  screen.ShowTenPercentTotal(tenPercent > 1, tenPercent > 1 ? Format(tenPercent, "###,###") : String());
+  // The total of the 10% test as the setting keeps it; a text its rule refuses (from the
+  // settings file) as it stands, to be corrected before the Start takes it.
+  const TenPercentTestTotalReading total = ReadTenPercentTestTotal(g.TenPercentTestTotal());
+  if (total.problem.empty()) screen.ShowTenPercentTotal(!total.stored.empty(), total.stored);
+  else screen.ShowTenPercentTotal(true, Trim(g.TenPercentTestTotal()));
   LogTrace("S$(9) = " + g.LastIpicDataFile() + "  HoldIpicButton = " + Digits(g.HoldIpicButton) + "  Use23ForProj = " +
            Digits(g.Use23ForProj) + "  DISDontAutoLoadOption = " + Digits(g.DISDontAutoLoadOption));
 
@@ -315,6 +320,19 @@ DataInputLoadEnd LoadDataInputWorkbook(DataInputScreen& screen) {
     }
     return DataInputLoadEnd::Failed;
   }
+}
+
+}  // namespace
+
+DataInputLoadEnd LoadDataInputWorkbook(DataInputScreen& screen) {
+  // A load that loads no workbook remembers none: a cancelled dialog, a name the dialog took
+  // for a file that is not there, a workbook left unread. The data input workbook the company
+  // remembered stays remembered, and no write of the settings (the IPIC menu's return) puts
+  // another name in its place.
+  const String remembered = g.LastIpicDataFile();
+  const DataInputLoadEnd end = LoadChosenWorkbook(screen);
+  if (end != DataInputLoadEnd::Loaded) g.LastIpicDataFile() = remembered;
+  return end;
 }
 
 }  // namespace tw

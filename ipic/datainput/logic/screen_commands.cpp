@@ -40,10 +40,13 @@ bool ChangeSheetYear(WorkbookGrid& grid, bool up) {
 }
 
 bool TenPercentTotalChanged(const String& text) {
-  const Double stored = ParseNumber(g.TenPercentTestTotal());
-  const Double typed = ParseNumber(text);
-  if (typed == stored || typed <= 1) return false;
-  g.TenPercentTestTotal() = Format(typed, "###,###");
+  // Only a total its rule takes is kept; a text it refuses (one being typed, too) is left for
+  // the Start to name.
+  const TenPercentTestTotalReading typed = ReadTenPercentTestTotal(text);
+  if (!typed.problem.empty() || typed.stored.empty()) return false;
+  const TenPercentTestTotalReading stored = ReadTenPercentTestTotal(g.TenPercentTestTotal());
+  if (stored.problem.empty() && typed.stored == stored.stored) return false;
+  g.TenPercentTestTotal() = typed.stored;
   return WriteIpicInfo().ok;
 }
 

@@ -399,8 +399,19 @@ bool StartIndexYearsAndShape(DataInputScreen& screen, StartContext& c) {
     }
     if (cell.kind == SheetPoolNumberCell::Kind::Pool) g.SheetPoolNumber = cell.pool;
   }
-  const Double tenPercent = ParseNumber(screen.TenPercentText());
-  g.TenPercentTestTotal() = tenPercent > 1 ? Format(tenPercent, "###,###") : String();
+  // The total of the 10% test by its one rule. Where the 10% test is measured on the total
+  // inventory, one the rule refuses stops the Start naming the box; otherwise the run does not
+  // read it, and the setting stays as it stands.
+  const String totalText = screen.TenPercentText();
+  const TenPercentTestTotalReading total = ReadTenPercentTestTotal(totalText);
+  if (total.problem.empty()) {
+    g.TenPercentTestTotal() = total.stored;
+  } else if (TenPercentTestTotalInUse()) {
+    MsgBox(String("\"") + kTenPercentTestTotalLabel + "\": " + total.problem + kBr + kBr +
+               "Nothing was calculated or saved. Correct the box and press Start again.",
+           vbOKOnly, "10% TEST TOTAL NOT TAKEN");
+    return false;
+  }
 
   g.SecondDollarColumn = 0;
   if (g.RetailOrCost == RetailMethod) {

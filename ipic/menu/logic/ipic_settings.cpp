@@ -55,16 +55,6 @@ void ApplyPoolList(const std::vector<Integer>& pools) {
     if (pool > 0 && g.TenPercentPools.InBounds(pool)) g.TenPercentPools(pool) = pool;
 }
 
-bool IsPoolListSeparator(char c) { return c == ',' || c == ';' || c == '/' || c == '+' || c == '&'; }
-bool IsPoolListBlank(char c) { return c == ' ' || c == '\t'; }
-
-// The company's pools in words: "one of the company's pools, 1 to 5".
-String CompanyPoolsWords(Integer poolCount) {
-  if (poolCount == 1) return "the company's one pool, 1";
-  return "one of the company's pools, 1 to " + CStr(static_cast<Long>(poolCount));
-}
-
-String MoneyText(Double amount) { return Format(amount, "###,###"); }
 
 }  // namespace
 
@@ -104,55 +94,6 @@ bool FinalPpiFilesExist() {
 String TenPercentOptionCode() {
   if (!g.TenPercentPools.InBounds(0) || g.TenPercentPools(0) == 0) return "1";
   return g.BlsWeightsPoolTotal() == 1 ? "2" : "3";
-}
-
-TenPercentPoolList ReadTenPercentPoolList(const String& typed, Integer poolCount) {
-  TenPercentPoolList out;
-  const String text = Trim(typed);
-  const String rule = "A pool number is " + CompanyPoolsWords(poolCount) +
-                      ", written in digits only; the pools are separated by commas, such as 3,5.";
-  if (text.empty()) {
-    out.problem = "no pool is listed. List the pools the 10% method is used for, such as 3,5, or choose another "
-                  "10% option.";
-    return out;
-  }
-  std::set<Integer> pools;
-  String item;
-  int marksSinceItem = 0;  // separators other than blanks since the last pool number
-  bool anyItem = false;
-  // Ends the pool number under way, if any: refused unless it is one of the company's pools.
-  const auto take = [&]() -> bool {
-    if (item.empty()) return true;
-    if (anyItem && marksSinceItem > 1) {
-      out.problem = "the entry \"" + text +
-                    "\" is refused: it has an empty place between two separators, where a pool number may be "
-                    "missing. " + rule;
-      return false;
-    }
-    const bool digits = item.find_first_not_of("0123456789") == String::npos;
-    const NumberEntry number = digits ? ReadNumberEntry(item, false) : NumberEntry{};
-    if (!number.number || number.value < 1 || number.value > poolCount) {
-      out.problem = "the entry \"" + text + "\" is refused: \"" + item + "\" is not " +
-                    (digits ? String("a pool of the company") : String("a pool number")) + ". " + rule;
-      return false;
-    }
-    pools.insert(static_cast<Integer>(number.value));
-    item.clear();
-    marksSinceItem = 0;
-    anyItem = true;
-    return true;
-  };
-  for (char c : text) {
-    if (IsPoolListSeparator(c) || IsPoolListBlank(c)) {
-      if (!take()) return out;
-      if (IsPoolListSeparator(c)) ++marksSinceItem;
-    } else {
-      item += c;
-    }
-  }
-  if (!take()) return out;
-  out.pools.assign(pools.begin(), pools.end());
-  return out;
 }
 
 void ApplyTenPercentOption(const String& optionText, const String& poolList, bool withPoolList) {
@@ -204,6 +145,8 @@ IpicSettingsForm LoadIpicSettingsForm() {
     form.combo3 = kTenPercentPoolListShown;
     form.text2Shown = true;
     form.text2 = PoolListText();
+    // A list the settings file's read refused is shown as the file holds it, to be corrected.
+    if (const String refused = RefusedTenPercentOptionText(); !refused.empty()) form.text2 = refused;
   } else if (option == 1) {
     form.combo3 = g.BlsWeightsPoolTotal() == 1 ? kTenPercentPoolDollars : kTenPercentTotalDollarsShown;
   } else if (option == 0) {
@@ -230,8 +173,10 @@ IpicSettingsForm LoadIpicSettingsForm() {
 
   form.check1 = g.AutoPoolNumbers() != 1;
   form.check3 = g.CostComplementsRequired() != 0;
-  const Double total = ParseNumber(g.TenPercentTestTotal());
-  form.text1 = total != 0 ? MoneyText(total) : String();
+  // The total as the setting keeps it; a text the rule refuses (from the settings file) as it
+  // stands, to be corrected.
+  const TenPercentTestTotalReading total = ReadTenPercentTestTotal(g.TenPercentTestTotal());
+  form.text1 = total.problem.empty() ? total.stored : Trim(g.TenPercentTestTotal());
   g.TenPercentTestTotal() = form.text1;
 
   // The inflation factor, shown as the percentage the run applies (a stored "0.8" is 80%);
@@ -329,6 +274,15 @@ bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
       return false;
     }
   }
+  // The total of the 10% test, read by its one rule where the box is shown (the total dollars
+  // option); a hidden box keeps the setting as it stands.
+  const TenPercentTestTotalReading total = ReadTenPercentTestTotal(form.text1);
+  if (!total.problem.empty() && form.text1Shown) {
+    MsgBox(String("\"") + kTenPercentTestTotalLabel + "\": " + total.problem + "\r\n\r\nNothing was saved.",
+           vbOKOnly + vbExclamation, kTenPercentTestTotalRefusedTitle);
+    LogTrace(" frmIpicInfo Exit and Save Settings: 10% test total \"" + form.text1 + "\" refused");
+    return false;
+  }
   g.InflationFactorPercent() = factor;
   // The months are kept in upper case, as the settings file has always held them ("DECEMBER")
   // and as the screen's load, the main menu and the reports show them.
@@ -353,8 +307,7 @@ bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
   }
   g.RecentBlsWeights() = Has(UCase(form.list1), "RECENT") ? 1 : 0;
   g.HarmonicMean() = Has(UCase(form.list2), "HARMONIC") ? 1 : 0;
-  const Double total = ParseNumber(form.text1);
-  g.TenPercentTestTotal() = total > 1 ? MoneyText(total) : String();
+  if (total.problem.empty()) g.TenPercentTestTotal() = total.stored;
   g.DisableWebDownloads = form.check6 ? 1 : 0;
   if (g.RoundToThousands == -3) g.UnroundedForIpic() = form.check7 ? 1 : 0;
   g.MinimumCategoryLines() = form.check2 ? 1 : 0;

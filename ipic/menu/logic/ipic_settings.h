@@ -6,6 +6,7 @@
 #pragma once
 #include <vector>
 
+#include "core/files/ipic_pool_list.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -135,20 +136,11 @@ String SelectedIndexTypeItem(const String& setting);
 // Whether a "*Final.ppi" lies in one of the five places the IPIC menu looks in.
 bool FinalPpiFilesExist();
 
-// The pools list of the 10% method (Text2), read whole by its one rule: pool numbers in digits
-// only, each one of the company's pools (1 to `poolCount`), separated by commas (or by
-// blanks, ";", "/", "+" or "&", with blanks around them). "3,5", "3, 5" and "3 5" are pools 3
-// and 5, and so is "5,3,3". Refused, `problem` naming what was typed and why: an empty list,
-// a number that is no pool of the company ("0", "7" of five pools), an entry that is no pool
-// number ("-1", "3.0", "x"), and an empty place between two separators ("3,,5", where a pool
-// number may be missing). `pools` in ascending order when taken.
-struct TenPercentPoolList {
-  std::vector<Integer> pools;
-  String problem;  // "" when taken; else the sentences after the field's name
-};
-TenPercentPoolList ReadTenPercentPoolList(const String& typed, Integer poolCount);
+// The pools list of the 10% method (Text2) is read whole by ReadTenPercentPoolList
+// (core/files/ipic_pool_list.h), the rule the settings file's reader keeps too.
 inline constexpr const char* kTenPercentPoolListLabel = "List pools 10% method is used for separated by commas";
 inline constexpr const char* kTenPercentPoolListRefusedTitle = "10% METHOD POOLS NOT TAKEN";
+inline constexpr const char* kTenPercentTestTotalRefusedTitle = "10% TEST TOTAL NOT TAKEN";
 
 // The 10% option applied from the option text and the pool list (save step 9); `withPoolList`
 // false: the pool-list item is not applied (temporary use). A pool list the rule refuses

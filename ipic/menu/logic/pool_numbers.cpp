@@ -370,6 +370,7 @@ bool ReadPoolNumbersBack(WorkbookGrid& grid) {
   }
   grid.SetSheet(current);
   g.CategoryPoolNumber = values;
+  ForgetRefusedPoolNumberRows();  // the rows the settings file's read refused are chosen now
   return true;
 }
 

@@ -40,8 +40,8 @@ TEST_F(IpicInfoTest, DefaultsWithoutAFile) {
   EXPECT_EQ(g.HarmonicMean(), 1);
   EXPECT_EQ(g.IncludePpiMissingIndexes(), 1);
   EXPECT_EQ(g.BlsWeightsPoolTotal(), 1);
-  EXPECT_EQ(g.TenPercentPools(0), 0);
-  EXPECT_EQ(g.TenPercentPools(7), 1);
+  // The 10% method off for every pool, as the reports say and the file is written.
+  for (long p = 0; p <= g.TenPercentPools.UBound(); ++p) EXPECT_EQ(g.TenPercentPools(p), 0) << p;
   EXPECT_EQ(g.YearEndMonth(), "");
   EXPECT_EQ(g.IpicCompanyName(), "Acme Supply");
   EXPECT_EQ(g.IpicPoolName(12), "Pool 12");
@@ -71,6 +71,9 @@ TEST_F(IpicInfoTest, BlsWeightsOption) {
       {"ON-TOTAL INV.", 1, 0, {}, "ON-TOTAL INV."},
       {"OFF", 0, 0, {}, "OFF"},
       {"'4 ; 12/7", 2, 1, {4, 7, 12}, "4,7,12"},
+      {"3 5", 2, 1, {3, 5}, "3,5"},
+      {"5, 3, 3", 2, 1, {3, 5}, "3,5"},
+      {"", 0, 1, {}, "OFF"},  // an empty line: off for every pool
   };
   for (const auto& c : cases) {
     Settings(std::string("BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):        ") + c.value + "\r\n");
@@ -82,7 +85,7 @@ TEST_F(IpicInfoTest, BlsWeightsOption) {
       EXPECT_EQ(g.TenPercentPools(1), 0) << c.value;
     }
     if (c.mode == 0) {
-      EXPECT_EQ(g.TenPercentPools(3), 0) << c.value;
+      for (long p = 1; p <= g.TenPercentPools.UBound(); ++p) EXPECT_EQ(g.TenPercentPools(p), 0) << c.value << p;
     }
     ASSERT_TRUE(WriteIpicInfo().ok);
     EXPECT_EQ(ValueOf("BLS WEIGHTS OPTION"), c.written) << c.value;
@@ -362,6 +365,119 @@ TEST_F(IpicInfoTest, WriteWhenChangedLeavesAFileThatHoldsTheSettings) {
       EXPECT_EQ(written.substr(0, written.find("\r\n")), own.substr(0, own.find("\r\n"))) << c.name;
       EXPECT_EQ(ValueOf("INDEX MONTH:"), c.indexMonth.empty() ? String("DECEMBER") : c.indexMonth) << c.name;
     }
+  }
+}
+
+// A value of the pools list, the pool number rows or the 10% test total that the settings
+// screens' rules refuse is refused by the read too, naming the file, the line and the value:
+// never read another way ("3.6" as pool 4, "1e6" as 16). The setting keeps no value the run
+// could take, the run is refused with the same words while it stands, and every write keeps
+// the file's line as it is, until the setting is chosen anew.
+TEST_F(IpicInfoTest, ValuesTheScreensRulesRefuseAreRefusedNamingFileLineAndValue) {
+  WriteBytes("indx2010.ppi", "x");
+  const std::string bls = "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):        ";
+  const std::string total = "TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.):" + std::string(6, ' ');
+  const std::string table = "POOL NUMBERS FOR PPI GENERAL CATEGORIES:\r\n1  3\r\n";
+  struct Case {
+    std::string lines;  // line 3 on is the value's line
+    const char* value;  // as the message quotes it
+    bool run;           // the run is refused while it stands
+  };
+  const std::vector<Case> cases = {
+      {bls + "3.6", "3.6", true},
+      {bls + "3.0", "3.0", true},
+      {bls + "2x, 3.6", "2x", true},
+      {bls + "1e0", "1e0", true},
+      {bls + "-1, 3, 5", "-1", true},
+      {bls + "0", "0", true},
+      {bls + "13", "13", true},  // of 12 pools
+      {bls + "3,,5", "3,,5", true},
+      {bls + "MAYBE", "MAYBE", true},
+      {bls + "ON/OFF", "ON/OFF", true},
+      {table + "2  3 5", "2  3 5", true},
+      {table + "2  2x", "2  2x", true},
+      {table + "2  151", "2  151", true},
+      {total + "1e6", "1e6", false},
+      {total + "12-5", "12-5", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const long line = c.lines.find("\r\n") == std::string::npos ? 3 : 5;
+    const std::string valueLine = c.lines.substr(c.lines.rfind('\n') + 1);
+    Settings(c.lines + "\r\nMONTH OF COMPANY YEAR-END:                                 JUNE\r\n");
+    messages_.clear();
+    const FileResult read = GetIpicInfo();
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(g.YearEndMonth(), "JUNE");  // the rest of the file is read
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find(Path("ipicinfw.dat") + ", line " + std::to_string(line) + ","), String::npos)
+        << messages_[0];
+    EXPECT_NE(messages_[0].find("\"" + std::string(c.value) + "\""), String::npos) << messages_[0];
+    // No reading of its own: no pool under the 10% method, no pool number for the category.
+    for (long p = 1; p <= g.TenPercentPools.UBound(); ++p) EXPECT_EQ(g.TenPercentPools(p), 0) << p;
+    EXPECT_EQ(g.CategoryPoolNumber(2, 2), 0);
+    if (line == 5) EXPECT_EQ(g.CategoryPoolNumber(2, 1), 3);
+    const String refusal = IpicSettingsRefusal();
+    if (c.run) {
+      EXPECT_NE(refusal.find(Path("ipicinfw.dat")), String::npos) << refusal;
+      EXPECT_NE(refusal.find("Line " + std::to_string(line) + ": "), String::npos) << refusal;
+      EXPECT_NE(refusal.find("\"" + std::string(c.value) + "\""), String::npos) << refusal;
+    } else {
+      EXPECT_EQ(refusal, "");  // the total is refused where it is entered (the screens' boxes)
+    }
+    // Written back, the file keeps the line as it stands (and so the next read refuses it again).
+    ASSERT_TRUE(WriteIpicInfo().ok);
+    EXPECT_TRUE(HasLine(valueLine)) << Bytes("ipicinfw.dat");
+    EXPECT_FALSE(IpicInfoDifferenceFromFile().differs);
+  }
+
+  // Chosen anew, the settings are written as chosen and the run takes them.
+  Settings(bls + "3.6\r\n" + table + "2  3 5\r\n");
+  ASSERT_FALSE(GetIpicInfo().ok);
+  EXPECT_EQ(RefusedTenPercentOptionText(), "3.6");
+  g.TenPercentPools(0) = 2;  // the settings screen's pools list 3
+  g.TenPercentPools(3) = 3;
+  EXPECT_EQ(RefusedTenPercentOptionText(), "");
+  EXPECT_NE(IpicSettingsRefusal().find("\"2  3 5\""), String::npos);
+  g.CategoryPoolNumber(2, 2) = 5;  // the pool numbers screen's save
+  ForgetRefusedPoolNumberRows();
+  EXPECT_EQ(IpicSettingsRefusal(), "");
+  ASSERT_TRUE(WriteIpicInfo().ok);
+  EXPECT_EQ(ValueOf("BLS WEIGHTS OPTION"), "3");
+  EXPECT_TRUE(HasLine("2  5"));
+  messages_.clear();
+  EXPECT_TRUE(GetIpicInfo().ok);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// What the rules take is read as the screens read it: a pools list by the pools list's rule,
+// a row of pool numbers by its two numbers whatever blanks stand between them, and the 10%
+// test total as an amount (one of 1 or less is no total).
+TEST_F(IpicInfoTest, PoolNumberRowsAndTheTenPercentTotalAreReadByTheirRules) {
+  WriteBytes("indx2010.ppi", "x");
+  Settings("POOL NUMBERS FOR PPI GENERAL CATEGORIES:\r\n1 5\r\n2\t7\r\n 3  12\r\n4\r\n");
+  ASSERT_TRUE(GetIpicInfo().ok);
+  EXPECT_EQ(g.CategoryPoolNumber(2, 1), 5);  // "1 5": category 1, pool 5 (never category 15)
+  EXPECT_EQ(g.CategoryPoolNumber(2, 15), 0);
+  EXPECT_EQ(g.CategoryPoolNumber(2, 2), 7);
+  EXPECT_EQ(g.CategoryPoolNumber(2, 3), 12);
+  EXPECT_EQ(g.CategoryPoolNumber(2, 4), 0);
+
+  struct Total {
+    const char* value;
+    const char* setting;  // what the setting keeps
+    Double amount;        // what the screens show it as
+  };
+  const Total totals[] = {{"1,234,567", "1,234,567", 1234567}, {"$1,234,567", "$1,234,567", 1234567},
+                          {"1234567.4", "1234567.4", 1234567.4}, {"1", "", 0}, {"0", "", 0}, {"", "", 0}};
+  for (const Total& t : totals) {
+    SCOPED_TRACE(t.value);
+    Settings(std::string("TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.):") + t.value + "\r\n");
+    ASSERT_TRUE(GetIpicInfo().ok);
+    EXPECT_EQ(g.TenPercentTestTotal(), t.setting);
+    const TenPercentTestTotalReading reading = ReadTenPercentTestTotal(g.TenPercentTestTotal());
+    EXPECT_EQ(reading.problem, "");
+    EXPECT_DOUBLE_EQ(reading.value, t.amount);
   }
 }
 

@@ -373,34 +373,65 @@ TEST_F(AfterRunTest, TemporarySettingsUndoneAfterARunWithResults) {
   EXPECT_EQ(g.IndexMonth(), "DECEMBER");
 }
 
+// The run takes the pool cost complements of this company's workbook and nothing else: none
+// of an earlier load or of a company opened before (the complements in memory are cleared),
+// without a workbook none at all, and with one that was not loaded no run.
 TEST_F(AfterRunTest, PoolCostComplementsFromThisCompanyOnly) {
   g.CostComplementsRequired() = 1;
   g.RateTableFile = "C:\\other company\\poolcc.xlp";
+  const auto leftInMemory = [] {
+    g.ResizePoolCostComplement(kMaxPools);
+    g.PoolCostComplement(1, 1) = 0.61f;  // another company's, loaded before the switch
+    g.PoolCostComplement(1, 2) = 0.58f;
+  };
   {
+    leftInMemory();
     ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox("POOL COST COMPLEMENTS NOT FOUND", TextMatch::Contains("goes on with the cost complements"), vbOK);
-    LoadPoolCostComplements();
+    dialogs.ExpectMsgBox("POOL COST COMPLEMENTS NOT FOUND",
+                         TextMatch::Contains("The calculation goes on without pool cost complements."), vbOK);
+    EXPECT_TRUE(LoadPoolCostComplements());
     EXPECT_EQ(g.RateTableFile, "");
+    EXPECT_EQ(g.PoolCostComplement(1, 1), 0.0f);
+    EXPECT_EQ(g.PoolCostComplement(1, 2), 0.0f);
   }
   WriteText(InCompany("poolcc.xlp"), "not a workbook");
   WriteText(InProg("poolcc.xlp"), "not a workbook");
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Any(), vbOK);  // the loader's own report of the damaged file
-  LoadPoolCostComplements();
-  EXPECT_EQ(g.RateTableFile, InCompany("poolcc.xlp"));
-  EXPECT_EQ(g.RateTableRequest, 3);
+  {
+    leftInMemory();
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Any(), vbOK);  // the loader's own report of the damaged file
+    dialogs.ExpectMsgBox("POOL COST COMPLEMENTS NOT LOADED",
+                         TextMatch::Contains("The IPIC calculation was not run: it takes the pool cost complements of " +
+                                             InCompany("poolcc.xlp")),
+                         vbOK);
+    EXPECT_FALSE(LoadPoolCostComplements());
+    EXPECT_EQ(g.RateTableFile, InCompany("poolcc.xlp"));
+    EXPECT_EQ(g.RateTableRequest, 3);
+    EXPECT_EQ(g.PoolCostComplement(1, 1), 0.0f);
+    // Nothing runs: the data input screen stays as it is.
+    leftInMemory();
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Any(), vbOK);
+    dialogs.ExpectMsgBox("POOL COST COMPLEMENTS NOT LOADED", TextMatch::Any(), vbOK);
+    IpicRunFollowUp hooks;
+    int runs = 0;
+    hooks.runCalculation = [&runs] { ++runs; };
+    EXPECT_EQ(RunCalculationAndFollowUp(1, 1, "", 0, hooks), RunRoute::DataScreen);
+    EXPECT_EQ(runs, 0);
+    dialogs.Verify();
+  }
   {
     // Without the company's own, the current folder's file is named before the run takes it.
     std::filesystem::remove(std::filesystem::path(InCompany("poolcc.xlp")));
     ScriptedDialogs named;
     named.ExpectMsgBox("POOL COST COMPLEMENTS FROM ANOTHER FOLDER", TextMatch::Contains(Prog()), vbOK);
     named.ExpectMsgBox(TextMatch::Any(), TextMatch::Any(), vbOK);  // the loader's report of the damaged file
-    LoadPoolCostComplements();
+    named.ExpectMsgBox("POOL COST COMPLEMENTS NOT LOADED", TextMatch::Contains("poolcc.xlp, which were not loaded"), vbOK);
+    EXPECT_FALSE(LoadPoolCostComplements());
     named.Verify();
   }
   g.CostComplementsRequired() = 0;
   g.RateTableFile.clear();
-  LoadPoolCostComplements();  // not in use: nothing
+  EXPECT_TRUE(LoadPoolCostComplements());  // not in use: nothing
   EXPECT_EQ(g.RateTableFile, "");
 }
 

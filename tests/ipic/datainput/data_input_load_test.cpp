@@ -156,6 +156,31 @@ TEST_F(LoadTest, CancelledDialogClosesQuietly) {
   EXPECT_EQ(g.CloseDataScreenOnActivate, 0);
 }
 
+// A load that loads nothing remembers nothing: the name the Open dialog took for a file that
+// is not there (its own proposal ".xlsx"), then Cancel, leaves the workbook the company
+// remembered, and the settings file without another name.
+TEST_F(LoadTest, ALoadThatLoadsNothingKeepsTheRememberedWorkbook) {
+  g.XlsMsgBox = 0;
+  for (const char* remembered : {"input.xls", ""}) {
+    SCOPED_TRACE(remembered);
+    g.LastIpicDataFile() = remembered;
+    const bool settings = FileThere(InCompany("ipicinfw.dat"));
+    const std::string before = settings ? Bytes(InCompany("ipicinfw.dat")) : std::string();
+    g.HoldIpicButton = 2;
+    g.DISDontAutoLoadOption = 2;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectOpenFile(kDataInputDialogTitle, InCompany(".xlsx"));
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains("was not found"), vbOK);
+    dialogs.ExpectOpenFileCancel(kDataInputDialogTitle);
+    Open();
+    dialogs.Verify();
+    EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr);
+    EXPECT_EQ(g.LastIpicDataFile(), remembered);
+    ASSERT_EQ(FileThere(InCompany("ipicinfw.dat")), settings);
+    if (settings) EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), before);
+  }
+}
+
 TEST_F(LoadTest, DamagedXlsIsReportedAndTheScreenCloses) {
   WriteText(InCompany("bad.xls"), "this is no workbook");
   g.LastIpicDataFile() = InCompany("bad.xls");

@@ -66,6 +66,14 @@ TEST_F(ScreenCommandsTest, TenPercentBox) {
   g.TenPercentTestTotal().clear();
   ASSERT_TRUE(TenPercentTotalChanged("1,500,000"));
   EXPECT_EQ(g.TenPercentTestTotal(), "1,500,000");
+  // A text that is no amount (one being typed, too) is never read as another ("1e6" as 16):
+  // the setting and the file stay as they are, for the Start to name it.
+  for (const char* typed : {"1e", "1e6", "12-5", "(5)x"}) {
+    std::filesystem::remove(InCompany("ipicinfw.dat"));
+    EXPECT_FALSE(TenPercentTotalChanged(typed)) << typed;
+    EXPECT_FALSE(FileThere(InCompany("ipicinfw.dat"))) << typed;
+    EXPECT_EQ(g.TenPercentTestTotal(), "1,500,000") << typed;
+  }
 }
 
 TEST_F(ScreenCommandsTest, SheetChangeTakesTheDataSheet) {

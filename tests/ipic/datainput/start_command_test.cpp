@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files/company_setup.h"
+#include "core/files/ipic_info.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "datainput_test_support.h"
@@ -179,6 +180,45 @@ TEST_F(StartTest, ReportDateOffsetFromK1IsReadOnceOrRefusedNamingTheCell) {
     } else {
       EXPECT_EQ(Run(), StartOutcome::ScanDone);
       EXPECT_EQ(g.ReportDateOffsetDays, c.days);
+    }
+  }
+}
+
+// The total of the 10% test in the screen's box is read by its one rule: an amount is kept as
+// the setting keeps it; any other text stops the Start naming the box where the 10% test is
+// measured on the total inventory, and is left alone (the setting as it stands) where the run
+// does not read it.
+TEST_F(StartTest, TenPercentTotalBoxIsReadByItsRuleWhereTheTestUsesIt) {
+  WriteCategoryList({"0121"});
+  Sheet("12/31/2023", {{"0121", "100"}});
+  struct Case {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  };
+  const Case cases[] = {{"2,500,000", "2,500,000"}, {"$2,500,000.60", "2,500,001"}, {"1", ""}, {"", ""},
+                        {"1e6", nullptr},           {"12-5", nullptr},              {"2 500 000", nullptr}};
+  for (const bool inUse : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.typed) + (inUse ? " (total dollars option)" : " (pool dollars option)"));
+      for (long p = 0; p <= g.TenPercentPools.UBound(); ++p) g.TenPercentPools(p) = 1;
+      g.BlsWeightsPoolTotal() = inUse ? 0 : 1;
+      g.TenPercentTestTotal() = "999,999";
+      screen_.tenPercent = c.typed;
+      ScriptedDialogs dialogs;
+      if (c.stored != nullptr) {
+        EXPECT_EQ(Run(), StartOutcome::ScanDone);
+        EXPECT_EQ(g.TenPercentTestTotal(), c.stored);
+      } else if (inUse) {
+        dialogs.ExpectMsgBox("10% TEST TOTAL NOT TAKEN",
+                             TextMatch::Contains(String("\"") + kTenPercentTestTotalLabel + "\": \"" + c.typed +
+                                                 "\" is not an amount of dollars."),
+                             vbOK);
+        EXPECT_EQ(Run(), StartOutcome::Stopped);
+        EXPECT_EQ(g.TenPercentTestTotal(), "999,999");
+      } else {
+        EXPECT_EQ(Run(), StartOutcome::ScanDone);
+        EXPECT_EQ(g.TenPercentTestTotal(), "999,999");
+      }
     }
   }
 }

@@ -100,8 +100,12 @@ class WorkbookDataInputScreen : public DataInputScreen {
   void SetCommand3Caption(const String&) override {}
   void SetCommand7Visible(bool) override {}
   void SetCheck1(Integer) override {}
-  void ShowTenPercentTotal(bool, const String&) override {}
-  String TenPercentText() override { return String(); }
+  // The 10% test total's box: it holds what the load shows in it (or what a test types).
+  void ShowTenPercentTotal(bool visible, const String& text) override {
+    if (visible) tenPercent = text;
+  }
+  String TenPercentText() override { return tenPercent; }
+  String tenPercent;
   void SetLabel2(const String&) override {}
   void SetPeriodLabels(bool, const String&, const String&) override {}
   void SetStatus(bool, const String&) override {}

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/files/company_transaction.h"
+#include "core/files/ipic_info.h"
 #include "driver_test_support.h"
 #include "platform/fs/held_folder.h"
 #include "tests/support/other_user.h"
+#include "tests/support/test_files.h"
 
 namespace tw {
 namespace {
@@ -60,6 +62,28 @@ TEST_F(RunPrepare, InflationFactorFromTheSetting) {
     EXPECT_EQ(host_.Titles(), std::vector<std::string>{"IPIC INFLATION FACTOR NOT TAKEN"});
     EXPECT_EQ(host_.screens, (std::vector<std::string>{"close data", "menu"}));
   }
+}
+
+// A line of the settings file the read refused (a pools list "3.6", a pool number row "2  3 5")
+// ends the run before anything is read, naming the file, the line and the value, until the
+// setting is chosen anew.
+TEST_F(RunPrepare, SettingsTheFileReadRefusedEndTheRunNamingThem) {
+  const String file = g.DiskDriveDefault + "ipicinfw.dat";
+  test_support::WriteTextFile(file, "File named x\r\n\r\n"
+                                    "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):        3.6\r\n");
+  ASSERT_FALSE(GetIpicInfo().ok);
+  EXPECT_FALSE(PrepareRun(run));
+  EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
+  ASSERT_EQ(host_.Titles(), std::vector<std::string>{"IPIC SETTINGS NOT TAKEN"});
+  const String said = host_.messages[0].prompt;
+  EXPECT_NE(said.find(file + " holds settings the calculation does not take"), String::npos) << said;
+  EXPECT_NE(said.find("Line 3: the pools list of the 10% method: the entry \"3.6\" is refused"), String::npos) << said;
+  EXPECT_EQ(host_.screens, (std::vector<std::string>{"close data", "menu"}));
+  // Chosen anew (the settings screen's pools list 3): the run goes on.
+  host_.messages.clear();
+  g.TenPercentPools(3) = 3;
+  EXPECT_TRUE(PrepareRun(run));
+  EXPECT_TRUE(host_.messages.empty());
 }
 
 TEST_F(RunPrepare, CostComplementsAppliedAfterTheIndexAreOffDuringTheRun) {

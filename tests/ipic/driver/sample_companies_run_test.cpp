@@ -1119,6 +1119,139 @@ TEST_P(SamplePoolWithoutIndexRun, SavesNothingAndTheCloseBooksTheRunSavedBefore)
   fs::current_path(before);
 }
 
+// The 10% option without a value, its line left empty or taken out of the settings file, is
+// off for every pool, as Report 23S says: the run books what the shipped "OFF" books, the
+// settings file the run writes says "OFF", and the same sheet run again books the same
+// figures. (Read as on for every pool, HarborHardware's first run booked an expense of
+// -464,396 while its Report 23S said "10% Method not used", and the next run -466,366.)
+using SampleTenPercentWithoutValue = SampleCompaniesRun;
+
+TEST_P(SampleTenPercentWithoutValue, IsOffAsReport23SSaysOnEveryRun) {
+  const SampleCompany& company = GetParam();
+  test_support::FirstButtonDialogs answers;  // the questions after each run, answered as OK/Yes
+  const tw::test_support::ScopedDialogsAndFolder restore(&answers);
+  const fs::path folder = root_ / "data" / company.folder;
+  const fs::path before = test_support::EnterFolder(root_ / "prog");  // started from the program folder
+  const std::string key = "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):";
+  const auto asShipped = test_support::FolderSnapshot(folder);
+  const std::string shipped = asShipped.at("ipicinfw.dat");
+  const size_t at = shipped.find(key);
+  ASSERT_NE(at, std::string::npos);
+  const size_t end = shipped.find("\r\n", at) + 2;
+  ASSERT_EQ(shipped.substr(at + 59, end - at - 61), "OFF");
+  for (const std::string& line : {key + "\r\n", std::string()}) {
+    SCOPED_TRACE(line.empty() ? "the line taken out" : "the line left empty");
+    std::map<String, std::string> beforeRun = asShipped;
+    beforeRun["ipicinfw.dat"] = shipped.substr(0, at) + line + shipped.substr(end);
+    std::string settings = beforeRun["ipicinfw.dat"];
+    for (int run = 1; run <= 2; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run));
+      test_support::RestoreFolder(folder, beforeRun);
+      test_support::WriteTextFile(folder / "ipicinfw.dat", settings);  // as the run before left it
+      ReopenSampleCopy(folder);
+      host_.messages.clear();
+      SampleScreen screen;
+      ASSERT_NO_FATAL_FAILURE(StartSample(screen, company));
+      long underTheMethod = 0;
+      for (long p = 0; p <= g.TenPercentPools.UBound(); ++p) underTheMethod += g.TenPercentPools(p) != 0 ? 1 : 0;
+      EXPECT_EQ(underTheMethod, 0);
+      ReportsWindow window;
+      ASSERT_EQ(RunAndFollowUp(window.Openers()), RunRoute::Reports);
+      settings = ReadFileBytes((folder / "ipicinfw.dat").string());
+      EXPECT_NE(settings.find(key + std::string(59 - key.size(), ' ') + "OFF\r\n"), std::string::npos) << settings;
+      window.reports.SetSheet(1);
+      bool notUsed = false;
+      for (Long r = 1; r <= window.reports.LastUsedRow(); ++r)
+        notUsed = notUsed || window.reports.TextRC(r, 1) == "10% Method used(BLS Weights used)?: 10% Method not used";
+      EXPECT_TRUE(notUsed);
+      ExpectReport23SIsWhatTheCloseBooks(window.reports, company, company.bookedTotals);
+    }
+  }
+  fs::current_path(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleTenPercentWithoutValue, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// The total inventory dollars of the 10% test (the 10% method on the total dollars) have one
+// reading whether they stand in the settings file or are typed in the data input screen's box:
+// the amount the run measures the 10% test on, or the Start stopped naming the box and the
+// value ("1e6" was 16, "12-5" 125).
+using SampleTenPercentTotal = SampleCompaniesRun;
+
+TEST_P(SampleTenPercentTotal, HasOneReadingInTheFileAndTheBox) {
+  const SampleCompany& company = GetParam();
+  const fs::path folder = root_ / "data" / company.folder;
+  const auto asShipped = test_support::FolderSnapshot(folder);
+  const std::string shipped = asShipped.at("ipicinfw.dat");
+  const auto withLine = [](const std::string& text, const std::string& key, const std::string& value) {
+    const size_t at = text.find(key);
+    const size_t end = text.find("\r\n", at);
+    return text.substr(0, at) + key + std::string(59 - key.size(), ' ') + value + text.substr(end);
+  };
+  const std::string totalDollars = withLine(shipped, "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):", "ON-TOTAL INV.");
+  struct Case {
+    const char* value;
+    double grandTotal;  // 0: refused; -1: the sheet's own total
+  };
+  const Case cases[] = {{"$9,000,000.40", 9000000.4}, {"", -1}, {"1e6", 0}, {"12-5", 0}, {"9 000 000", 0}};
+  for (const bool typed : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.value) + (typed ? ", typed in the box" : ", in the settings file"));
+      std::map<String, std::string> files = asShipped;
+      files["ipicinfw.dat"] =
+          typed ? totalDollars
+                : withLine(totalDollars, "TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.):", c.value);
+      test_support::RestoreFolder(folder, files);
+      ReopenSampleCopy(folder);
+      host_.messages.clear();
+      std::vector<String> told;
+      const FileMessageSink previous = CurrentFileMessageSink();
+      SetFileMessageSink([&told](const String& message, const String&) { told.push_back(message); });
+      ASSERT_TRUE(ReadCompanySetup().ok);
+      EXPECT_EQ(GetIpicInfo().ok, typed || c.grandTotal != 0);
+      SetFileMessageSink(previous);
+      if (!typed && c.grandTotal == 0) {
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("ipicinfw.dat, line 15, the total inventory dollars of the 10% test: \"" +
+                               std::string(c.value) + "\" is not an amount of dollars."),
+                  String::npos)
+            << told[0];
+      }
+      ASSERT_EQ(g.TenPercentPools(0), 1);
+      ASSERT_EQ(g.BlsWeightsPoolTotal(), 0);
+      g.IpicCheckBox1 = 0;
+      SampleScreen screen;
+      screen.workbook = g.DiskDriveDefault + company.workbook;
+      {
+        ScriptedDialogs loading;
+        ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+      }
+      if (typed) screen.tenPercent = c.value;
+      EXPECT_EQ(screen.tenPercent, c.grandTotal == 0 || typed ? String(c.value)
+                                   : c.grandTotal < 0         ? String()
+                                                              : Format(c.grandTotal, String("###,###")));
+      ScriptedDialogs dialogs;
+      StartContext start;
+      if (c.grandTotal == 0) {
+        dialogs.ExpectMsgBox("10% TEST TOTAL NOT TAKEN",
+                             TextMatch::Contains(String("\"") + kTenPercentTestTotalLabel + "\": \"" + c.value +
+                                                 "\" is not an amount of dollars."),
+                             vbOK);
+        EXPECT_EQ(RunStartBeforeRun(screen, start), StartOutcome::Stopped);
+        continue;
+      }
+      ASSERT_EQ(RunStartBeforeRun(screen, start), StartOutcome::ScanDone);
+      RunIpicCalculation();
+      ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+      EXPECT_DOUBLE_EQ(g.GrandTotalFifo, c.grandTotal < 0 ? g.TotalPoolFifo : std::round(c.grandTotal));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleTenPercentTotal, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
 // A sheet line with dollars under a code the category list does not hold would leave its
 // dollars on no pool and no report: the run stops before anything of it is saved, naming the
 // line's row, code, pool and dollars. 105499 adds to pool 2, which has priced lines; 101799

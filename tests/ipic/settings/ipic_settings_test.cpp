@@ -227,15 +227,122 @@ TEST_F(IpicSettingsTest, PoolListOfTheTenPercentMethod) {
   }
 }
 
+// The total of the 10% test is an amount: typed in its box (shown with the total dollars
+// option) or kept in the settings file, one the rule refuses is refused on both roads, named,
+// and the file keeps what it held; a box hidden by another option keeps the setting as it is.
 TEST_F(IpicSettingsTest, TotalInventoryForTheTenPercentTest) {
   struct Case {
-    String typed, stored;
+    String typed;
+    const char* stored;  // nullptr: refused
   };
-  for (const Case& c : std::vector<Case>{{"1234567.4", "1,234,567"}, {"1", ""}, {"", ""}, {"$2,500", "2,500"}, {"1.2.3", "1"}}) {
+  const std::vector<Case> cases = {{"1234567.4", "1,234,567"}, {"1", ""},         {"", ""},
+                                   {"$2,500", "2,500"},        {"1.2.3", nullptr}, {"1e6", nullptr},
+                                   {"12-5", nullptr}};
+  const String key = "TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.):";
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    SaveWith([&](IpicSettingsForm& f) { f.text1 = c.typed; });
-    EXPECT_EQ(g.TenPercentTestTotal(), c.stored);
-    EXPECT_EQ(LoadIpicSettingsForm().text1, c.stored);
+    // Typed in the box.
+    WriteFile({"BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):        ON-TOTAL INV.", key + "      999,999"});
+    IpicSettingsForm form = LoadIpicSettingsForm();
+    ASSERT_TRUE(form.text1Shown);
+    form.text1 = c.typed;
+    const std::string before = File();
+    ScriptedDialogs dialogs;
+    if (c.stored == nullptr) {
+      dialogs.ExpectMsgBox(kTenPercentTestTotalRefusedTitle,
+                           TextMatch::Contains(String("\"") + kTenPercentTestTotalLabel + "\": \"" + c.typed +
+                                               "\" is not an amount of dollars."),
+                           vbOK, vbOKOnly + vbExclamation);
+      EXPECT_FALSE(SaveIpicSettingsForm(form));
+      EXPECT_EQ(File(), before);
+    } else {
+      ASSERT_TRUE(SaveIpicSettingsForm(form));
+      EXPECT_TRUE(FileHas(key, c.stored));
+      EXPECT_EQ(LoadIpicSettingsForm().text1, c.stored);
+    }
+    dialogs.Verify();
+    // Kept in the settings file.
+    fileMessages_.clear();
+    WriteFile({"BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):        ON-TOTAL INV.", key + "      " + c.typed});
+    form = LoadIpicSettingsForm();
+    if (c.stored == nullptr) {
+      ASSERT_EQ(fileMessages_.size(), 1u);
+      EXPECT_NE(fileMessages_[0].find("ipicinfw.dat, line 4, the total inventory dollars of the 10% test: \"" +
+                                      c.typed + "\" is not an amount of dollars."),
+                String::npos)
+          << fileMessages_[0];
+      EXPECT_EQ(form.text1, c.typed);  // shown as the file holds it, to be corrected
+      ScriptedDialogs again;
+      again.ExpectMsgBox(kTenPercentTestTotalRefusedTitle, TextMatch::Any(), vbOK, vbOKOnly + vbExclamation);
+      EXPECT_FALSE(SaveIpicSettingsForm(form));
+      // Hidden by another option, the box keeps the setting, and the file its line.
+      form.combo3 = kTenPercentPoolDollars;
+      ApplyTenPercentVisibility(form, true);
+      ASSERT_TRUE(SaveIpicSettingsForm(form));
+      EXPECT_TRUE(FileHas(key, c.typed));
+    } else {
+      EXPECT_TRUE(fileMessages_.empty());
+      EXPECT_EQ(form.text1, c.stored);
+    }
+  }
+}
+
+// The pools list of the 10% method has one reading, typed in the screen's box or kept in the
+// settings file: the same pools, or the same refusal naming what was given. A list the file
+// holds and the rule refuses is shown in the box as the file holds it, the run is refused,
+// and the file keeps it until the user chooses the option anew.
+TEST_F(IpicSettingsTest, ThePoolsListHasOneReadingTypedOrInTheFile) {
+  struct Case {
+    const char* list;
+    const char* written;  // the file's line once saved; nullptr: refused
+    const char* says;     // what the refusal names
+  };
+  const std::vector<Case> cases = {
+      {"3,5", "3,5", ""},        {"5 3", "3,5", ""},         {"3.6", nullptr, "\"3.6\" is not a pool number"},
+      {"3.0", nullptr, "\"3.0\""}, {"2x, 3.6", nullptr, "\"2x\""}, {"1e0", nullptr, "\"1e0\""},
+      {"-1, 3, 5", nullptr, "\"-1\""}, {"7", nullptr, "\"7\" is not a pool of the company"},
+  };
+  const String key = "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    // Typed in the box.
+    fs::remove(InCompany("ipicinfw.dat"));
+    IpicSettingsForm form = LoadIpicSettingsForm();
+    form.combo3 = kTenPercentPoolList;
+    form.text2 = c.list;
+    {
+      ScriptedDialogs dialogs;
+      if (c.written == nullptr)
+        dialogs.ExpectMsgBox(kTenPercentPoolListRefusedTitle, TextMatch::Contains(c.says), vbOK, vbOKOnly + vbExclamation);
+      EXPECT_EQ(SaveIpicSettingsForm(form), c.written != nullptr);
+      dialogs.Verify();
+    }
+    if (c.written != nullptr) EXPECT_TRUE(FileHas(key, c.written));
+    else EXPECT_FALSE(FileThere(InCompany("ipicinfw.dat")));
+
+    // Kept in the settings file.
+    fileMessages_.clear();
+    WriteFile({key + "        " + c.list});
+    form = LoadIpicSettingsForm();
+    EXPECT_EQ(form.combo3, kTenPercentPoolList);
+    if (c.written != nullptr) {
+      EXPECT_TRUE(fileMessages_.empty());
+      EXPECT_EQ(IpicSettingsRefusal(), "");
+      continue;
+    }
+    ASSERT_EQ(fileMessages_.size(), 1u);
+    EXPECT_NE(fileMessages_[0].find("ipicinfw.dat, line 3, the pools list of the 10% method: the entry"), String::npos)
+        << fileMessages_[0];
+    EXPECT_NE(fileMessages_[0].find(c.says), String::npos) << fileMessages_[0];
+    EXPECT_EQ(form.text2, c.list);
+    EXPECT_NE(IpicSettingsRefusal().find(c.says), String::npos);
+    // Leaving the IPIC menu keeps the file's line; choosing the option anew replaces it.
+    EXPECT_TRUE(IpicMenuReturn());
+    EXPECT_TRUE(FileHas(key, c.list));
+    form.text2 = "3,5";
+    ASSERT_TRUE(SaveIpicSettingsForm(form));
+    EXPECT_TRUE(FileHas(key, "3,5"));
+    EXPECT_EQ(IpicSettingsRefusal(), "");
   }
 }
 
@@ -382,12 +489,17 @@ TEST_F(IpicSettingsTest, BadSettingsFilesLoadWithoutError) {
   EXPECT_EQ(form.combo1, "");  // no month holds "SMARCH"
   EXPECT_EQ(form.combo2, "");
   EXPECT_EQ(form.combo5, "abc");
-  EXPECT_EQ(form.text1, "1");  // the number "1.2.3" begins with
-  // The one setting that cannot be taken as it stands, the factor, is reported by the read,
-  // naming its line; the screen loads all the same.
-  ASSERT_EQ(fileMessages_.size(), 1u);
+  EXPECT_EQ(form.text1, "1.2.3");  // as the file holds it, never the number it begins with
+  EXPECT_EQ(form.text2, ",,;;999");
+  // The settings that cannot be taken as they stand, the factor, the total and the pools list,
+  // are reported by the read, naming their lines; the screen loads all the same.
+  ASSERT_EQ(fileMessages_.size(), 3u);
   EXPECT_NE(fileMessages_[0].find("ipicinfw.dat, line 5: the inflation factor \"abc\""), String::npos)
       << fileMessages_[0];
+  EXPECT_NE(fileMessages_[1].find("ipicinfw.dat, line 6, the total inventory dollars"), String::npos)
+      << fileMessages_[1];
+  EXPECT_NE(fileMessages_[2].find("ipicinfw.dat, line 7, the pools list of the 10% method"), String::npos)
+      << fileMessages_[2];
 }
 
 // A settings file the reader refuses is told once on one road (the main menu, the IPIC
