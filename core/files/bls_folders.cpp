@@ -1,6 +1,9 @@
 #include "core/files/bls_folders.h"
 
+#include <set>
+
 #include "core/state/shared_state.h"
+#include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/kestrix/kestrix.h"
@@ -61,6 +64,24 @@ FolderFileLook LookInFolders(const std::vector<String>& folders, const String& n
       if (!look.refusal.empty()) look.passedOver = folder;
     }
   }
+  return look;
+}
+
+FolderFileLook FindBlsReferenceFile(const String& name, bool skipSameDataRoot) {
+  const FolderFileLook look = LookInFolders(BlsFolderSearchOrder(skipSameDataRoot), name);
+  if (look.path.empty() || look.passedOver.empty()) return look;
+  const std::size_t cut = look.path.find_last_of("\\/");
+  const String takenFolder = cut == String::npos ? String() : look.path.substr(0, cut + 1);
+  if (SamePath(takenFolder, look.passedOver)) return look;  // that folder's own file
+  static std::set<String> told;
+  if (!told.insert(UCase(look.passedOver) + "|" + UCase(name) + "|" + UCase(look.path)).second) return look;
+  String folder = NormalizeSeparators(look.passedOver);
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const String whose = look.passedOver == g.DiskDriveDefault ? "the company folder " + folder : folder;
+  MsgBox("The file " + name + " of " + whose + " spelt in another case could not be looked for: " + look.refusal +
+             "." + g.CrLf + g.CrLf + "The program takes " + NormalizeSeparators(look.path) + " instead." + g.CrLf +
+             g.CrLf + "To have the file of " + folder + " taken, name it " + name + ", spelt exactly so.",
+         vbOKOnly + vbExclamation, "BLS FILE NOT LOOKED FOR");
   return look;
 }
 

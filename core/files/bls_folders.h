@@ -41,6 +41,13 @@ struct FolderFileLook {
 };
 FolderFileLook LookInFolders(const std::vector<String>& folders, const String& name);
 
+// The BLS reference file `name` (no wildcard: a category list, the weights) looked for
+// through the search order, as its readers take it. Where a folder before the one that holds
+// it could not be looked for (it may hold the file spelt in another case), the user is told
+// which file is taken in place of that folder's own: once a run of the program for that
+// folder and file, the way the IPIC run tells of its index files.
+FolderFileLook FindBlsReferenceFile(const String& name, bool skipSameDataRoot = false);
+
 // The folders of the search order as a message names them: this system's separators, no
 // trailing separator, separated by ", ".
 String BlsFolderSearchOrderText(bool skipSameDataRoot = false);

@@ -75,18 +75,33 @@ Finished FinishOutsideFileIn(const JournalFile& f, bool committed, const String&
   const String temporary = TemporaryName(f.path, f.token);
   // A folder at the file's path that is not the one the journal names: moved or renamed there
   // since. Whatever it holds (a file of the same bytes too) proves nothing of the change.
+  // Such a folder is never the one the change wrote in, whatever it holds: put back there from
+  // a copy of that folder, it holds the change's copy and temporary files as they were copied,
+  // while the change's own lie where the folder it wrote in went. Nothing there is put back
+  // or removed.
   const bool elsewhere = !f.folderIdentity.empty() && dir.Identity() != f.folderIdentity;
+  const String copyName = f.copy.empty() ? String() : BaseName(f.copy);
+  const std::string title = CopyTitle(f.token, folderIdentity);
+  if (elsewhere) {
+    // Only a copy titled with this change's token for another company folder (the company
+    // folder copied whole with it, to another file system) is left as it is, told.
+    if (!copyName.empty() && dir.Look(copyName).trusted) {
+      const std::optional<std::string> copy = dir.ReadTrusted(copyName, kOutsideCopyMaxBytes);
+      const std::string anyFolder = CopyTitle(f.token, String());
+      const std::string changeTitle = anyFolder.substr(0, anyFolder.size() - 2);  // up to the folder's identity
+      if (copy && copy->compare(0, title.size(), title) != 0 && copy->compare(0, changeTitle.size(), changeTitle) == 0) {
+        return Finished::kLeft;
+      }
+    }
+    return Finished::kCopyMissing;
+  }
   if (f.copy.empty()) {
     // A file the change made: the file stays as it is (a recovery removes nothing else of
     // another folder); the temporary file named with the change's token goes when it is the
-    // running user's own (it is removed, not read). In a folder that is not the one the
-    // journal names, without that temporary file, the change's may lie where its folder went.
-    if (elsewhere && !dir.Look(temporary).exists) return Finished::kCopyMissing;
+    // running user's own (it is removed, not read).
     return dir.RemoveOwned(temporary) ? Finished::kDone : Finished::kCopyLeft;
   }
-  const String copyName = BaseName(f.copy);
   const String copyTemporary = TemporaryName(f.copy, f.token);
-  const std::string title = CopyTitle(f.token, folderIdentity);
   // A copy the change was killed while writing, under its temporary name: its own when it
   // begins with the change's first line (or is cut short within it). Anything else at that
   // name stays, and nothing is written through it.
@@ -105,14 +120,8 @@ Finished FinishOutsideFileIn(const JournalFile& f, bool committed, const String&
     // held (not committed) or what the change wrote (committed). A copy the journal proves
     // taken that is not there otherwise was finished by nobody: the folder at the file's
     // path is not the one the change wrote in (moved or renamed since), and nothing of it is
-    // touched here. So is a folder at the path that is not the one the journal names (moved
-    // or renamed there since) and holds nothing of the change: the copy the change took, or
-    // was putting in place, lies where the folder it wrote in is now, even where the file
-    // there holds the bytes the change took or wrote. (A folder copied whole, to another file
-    // system, holds the copy or its temporary file beside the file: they are judged as they
-    // stand.)
+    // touched here.
     const bool proven = !f.copyProof.empty() && !(committed && f.written.empty());
-    if (elsewhere && !copyTemporaryStood) return Finished::kCopyMissing;
     if (proven) {
       const std::optional<std::string> now = dir.ReadRegular(name, kOutsideCopyMaxBytes);
       const bool done = now && (committed ? std::find(f.written.begin(), f.written.end(), Proof(*now)) != f.written.end()
@@ -121,21 +130,12 @@ Finished FinishOutsideFileIn(const JournalFile& f, bool committed, const String&
     }
     return temporariesGone ? Finished::kDone : Finished::kCopyLeft;
   }
-  // A copy not shown to be this change's proves nothing. In a folder that is not the one the
-  // journal names, it is somebody's file (his own copy of a file of that name, say): the
-  // change's copy lies where its folder went, and the journal keeps the file. Only a copy
-  // titled with this change's token for another company folder (the folder copied whole,
-  // with the company folder, to another file system) is the change's, carried along: it
-  // cannot be shown this company's, and is left as it is.
-  const Finished notOurs = elsewhere ? Finished::kCopyMissing : Finished::kLeft;
+  // A copy not shown to be this change's proves nothing, and is left as it is.
+  const Finished notOurs = Finished::kLeft;
   if (!copyEntry.trusted) return notOurs;
   const std::optional<std::string> copy = dir.ReadTrusted(copyName, kOutsideCopyMaxBytes);
   if (!copy) return notOurs;  // a copy this process cannot read proves nothing
-  if (copy->compare(0, title.size(), title) != 0) {
-    const std::string anyFolder = CopyTitle(f.token, String());
-    const std::string changeTitle = anyFolder.substr(0, anyFolder.size() - 2);  // up to the folder's identity
-    return copy->compare(0, changeTitle.size(), changeTitle) == 0 ? Finished::kLeft : notOurs;  // another's copy
-  }
+  if (copy->compare(0, title.size(), title) != 0) return notOurs;  // another's copy
   // The copy is this change's: so is the temporary file named with its token, when ours
   // (removed, not read, whoever else may write it).
   temporariesGone = dir.RemoveOwned(temporary) && temporariesGone;

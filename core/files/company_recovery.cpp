@@ -332,8 +332,16 @@ std::vector<LeftBeside> LookBesideInputsFiles(const String& folder, const HeldFo
           left.copyHoldsFile = now && copy->compare(title, String::npos, *now) == 0;
         }
       }
-      if (!left.copy.empty() || lookForTemporaries) {
-        for (const String& entry : left.dir->Names()) {
+      // A copy this company's change was still writing (killed before it was put at its
+      // name) tells of that change as the copy itself would.
+      const std::vector<String> names = left.dir->Names();
+      const bool copyBegun = std::any_of(names.begin(), names.end(), [&](const String& entry) {
+        if (!IsTemporaryOfFile(entry, copyName) || !left.dir->Look(entry).trusted) return false;
+        const auto begun = left.dir->ReadTrusted(entry, kOutsideCopyMaxBytes + 200);
+        return begun && !CopyTokenFor(*begun, identity).empty();
+      });
+      if (!left.copy.empty() || lookForTemporaries || copyBegun) {
+        for (const String& entry : names) {
           if (!IsTemporaryOfFile(entry, name) && !IsTemporaryOfFile(entry, copyName)) continue;
           // The user's own (removed, not read, whoever else may write it).
           if (left.dir->Look(entry).owned) left.temporaries.push_back(entry);
@@ -346,6 +354,24 @@ std::vector<LeftBeside> LookBesideInputsFiles(const String& folder, const HeldFo
     }
   }
   return found;
+}
+
+// Whether a temporary file of the copy a change takes of an inputs file of another folder
+// stands beside one of `inputsFiles` (a copy killed before it was put at its name): looked
+// for by listing the file's folder, as a first look before the folder is held.
+bool CopyBegunBesideInputsFiles(const String& folder, const std::vector<String>& inputsFiles) {
+  for (const String& path : inputsFiles) {
+    if (path.empty() || InFolder(folder, path)) continue;
+    const String native = ToNativePath(path);
+    if (native.empty()) continue;
+    const std::filesystem::path file(native);
+    const String copyName = file.filename().string() + kTransactionBackupSuffix;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+      if (IsTemporaryOfFile(it->path().filename().string(), copyName)) return true;
+    }
+  }
+  return false;
 }
 
 String ListOf(const std::vector<String>& paths) {
@@ -616,7 +642,7 @@ FileResult TellChangeWithoutJournal(
                    (!native.empty() && std::filesystem::symlink_status(native + kTransactionBackupSuffix, ec).type() ==
                                            std::filesystem::file_type::regular);
     }
-    if (!copyStands) return result;
+    if (!copyStands && !CopyBegunBesideInputsFiles(folder, inputsFiles)) return result;
   }
   try {
     if (folder.empty() || FolderLock::HeldHere(folder)) return result;

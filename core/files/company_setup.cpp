@@ -1105,6 +1105,25 @@ FileResult ReadCompanySetupOrFail() {
       tellLeftovers(result, {}, nullptr);
       return result;
     }
+    // A second setup file, its name spelt in other letter case (another program's, put beside
+    // the one read, a new company's first one too): a program that looks names up regardless
+    // of case may take either, so both are named at every opening until one is left.
+    std::vector<String> spellings;
+    try {
+      spellings = FindMatches(folder, kCompanySetupFileName);
+    } catch (const std::exception& e) {
+      Trace(" Setup files in other letter case not looked for: " + files_detail::ErrorDescription(e));
+    }
+    if (spellings.size() > 1) {
+      String list;
+      for (const String& name : spellings) list += (list.empty() ? "" : ", ") + name;
+      files_detail::Tell(result,
+           "The company folder " + folder + " holds more than one company setup file, the name spelt in other "
+           "letter case: " + list + ". This program read " + BaseName(shown.empty() ? g.WhereFile : shown) +
+               "; another program may read another of them. Keep the one that is the company's setup and remove "
+               "or rename the others.",
+           kSetupTitle);
+    }
   }
   // What a change whose journal is gone left, here and beside the inputs files the setup
   // names in other folders (a bare name is a file of the company folder, looked at above),

@@ -40,6 +40,24 @@ bool OtherSpellingIn(int folder, const std::string& name) {
   return found;
 }
 
+// Removes `name` from the folder open as `folder` only while it is still the file `mine`
+// (device and inode): whatever another program put at the name meanwhile stays.
+void RemoveIfStill(int folder, const std::string& name, const struct stat& mine) {
+  struct stat now {};
+  if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (now.st_dev != mine.st_dev || now.st_ino != mine.st_ino) return;
+  ::unlinkat(folder, name.c_str(), 0);
+}
+
+NewFilePlacementForTests& Placement() {
+  static NewFilePlacementForTests placement;
+  return placement;
+}
+
+void BeforeTakingName(const char* how) {
+  if (Placement().beforeTakingName) Placement().beforeTakingName(how);
+}
+
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -63,10 +81,15 @@ NewFile::~NewFile() {
   if (folder_ >= 0) ::close(folder_);
 }
 
+void SetNewFilePlacementForTests(NewFilePlacementForTests placement) { Placement() = std::move(placement); }
+
 void NewFile::Drop() {
   if (fd_ < 0) return;
+  struct stat mine {};
+  const bool known = ::fstat(fd_, &mine) == 0;
   ::close(fd_);
-  ::unlinkat(folder_, name_.c_str(), 0);
+  // Only this file: another put at its name meanwhile is not ours to remove.
+  if (known) RemoveIfStill(folder_, name_, mine);
   fd_ = -1;
 }
 
@@ -167,17 +190,16 @@ void NewFile::PutInPlaceOf(const std::filesystem::path& target) {
     Raise(err == EISDIR ? 75 : ErrorFromErrno(err), shown_);
   };
   if (FlushToDisk() && ::fsync(fd_) != 0) fail(errno);
+  struct stat made {};
+  if (::fstat(fd_, &made) != 0) fail(errno);
   const int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0) {
-    fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);  // so that Drop removes the file
-    fail(errno);
-  }
-  // Renamed and, when that fails, removed in the folder it was made in.
-  if (::renameat(folder_, name_.c_str(), folder_, target.filename().c_str()) != 0) {
-    const int err = errno;
-    ::unlinkat(folder_, name_.c_str(), 0);
+  const auto removed = [&](int err) {
+    RemoveIfStill(folder_, name_, made);
     Raise(err == EISDIR ? 75 : ErrorFromErrno(err), shown_);
-  }
+  };
+  if (::close(fd) != 0) removed(errno);
+  // Renamed and, when that fails, removed in the folder it was made in.
+  if (::renameat(folder_, name_.c_str(), folder_, target.filename().c_str()) != 0) removed(errno);
   // Make the rename itself durable.
   if (FlushToDisk()) ::fsync(folder_);
 }
@@ -192,17 +214,28 @@ void NewFile::PutInPlaceOfNothing(const std::filesystem::path& target) {
   if (::fstat(fd_, &made) != 0) fail(errno);
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) {
-    fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);  // so that Drop removes the file
-    fail(errno);
+    const int err = errno;
+    RemoveIfStill(folder_, name_, made);
+    Raise(ErrorFromErrno(err), shown_);
   }
   const std::string to = target.filename().string();
+  const NewFilePlacementForTests& placement = Placement();
   const auto unsupported = [](int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == EPERM; };
   // One step that fails on anything at the name; a file system without it gets a second
   // name for the file (which fails the same way), then the temporary name goes.
-  int rc = ::renameat2(folder_, name_.c_str(), folder_, to.c_str(), RENAME_NOREPLACE);
+  int rc = -1;
+  errno = EINVAL;
+  if (!placement.noRenameNoReplace) {
+    BeforeTakingName("rename");
+    rc = ::renameat2(folder_, name_.c_str(), folder_, to.c_str(), RENAME_NOREPLACE);
+  }
   if (rc != 0 && unsupported(errno)) {
-    rc = ::linkat(folder_, name_.c_str(), folder_, to.c_str(), 0);
-    if (rc == 0) ::unlinkat(folder_, name_.c_str(), 0);
+    errno = EPERM;
+    if (!placement.noHardLinks) {
+      BeforeTakingName("link");
+      rc = ::linkat(folder_, name_.c_str(), folder_, to.c_str(), 0);
+    }
+    if (rc == 0) RemoveIfStill(folder_, name_, made);
   }
   if (rc != 0 && unsupported(errno)) {
     // A share without either (no hard links): the name is taken first by an empty file made
@@ -219,26 +252,25 @@ void NewFile::PutInPlaceOfNothing(const std::filesystem::path& target) {
           now.st_ino != mine.st_ino || now.st_size != 0) {
         rc = -1;
         errno = EEXIST;  // another file was put in its place: it stays
-      } else if ((rc = ::renameat(folder_, name_.c_str(), folder_, to.c_str())) != 0) {
-        const int failed = errno;
-        ::unlinkat(folder_, to.c_str(), 0);  // the empty file of ours
-        errno = failed;
+      } else {
+        BeforeTakingName("placeholder");
+        if ((rc = ::renameat(folder_, name_.c_str(), folder_, to.c_str())) != 0) {
+          const int failed = errno;
+          RemoveIfStill(folder_, to, mine);  // the empty file of ours, and nothing put in its place
+          errno = failed;
+        }
       }
     }
   }
   if (rc != 0) {
     const int err = errno;
-    ::unlinkat(folder_, name_.c_str(), 0);
+    RemoveIfStill(folder_, name_, made);
     Raise(err == EISDIR ? 75 : ErrorFromErrno(err), shown_);
   }
   // The name in other letter case, put there meanwhile, is that file too for a reader who
   // looks names up regardless of case: this one goes again (only while it is this file).
   if (OtherSpellingIn(folder_, to)) {
-    struct stat now {};
-    if (::fstatat(folder_, to.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev &&
-        now.st_ino == made.st_ino) {
-      ::unlinkat(folder_, to.c_str(), 0);
-    }
+    RemoveIfStill(folder_, to, made);
     Raise(58, shown_);
   }
   if (FlushToDisk()) ::fsync(folder_);
@@ -250,10 +282,12 @@ void NewFile::Close() {
     Drop();
     Raise(ErrorFromErrno(err), shown_);
   }
+  struct stat made {};
+  const bool known = ::fstat(fd_, &made) == 0;
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) {
     const int err = errno;
-    ::unlinkat(folder_, name_.c_str(), 0);
+    if (known) RemoveIfStill(folder_, name_, made);
     Raise(ErrorFromErrno(err), shown_);
   }
 }

@@ -2,6 +2,7 @@
 // place (the atomic replace's temporary file, a PDF, the control registry, a download).
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/basic/types.h"
@@ -60,5 +61,17 @@ class NewFile {
   std::filesystem::path path_;
   String shown_;
 };
+
+// For tests: walks the ways PutInPlaceOfNothing takes on a file system that lacks the one-step
+// rename that replaces nothing (`noRenameNoReplace`) and hard links too (`noHardLinks`), as a
+// share may; `beforeTakingName` is called just before the name is taken, with how: "rename"
+// (the one step), "link" (the second name) or "placeholder" (the rename over the empty file
+// that holds the name, once it was found still there). An empty struct ends it.
+struct NewFilePlacementForTests {
+  bool noRenameNoReplace = false;
+  bool noHardLinks = false;
+  std::function<void(const char* how)> beforeTakingName;
+};
+void SetNewFilePlacementForTests(NewFilePlacementForTests placement);
 
 }  // namespace tw

@@ -15,7 +15,7 @@ bool BeginsWithDigit1To9(const String& line) { return !line.empty() && line[0] >
 }  // namespace
 
 void ReadTable5CategoryNames() {
-  const String path = FindInBlsFolders("catname.ppi");
+  const String path = FindBlsReferenceFile("catname.ppi").path;
   if (path.empty()) return;
   const std::vector<String> lines = ReadBlsLines(path);
   g.CodeWidth = lines.size() >= 2 ? CodeWidthOfHeader(lines[1]) : kNarrowCodeWidth;

@@ -64,7 +64,7 @@ bool StartCpiDrugCategories(DataInputScreen&, StartContext&) {
 bool StartCpiCategoryList(DataInputScreen&, StartContext& c) {
   if (c.ppiRowsPresent >= 1) return true;
   // A list the index folders lack is told of by the calculation, which opens it.
-  const String path = FindInBlsFolders("catname.cpi");
+  const String path = FindBlsReferenceFile("catname.cpi").path;
   if (path.empty()) return true;
   if (const String fault = CpiCategoryRowsFault(ReadBlsLines(path)); !fault.empty())
     throw DamagedCategoryListError("catname.cpi", fault, "CPI");

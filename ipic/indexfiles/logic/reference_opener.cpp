@@ -61,10 +61,17 @@ String IpicReferenceFileName(Integer kind, Integer cpiFlag, Integer ppiFlag) {
 void OpenIpicReferenceFile(Integer kind, Integer cpiFlag, Integer ppiFlag) {
   const String name = IpicReferenceFileName(kind, cpiFlag, ppiFlag);
   const bool checkFormat = ppiFlag != 0 && ProgramVersionChecksFormat();
-  const String found = FindInBlsFolders(name);
+  const FolderFileLook look = FindBlsReferenceFile(name);
+  const String found = look.path;
   if (found.empty()) {
     CloseIpicReferenceFile(g.FileNumber);
-    MsgBox("The " + name + " file cannot be found." + g.CrLf + g.CrLf + "Select OK to go to IPIC Menu." + g.CrLf +
+    // A folder that could not be looked in may hold it spelt otherwise: the message says so.
+    const String notLookedFor = look.passedOver.empty()
+                                    ? String()
+                                    : g.CrLf + g.CrLf + "It may be in a folder that could not be searched: " +
+                                          look.refusal + ". A file there is read when named " + name +
+                                          ", spelt exactly so.";
+    MsgBox("The " + name + " file cannot be found." + notLookedFor + g.CrLf + g.CrLf + "Select OK to go to IPIC Menu." + g.CrLf +
                g.CrLf + "Obtain this file from Tarnwick, Inc. & place file in proper directory.",
            vbOKOnly, "MISSING Tarnwick IPIC FILE");
     g.IpicStatus = IpicRunReferenceFileMissing;

@@ -239,7 +239,7 @@ IndexHistoryBuild BuildIndexHistory(WorkbookGrid& grid, IndexHistoryType type, c
   Throttle throttle(view);
   const std::function<void()> yield = [&throttle] { throttle(); };
   const String listName = "catname." + IndexHistoryExtension(type);
-  const String listPath = FindInBlsFolders(listName, true);
+  const String listPath = FindBlsReferenceFile(listName, true).path;
   LogTrace(" frmPPIHistory: building the " + UCase(IndexHistoryExtension(type)) + " history from " + listPath);
   if (listPath.empty()) {
     NotBuilt("The index history cannot be built: the category list " + listName +

@@ -308,11 +308,13 @@ class AnsweringDialogs : public test_support::FirstButtonDialogs {
 // the setup), or a Save As of a new file d1/x.prn, killed at every step; then the folder d1
 // cannot come back where it was: removed,
 // moved to another folder, renamed, or put back from a copy (another folder with the same
-// files). The opening asks whether to finish the change without the file; No leaves
+// files, the change's copy and temporary files among them). The opening asks whether to finish
+// the change without the file (always, where the journal names it and the folder is a copy); No leaves
 // everything as it is and names that way out; Yes finishes it: the company folder is then
 // wholly as before the change or wholly as after it, no journal, copy or temporary file is
-// left in it, nothing wherever d1 went (or came from) is touched, and no later opening names
-// a copy or asks again.
+// left in it, nothing wherever d1 went (or came from) is touched, and no later opening asks
+// again to finish it (a copy put back at d1 has what it holds of the change named, as what a
+// change left beside the file).
 TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithoutItWhenAsked) {
   const stdfs::path shared = folder_ / "sh";
   const stdfs::path d1 = shared / "d1";
@@ -437,15 +439,27 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
               << fileMessages_[0];
           EXPECT_EQ(outside(), beyond);
         } else {
-          // Nothing of the change at the file's path, or a folder put back from a copy that
-          // holds the change's own copy beside the file: finished there as ever.
+          // Nothing of the change at the file's path: finished as ever. A folder put back from a
+          // copy is never the one the change wrote in, even where it holds the change's own copy
+          // beside the file (copied along): the opening always asks.
           EXPECT_TRUE(kept.ok) << kept.message;
+          EXPECT_FALSE(names && std::string(fates[f].what) == "put back from a copy");
         }
         const std::map<String, std::string> now = test_support::FolderSnapshot(company_);
         EXPECT_TRUE(now == before || now == after) << ::testing::PrintToString(now);
-        // The next opening finds nothing left to finish, ask or name.
+        // The next opening finds nothing left to finish. What a folder put back from a copy
+        // holds of the change (its copy and temporary files, copied along) is named there as
+        // what a change left beside the file, and stays on No; nothing else is asked or named.
+        const std::map<String, std::string> there = outside();
         EXPECT_TRUE(open(vbNo).ok);
-        EXPECT_TRUE(dialogs.asked.empty());
+        if (names && std::string(fates[f].what) == "put back from a copy" && !dialogs.asked.empty()) {
+          ASSERT_EQ(dialogs.asked.size(), 1u);
+          EXPECT_NE(dialogs.asked[0].find("Beside its inputs file " + (d1 / road.file).string()), String::npos)
+              << dialogs.asked[0];
+          EXPECT_EQ(outside(), there);
+        } else {
+          EXPECT_TRUE(dialogs.asked.empty()) << ::testing::PrintToString(dialogs.asked);
+        }
         EXPECT_TRUE(fileMessages_.empty()) << ::testing::PrintToString(fileMessages_);
         EXPECT_EQ(test_support::FolderSnapshot(company_), now);
       }

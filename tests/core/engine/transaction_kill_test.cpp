@@ -324,5 +324,35 @@ TEST_F(CompanyCreationKillTest, ASetupFilePutThereAtTheLastMomentIsKept) {
   }
 }
 
+// A setup file another program puts beside a new company's first one once it is in place, its
+// name spelt in other letter case: both stand, so each opening names them both with the one it
+// read, and neither is changed or removed.
+TEST_F(CompanyCreationKillTest, ASecondSetupFilePutBesideTheNewOneIsNamedAtEveryOpening) {
+  NewCompany();
+  ASSERT_TRUE(CreateCompanySetup().ok);
+  const std::string theirs = "set up by another program afterwards\r\n";
+  test_support::WriteTextFile(folder_ / "COINFOW.DAT", theirs);
+  const auto both = Snapshot();
+  ASSERT_EQ(both.size(), 2u);
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    fileMessages_.clear();
+    ResetSharedState();
+    g.DiskDriveDefault = Folder();
+    g.HoldGetCoinfoWhereFrom = "test";
+    const FileResult r = ReadCompanySetup();
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(g.CompanyName, "New Supply Co");
+    ASSERT_EQ(fileMessages_.size(), 1u);
+    const String& told = fileMessages_[0];
+    for (const char* part : {"holds more than one company setup file, the name spelt in other letter case: ",
+                             "COINFOW.DAT", "This program read coinfow.dat;"}) {
+      EXPECT_NE(told.find(part), std::string::npos) << told;
+    }
+    EXPECT_NE(told.find(Folder()), std::string::npos) << told;
+    EXPECT_EQ(Snapshot(), both);
+  }
+}
+
 }  // namespace
 }  // namespace tw

@@ -18,6 +18,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/folder_lock.h"
 #include "platform/fs/held_folder.h"
+#include "tests/support/kill_test.h"
 #include "tests/support/other_user.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 
@@ -247,6 +248,56 @@ TEST_F(CompanyTransactionTest, AKilledSaveOfAnInputsFileElsewhereIsFinishedByIts
                              {"other.prn", "not ours"},
                              {".inputs.prn.tw-Qq77Rr", "another program's"}}));
   }
+}
+
+// A save of an inputs file kept in another folder alone (Screen 3's Save File), killed before
+// every change it makes on disk, then its journal removed by hand: whatever it left beside the
+// file (its copy, the copy it was still writing, the file it was writing) is named by the next
+// opening in its one question, and nothing there is removed or changed on No.
+TEST_F(CompanyTransactionTest, EveryLeftoverOfASaveOfAFileElsewhereIsNamedWithoutItsJournal) {
+  const String inputs = OutsidePath("v.prn");
+  const auto fresh = [&] {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::remove_all(outside_);
+    std::filesystem::create_directories(outside_);
+    WriteBytes("coinfow.dat", SetupNaming(inputs, "After"));
+    WriteOutside("v.prn", "1  1,745,200  1.022");
+  };
+  const auto save = [&] {
+    ForgetCompanyOnDisk(g.DiskDriveDefault);
+    WriteCompanyFileAsChange(g.DiskDriveDefault, inputs, "1  3,200,000  1.032");
+  };
+  fresh();
+  const int steps = test_support::RunChangeKilledAt(0, save);
+  ASSERT_GT(steps, 2);
+  int named = 0;
+  for (int kill = 1; kill <= steps; ++kill) {
+    SCOPED_TRACE("killed before file change " + std::to_string(kill) + " of " + std::to_string(steps));
+    fresh();
+    ASSERT_EQ(test_support::RunChangeKilledAt(kill, save), -1);
+    std::filesystem::remove(folder_ / kTransactionJournalName);
+    const std::map<String, std::string> beside = Outside();
+    std::vector<String> left;
+    for (const auto& [name, bytes] : beside) {
+      if (name != "v.prn") left.push_back(OutsidePath(name));
+    }
+    ScriptedDialogs dialogs;  // any question but the one expected fails the test
+    if (!left.empty()) {
+      dialogs.ExpectMsgBox("Company Files", TextMatch::Contains("Beside its inputs file " + inputs), vbNo,
+                           vbYesNo | vbQuestion | vbDefaultButton2);
+    }
+    messages_.clear();
+    EXPECT_TRUE(ReadCompanySetup().ok);
+    EXPECT_EQ(messages_, std::vector<String>());
+    if (!left.empty()) {
+      ++named;
+      ASSERT_EQ(dialogs.Shown().size(), 1u);
+      for (const String& file : left) EXPECT_NE(dialogs.Shown()[0].text.find(file), String::npos) << file;
+    }
+    EXPECT_EQ(Outside(), beside);
+  }
+  EXPECT_GT(named, 1);
 }
 
 // A save of an inputs file kept in another folder (the setup naming it as before) killed with

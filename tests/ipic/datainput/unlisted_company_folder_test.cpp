@@ -6,8 +6,10 @@
 // the current folder's file in place of the company's), the IPIC menu's load buttons (never
 // sent to make new settings), the message of a data workbook that could not be read, and the
 // IPIC menu's buttons for saved reports and index files (which stay, for what they open to
-// say why). The run's index file goes on to another folder's copy but says which it takes in
-// place of the company's own, and the index file survey names the folders it could not list.
+// say why). The run's index file, the category lists and the weights go on to another folder's
+// copy but say which they take in place of the company's own (or, where none is, that the file
+// may be in the folder that could not be searched), and the index file survey names the folders
+// it could not list.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,9 +28,11 @@
 #include "datainput_test_support.h"
 #include "ipic/datainput/logic/after_run.h"
 #include "ipic/datainput/logic/data_input_load.h"
+#include "ipic/datainput/logic/start_categories.h"
 #include "ipic/driver/ipic_run.h"
 #include "ipic/indexfiles/logic/index_file_names.h"
 #include "ipic/indexfiles/logic/index_files.h"
+#include "ipic/indexfiles/logic/reference_opener.h"
 #include "ipic/menu/logic/index_history.h"
 #include "ipic/menu/logic/ipic_menu.h"
 #include "ipic/reportswindow/logic/reports_load.h"
@@ -143,6 +147,7 @@ TEST_F(UnlistedCompanyFolderTest, AFileInAnotherCaseIsNeverTakenForMissing) {
     const char* onDisk;  // as the folder spells it
     std::function<std::vector<std::string>(test_support::RecordingDialogs&, std::vector<std::string>&)> walk;
     std::vector<std::string> shown;  // each found within what the member is shown, in order
+    const char* progFile = nullptr;  // a file of that name in the program's "bls" folder, for this road only
   };
   const Road roads[] = {
       {"the base layer from the calculation", "bhist.dat", "BHIST.DAT",
@@ -240,6 +245,50 @@ TEST_F(UnlistedCompanyFolderTest, AFileInAnotherCaseIsNeverTakenForMissing) {
         "It may be in a folder that could not be searched: " + cannotLookFor("indx2021.cpi") +
             ". A file there is read when named indx2021.cpi, spelt exactly so.",
         "no index read"}},
+      {"the BLS weights",
+       "blswts.cpi",
+       "BLSWTS.CPI",
+       [](test_support::RecordingDialogs& d, std::vector<std::string>&) {
+         OpenIpicReferenceFile(kIpicBlsWeights, 1, 0);
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back("taken: " + NormalizeSeparators(IpicReferenceFilePath(g.FileNumber)));
+         CloseIpicReferenceFile(g.FileNumber);
+         return shown;
+       },
+       {"BLS FILE NOT LOOKED FOR: The file blswts.cpi of the company folder " + co.string() +
+            " spelt in another case could not be looked for: " + cannotLookFor("blswts.cpi") + ".",
+        "The program takes " + progBls + "/blswts.cpi instead.",
+        "To have the file of " + co.string() + " taken, name it blswts.cpi, spelt exactly so.",
+        "taken: " + progBls + "/blswts.cpi"},
+       "blswts.cpi"},
+      {"the data input Start's CPI category list",
+       "catname.cpi",
+       "CATNAME.CPI",
+       [](test_support::RecordingDialogs& d, std::vector<std::string>&) {
+         testing_datainput::FakeDataInputScreen screen;
+         StartContext start;
+         start.ppiRowsPresent = 0;
+         const bool on = StartCpiCategoryList(screen, start);
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(on ? "checked" : "stopped");
+         return shown;
+       },
+       {"BLS FILE NOT LOOKED FOR: The file catname.cpi of the company folder " + co.string() +
+            " spelt in another case could not be looked for: " + cannotLookFor("catname.cpi") + ".",
+        "The program takes " + progBls + "/catname.cpi instead.", "checked"},
+       "catname.cpi"},
+      {"the BLS weights in no other folder", "blswts.ppi", "BLSWTS.PPI",
+       [](test_support::RecordingDialogs& d, std::vector<std::string>&) {
+         g.IpicStatus = 0;
+         OpenIpicReferenceFile(kIpicBlsWeights, 0, 1);
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(g.IpicStatus == IpicRunReferenceFileMissing ? "not opened" : "opened");
+         return shown;
+       },
+       {"MISSING Tarnwick IPIC FILE: The blswts.ppi file cannot be found.",
+        "It may be in a folder that could not be searched: " + cannotLookFor("blswts.ppi") +
+            ". A file there is read when named blswts.ppi, spelt exactly so.",
+        "not opened"}},
       {"the index file survey", "indx2024.cpi", "indx2024.cpi",
        [](test_support::RecordingDialogs& d, std::vector<std::string>&) {
          const ScopedFixedClock clock(DateSerial(2025, 12, 11));
@@ -267,6 +316,7 @@ TEST_F(UnlistedCompanyFolderTest, AFileInAnotherCaseIsNeverTakenForMissing) {
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
+    if (road.progFile != nullptr) WriteText(InProg(std::string("bls/") + road.progFile), "BLS FILE\r\n");
     WriteText(InCompany(road.spelt), "not read");
     fs::rename(co / road.spelt, co / road.onDisk);
     for (const auto& entry : fs::directory_iterator(co)) {
@@ -296,6 +346,7 @@ TEST_F(UnlistedCompanyFolderTest, AFileInAnotherCaseIsNeverTakenForMissing) {
     });
     EXPECT_EQ(test_support::FolderSnapshot(co), before);  // nothing written
     fs::remove(co / road.onDisk);
+    if (road.progFile != nullptr) fs::remove(InProg(std::string("bls/") + road.progFile));
   }
 }
 

@@ -112,6 +112,89 @@ TEST(NewFileTest, ANewFileNeverReplacesOnePutAtItsName) {
   }
 }
 
+// A file system without the one-step rename that replaces nothing, or without hard links
+// too (a share), takes other ways to the same end: on every way the file is written whole
+// where nothing stands, and what another program puts at the name (before the write, or in
+// other letter case at the last moment, or in place of the empty file that holds the name
+// while the rename fails) stays as it is; nothing of ours is left.
+TEST(NewFileTest, EveryWayOfPuttingANewFileInPlaceKeepsWhatOthersPutThere) {
+  struct Way {
+    const char* what;
+    bool noRenameNoReplace;
+    bool noHardLinks;
+    const char* step;  // where the name is taken on that way
+  };
+  const Way ways[] = {
+      {"the one-step rename", false, false, "rename"},
+      {"a second name", true, false, "link"},
+      {"an empty file holding the name", true, true, "placeholder"},
+  };
+  enum class Theirs { kNone, kBefore, kOtherCaseAtTheLastMoment, kInPlaceOfTheEmptyFile };
+  struct Case {
+    const char* what;
+    Theirs theirs;
+    const char* name;  // the name their file has
+  };
+  const Case cases[] = {
+      {"nothing there", Theirs::kNone, ""},
+      {"a file there before", Theirs::kBefore, "new.dat"},
+      {"the name in other case put there at the last moment", Theirs::kOtherCaseAtTheLastMoment, "NEW.dat"},
+      {"a file put in place of the empty file while the rename fails", Theirs::kInPlaceOfTheEmptyFile, "new.dat"},
+  };
+  for (const Way& way : ways) {
+    for (const Case& c : cases) {
+      if (c.theirs == Theirs::kInPlaceOfTheEmptyFile && std::string(way.step) != "placeholder") continue;
+      SCOPED_TRACE(std::string(way.what) + ", " + c.what);
+      testing::TempDir dir;
+      const fs::path root(dir.path());
+      if (c.theirs == Theirs::kBefore) dir.Write(c.name, "theirs");
+      std::vector<std::string> steps;
+      fs::path movedAway;
+      SetNewFilePlacementForTests({way.noRenameNoReplace, way.noHardLinks, [&](const char* how) {
+                                     steps.push_back(how);
+                                     if (c.theirs == Theirs::kOtherCaseAtTheLastMoment) dir.Write(c.name, "theirs");
+                                     if (c.theirs != Theirs::kInPlaceOfTheEmptyFile) return;
+                                     // Their file renamed over the empty one, and our file gone from its
+                                     // temporary name, so that the rename fails.
+                                     dir.Write("theirs.tmp", "theirs");
+                                     fs::rename(root / "theirs.tmp", root / "new.dat");
+                                     for (const auto& e : fs::directory_iterator(root)) {
+                                       if (e.path().filename().string().rfind(".new.dat.tw-", 0) == 0) {
+                                         movedAway = root / "away";
+                                         fs::create_directory(movedAway);
+                                         fs::rename(e.path(), movedAway / "ours");
+                                       }
+                                     }
+                                   }});
+      int raised = 0;
+      try {
+        AtomicWriteNewFile((root / "new.dat").string(), "ours");
+      } catch (const BasicError& e) {
+        raised = e.Number();
+      }
+      SetNewFilePlacementForTests({});
+      if (!movedAway.empty()) fs::remove_all(movedAway);
+      std::vector<std::string> names;
+      for (const auto& e : fs::directory_iterator(root)) names.push_back(e.path().filename().string());
+      if (c.theirs == Theirs::kBefore) {
+        EXPECT_TRUE(steps.empty());  // refused before any way is taken
+      } else {
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back(), way.step);
+      }
+      if (c.theirs == Theirs::kNone) {
+        EXPECT_EQ(raised, 0);
+        EXPECT_EQ(names, std::vector<std::string>{"new.dat"});
+        EXPECT_EQ(Read(root / "new.dat"), "ours");
+      } else {
+        EXPECT_NE(raised, 0);
+        EXPECT_EQ(names, std::vector<std::string>{c.name});
+        EXPECT_EQ(Read(root / c.name), "theirs");
+      }
+    }
+  }
+}
+
 // The folder a new file was made in is where it is put in place or removed, whatever was
 // put at the folder's path meanwhile: a rename that fails there leaves no temporary file
 // in the folder renamed away, and nothing is made or removed at the folder's path.
