@@ -246,14 +246,11 @@ bool UccSheetIsBlank(const WorkbookGrid& grid) {
 
 UccSaveStatus SaveUccRatesWorkbook(WorkbookGrid& grid, ExcelFileGrid& spread) {
   // A rate cell still holding a text the rule refuses (kept as the workbook wrote it) would be
-  // saved as no rate: the rates are not saved until it is corrected.
+  // saved as no rate: the rates are not saved until it is corrected. A text the rule takes
+  // is kept as the number it read, which is what the workbook stores.
   std::vector<String> refused;
   for (Long r = 5; r <= grid.MaxRow(); ++r) {
-    for (Long c = 2; c <= grid.MaxCol(); ++c) {
-      if (!WrittenRate(grid, r, c)) continue;
-      const CellEntryReading read = ReadUccRateEntry(grid, r, c, grid.TextRC(r, c));
-      if (!read.problem.empty()) refused.push_back("Cell " + GridColumnLetters(c) + CStr(r) + ": " + read.problem);
-    }
+    for (Long c = 2; c <= grid.MaxCol(); ++c) ReadWrittenRate(grid, r, c, refused);
   }
   if (!refused.empty()) {
     MsgBox("These rates are written as text that is no UNICAP rate. The UNICAP rates were not saved; correct the "

@@ -143,6 +143,26 @@ TEST_F(UccSheetTest, ExportThenImportGivesTheSameRates) {
   for (int k = 0; k < 5; ++k) EXPECT_EQ(grid_->NumberRC(5 + k, 2 + k % 2), rates[k]) << k;
 }
 
+// A rate written as text on the sheet (an older workbook's, as the import copies it) is saved
+// as the number the rate's rule reads from it, never as the grid's own plainer reading of the
+// text ("$+0.05" was saved as no rate at all).
+TEST_F(UccSheetTest, ATextRateIsSavedAsTheNumberItsRuleReads) {
+  Make(UnicapOneRate, {{"One", 1, 1000}});
+  Open();
+  const struct {
+    const char* written;
+    double rate;
+  } cases[] = {{"$+0.05", 0.05}, {" .07 ", 0.07}, {"0.0425", 0.0425}};
+  for (Long k = 0; k < 3; ++k) grid_->SetTextRC(5 + k, 2, cases[k].written);
+  ASSERT_EQ(SaveUccRatesWorkbook(*grid_, *spread_), UccSaveStatus::kSaved);
+  for (Long k = 0; k < 3; ++k) EXPECT_EQ(grid_->NumberRC(5 + k, 2), cases[k].rate) << cases[k].written;
+  Open();
+  for (Long k = 0; k < 3; ++k) {
+    EXPECT_EQ(grid_->CellTypeRC(5 + k, 2), GridCellType::kNumber) << cases[k].written;
+    EXPECT_EQ(grid_->NumberRC(5 + k, 2), cases[k].rate) << cases[k].written;
+  }
+}
+
 TEST_F(UccSheetTest, AFailedSaveKeepsTheWorkbookAndTellsTheUser) {
   Make(UnicapOneRate, {{"One", 1, 1000}});
   Open();

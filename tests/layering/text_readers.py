@@ -10,25 +10,36 @@ not name in that file and function fails it, and so does one call more (or fewer
 kind than the list counts there, so a second reading added beside a listed one is seen.
 
 What it counts as reading text:
-  - the runtime's, the program's and the libraries' readers (FREE_READERS), CInt, CLng,
-    CSng and CDbl of a text or of anything it cannot tell to be a number (a member, a
-    call), Qt's toDouble/toInt ..., a stream's ">>";
+  - the runtime's, the program's and the libraries' readers (FREE_READERS: "::strtod" and
+    "std::strtod" alike, the wide wcstod ...), CInt, CLng, CSng and CDbl of a text or of
+    anything it cannot tell to be a number (a member, a call), Qt's toDouble/toInt ...,
+    a QVariant's value<double>() and qvariant_cast<int>() (of a number type), a string
+    stream's or a QTextStream's ">>";
+  - any of those readers bound rather than called: a function pointer, a std::function,
+    an algorithm's argument (= ParseNumber, = &tw::ParseNumber, &QString::toDouble), counted
+    as a call of its kind;
   - the grid's reading of an entry: WorkbookGrid's SetEntryRC, UserEdit, UserPaste and
     PasteFromClipboard (each stores the text as a typed entry, a number where its reader
     ParsePlainNumber takes it), and NumberRC (a text cell read by the same reader) on a
-    sheet a user types into: in a screen that installs an entry or paste check on its grid
-    (SetEntryCheck, SetPasteCheck), in the files whose headers such a screen includes from
-    its own top folder, and in the files and folders the list declares with a "sheet" line;
-  - a hand-written digit loop: a character's digit value taken as c - '0'.
+    sheet a user types into: in the folder (and below) of a screen that installs an entry
+    or paste check or a column rule on its grid (SetEntryCheck, SetPasteCheck,
+    SetColumnRule), in the header and source of every program header those files include
+    (a writer in workbook/export/ the screen hands its sheet to), and in the files and
+    folders the list declares with a "sheet" line;
+  - a hand-written digit loop (DIGIT_LOOP): c - '0', c - 48, c - 0x30, QChar's
+    digitValue(), a table of the ten digits searched for the character, and c & 0x0F in a
+    function that steps a number by ten.
 
   text_readers.py <source root> [<allow list>]   check (exit 1 on a fault)
   text_readers.py --list <source root>           print every call found, grouped as the list
   text_readers.py --self-test                    the check against a small tree of its own
 
-What it cannot see: a reader it has no name for (a new function that reads text by hand
-without c - '0', a library call not in the lists), NumberRC on a user's sheet in a file
-outside the folders of the screens with an entry check that no "sheet" line names, and a call
-made through a pointer or a template it cannot resolve. Reading C++ without a compiler:
+What it cannot see: a reader it has no name for (a new function that reads text by hand in
+none of the digit spellings above, a library call not in the lists), NumberRC on a user's
+sheet in a file that neither lies in the folder of a screen with an entry check or column
+rule, nor is included by one, nor is named by a "sheet" line, a reader handed on under
+another name (a pointer passed through a second variable or a template parameter), and a
+digit masked out with & 0x0F outside any step by ten (a byte's bits look the same). Reading C++ without a compiler:
 comments and the insides of literals are blanked first; the enclosing function is found
 from the braces (a function's body is a brace block at namespace or class level whose
 head ends with its parameter list); Format of a text, which reads a numeric text to
@@ -48,8 +59,10 @@ FREE_READERS = [
     'ParseNumber', 'Val', 'TryParseNumeric', 'ReadNumberEntry', 'ReadInputsField', 'ReadInputsNumber',
     'LeadingNumber', 'Date2Num', 'DateValue', 'TimeValue', 'CDate', 'TryParseDate',
     'stod', 'stof', 'stold', 'stoi', 'stol', 'stoll', 'stoul', 'stoull',
-    'strtod', 'strtof', 'strtold', 'strtol', 'strtoll', 'strtoul', 'strtoull',
+    'strtod', 'strtof', 'strtold', 'strtol', 'strtoll', 'strtoul', 'strtoull', 'strtoimax', 'strtoumax',
+    'wcstod', 'wcstof', 'wcstold', 'wcstol', 'wcstoll', 'wcstoul', 'wcstoull', 'wcstoimax', 'wcstoumax',
     'atof', 'atoi', 'atol', 'atoll', 'from_chars', 'sscanf', 'fscanf', 'scanf', 'vsscanf',
+    'swscanf', 'wscanf', 'vswscanf', '_wtof', '_wtoi', '_wtol', 'qstrtod',
     # the grid's own reading of a typed entry, and the program's cell rules that read text
     'ParsePlainNumber', 'ParseDateEntry', 'ReadDollarCell', 'DollarsOf', 'ReadSheetLinePoolCell',
     'ReadEnteredInputsField',
@@ -58,15 +71,30 @@ FREE_READERS = [
 # grid's reader takes it), and the one that reads a text cell as a number.
 GRID_ENTRY_CALLS = ['SetEntryRC', 'UserEdit', 'UserPaste', 'PasteFromClipboard']
 GRID_NUMBER_CALL = 'NumberRC'
-# A screen whose grid takes typed entries installs one of these checks on it.
-ENTRY_CHECKS = re.compile(r'(\.|->)\s*(SetEntryCheck|SetPasteCheck)\s*\(')
-DIGIT_LOOP = 'digit-loop'  # a character's digit value taken as c - '0'
+# A screen whose grid takes typed entries installs one of these checks or rules on it.
+ENTRY_CHECKS = re.compile(r'(\.|->)\s*(SetEntryCheck|SetPasteCheck|SetColumnRule)\s*\(')
+# A character's digit value taken by hand: c - '0' (or L'0', u'0'), c - 48, c - 0x30, c ^ '0',
+# QChar's digitValue(), a table of the ten digits searched for the character
+# ("0123456789".find(c), strchr(kDigits, c)); and c & 0x0F (0xF, 15) or c ^ 48 (0x30) in a
+# function that also steps a number by ten (v * 10), where the mask is a digit's value
+# rather than the bits of a byte.
+DIGIT_LOOP = 'digit-loop'
 
 # The runtime's conversions that take a number or a text: only the text counts.
 TEXT_OR_NUMBER = ['CInt', 'CLng', 'CSng', 'CDbl']
 # Qt's readers (QString, QStringView, QByteArray, QLocale, QVariant).
 MEMBER_READERS = ['toDouble', 'toFloat', 'toInt', 'toUInt', 'toLong', 'toULong', 'toShort',
                   'toUShort', 'toLongLong', 'toULongLong']
+# A QVariant's value as a number (its text read where it holds one): v.value<double>(),
+# qvariant_cast<int>(v). The kind is named as written, "value<double>", "qvariant_cast<int>".
+NUMBER_TEMPLATE_ARGS = r'(?:double|float|int|long|short|unsigned|qreal|qint\w*|quint\w*|qlonglong|qulonglong|' \
+                       r'std\s*::\s*\w*int\w*|\w*int\d+_t|size_t|Double|Single|Integer|Long|Currency)' \
+                       r'(?:\s+(?:int|long|short|double))*'
+VARIANT_READERS = re.compile(r'(?:(\.|->)\s*(value)|(?<![\w.>])(?:QVariant\s*::\s*)?(qvariant_cast|qvariant_value))'
+                             r'\s*<\s*(' + NUMBER_TEMPLATE_ARGS + r')\s*>\s*\(')
+# The streams a number is read from with ">>".
+STREAM_KINDS = r'\b(?:std\s*::\s*)?(?:w?istringstream|w?stringstream|w?istream|w?ifstream|w?fstream|w?iostream|' \
+               r'basic_\w*stream|QTextStream)'
 
 KEYWORDS_BEFORE_CALL = {'return', 'else', 'case', 'throw', 'co_return', 'co_yield', 'and',
                         'or', 'not', 'do', 'sizeof', 'decltype', 'noexcept', 'new', 'delete'}
@@ -84,7 +112,8 @@ NUMBER_CALLS = re.compile(r'\b(NumberRC|Number\w*|\w*Number|Int|Fix|Abs|Round|Sg
 
 
 ANY_READER = re.compile(r'\b(' + '|'.join(FREE_READERS + TEXT_OR_NUMBER + MEMBER_READERS + GRID_ENTRY_CALLS +
-                                           [GRID_NUMBER_CALL]) + r')\s*\(|stream|\bcin\b|-\s*\'0\'')
+                                           [GRID_NUMBER_CALL]) + r')\b|[Ss]tream|\bcin\b|\'0\'|\b(48|0x30)\b|'
+                        r'&\s*(0x0?[fF]|15)\b|digitValue|0123456789|value\s*<|qvariant_')
 
 
 def blank_literals_and_comments(src):
@@ -293,7 +322,10 @@ def find_calls(text, src=None, user_sheet=False):
     blanking (for digit loops); `user_sheet` counts NumberRC (a sheet a user types into)."""
     calls = []
     names = '|'.join(FREE_READERS + TEXT_OR_NUMBER)
-    for m in re.finditer(r'(?<![\w.>:])((?:[A-Za-z_]\w*\s*::\s*|::\s*)*)(' + names + r')\s*\(', text):
+    # A qualifier is a name and "::" ("tw::", "std::", "::"); a keyword before "::" is none.
+    keyword = r'(?!(?:' + '|'.join(sorted(KEYWORDS_BEFORE_CALL)) + r')\b)'
+    qualified = r'(?<![\w.>:])((?:' + keyword + r'[A-Za-z_]\w*\s*::\s*|::\s*)*)(' + names + r')'
+    for m in re.finditer(qualified + r'\s*\(', text):
         name = m.group(2)
         qualifier = re.findall(r'([A-Za-z_]\w*)\s*::', m.group(1))
         if qualifier and qualifier[-1] not in ('tw', 'std'):
@@ -314,27 +346,78 @@ def find_calls(text, src=None, user_sheet=False):
             if argument_kind(text, arg, m.start()) == 'number':
                 continue
         calls.append((m.start(), name, re.sub(r'\s+', ' ', arg).strip()))
+    # A reader bound rather than called: a function pointer, a std::function, an algorithm's
+    # argument (= &ParseNumber, std::function<...> f = std::stod, transform(..., Val)).
+    for m in re.finditer(r'(?<![\w.>])(' + names + r')\b(?!\s*[(<\w])', text):
+        before = text[max(0, m.start() - 300):m.start()].rstrip()
+        q = re.search(r'(?:([A-Za-z_]\w*)\s*)?::$', before)
+        if q:
+            if q.group(1) and q.group(1) not in ('tw', 'std'):
+                continue  # another class's member of the same name
+            before = before[:q.start()].rstrip()
+        before = re.sub(r'&$', '', before).rstrip()
+        if before.endswith(('=', ',', '(', '{', '?')) or re.search(r'\breturn$', before):
+            calls.append((m.start(), m.group(1), 'bound'))
     for m in re.finditer(r'(\.|->)\s*(' + '|'.join(MEMBER_READERS) + r')\s*\(', text):
         calls.append((m.start(2), m.group(2), ''))
+    # A member reader bound: &QString::toDouble, std::mem_fn(&QByteArray::toInt).
+    for m in re.finditer(r'&\s*(?:[A-Za-z_]\w*\s*::\s*)+(' + '|'.join(MEMBER_READERS) + r')\b(?!\s*\()', text):
+        calls.append((m.start(1), m.group(1), 'bound'))
+    for m in VARIANT_READERS.finditer(text):
+        kind = (m.group(2) or m.group(3)) + '<' + re.sub(r'\s+', '', m.group(4)) + '>'
+        calls.append((m.start(2) if m.group(2) else m.start(3), kind, ''))
     grid_calls = GRID_ENTRY_CALLS + ([GRID_NUMBER_CALL] if user_sheet else [])
     for m in re.finditer(r'(\.|->)\s*(' + '|'.join(grid_calls) + r')\s*\(', text):
         close = matching_paren(text, m.end() - 1)
         calls.append((m.start(2), m.group(2), re.sub(r'\s+', ' ', text[m.end():close]).strip()))
     if src is not None:
-        # c - '0': the literal's inside is blanked in `text`, so it is looked up in `src`.
-        for m in re.finditer(r"-\s*'", text):
-            quote = m.end() - 1
-            if src[quote:quote + 3] == "'0'":
-                calls.append((m.start(), DIGIT_LOOP, ''))
-    # Reading a number from a stream: a string stream's >> into anything.
-    kinds = r'\b(?:std\s*::\s*)?(?:istringstream|stringstream|istream|ifstream|fstream|iostream)'
-    streams = set(re.findall(kinds + r'\s*&?\s*([A-Za-z_]\w*)', text)) | {'cin'}
+        calls.extend(digit_loops(text, src))
+    # Reading a number from a stream: a string stream's (or a QTextStream's) >> into anything.
+    streams = set(re.findall(STREAM_KINDS + r'\s*(?:<[^<>;]*>)?\s*&?\s*([A-Za-z_]\w*)', text)) | {'cin', 'wcin'}
     for s in streams:
         for m in re.finditer(r'(?<![\w.])(?:std\s*::\s*)?' + re.escape(s) + r'\s*>>', text):
             calls.append((m.start(), 'stream>>', ''))
-    for m in re.finditer(kinds + r'\s*[({][^)}]*[)}]\s*>>', text):
+    for m in re.finditer(STREAM_KINDS + r'\s*[({][^)}]*[)}]\s*>>', text):
         calls.append((m.start(), 'stream>>', ''))
     return calls
+
+
+DECIMAL_STEP = re.compile(r'\*\s*=?\s*10\b(?![.\w])|(?<![\w.])10\s*\*')
+DIGIT_SEARCHES = re.compile(r'\b(find_first_of|find_first_not_of|find_last_of|find_last_not_of|strspn|strcspn|'
+                            r'wcsspn|wcscspn)\s*\(\s*(?:[\w.]+\s*,\s*)?$')
+
+
+def digit_loops(text, src):
+    """A character's digit value taken by hand (DIGIT_LOOP). Literals are blanked in `text`,
+    so their insides are looked up in `src` at the same place."""
+    found = []
+    for m in re.finditer(r"(-|\^)\s*(?:u8|[LuU])?'", text):
+        quote = m.end() - 1
+        if src[quote:quote + 3] == "'0'":
+            found.append((m.start(), DIGIT_LOOP, ''))
+    for m in re.finditer(r'-\s*(?:48|0x30)\b(?![.\w])', text):
+        # A subtraction (c - 48), not a negative number (= -48).
+        if re.search(r'[\w)\]\']\s*$', text[max(0, m.start() - 50):m.start()]):
+            found.append((m.start(), DIGIT_LOOP, ''))
+    for m in re.finditer(r'(\.|->)\s*digitValue\s*\(|\bQChar\s*::\s*digitValue\b', text):
+        found.append((m.start(), DIGIT_LOOP, ''))
+    # The ten digits as a table searched for the character; a search for any digit
+    # (find_first_of("0123456789"), strspn) values none.
+    for m in re.finditer(r'(?:u8|[LuU])?"', text):
+        if not src.startswith('0123456789', m.end()):
+            continue
+        if DIGIT_SEARCHES.search(text[max(0, m.start() - 200):m.start()]):
+            continue
+        found.append((m.start(), DIGIT_LOOP, ''))
+    # A mask or an xor that gives a digit's value where the function steps a number by ten.
+    masks = list(re.finditer(r'&\s*(0x0?[fF]|15)\b(?![.\w])|\^\s*(48|0x30)\b(?![.\w])', text))
+    if masks:
+        bodies = scopes(text)
+        for m in masks:
+            body = next(((b, e) for b, e, _ in sorted(bodies, key=lambda x: -x[0]) if b < m.start() < e), None)
+            if body and DECIMAL_STEP.search(text, body[0], body[1]):
+                found.append((m.start(), DIGIT_LOOP, ''))
+    return found
 
 
 def product_files(root):
@@ -350,13 +433,24 @@ def product_files(root):
                 yield os.path.join(rel, f).replace(os.sep, '/') if rel != '.' else f
 
 
-def user_sheet_files(texts, sheets):
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def user_sheet_files(texts, sheets, sources=None):
     """The files that read a sheet a user types into: every file in the folder (and below)
-    of a screen that installs an entry or paste check on its grid, and every file under the
-    paths the list declares with a "sheet" line (a file, or a folder ending in "/")."""
+    of a screen that installs an entry or paste check or a column rule on its grid, every
+    file under the paths the list declares with a "sheet" line (a file, or a folder ending
+    in "/"), and the header and source of every program header those files include (a
+    screen's sheet handed to a writer in another folder, workbook/export/ say)."""
     folders = {os.path.dirname(rel) + '/' for rel, text in texts.items() if ENTRY_CHECKS.search(text)}
     paths = folders | set(sheets)
-    return {rel for rel in texts if any(rel == p or (p.endswith('/') and rel.startswith(p)) for p in paths)}
+    users = {rel for rel in texts if any(rel == p or (p.endswith('/') and rel.startswith(p)) for p in paths)}
+    reached = set()
+    for rel in users:
+        for header in INCLUDE.findall((sources or {}).get(rel, '')):
+            stem = os.path.splitext(header)[0]
+            reached |= {f for f in (header, stem + '.cpp') if f in texts}
+    return users | reached
 
 
 def scan(root, sheets=()):
@@ -367,7 +461,7 @@ def scan(root, sheets=()):
         with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as fh:
             sources[rel] = fh.read()
         texts[rel] = blank_literals_and_comments(sources[rel])
-    users = user_sheet_files(texts, sheets)
+    users = user_sheet_files(texts, sheets, sources)
     found = []
     for rel, text in texts.items():
         if not ANY_READER.search(sources[rel]):
@@ -509,12 +603,76 @@ SELF_TEST_ALLOWED = (
     'core/a.cpp | Gone | Val | a label | the program wrote it\n')
 
 
+# Spellings of a reading, one function each: the kinds the check must count in it (none for
+# a spelling that reads no text as a number).
+SELF_TEST_SPELLINGS = [
+    ('GlobalStrtod', 'double GlobalStrtod(const char* s) { return ::strtod(s, nullptr); }', ['strtod']),
+    ('Wide', 'double Wide(const wchar_t* s) { return wcstod(s, nullptr) + std::wcstol(s, nullptr, 10); }',
+     ['wcstod', 'wcstol']),
+    ('VariantValue', 'double VariantValue(const QVariant& v) { return v.value<double>(); }', ['value<double>']),
+    ('VariantCast', 'int VariantCast(const QVariant& v) { return qvariant_cast<int>(v); }', ['qvariant_cast<int>']),
+    ('TextStream', 'double TextStream(QString t) { QTextStream in(&t); double d = 0; in >> d; return d; }',
+     ['stream>>']),
+    ('MinusFortyEight', 'long MinusFortyEight(const String& t) { long v = 0; for (char c : t) v = v * 10 + (c - 48); '
+     'return v; }', ['digit-loop']),
+    ('MinusHex', 'int MinusHex(char c) { return c - 0x30; }', ['digit-loop']),
+    ('WideZero', 'int WideZero(wchar_t c) { return c - L\'0\'; }', ['digit-loop']),
+    ('DigitValue', 'int DigitValue(QChar c) { return c.digitValue(); }', ['digit-loop']),
+    ('DigitTable', 'size_t DigitTable(char c) { return std::string_view("0123456789").find(c); }', ['digit-loop']),
+    ('MaskInLoop', 'long MaskInLoop(const String& t) { long v = 0; for (char c : t) v = v * 10 + (c & 0x0F); '
+     'return v; }', ['digit-loop']),
+    ('FunctionPointer', 'double FunctionPointer(const String& t) { double (*read)(const String&) = ParseNumber; '
+     'return read(t); }', ['ParseNumber']),
+    ('StdFunction', 'double StdFunction(const String& t) { std::function<double(const String&)> read = &tw::ParseNumber; '
+     'return read(t); }', ['ParseNumber']),
+    ('Algorithm', 'void Algorithm(const Texts& a, Numbers& out) { std::transform(a.begin(), a.end(), out.begin(), Val); }',
+     ['Val']),
+    ('MemberBound', 'auto MemberBound() { return std::mem_fn(&QString::toDouble); }', ['toDouble']),
+    ('DigitsSearched', 'bool DigitsSearched(const String& t) { return t.find_first_not_of("0123456789") == String::npos; }',
+     []),
+    ('ByteMask', 'int ByteMask(unsigned char b) { return (b & 0xF0) == 0xE0 ? b & 0x0F : b; }', []),
+    ('Negative', 'int Negative(int x) { int w = -48; return x + w; }', []),
+    ('UsingDeclaration', 'int UsingDeclaration() { using tw::ParseNumber; return 0; }', []),
+    ('StreamWrite', 'void StreamWrite(QString t) { QTextStream out(&t); out << 1; }', []),
+    ('VariantOfText', 'String VariantOfText(const QVariant& v) { return v.value<String>(); }', []),
+]
+
+
+def self_test_spellings(faults):
+    """Every spelling of the table counted as its kind, and the NumberRC of a screen's sheet in
+    a writer of another folder that the screen's code includes (and not in one it does not)."""
+    import tempfile
+    with tempfile.TemporaryDirectory(prefix='tw_text_readers_') as root:
+        files = {'core/spellings.cpp': 'namespace tw {\n' + ''.join(c + '\n' for _, c, _ in SELF_TEST_SPELLINGS) + '}\n',
+                 'input/screen.cpp': '#include "input/logic/rates.h"\n' + SELF_TEST_SCREEN.split('\n', 1)[1],
+                 'input/logic/rates.h': '#pragma once\n',
+                 'input/logic/rates.cpp': '#include "workbook/export/rates_export.h"\nvoid Save(WorkbookGrid& g) {}\n',
+                 'workbook/export/rates_export.h': '#pragma once\n',
+                 'workbook/export/rates_export.cpp': 'void Export(WorkbookGrid& g) { (void)g.NumberRC(5, 2); }\n',
+                 'workbook/export/report_export.cpp': 'void Other(WorkbookGrid& g) { (void)g.NumberRC(5, 2); }\n'}
+        for rel, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+            with open(os.path.join(root, rel), 'w') as fh:
+                fh.write(text)
+        found = {}
+        for rel, _, func, name, _ in scan(root):
+            found.setdefault(func, []).append(name)
+        for func, _, kinds in SELF_TEST_SPELLINGS:
+            if sorted(found.get(func, [])) != sorted(kinds):
+                faults.append(f'{func}: found {sorted(found.get(func, []))}, expected {sorted(kinds)}')
+        if found.get('Export') != ['NumberRC']:
+            faults.append(f'NumberRC of the screen\'s sheet in an included writer: found {found.get("Export")}')
+        if 'Other' in found:
+            faults.append('NumberRC in a writer no screen includes is counted')
+
+
 def self_test():
     """The check against a small tree of its own: a second call of a listed kind in a listed
     function, a new function reading a user's sheet with NumberRC and DollarsOf, and a
     hand-written digit loop each fail it by file, line and call; a listed call passes; a
     count above the calls found and a stale entry fail; CInt of a number passes, of a member
-    counts; NumberRC counts only on a sheet a user types into."""
+    counts; NumberRC counts only on a sheet a user types into; every spelling of
+    SELF_TEST_SPELLINGS is counted as its kind."""
     import tempfile
     faults = []
     with tempfile.TemporaryDirectory(prefix='tw_text_readers_') as root:
@@ -559,6 +717,7 @@ def self_test():
                 faults.append(f'{what} is not named ("{start}")')
         if len(problems) != 8:  # the two ParseNumber calls of StartEntryAndPeriod are each named
             faults.append(f'{len(problems)} faults, expected 8: {problems}')
+    self_test_spellings(faults)
     for f in faults:
         print('self test: ' + f)
     print('text readers self test: ' + ('failed' if faults else 'passed'))
