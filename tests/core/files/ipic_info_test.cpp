@@ -416,7 +416,7 @@ TEST_F(IpicInfoTest, ValuesTheScreensRulesRefuseAreRefusedNamingFileLineAndValue
     // No reading of its own: no pool under the 10% method, no pool number for the category.
     for (long p = 1; p <= g.TenPercentPools.UBound(); ++p) EXPECT_EQ(g.TenPercentPools(p), 0) << p;
     EXPECT_EQ(g.CategoryPoolNumber(2, 2), 0);
-    if (line == 5) EXPECT_EQ(g.CategoryPoolNumber(2, 1), 3);
+    if (line == 5) { EXPECT_EQ(g.CategoryPoolNumber(2, 1), 3); }
     const String refusal = IpicSettingsRefusal();
     if (c.run) {
       EXPECT_NE(refusal.find(Path("ipicinfw.dat")), String::npos) << refusal;

@@ -177,7 +177,7 @@ TEST_F(LoadTest, ALoadThatLoadsNothingKeepsTheRememberedWorkbook) {
     EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr);
     EXPECT_EQ(g.LastIpicDataFile(), remembered);
     ASSERT_EQ(FileThere(InCompany("ipicinfw.dat")), settings);
-    if (settings) EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), before);
+    if (settings) { EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), before); }
   }
 }
 

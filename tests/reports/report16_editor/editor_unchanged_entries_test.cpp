@@ -1057,7 +1057,7 @@ TEST_F(UnchangedEntriesTest, UnderCustomPricesAChangedComplementPricesItsLayerAs
         EXPECT_GT(storedInflator(k), 0) << g.PeriodName(k);
         EXPECT_EQ(g.InflatorIndex(k), 0) << g.PeriodName(k);
       }
-      if (p < g.PeriodsClosed) EXPECT_GE(decrements, 1);
+      if (p < g.PeriodsClosed) { EXPECT_GE(decrements, 1); }
       if (c.pool == 3) {  // its decrement of 1/31/2016
         EXPECT_EQ(Format(storedInflator(g.PeriodsClosed), "0.000000"), "1.144933");
       }
