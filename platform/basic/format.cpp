@@ -1,5 +1,7 @@
 #include "platform/basic/format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -10,6 +12,7 @@
 #include "platform/basic/dates.h"
 #include "platform/basic/numtext.h"
 #include "platform/basic/strings.h"
+#include "platform/basic/ten_decimals.h"
 
 namespace tw {
 
@@ -514,6 +517,35 @@ String Format(const String& text, const String& picture) {
   DateTime date;
   if (TryParseDate(text, date)) return Format(date, picture);
   return text;
+}
+
+String TenDecimalsText(Double value) {
+  // A whole number of at most fifteen digits is its own fifteen-digit text.
+  if (value > -1e15 && value < 1e15 && value == std::trunc(value)) {
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value));
+    return String(digits, written.ptr);
+  }
+  numtext::Decimal d = numtext::FromDouble(value, 15);
+  const bool minus = d.negative && !d.digits.empty();  // the sign before rounding
+  numtext::RoundHalfAway(d, 10);
+  // d.digits has no leading and no trailing zeros, and at most ten digits after the point.
+  const int n = static_cast<int>(d.digits.size());
+  String out;
+  out.reserve(static_cast<std::size_t>(std::max(n, d.point)) + 14);
+  if (minus) out += '-';
+  if (n > 0 && d.point > 0) {
+    out.append(d.digits, 0, static_cast<std::size_t>(std::min(d.point, n)));
+    if (d.point > n) out.append(static_cast<std::size_t>(d.point - n), '0');
+  } else {
+    out += '0';
+  }
+  if (n > d.point) {
+    out += '.';
+    if (d.point < 0) out.append(static_cast<std::size_t>(-d.point), '0');
+    out.append(d.digits, static_cast<std::size_t>(std::max(d.point, 0)), String::npos);
+  }
+  return out;
 }
 
 String Format(Double value) { return CStr(value); }

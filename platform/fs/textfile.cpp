@@ -52,19 +52,28 @@ OpenFileRead ReadOpenFile(int fd, std::size_t size, std::size_t limit, bool stop
   if (stopAtLimit && size > limit) size = limit;
   if (FileSizeTakenHook()) FileSizeTakenHook()();
   std::string& bytes = read.bytes;
-  bytes.resize(size);
   std::size_t got = 0;
-  while (got < size) {
-    const ssize_t n = ::read(fd, bytes.data() + got, size - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      read.error = errno;
-      break;
+  // Reads into `to`, made at `size`, up to its end or the file's; the bytes read are kept.
+  const auto fill = [&](char* to, std::size_t) {
+    while (got < size) {
+      const ssize_t n = ::read(fd, to + got, size - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        read.error = errno;
+        break;
+      }
+      if (n == 0) break;  // cut short since its size was taken
+      got += static_cast<std::size_t>(n);
     }
-    if (n == 0) break;  // cut short since its size was taken
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
+    return got;
+  };
+#if defined(__cpp_lib_string_resize_and_overwrite)
+  // The file's bytes are the text's first writing: its memory is not cleared before.
+  bytes.resize_and_overwrite(size, fill);
+#else
+  bytes.resize(size);
+  bytes.resize(fill(bytes.data(), size));
+#endif
   if (read.error != 0 || got < size) return read;
   // Whatever was appended meanwhile (and, for a file that gives no size, everything): read
   // beside the text, which grows only when there is more.

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 
 #include "platform/gridio/zip_util.h"
 
@@ -116,11 +117,14 @@ void ZipBuilder::AddDeflated(const std::string& name, std::string_view data, int
   z_stream zs{};
   int rc = deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
   if (rc != Z_OK) throw ZipProblem("the part " + name + " cannot be compressed (" + zError(rc) + ")");
-  e.owned.resize(deflateBound(&zs, static_cast<uLong>(data.size())));
+  // The output room the part could take, left uncleared: deflate writes only what it gives,
+  // and only that is kept, so a part's room is neither cleared nor held beside the others.
+  const uLong bound = deflateBound(&zs, static_cast<uLong>(data.size()));
+  const std::unique_ptr<Bytef[]> out(new Bytef[bound]);
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   zs.avail_in = static_cast<uInt>(data.size());
-  zs.next_out = reinterpret_cast<Bytef*>(e.owned.data());
-  zs.avail_out = static_cast<uInt>(e.owned.size());
+  zs.next_out = out.get();
+  zs.avail_out = static_cast<uInt>(bound);
   const int injected = DeflateFailureHookForTest() ? DeflateFailureHookForTest()(name) : Z_OK;
   rc = injected != Z_OK ? injected : deflate(&zs, Z_FINISH);
   if (rc != Z_STREAM_END) {
@@ -128,8 +132,8 @@ void ZipBuilder::AddDeflated(const std::string& name, std::string_view data, int
     deflateEnd(&zs);
     throw ZipProblem("the part " + name + " cannot be compressed (" + why + ")");
   }
-  e.owned.resize(zs.total_out);
   deflateEnd(&zs);
+  e.owned.assign(reinterpret_cast<const char*>(out.get()), zs.total_out);
   e.header.compressed_size = static_cast<std::uint32_t>(e.owned.size());
   entries_.push_back(std::move(e));
 }

@@ -19,6 +19,7 @@
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
+#include "platform/basic/ten_decimals.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/kestrix/kestrix.h"
 #include "shell/logic/options_file.h"
@@ -780,8 +781,7 @@ ScannedLine ScanLine(const WorkbookGrid& grid, Long r) {
     if (s.line.poolNumberCell) s.line.poolNumber = grid.NumberRC(r, 2);
     s.poolShown = s.line.poolNumberCell ? grid.TextRC(r, 2) : s.line.poolCell;
     if (s.line.poolNumberCell) {
-      String held = Format(s.line.poolNumber, "0.##########");
-      if (!held.empty() && held.back() == '.') held.pop_back();
+      String held = TenDecimalsText(s.line.poolNumber);
       if (Trim(s.poolShown) != held) s.poolHolds = held;
     }
   }
@@ -908,9 +908,7 @@ namespace {
 // cent and beyond; a text cell (an amount written as text, a presence mark) as it shows.
 String DollarCellText(const WorkbookGrid& grid, Long r, Long col) {
   if (grid.CellTypeRC(r, col) != GridCellType::kNumber) return grid.TextRC(r, col);
-  String number = Format(grid.NumberRC(r, col), "0.##########");
-  if (!number.empty() && number.back() == '.') number.pop_back();  // a whole number without its point
-  return number;
+  return TenDecimalsText(grid.NumberRC(r, col));
 }
 }  // namespace
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/basic/dates.h"
 #include "platform/basic/error.h"
+#include "platform/basic/ten_decimals.h"
 
 namespace tw {
 namespace {
@@ -160,6 +163,58 @@ TEST(Format, SingleIsTakenThroughItsSevenDigitText) {
   EXPECT_EQ(Format(0.1f, "0.000000000"), "0.100000000");
   EXPECT_EQ(Format(2.675f, "0.00"), "2.68");
   EXPECT_EQ(Format(1234567.0f, "#,##0"), "1,234,567");
+}
+
+// The ten-decimal text of a number is the picture's text less a trailing point, for every
+// kind of value: whole, cents, beyond ten decimals, rounding up through every digit, tiny,
+// fifteen digits and past them, negative and a negative that rounds to nothing.
+TEST(Format, TenDecimalsTextIsThePictureTextWithoutATrailingPoint) {
+  struct Case {
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {-0.0, "0"},
+      {1234, "1234"},
+      {-1234, "-1234"},
+      {265300.40, "265300.4"},
+      {0.05, "0.05"},
+      {-0.05, "-0.05"},
+      {1.005, "1.005"},
+      {0.12345678905, "0.1234567891"},
+      {0.123456789049, "0.123456789"},
+      {9.99999999996, "10"},
+      {-9.99999999996, "-10"},
+      {0.00000000005, "0.0000000001"},
+      {0.00000000004, "0"},
+      {-0.00000000004, "-0"},
+      {1e-20, "0"},
+      {123456789012345.6, "123456789012346"},
+      {1e20, "100000000000000000000"},
+      {2195801.20, "2195801.2"},
+      {1.0 / 3.0, "0.3333333333"},
+      {999999999999999.0, "999999999999999"},
+      {-1e15, "-1000000000000000"},
+      {0.1 + 0.2, "0.3"},
+  };
+  for (const Case& c : cases) {
+    String pictured = Format(c.value, "0.##########");
+    if (!pictured.empty() && pictured.back() == '.') pictured.pop_back();
+    EXPECT_EQ(TenDecimalsText(c.value), c.expected) << c.value;
+    EXPECT_EQ(TenDecimalsText(c.value), pictured) << c.value;
+  }
+  // A spread of values of every size, whole and not, against the picture's text.
+  for (int e = -14; e <= 18; ++e) {
+    for (double m : {1.0, 1.5, 2.675, 7.0 / 9.0, 9.999999999999, 4.4999999999995}) {
+      for (double sign : {1.0, -1.0}) {
+        const double v = sign * m * std::pow(10.0, e);
+        String pictured = Format(v, "0.##########");
+        if (!pictured.empty() && pictured.back() == '.') pictured.pop_back();
+        EXPECT_EQ(TenDecimalsText(v), pictured) << v;
+      }
+    }
+  }
 }
 
 TEST(Format, SectionsLiteralsAndScaling) {
