@@ -68,7 +68,8 @@ OpenFileRead ReadOpenFile(int fd, std::size_t size, std::size_t limit, bool stop
     return got;
   };
 #if defined(__cpp_lib_string_resize_and_overwrite)
-  // The file's bytes are the text's first writing: its memory is not cleared before.
+  // Where the library offers it (a later standard than the one the program is built to), the
+  // file's bytes are the text's first writing: its memory is not cleared before.
   bytes.resize_and_overwrite(size, fill);
 #else
   bytes.resize(size);
