@@ -386,6 +386,15 @@ bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
     return false;
   }
   const Integer n = static_cast<Integer>(d + 1);
+  // With no inputs file saved there is nothing to close: refused before a question that
+  // would name no file.
+  if (Trim(g.CurrentInputsFile).empty()) {
+    MsgBox("No LIFO inputs file has been saved for the " + Label(n) +
+               " period, so it cannot be closed. Enter and save the period's inputs first.",
+           vbOKOnly + vbExclamation, "CLOSE PERIOD END");
+    g.ErrorFlag = 1;
+    return false;
+  }
   if (g.QuietMode != 1) {
     String question = "If Yes is selected, the " + ShortenPeriodLabel(Label(n)) + " period will be closed using the " +
                       kLineBreak + g.CurrentInputsFile + " LIFO inputs file.";
@@ -409,10 +418,7 @@ bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
   const FileLookup inputs = refusal.empty() ? LookForFile(inputsPath) : FileLookup{};
   if (inputs.is == FileIs::kNotToBeLookedFor) refusal = inputs.refusal;
   String missingText;
-  if (Trim(g.CurrentInputsFile).empty()) {
-    missingText = "No LIFO inputs file has been saved for the " + Label(n) +
-                  " period, so it cannot be closed. Enter and save the period's inputs first.";
-  } else if (!refusal.empty()) {
+  if (!refusal.empty()) {
     missingText = "The LIFO inputs file " + g.CurrentInputsFile + " cannot be read: " + refusal + ", so the " +
                   Label(n) + " period cannot be closed.";
   } else if (inputs.is == FileIs::kNotThere) {

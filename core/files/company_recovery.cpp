@@ -401,7 +401,11 @@ void AskAboutLeftovers(FileResult& result, const String& folder, const HeldFolde
     told = "A change of the company in " + folder + " was interrupted, and no journal of it names what it left.";
   }
   if (!found.temporaries.empty()) {
-    told += " So were the temporary files that change was writing, which hold what it had written of its files: " +
+    // "So were" follows only the copies' "They were left as they are".
+    told += String(found.unnamedCopies.empty() ? " It left the temporary files it was writing, which hold what it "
+                                                 "had written of its files, and they were left as they are: "
+                                               : " So were the temporary files that change was writing, which hold "
+                                                 "what it had written of its files: ") +
             ListOf(found.temporaries) + ".";
   }
   if (!setupCopyUnread.empty()) told += " " + setupCopyUnread;

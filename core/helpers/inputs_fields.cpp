@@ -216,6 +216,12 @@ EnteredInputsField ReadEnteredInputsField(InputsField field, const String& entry
   const String takes = index && !ownWords
                            ? RuleOf(field, InputsRoad::kEntered) + " Or type the change in percent, such as 5% or -3%."
                            : out.reading.rule;
+  // A percentage where the field takes none is a number it cannot take, as a UNICAP rate
+  // of 5% is, not "no number".
+  if (!index && !number.number && ReadNumberEntry(read, true).number) {
+    out.problem = EntryNotTaken(read, place, takes);
+    return out;
+  }
   out.problem = NumberEntryProblemAt(number, read, place, index, takes);
   if (out.problem.empty() && !out.reading.Taken()) out.problem = EntryNotTaken(read, place, takes);
   return out;

@@ -298,6 +298,7 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
     grid.RangeCommandC(5, 2, grid.MaxRow(), grid.MaxCol(), true);
     // The pool names over the columns show and print whole ("CEREALS & BREAD", not "CEREALS").
     WidenColumnsToTheirHeadings(grid, 4, 5, grid.MaxCol());
+    WidenPoolCCValueColumns(grid);
     grid.PlaceActiveCell(6, 2);
     grid.PlaceActiveCell(grid.MaxRow(), 2);
     grid.PlaceActiveCell(std::min<Long>(g.PeriodsClosed + 8, grid.MaxRow()), 2);
@@ -328,9 +329,34 @@ void PoolCCCellEdited(WorkbookGrid& grid) {
   grid.ReadActiveCell(row, col);
   g.ActiveCell(1) = row;
   g.ActiveCell(2) = col;
-  if (grid.NumberRC(row, col) != 0) {
-    grid.SetSelection(row, col, row, col);
+  // Every complement shows in the sheet's format, a block pasted as a cell typed: the
+  // cells of the value area that show another format are the ones the edit or paste set.
+  const GridSheet& sheet = grid.SheetData(grid.Sheet());
+  std::vector<std::pair<Long, Long>> unformatted;
+  sheet.ForEachCell([&](Long r, Long c, const GridCell& cell) {
+    if (r < 6 || c < 2 || r > grid.MaxRow() || c > grid.MaxCol()) return;
+    if (cell.type != GridCellType::kNumber || grid.NumberRC(r, c) == 0) return;
+    if (grid.StyleById(sheet.EffectiveStyleId(r, c)).number_format == kPoolCCValueFormat) return;
+    unformatted.emplace_back(r, c);
+  });
+  if (unformatted.empty()) return;
+  const String selection = grid.Selection();
+  for (const auto& [r, c] : unformatted) {
+    grid.SetSelection(r, c, r, c);
     grid.SetNumberFormat(kPoolCCValueFormat);
+  }
+  grid.SetSelection(selection);
+  WidenPoolCCValueColumns(grid);
+}
+
+void WidenPoolCCValueColumns(WorkbookGrid& grid) {
+  const GridSheet& sheet = grid.SheetData(grid.Sheet());
+  for (Long c = 2; c <= grid.MaxCol(); ++c) {
+    if (Trim(grid.TextRC(5, c)).empty()) continue;
+    const GridStyle& st = grid.StyleById(sheet.EffectiveStyleId(6, c));
+    // The widest complement the rule takes, in the sheet's format: 1.50000000.
+    const Long needed = GenerousTextWidth(Format(kLargestCostComplement, kPoolCCValueFormat), st.font_size, st.bold);
+    if (grid.ColWidth(c) < needed) grid.SetColWidth(c, needed);
   }
 }
 

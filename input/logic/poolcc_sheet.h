@@ -66,8 +66,12 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid);
 // label) keeps the entry as typed.
 CellEntryReading ReadPoolCCEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry);
 
-// A value typed into a cell: a number other than 0 gets the number format "#.00000000".
+// The cells a typed value or a paste changed: each number other than 0 gets the number
+// format "#.00000000", and the pool columns stay wide enough to show it.
 void PoolCCCellEdited(WorkbookGrid& grid);
+// Widens each pool column (a heading in row 5) to show the largest complement the rule takes
+// in the format "#.00000000" (1.50000000) whole, never as "#" signs.
+void WidenPoolCCValueColumns(WorkbookGrid& grid);
 
 // The print setup of the sheet (range, orientation, margins, fit, paper, job "ReportA").
 void SetupPoolCCPrint(WorkbookGrid& grid);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/files/company_transaction.h"
+#include "core/helpers/inputs_fields.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -223,8 +224,9 @@ CellEntryReading ReadUccRateEntry(const WorkbookGrid& grid, Long row, Long col, 
   place += ", " + PeriodOfRow(grid, row);
   constexpr const char* kRateTakes =
       "A UNICAP rate is typed as a fraction from 0 to 1: 0.045 for a rate of 4.5 percent.";
-  // Read once; a percentage is read only to be refused in the rate's own words.
-  const NumberEntry n = ReadNumberEntry(entry, true);
+  // Read once, by the reading of the other rate and complement cells (a lone "." is 0 there
+  // too); a percentage is read only to be refused in the rate's own words.
+  const NumberEntry n = ReadInputsNumber(entry, true);
   if (n.number && n.percent) return {EntryNotTaken(entry, place, kRateTakes), {}};
   if (String problem = NumberEntryProblemAt(n, entry, place, false, kRateTakes); !problem.empty()) {
     return {std::move(problem), {}};

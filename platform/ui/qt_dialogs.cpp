@@ -91,6 +91,34 @@ class EnterInListPressesAccept : public QObject {
   QFileDialog* dialog_;
 };
 
+// A file dialog in which a folder's path typed in the name field and taken by Open or Enter
+// goes into that folder and leaves the name field with the proposed name (empty when none),
+// as going into it from the list does: the path left in the field would grey out Open there,
+// and Enter would then do nothing.
+class TypedFolderGoesIn : public QFileDialog {
+ public:
+  TypedFolderGoesIn(QWidget* parent, const QString& caption) : QFileDialog(parent, caption) {}
+  void SetProposedName(const QString& bare) { proposed_ = bare; }
+
+  void accept() override {
+    auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = nameField != nullptr ? nameField->text().trimmed() : QString();
+    if (fileMode() == QFileDialog::AnyFile && !typed.isEmpty()) {
+      const QFileInfo info(QDir(directory()).filePath(QDir::fromNativeSeparators(typed)));
+      if (info.isDir()) {
+        setDirectory(info.absoluteFilePath());
+        nameField->setText(proposed_);
+        emit directoryEntered(directory().absolutePath());
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  QString proposed_;
+};
+
 QString QtPath(const String& path) {
   QString p = ToQString(path);
   p.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -242,7 +270,9 @@ QStringList FileDialogNameFilters(const std::vector<FileFilter>& filters) {
 }
 
 std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget* parent) {
-  auto d = std::make_unique<QFileDialog>(parent, ToQString(r.title));
+  auto typedFolder = std::make_unique<TypedFolderGoesIn>(parent, ToQString(r.title));
+  TypedFolderGoesIn* goesIn = typedFolder.get();
+  std::unique_ptr<QFileDialog> d = std::move(typedFolder);
   d->setOption(QFileDialog::DontUseNativeDialog, true);
   d->setOption(QFileDialog::HideNameFilterDetails, true);
   if (r.kind == FileDialogKind::Save) {
@@ -293,6 +323,7 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget
     // field is empty: Open in a new company's empty folder takes its setup file's name.
     auto* nameField = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     const QString bare = QFileInfo(name).fileName();
+    goesIn->SetProposedName(bare);
     if (nameField != nullptr && d->fileMode() == QFileDialog::AnyFile && !bare.isEmpty()) {
       QObject::connect(d.get(), &QFileDialog::directoryEntered, nameField, [nameField, bare] {
         if (nameField->text().trimmed().isEmpty()) nameField->setText(bare);

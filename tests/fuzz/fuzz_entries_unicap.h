@@ -13,4 +13,8 @@ namespace tw::fuzz {
 // pool count.
 void UnicapRatesWorkbook(const std::uint8_t* data, std::size_t size);
 
+// The same for the pool cost complements workbook poolcc.xlp as the IPIC run's loader reads
+// it: the leading byte chooses bytes or cells, the pool count and the run's period.
+void PoolCostComplementsWorkbook(const std::uint8_t* data, std::size_t size);
+
 }  // namespace tw::fuzz

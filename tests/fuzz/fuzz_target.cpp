@@ -37,6 +37,8 @@ void EndChildQuietly() { ::_exit(kChildFaultExit); }
 #include "fuzz_entries_driver.h"
 #include "fuzz_entries_ipic.h"
 #include "fuzz_entries_history.h"
+#include "fuzz_entries_meter.h"
+#include "fuzz_entries_reports.h"
 #include "fuzz_entries_shell.h"
 #include "fuzz_entries_unicap.h"
 #endif
@@ -92,6 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tw::fuzz::ControlRegistryText(data, size);
 #elif defined(TW_FUZZ_READER_unicap)
   tw::fuzz::UnicapRatesWorkbook(data, size);
+#elif defined(TW_FUZZ_READER_poolcc)
+  tw::fuzz::PoolCostComplementsWorkbook(data, size);
+#elif defined(TW_FUZZ_READER_conslist)
+  tw::fuzz::ConsolidationListWorkbook(data, size);
+#elif defined(TW_FUZZ_READER_meterdefaults)
+  tw::fuzz::MeterDefaultsFile(data, size);
 #endif
   return 0;
 }

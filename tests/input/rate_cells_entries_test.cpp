@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 #include <cmath>
@@ -35,27 +37,33 @@ namespace {
 constexpr double kRefused = std::numeric_limits<double>::quiet_NaN();
 
 // One entry and what each screen's cell keeps of it: the number, 0 for a cleared cell, or
-// kRefused (the cell keeps the figure it held).
+// kRefused (the cell keeps the figure it held), and the words of a refusal, the same on both
+// screens.
 struct Entry {
   const char* text;
   double rate;        // a UNICAP rate: a fraction from 0 to 1
   double complement;  // a cost complement: from 0 to 1.5
+  const char* refusal;
 };
+constexpr const char* kNotANumber = " is not a number;";
+constexpr const char* kNotTaken = " cannot be taken;";
 const Entry kEntries[] = {
-    {"", 0, 0},
-    {"0", 0, 0},
-    {"-0.05", kRefused, kRefused},
-    {"99,999,999,999,999", kRefused, kRefused},
-    {"abc", kRefused, kRefused},
-    {"(3%)", kRefused, kRefused},
-    {"3.6", kRefused, kRefused},
-    {"2187x", kRefused, kRefused},
-    {"$+0.05", 0.05, 0.05},
-    {"60%", kRefused, kRefused},
-    {"(0.6)", kRefused, kRefused},
-    {".6", 0.6, 0.6},
-    {"1.2", kRefused, 1.2},
-    {"1e1", kRefused, kRefused},
+    {"", 0, 0, ""},
+    {"0", 0, 0, ""},
+    {"-0.05", kRefused, kRefused, kNotTaken},
+    {"99,999,999,999,999", kRefused, kRefused, " is too large to be kept;"},
+    {"abc", kRefused, kRefused, kNotANumber},
+    {"(3%)", kRefused, kRefused, kNotTaken},
+    {"3.6", kRefused, kRefused, kNotTaken},
+    {"2187x", kRefused, kRefused, kNotANumber},
+    {"$+0.05", 0.05, 0.05, ""},
+    {"60%", kRefused, kRefused, kNotTaken},
+    {"5%", kRefused, kRefused, kNotTaken},
+    {"(0.6)", kRefused, kRefused, kNotTaken},
+    {".6", 0.6, 0.6, ""},
+    {".", 0, 0, ""},
+    {"1.2", kRefused, 1.2, kNotTaken},
+    {"1e1", kRefused, kRefused, kNotANumber},
 };
 constexpr Long kCases = static_cast<Long>(std::size(kEntries));
 
@@ -91,7 +99,7 @@ class RateCellsEntriesTest : public CompanyTest {
   // Enters `text` into (row, col) of `view` by `road`; `paste` is the screen's Edit > Paste.
   // A refusal is expected naming `pool`.
   void Enter(GridView* view, const std::function<void()>& paste, Long row, Long col, Road road, const String& text,
-             bool refused, const String& pool) {
+             bool refused, const String& pool, const String& words = String()) {
     WorkbookGrid& book = view->Book();
     ScriptedDialogs dialogs;
     if (refused) {
@@ -123,6 +131,11 @@ class RateCellsEntriesTest : public CompanyTest {
         break;
     }
     dialogs.Verify();
+    // The refusal's words: what is wrong with the entry, as the other screen says it too.
+    if (refused && !words.empty()) {
+      ASSERT_FALSE(dialogs.Shown().empty());
+      EXPECT_NE(dialogs.Shown().back().text.find(words), String::npos) << dialogs.Shown().back().text;
+    }
   }
 
   std::filesystem::path elsewhere_;
@@ -150,7 +163,7 @@ TEST_F(RateCellsEntriesTest, UnicapRatesKeepTheRulesFigureOrTheRateTheyHeld) {
     for (size_t r = 0; r < std::size(kRoads); ++r) {
       const Long col = 2 + static_cast<Long>(r);
       Enter(u->Grid(), [u] { u->Paste_Click(); }, 5 + k, col, kRoads[r], e.text, std::isnan(e.rate),
-            "Pool " + std::to_string(r + 1));
+            "Pool " + std::to_string(r + 1), std::isnan(e.rate) ? e.refusal : "");
     }
   }
   auto expected = [](const Entry& e) { return std::isnan(e.rate) ? kHeld : e.rate; };
@@ -207,7 +220,7 @@ TEST_F(RateCellsEntriesTest, PoolCostComplementsKeepTheRulesFigureOrTheComplemen
     for (size_t r = 0; r < std::size(kRoads); ++r) {
       const Long col = 2 + static_cast<Long>(r);
       Enter(s->Grid(), [s] { s->Paste_Click(); }, 6 + k, col, kRoads[r], e.text, std::isnan(e.complement),
-            "Pool " + std::to_string(r + 1));
+            "Pool " + std::to_string(r + 1), std::isnan(e.complement) ? e.refusal : "");
     }
   }
   auto expected = [](const Entry& e) { return std::isnan(e.complement) ? kHeld : e.complement; };
@@ -240,6 +253,56 @@ TEST_F(RateCellsEntriesTest, PoolCostComplementsKeepTheRulesFigureOrTheComplemen
   }
 }
 
+// A cost complement typed, pasted into one cell or pasted as a block shows alike, in the
+// sheet's format and whole (a number too wide for its column would show as "#" signs).
+TEST_F(RateCellsEntriesTest, PoolCostComplementsShowAlikeAndWholeByEveryRoad) {
+  frmPoolCC* s = nullptr;
+  {
+    ScriptedDialogs missing;
+    missing.ExpectMsgBox("MISSING FILE", TextMatch::Any(), vbYes);
+    s = ShowPoolCostComplements();
+  }
+  ASSERT_NE(s, nullptr);
+  WorkbookGrid& book = s->Book();
+  const char* entries[] = {"1", "1.5", "0.85", ".6"};
+  const String shown[] = {"1.00000000", "1.50000000", ".85000000", ".60000000"};
+  for (Long k = 0; k < 4; ++k) {
+    for (size_t r = 0; r < std::size(kRoads); ++r) {
+      Enter(s->Grid(), [s] { s->Paste_Click(); }, 6 + k, 2 + static_cast<Long>(r), kRoads[r], entries[k], false, "");
+    }
+  }
+  // A block of two rows by three pools, pasted with Edit > Paste.
+  CurrentGridClipboard().SetText("1\t1.5\t0.85\r\n.6\t1\t1.5\r\n");
+  book.SetSelection(12, 2, 12, 2);
+  book.PlaceActiveCell(12, 2);
+  s->Grid()->Sync();
+  s->Paste_Click();
+  const std::pair<Long, Long> block[] = {{12, 0}, {12, 1}, {12, 2}, {13, 3}, {13, 0}, {13, 1}};
+  auto fits = [&](Long row, Long col) {
+    const String text = book.DisplayText(book.Sheet(), row, col);
+    const GridStyle& st = book.StyleById(book.CurrentSheetData().EffectiveStyleId(row, col));
+    QFont font(ToQString(st.font_name));
+    font.setPointSizeF(st.font_size);
+    font.setBold(st.bold);
+    const int room = s->Grid()->ColWidthPixels(col) - 2 * 2 - 1;
+    return QFontMetrics(font).horizontalAdvance(ToQString(text)) <= room;
+  };
+  for (Long k = 0; k < 4; ++k) {
+    SCOPED_TRACE(entries[k]);
+    for (Long col = 2; col <= 4; ++col) {
+      EXPECT_EQ(book.DisplayText(book.Sheet(), 6 + k, col), shown[k]) << "column " << col;
+      EXPECT_TRUE(fits(6 + k, col)) << "column " << col;
+    }
+  }
+  for (size_t i = 0; i < std::size(block); ++i) {
+    const Long row = block[i].first;
+    const Long col = 2 + static_cast<Long>(i % 3);
+    SCOPED_TRACE(::testing::Message() << "block row " << row << " column " << col);
+    EXPECT_EQ(book.DisplayText(book.Sheet(), row, col), shown[block[i].second]);
+    EXPECT_TRUE(fits(row, col));
+  }
+}
+
 // A company without poolcc.xlp opens the current folder's: the screen names that file
 // before anything is saved, and Exit and Save keeps its figures as the company's own. That
 // workbook has no period labels, so an entry refused there is named by its row.
@@ -266,7 +329,7 @@ TEST_F(RateCellsEntriesTest, ACurrentFolderWorkbookIsNamedBeforeItBecomesTheComp
   // The workbook has no period labels: a refusal names the cell's row instead.
   {
     ScriptedDialogs refused;
-    refused.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("\"60%\" for Pool 1, row 6 is not a number"), vbOK);
+    refused.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("\"60%\" for Pool 1, row 6 cannot be taken"), vbOK);
     s->Book().PlaceActiveCell(6, 2);
     s->Grid()->Sync();
     QTest::keyClicks(s->Grid(), QStringLiteral("60%"));

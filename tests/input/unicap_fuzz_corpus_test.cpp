@@ -1,5 +1,5 @@
-// The fuzz entry point of the UNICAP rates workbook over its stored corpus
-// (tests/fixtures/fuzz/unicap/).
+// The fuzz entry points of the UNICAP rates workbook and of the pool cost complements
+// workbook over their stored corpora (tests/fixtures/fuzz/unicap/, tests/fixtures/fuzz/poolcc/).
 #include <gtest/gtest.h>
 
 #include "core/log/problem_log.h"
@@ -12,6 +12,11 @@ namespace {
 
 TEST(FuzzCorpus, UnicapRatesWorkbook) {
   fuzz::RunFuzzCorpus("unicap", &fuzz::UnicapRatesWorkbook);
+  ResetSharedState();
+}
+
+TEST(FuzzCorpus, PoolCostComplementsWorkbook) {
+  fuzz::RunFuzzCorpus("poolcc", &fuzz::PoolCostComplementsWorkbook);
   ResetSharedState();
 }
 

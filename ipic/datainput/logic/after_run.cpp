@@ -91,7 +91,7 @@ bool LoadPoolCostComplements() {
   // earlier run, or of a company opened before.
   g.ResizePoolCostComplement(g.PoolCount);
   const String inCompany = RTrim(g.DiskDriveDefault) + "poolcc.xlp";
-  const String inCurrent = CurrentDirectory() + "\\poolcc.xlp";
+  const String inCurrent = JoinPath(CurrentDirectory(), "poolcc.xlp");
   g.RateTableFile.clear();
   // The company's own file, also when its folder cannot be listed and the name is not there
   // as spelt: its read says why it cannot be read, and no other folder's file stands in.

@@ -678,9 +678,12 @@ std::vector<String> ClearedLayerIndexLines(const GridHistoryEditSheet& sheet,
 
 // One line for each typed index taken otherwise than written (a negative index, a
 // percentage): the period, the column, the entry and what it counts as.
-std::vector<String> IndexReadings(const GridHistoryEditSheet& sheet, const std::vector<TypedIndexCell>& cells) {
+// The readings of the typed cells of the one kind asked: the cost complements or the indexes.
+std::vector<String> IndexReadings(const GridHistoryEditSheet& sheet, const std::vector<TypedIndexCell>& cells,
+                                  bool complements) {
   std::vector<String> lines;
   for (const TypedIndexCell& cell : cells) {
+    if ((cell.column == ColLifoCostComp || cell.column == ColFifoCostComp) != complements) continue;
     const String reading = TypedIndexReading(cell.column, cell.entry);
     if (reading.empty()) continue;
     lines.push_back(Trim(sheet.Text(cell.row, ColPeriod)) + ", " + HistoryColumnHeading(cell.column) + ": typed " +
@@ -790,12 +793,24 @@ String ReplacedFiguresText(Integer pool, const std::vector<String>& lines) {
   return text;
 }
 
-String TypedIndexesTakenText(Integer pool, const std::vector<String>& lines) {
-  if (lines.empty()) return String();
-  String text = "Pool " + CStr(pool) + ": Calculate read these typed indexes as follows:" + g.CrLf;
-  for (const String& line : lines) text += g.CrLf + line;
-  text += g.CrLf + g.CrLf + "The sheet shows each index as it was taken.";
+String TypedIndexesTakenText(Integer pool, const std::vector<String>& indexLines,
+                             const std::vector<String>& complementLines) {
+  if (indexLines.empty() && complementLines.empty()) return String();
+  const String what = complementLines.empty() ? "indexes"
+                      : indexLines.empty()    ? "cost complements"
+                                              : "indexes and cost complements";
+  String text = "Pool " + CStr(pool) + ": Calculate read these typed " + what + " as follows:" + g.CrLf;
+  for (const String& line : indexLines) text += g.CrLf + line;
+  for (const String& line : complementLines) text += g.CrLf + line;
+  text += g.CrLf + g.CrLf +
+          (complementLines.empty() ? String("The sheet shows each index as it was taken.")
+                                   : String("The sheet shows each as it was taken."));
   return text;
+}
+
+const char* TypedIndexesTakenTitle(const std::vector<String>& indexLines, const std::vector<String>& complementLines) {
+  if (complementLines.empty()) return kTypedIndexesTakenTitle;
+  return indexLines.empty() ? kTypedComplementsTakenTitle : kTypedIndexesAndComplementsTakenTitle;
 }
 
 HistorySheetTexts::HistorySheetTexts(const WorkbookGrid& grid, Long sheet) : sheet_(sheet) {
@@ -917,13 +932,16 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     for (const TypedIndexCell& cell : BaseRowMarkedPrices(sheet, run, settledHere, grid)) baseRowPrices.push_back(cell);
     step = "checking the rows' indexes";
     CheckRowsHaveIndexOrBase(sheet, run, settledHere);
-    result.indexReadings = IndexReadings(sheet, typedIndexes);
+    result.indexReadings = IndexReadings(sheet, typedIndexes, false);
+    result.complementReadings = IndexReadings(sheet, typedIndexes, true);
     step = "checking the cleared indexes";
     const std::vector<ClearedLayerIndex> clearedIndexes = ClearedLayerIndexes(sheet, run, settledHere);
     for (const String& line : ClearedLayerIndexLines(sheet, clearedIndexes)) result.indexReadings.push_back(line);
     const std::vector<ClearedDeflatorIndex> clearedDeflators = ClearedDeflatorIndexes(sheet, run, settledHere);
     const std::vector<StandInComplement> standIns = StandInComplements(sheet, run, settledHere);
-    for (const String& line : StandInComplementLines(sheet, run, settledHere, standIns)) result.indexReadings.push_back(line);
+    for (const String& line : StandInComplementLines(sheet, run, settledHere, standIns)) {
+      result.complementReadings.push_back(line);
+    }
     std::vector<std::pair<Double, Double>> storedLifo;  // LIFO inventory, inventory at base
     for (Integer p = run.base; p <= g.PeriodsClosed; ++p) storedLifo.emplace_back(g.LifoInventory(p), g.InventoryAtBase(p));
     const std::vector<Long> storedLiquidations = StoredLiquidationRows(sheet, run, settledHere);
@@ -1012,10 +1030,10 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
       LogTrace(" " + report + " Calculate, last step: " + e.Description());
     }
   }
-  if (!result.indexReadings.empty()) {
-    const String text = TypedIndexesTakenText(result.pool, result.indexReadings);
+  if (!result.indexReadings.empty() || !result.complementReadings.empty()) {
+    const String text = TypedIndexesTakenText(result.pool, result.indexReadings, result.complementReadings);
     LogTrace(" " + report + " Calculate: " + text);
-    MsgBox(text, vbOKOnly + vbInformation, kTypedIndexesTakenTitle);
+    MsgBox(text, vbOKOnly + vbInformation, TypedIndexesTakenTitle(result.indexReadings, result.complementReadings));
   }
   if (!result.replacedFigures.empty()) {
     const String text = ReplacedFiguresText(result.pool, result.replacedFigures);

@@ -30,6 +30,8 @@ inline constexpr const char* kCannotEditCombinedText =
 inline constexpr const char* kCalculateFailedTitle = "HISTORY NOT CALCULATED";
 inline constexpr const char* kTypedFiguresReplacedTitle = "TYPED FIGURES NOT TAKEN";
 inline constexpr const char* kTypedIndexesTakenTitle = "TYPED INDEXES";
+inline constexpr const char* kTypedComplementsTakenTitle = "TYPED COST COMPLEMENTS";
+inline constexpr const char* kTypedIndexesAndComplementsTakenTitle = "TYPED INDEXES AND COST COMPLEMENTS";
 inline constexpr const char* kLiquidationQuestionTitle = "LIQUIDATE THE POOL?";
 
 enum class HistoryCalculateOutcome {
@@ -54,10 +56,16 @@ struct HistoryCalculateResult {
   // The typed indexes taken otherwise than written, one line each ("DEC2015, CUR. YR.
   // DEFLATOR INDEX: typed -0.03, taken as 1.970000 (...)"); shown in a message box.
   std::vector<String> indexReadings;
+  // The typed LIFO and FIFO cost complements taken otherwise than written, one line each;
+  // shown in the same message box, whose title names what it lists.
+  std::vector<String> complementReadings;
 };
 
-// The message listing how typed indexes were taken ("" when none).
-String TypedIndexesTakenText(Integer pool, const std::vector<String>& lines);
+// The message listing how typed indexes and cost complements were taken ("" when none),
+// and its title: "TYPED INDEXES", "TYPED COST COMPLEMENTS" or both.
+String TypedIndexesTakenText(Integer pool, const std::vector<String>& indexLines,
+                             const std::vector<String>& complementLines = {});
+const char* TypedIndexesTakenTitle(const std::vector<String>& indexLines, const std::vector<String>& complementLines);
 
 // The message listing the typed figures Calculate replaced ("" when none).
 String ReplacedFiguresText(Integer pool, const std::vector<String>& lines);

@@ -322,9 +322,10 @@ TEST_F(PeriodCloseTest, UncoveredDecrementTakesThePoolsOwnLayers) {
 TEST_F(PeriodCloseTest, MissingInputsFileOrHistoryGivesAMessage) {
   MakeCostCompany();
   {
+    // Without an inputs file the close is refused before any question naming a file.
     ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("If Yes is selected"), vbYes);
-    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains("No LIFO inputs file has been saved"), vbOK);
+    dialogs.ExpectMsgBox("CLOSE PERIOD END",
+                         TextMatch::Contains("No LIFO inputs file has been saved for the 12/31/2010 period"), vbOK);
     ClosePeriod();
   }
   EXPECT_EQ(g.ErrorFlag, 1);

@@ -389,6 +389,10 @@ TEST_F(CompanyTransactionTest, WhatASaveLeftBesideItsInputsFileWithoutAJournalIs
       EXPECT_NE(asked.find(c.copy == Copy::kNone ? "Remove these temporary files now?" : "Remove these copies now?"),
                 String::npos)
           << asked;
+      // The company folder's temporary files are told as left, never as "So were" after
+      // nothing was said to be left.
+      const auto soWere = asked.find("So were the temporary files");
+      if (soWere != String::npos) EXPECT_LT(asked.find("They were left as they are"), soWere) << asked;
       if (c.atReplace) {
         EXPECT_NE(asked.find(temporary + ", which holds what that change was writing there"), String::npos) << asked;
       }

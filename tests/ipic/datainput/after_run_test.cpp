@@ -423,11 +423,12 @@ TEST_F(AfterRunTest, PoolCostComplementsFromThisCompanyOnly) {
     // Without the company's own, the current folder's file is named before the run takes it.
     std::filesystem::remove(std::filesystem::path(InCompany("poolcc.xlp")));
     ScriptedDialogs named;
-    named.ExpectMsgBox("POOL COST COMPLEMENTS FROM ANOTHER FOLDER", TextMatch::Contains(Prog()), vbOK);
+    named.ExpectMsgBox("POOL COST COMPLEMENTS FROM ANOTHER FOLDER", TextMatch::Contains(InProg("poolcc.xlp")), vbOK);
     named.ExpectMsgBox(TextMatch::Any(), TextMatch::Any(), vbOK);  // the loader's report of the damaged file
     named.ExpectMsgBox("POOL COST COMPLEMENTS NOT LOADED", TextMatch::Contains("poolcc.xlp, which were not loaded"), vbOK);
     EXPECT_FALSE(LoadPoolCostComplements());
     named.Verify();
+    EXPECT_EQ(g.RateTableFile, InProg("poolcc.xlp"));
   }
   g.CostComplementsRequired() = 0;
   g.RateTableFile.clear();

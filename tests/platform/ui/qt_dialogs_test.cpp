@@ -269,6 +269,45 @@ TEST(QtFileDialog, AnEmptyFolderGoneIntoTakesTheProposedNameByOpenOrEnter) {
   }
 }
 
+// A new company's empty folder typed in the name field, its full path or its name in the
+// folder shown, and taken by Enter there: the dialog goes into it and the name field holds
+// the proposed setup file's name, so Open is pressed and a second Enter takes it.
+TEST(QtFileDialog, AnEmptyFolderTypedInTheNameFieldIsGoneIntoAndEnterTakesTheProposedName) {
+  for (const bool fullPath : {true, false}) {
+    SCOPED_TRACE(fullPath ? "full path" : "name in the folder shown");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("NEWCO")));
+    const QString folder = QDir(dir.path() + QStringLiteral("/NEWCO")).canonicalPath();
+    FileDialogRequest r;
+    r.initialDir = FromQString(dir.path());
+    r.fileName = "Coinfow.dat";
+    r.filters = {{"COMPANY DATA FILES", "Coinfow.dat"}, {"ALL FILES", "*.*"}};
+    auto d = BuildFileDialog(r);
+    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_TRUE(name != nullptr && buttons != nullptr);
+    QPushButton* open = buttons->button(QDialogButtonBox::Open);
+    ASSERT_NE(open, nullptr);
+    d->show();
+    auto pressEnter = [name] {
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(name, &enter);
+    };
+    name->setText(fullPath ? folder : QStringLiteral("NEWCO"));
+    pressEnter();
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    EXPECT_EQ(QDir(d->directory()).canonicalPath(), folder);
+    EXPECT_EQ(name->text(), "Coinfow.dat");
+    EXPECT_TRUE(open->isEnabled());
+    pressEnter();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    ASSERT_EQ(d->selectedFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(d->selectedFiles().front()).fileName(), "Coinfow.dat");
+    EXPECT_EQ(QFileInfo(d->selectedFiles().front()).absoluteDir().canonicalPath(), folder);
+  }
+}
+
 // Presses a button of the message box the real service shows next.
 void PressWhenShown(QMessageBox::StandardButton button) {
   QTimer::singleShot(0, [button] {

@@ -742,7 +742,7 @@ TEST_F(UnchangedEntriesTest, ATypedCostComplementOfZeroIsTakenAsAHalfAndSaid) {
     Type(grid, *editor, row, MapCol(ColLifoCostComp), "0");
     {
       ScriptedDialogs dialogs;
-      dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+      dialogs.ExpectMsgBox(kTypedComplementsTakenTitle,
                            TextMatch::Contains(String(period) + ", " + HistoryColumnHeading(ColLifoCostComp) +
                                                ": typed 0, taken as 0.500000"),
                            vbOK);
@@ -751,6 +751,23 @@ TEST_F(UnchangedEntriesTest, ATypedCostComplementOfZeroIsTakenAsAHalfAndSaid) {
     ASSERT_TRUE(editor->UnsavedHistory());
     EXPECT_EQ(Trim(grid.TextRC(row, MapCol(ColLifoCostComp))), "0.500000");
   }
+  // With an index typed as a percentage beside it, one message tells both under a title
+  // naming both.
+  SampleCompany("LakesideStores");
+  WorkbookGrid grid;
+  auto [editor, row] = OpenAt(grid, 2, "1/31/2016");
+  Type(grid, *editor, row, MapCol(ColLifoCostComp), "0");
+  Type(grid, *editor, row, MapCol(ColCurYrDeflatorIndex), "5%");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox(kTypedIndexesAndComplementsTakenTitle,
+                       TextMatch::Contains("Calculate read these typed indexes and cost complements as follows:"),
+                       vbOK);
+  editor->Calculate_Click();
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  const String& told = dialogs.Shown()[0].text;
+  EXPECT_NE(told.find(HistoryColumnHeading(ColCurYrDeflatorIndex) + ": typed 5%, taken as 1.050000"), String::npos)
+      << told;
+  EXPECT_NE(told.find(HistoryColumnHeading(ColLifoCostComp) + ": typed 0, taken as 0.500000"), String::npos) << told;
 }
 
 // Under custom layer prices a LIFO cost complement of 0 typed on 1/31/2016 is taken as a
@@ -788,7 +805,8 @@ TEST_F(UnchangedEntriesTest, UnderCustomPricesAComplementOfZeroLooksBackAsTheClo
       Type(grid, *editor, row, MapCol(ColLifoCostComp), "0");
       {
         ScriptedDialogs dialogs;
-        dialogs.ExpectMsgBox(kTypedIndexesTakenTitle,
+        // A complement's reading comes under a title naming complements, not indexes.
+        dialogs.ExpectMsgBox(kTypedComplementsTakenTitle,
                              TextMatch::Contains("1/31/2016, " + HistoryColumnHeading(ColLifoCostComp) +
                                                  ": typed 0, taken as " + Format(closedComplement, "0.000000")),
                              vbOK);
