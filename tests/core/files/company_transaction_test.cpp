@@ -392,7 +392,9 @@ TEST_F(CompanyTransactionTest, WhatASaveLeftBesideItsInputsFileWithoutAJournalIs
       // The company folder's temporary files are told as left, never as "So were" after
       // nothing was said to be left.
       const auto soWere = asked.find("So were the temporary files");
-      if (soWere != String::npos) EXPECT_LT(asked.find("They were left as they are"), soWere) << asked;
+      if (soWere != String::npos) {
+        EXPECT_LT(asked.find("They were left as they are"), soWere) << asked;
+      }
       if (c.atReplace) {
         EXPECT_NE(asked.find(temporary + ", which holds what that change was writing there"), String::npos) << asked;
       }
