@@ -2,7 +2,7 @@
 // ends it: taken by the column's rule (and then asked about as an unsaved change, or saved
 // with the rest) or refused in the rule's words. The roads: the screen's own close box, the
 // main window's close box, File > Exit and File > Save File, on the UNICAP rates screen,
-// Screen 3 and the pool cost complements screen. A change of company leaves the screens of the company before it: one kept hidden
+// Screen 3, the pool cost complements screen and the IPIC pool numbers screen. A change of company leaves the screens of the company before it: one kept hidden
 // with its changes unsaved is asked about, and the next company never finds its sheet.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,8 @@
 #include "input/frmUCC.h"
 #include "input/input_screens.h"
 #include "input/logic/poolcc_sheet.h"
+#include "ipic/menu/frmIpicPoolNo.h"
+#include "ipic/menu/logic/pool_numbers.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/ui/forms.h"
@@ -134,7 +136,14 @@ TEST_F(OpenEntryExitsTest, EveryExitEndsTheOpenEntryBeforeItAsksOrSaves) {
          return ShowPoolCostComplements();
        },
        7, 3, "0.95", 0.95, "9x5", 0.9, "0.9", false},
+      {"the IPIC pool numbers screen", [](OpenEntryExitsTest&) -> Form* { return ShowIpicPoolNumbers(); },
+       10, 2, "2", 2, "2.6", 1, "1", false, kNotSavedPoolNumbersTitle, vbCancel, vbNo},
   };
+  // The company's PPI categories each in pool 1, its BLS folder holding a PPI file.
+  test_support::WriteTextFile(root_ / "prog" / "bls" / "indx2016.ppi", "PPI\r\nCOMMCODE____ JAN2016\r\n");
+  g.DisableWebDownloads = 1;
+  for (int list = 0; list <= 2; ++list)
+    for (int k = 1; k <= 15; ++k) g.CategoryPoolNumber(list, k) = 1;
   // What each screen's file holds before, typed and saved as a user does.
   for (const GridScreen& s : screens) {
     ScriptedDialogs none;
