@@ -78,6 +78,7 @@ frm18SYr::frm18SYr() {
   F1Book1 = new GridView(this);
   F1Book1->setObjectName(QStringLiteral("F1Book1"));
   F1Book1->SetBook(&book_);
+  DeclareConsolPeriodColumns(book_, this);
   outer->addWidget(F1Book1, 1);
   auto* buttons = new QHBoxLayout;
   Command2 = new QPushButton(QStringLiteral("Back"), this);
@@ -172,7 +173,8 @@ void frm18SYr::Print_Click() {
 
 void frm18SYr::Cut_Click() { book_.UserCut(); }
 void frm18SYr::Copy_Click() { book_.CopyToClipboard(); }
-void frm18SYr::Paste_Click() { book_.UserPaste(); }
+// The grid's own paste, as Ctrl+V pastes: a refusal is told in the column rule's words.
+void frm18SYr::Paste_Click() { F1Book1->Paste(); }
 void frm18SYr::HelpFile_Click() { ShowHelp(); }
 
 void ShowConsolidationPeriods() {

@@ -489,6 +489,11 @@ std::vector<BatchRowNotUsed> RowsNotUsed(const std::vector<BatchCompanyResult>& 
 
 // ---- The batch input workbook ----
 
+void DeclareBatchColumnRules(WorkbookGrid& grid, const void* owner) {
+  grid.ClearColumnRules(owner);
+  for (Long col = 1; col <= 4; ++col) grid.SetColumnRule(col, GridTextRule(), owner);
+}
+
 BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid) {
   BatchInputRows out;
   const Long last = grid.LastUsedRow();

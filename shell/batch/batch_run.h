@@ -81,6 +81,13 @@ struct BatchInputRows {
 // row with a folder name too.
 BatchInputRows ReadBatchInputRows(const WorkbookGrid& grid);
 
+// The columns of the batch workbook a user types or pastes into, as ReadBatchInputRows
+// reads them: the folder suffix, the pool number, the FIFO inventory and the current index
+// each keep the entry as typed, which the batch reads by the field's rule as Screen 3 reads
+// it typed ("0110" stays "0110", "2%" stays the text the index rule reads as 1.02). The
+// other columns, which the batch never reads, take no entry.
+void DeclareBatchColumnRules(WorkbookGrid& grid, const void* owner);
+
 // ---- Companies and names ----
 
 // True when `path` is `folder` itself or lies below it: a test on whole folder names

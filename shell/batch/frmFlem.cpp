@@ -18,6 +18,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
+#include "shell/batch/batch_run.h"
 #include "shell/screens/dir_list_box.h"
 #include "shell/screens/frmCoSelect.h"
 #include "shell/screens/frmCopyR.h"
@@ -149,6 +150,7 @@ void frmFlem::BuildGridAndRunButtons(QVBoxLayout* outer) {
   F1Book1View = new GridView(this);
   F1Book1View->setObjectName(QStringLiteral("F1Book1"));
   F1Book1View->SetBook(&F1Book1);
+  DeclareBatchColumnRules(F1Book1, this);
   outer->addWidget(F1Book1View, 1);
 
   Command1 = NamedButton(this, "Command1", "Select Excel Data File");

@@ -1,8 +1,8 @@
 // Every way out of a screen with a grid ends the entry still open in a cell first, as Enter
 // ends it: taken by the column's rule (and then asked about as an unsaved change, or saved
 // with the rest) or refused in the rule's words. The roads: the screen's own close box, the
-// main window's close box, File > Exit and File > Save File, on the UNICAP rates screen and
-// Screen 3. A change of company leaves the screens of the company before it: one kept hidden
+// main window's close box, File > Exit and File > Save File, on the UNICAP rates screen,
+// Screen 3, the pool cost complements screen and the IPIC pool numbers screen. A change of company leaves the screens of the company before it: one kept hidden
 // with its changes unsaved is asked about, and the next company never finds its sheet.
 #include <gtest/gtest.h>
 
@@ -16,8 +16,13 @@
 
 #include "app_test_support.h"
 #include "core/state/shared_state.h"
+#include "input/frmPoolCC.h"
 #include "input/frmScreen3.h"
 #include "input/frmUCC.h"
+#include "input/input_screens.h"
+#include "input/logic/poolcc_sheet.h"
+#include "ipic/menu/frmIpicPoolNo.h"
+#include "ipic/menu/logic/pool_numbers.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/ui/forms.h"
@@ -88,6 +93,11 @@ struct GridScreen {
   double held;           // what the company's file holds for the cell
   const char* heldText;  // the same typed
   bool exitSaves;        // File > Exit saves (else it asks about unsaved changes)
+  // The question about unsaved changes, the answer that keeps the screen and the one that
+  // lets it go without saving.
+  const char* question = kExitQuestionTitle;
+  int keep = vbNo;
+  int leave = vbYes;
 };
 
 GridView* GridOf(Form* screen) { return screen->findChild<GridView*>(QStringLiteral("F1Book1")); }
@@ -117,15 +127,38 @@ TEST_F(OpenEntryExitsTest, EveryExitEndsTheOpenEntryBeforeItAsksOrSaves) {
          return Forms::Find<frmScreen3>();
        },
        9, 4, "2,222", 2222, "22x", 2500, "2500", false},
+      {"the pool cost complements screen",
+       [](OpenEntryExitsTest& t) -> Form* {
+         // The company's first opening offers a new sheet.
+         ScriptedDialogs dialogs;
+         if (!std::filesystem::exists(t.Company() + kPoolCCFileName))
+           dialogs.ExpectMsgBox("MISSING FILE", TextMatch::Any(), vbYes);
+         return ShowPoolCostComplements();
+       },
+       7, 3, "0.95", 0.95, "9x5", 0.9, "0.9", false},
+      {"the IPIC pool numbers screen", [](OpenEntryExitsTest&) -> Form* { return ShowIpicPoolNumbers(); },
+       10, 2, "2", 2, "2.6", 1, "1", false, kNotSavedPoolNumbersTitle, vbCancel, vbNo},
   };
-  // The rate the UNICAP rates file holds before.
-  {
+  // The company's PPI categories each in pool 1, its BLS folder holding a PPI file.
+  test_support::WriteTextFile(root_ / "prog" / "bls" / "indx2016.ppi", "PPI\r\nCOMMCODE____ JAN2016\r\n");
+  g.DisableWebDownloads = 1;
+  for (int list = 0; list <= 2; ++list)
+    for (int k = 1; k <= 15; ++k) g.CategoryPoolNumber(list, k) = 1;
+  // What each screen's file holds before, typed and saved as a user does.
+  for (const GridScreen& s : screens) {
     ScriptedDialogs none;
-    frmUCC* ucc = static_cast<frmUCC*>(screens[0].open(*this));
-    ASSERT_NE(ucc, nullptr);
-    ucc->Book().SetNumberRC(8, 2, 0.0399);
-    ucc->Command1_Click();  // Exit and Save
-    ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+    Form* screen = s.open(*this);
+    ASSERT_NE(screen, nullptr) << s.name;
+    GridView* view = GridOf(screen);
+    ASSERT_NE(view, nullptr) << s.name;
+    view->Book().SetSelection(s.row, s.col, s.row, s.col);
+    view->Book().PlaceActiveCell(s.row, s.col);
+    view->Sync();
+    QTest::keyClicks(view, ToQString(s.heldText));
+    QTest::keyClick(view, Qt::Key_Return);
+    FileMenuEntry(screen, "&Save File")->trigger();
+    Forms::Unload(screen);
+    ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
   }
   for (const GridScreen& s : screens) {
     {
@@ -148,10 +181,10 @@ TEST_F(OpenEntryExitsTest, EveryExitEndsTheOpenEntryBeforeItAsksOrSaves) {
         QTest::keyClicks(view, ToQString(entry));
         ASSERT_TRUE(view->IsEditing());  // typed, not ended
         if (!taken) dialogs.ExpectMsgBox(kGridEntryRefusedTitle, TextMatch::Contains(entry), vbOK);
-        // A close, or File > Exit that does not save, asks about the entry taken: No keeps
-        // the screen with it.
+        // A close, or File > Exit that does not save, asks about the entry taken: the keeping answer
+        // holds the screen with it.
         const bool asks = taken && road != Road::kFileSaveFile && (road != Road::kFileExit || !s.exitSaves);
-        if (asks) dialogs.ExpectMsgBox(kExitQuestionTitle, TextMatch::Any(), vbNo);
+        if (asks) dialogs.ExpectMsgBox(s.question, TextMatch::Any(), s.keep);
         const auto take = [&] {
           switch (road) {
             case Road::kOwnCloseBox: screen->close(); break;
@@ -167,8 +200,8 @@ TEST_F(OpenEntryExitsTest, EveryExitEndsTheOpenEntryBeforeItAsksOrSaves) {
           ASSERT_TRUE(alive && screen->IsLoaded());
           EXPECT_FALSE(view->IsEditing());
           EXPECT_EQ(view->Book().NumberRC(s.row, s.col), s.takenAs);
-          // Yes lets the screen go, and the file keeps what it held.
-          dialogs.ExpectMsgBox(kExitQuestionTitle, TextMatch::Any(), vbYes);
+          // The leaving answer lets the screen go, and the file keeps what it held.
+          dialogs.ExpectMsgBox(s.question, TextMatch::Any(), s.leave);
           take();
           EXPECT_EQ(dialogs.Remaining(), 0u);
           EXPECT_FALSE(alive && screen->IsLoaded());

@@ -2,11 +2,16 @@
 // takes entries, and its grid takes nothing in a column it declared none for: walked over the
 // sample company's screens (Company Setup's pools and periods sheets, Screen 3, the UNICAP
 // rates, the pool cost complements, Report 16's Edit Data Mode, the IPIC pool numbers, the
-// IPIC data input and the consolidation list). A screen that took entries by the grid's own
-// reading, or a column a user types into without a rule, fails here.
+// IPIC data input, the consolidation list and the batch workbook). The consolidation periods
+// only show what the year options and spin buttons chose: no column of theirs takes an entry.
+// A screen that took entries by the grid's own reading, or a column a user types into without
+// a rule, fails here.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,10 +30,14 @@
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/qt_text.h"
 #include "reports/report16/editor/history_edit_sheet.h"
 #include "reports/report16/frmRpt16.h"
 #include "reports/report16/logic/report16_columns.h"
+#include "reports/report18/frm18SYr.h"
 #include "reports/report18/frmConslist.h"
+#include "shell/batch/batch_run.h"
+#include "shell/batch/frmFlem.h"
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/pools_periods_sheets.h"
 #include "shell/mainmenu/frmMAIN.h"
@@ -51,6 +60,9 @@ struct TypedGrid {
   std::function<QWidget*()> open;
   std::function<WorkbookGrid&(QWidget*)> book;
   std::vector<UserCell> cells;
+  // The cells whose columns are known only once the screen is open.
+  std::function<std::vector<UserCell>()> cellsOnceOpen = nullptr;
+  bool showsOnly = false;  // no column of the grid takes an entry, rule or none
 };
 
 TEST(TypedGridsTest, EveryColumnAUserTypesIntoHasItsRuleAndNoOtherTakesAnEntry) {
@@ -83,7 +95,8 @@ TEST(TypedGridsTest, EveryColumnAUserTypesIntoHasItsRuleAndNoOtherTakesAnEntry) 
          return static_cast<QWidget*>(report);
        },
        [](QWidget* s) -> WorkbookGrid& { return static_cast<frmRpt16*>(s)->Book(); },
-       {{1, kFirstPeriodRow, MapCol(ColCurrentYearCost)}}},
+       {},
+       [] { return std::vector<UserCell>{{1, kFirstPeriodRow, MapCol(ColCurrentYearCost)}}; }},
       {"IPIC pool numbers", "", [] { return static_cast<QWidget*>(ShowIpicPoolNumbers()); },
        [](QWidget* s) -> WorkbookGrid& { return static_cast<frmIpicPoolNo*>(s)->Book(); }, {{1, 1, 2}}},
       {"IPIC data input", "IPICDataInput2017.xlsx",
@@ -101,6 +114,11 @@ TEST(TypedGridsTest, EveryColumnAUserTypesIntoHasItsRuleAndNoOtherTakesAnEntry) 
        {{1, 9, 1}, {1, 9, 2}, {1, 9, 3}, {1, 2, 3}}},
       {"consolidation list", "", [] { return static_cast<QWidget*>(Forms::Show<frmConslist>()); },
        [](QWidget* s) -> WorkbookGrid& { return static_cast<frmConslist*>(s)->Book(); }, {{1, 1, 1}}},
+      {"consolidation periods", "", [] { return static_cast<QWidget*>(Forms::Show<frm18SYr>()); },
+       [](QWidget* s) -> WorkbookGrid& { return static_cast<frm18SYr*>(s)->Book(); }, {}, nullptr, true},
+      {"batch", "", [] { return static_cast<QWidget*>(Forms::Show<frmFlem>()); },
+       [](QWidget* s) -> WorkbookGrid& { return static_cast<frmFlem*>(s)->F1Book1; },
+       {{1, 4, 1}, {1, 4, 2}, {1, 4, 3}, {1, 4, 4}}},
   };
 
   for (const TypedGrid& screen : screens) {
@@ -112,7 +130,9 @@ TEST(TypedGridsTest, EveryColumnAUserTypesIntoHasItsRuleAndNoOtherTakesAnEntry) 
     QApplication::processEvents();
     WorkbookGrid& book = screen.book(form);
     // The cells its users type into take entries by their column's rule.
-    for (const UserCell& cell : screen.cells) {
+    std::vector<UserCell> cells = screen.cells;
+    if (screen.cellsOnceOpen) cells = screen.cellsOnceOpen();
+    for (const UserCell& cell : cells) {
       SCOPED_TRACE(::testing::Message() << "sheet " << cell.sheet << ", cell " << GridColumnLetters(cell.col)
                                         << cell.row);
       EXPECT_TRUE(book.HasColumnRule(cell.col));
@@ -124,20 +144,134 @@ TEST(TypedGridsTest, EveryColumnAUserTypesIntoHasItsRuleAndNoOtherTakesAnEntry) 
     for (Long s = 1; s <= book.NumSheets(); ++s) {
       book.SetSheet(s);
       for (Long col = 1; col <= book.MaxCol(); ++col) {
-        if (book.HasColumnRule(col)) continue;
+        if (book.HasColumnRule(col) && !screen.showsOnly) continue;
         SCOPED_TRACE(::testing::Message() << "sheet " << s << ", column " << GridColumnLetters(col));
-        EXPECT_FALSE(book.ColumnTakesEntries(col));
-        const String held = book.EntryRC(1, col);
-        if (!book.UserEdit(1, col, "0110")) {
-          EXPECT_EQ(book.EntryRC(1, col), held);
-        } else {
-          ADD_FAILURE() << "a typed entry was taken without a rule";
+        if (!screen.showsOnly) EXPECT_FALSE(book.ColumnTakesEntries(col));
+        for (const Long row : {Long{1}, std::max<Long>(book.MaxRow(), 1)}) {
+          const String held = book.EntryRC(row, col);
+          if (!book.UserEdit(row, col, "0110")) {
+            EXPECT_EQ(book.EntryRC(row, col), held) << "row " << row;
+          } else {
+            ADD_FAILURE() << "a typed entry was taken without a rule, row " << row;
+          }
         }
       }
     }
     book.SetSheet(current);
     Forms::UnloadAll();
     ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
+  }
+}
+
+// The batch workbook and the consolidation periods, entered by every door a user has: typed
+// and ended by Enter, pasted by Ctrl+V and by Edit > Paste. The batch keeps its folder suffix,
+// pool number, FIFO inventory and index as typed, and the batch run reads them by the fields'
+// rules as Screen 3 reads them typed ("0110" stays that folder suffix, "2%" is the index
+// 1.02); a column the batch never reads takes nothing. The consolidation periods take nothing:
+// the year options and spin buttons choose them.
+TEST(TypedGridsTest, TheBatchAndTheConsolidationPeriodsTakeWhatTheirRulesTakeByEveryDoor) {
+  testing::TempDir shots;
+  test_support::SampleCompanyLook look(shots.path(), "LakesideStores", DateSerial(2018, 6, 1));
+  ASSERT_TRUE(look.CompanyRead());
+  RegisterProgramScreens();
+  ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
+  enum class Door { kTyped, kKeyPaste, kMenuPaste };
+  struct Entry {
+    Long row, col;
+    const char* entry;
+    const char* refusal;  // "" taken as typed; else words of the message that refuses it
+  };
+  struct Screen {
+    const char* name;
+    std::function<Form*()> open;
+    std::function<GridView*(Form*)> view;
+    std::vector<Entry> entries;
+  };
+  const Screen screens[] = {
+      {"batch",
+       [] {
+         frmFlem* batch = Forms::Show<frmFlem>();
+         if (batch != nullptr) batch->Command3_Click();  // Run Projections: the workbook's grid
+         return static_cast<Form*>(batch);
+       },
+       [](Form* f) { return static_cast<frmFlem*>(f)->F1Book1View; },
+       {{4, 1, "0110", ""},
+        {4, 2, "1", ""},
+        {4, 3, "1,000", ""},
+        {4, 4, "2%", ""},
+        {4, 5, "5%", "its column takes no typed or pasted entry"}}},
+      {"consolidation periods", [] { return static_cast<Form*>(Forms::Show<frm18SYr>()); },
+       [](Form* f) { return f->findChild<GridView*>(QStringLiteral("F1Book1")); },
+       {{1, 6, "12/31/2016", "the periods are chosen with the year options"},
+        {1, 2, "0110", "the periods are chosen with the year options"}}},
+  };
+  for (const Screen& screen : screens) {
+    for (const Door door : {Door::kTyped, Door::kKeyPaste, Door::kMenuPaste}) {
+      SCOPED_TRACE(std::string(screen.name) + ", " +
+                   (door == Door::kTyped ? "typed" : door == Door::kKeyPaste ? "Ctrl+V" : "Edit > Paste"));
+      test_support::RecordingDialogs dialogs;
+      Form* form = screen.open();
+      ASSERT_NE(form, nullptr);
+      GridView* view = screen.view(form);
+      ASSERT_NE(view, nullptr);
+      WorkbookGrid& book = view->Book();
+      view->setFocus();
+      for (const Entry& e : screen.entries) {
+        SCOPED_TRACE(e.entry);
+        const String held = book.EntryRC(e.row, e.col);
+        dialogs.boxes.clear();
+        book.SetSelection(e.row, e.col, e.row, e.col);
+        book.PlaceActiveCell(e.row, e.col);
+        view->Sync();
+        if (door == Door::kTyped) {
+          QTest::keyClicks(view, QString::fromLatin1(e.entry));
+          QTest::keyClick(view, Qt::Key_Return);
+        } else {
+          CurrentGridClipboard().SetText(String(e.entry) + "\r\n");
+          if (door == Door::kKeyPaste) {
+            QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+          } else {
+            QAction* paste = nullptr;
+            for (QMenu* menu : form->Menus())
+              if (menu->title() == QStringLiteral("&Edit"))
+                for (QAction* a : menu->actions())
+                  if (a->text() == QStringLiteral("&Paste")) paste = a;
+            ASSERT_NE(paste, nullptr);
+            paste->trigger();
+          }
+        }
+        EXPECT_FALSE(view->IsEditing());
+        if (*e.refusal == '\0') {
+          EXPECT_EQ(book.CellTypeRC(e.row, e.col), GridCellType::kText);
+          EXPECT_EQ(book.TextRC(e.row, e.col), e.entry);
+          EXPECT_TRUE(dialogs.boxes.empty()) << ::testing::PrintToString(dialogs.boxes);
+        } else {
+          EXPECT_EQ(book.EntryRC(e.row, e.col), held);
+          // A column that takes no entry at all does not open a cell to type into; a paste, and
+          // an entry its column's rule refuses, are told.
+          const bool told = door != Door::kTyped || book.HasColumnRule(e.col);
+          ASSERT_EQ(dialogs.boxes.size(), told ? 1u : 0u) << ::testing::PrintToString(dialogs.boxes);
+          if (told) {
+            EXPECT_EQ(dialogs.boxes[0].rfind(std::string(kGridEntryRefusedTitle) + ": ", 0), 0u) << dialogs.boxes[0];
+            const std::string cell = "The entry \"" + std::string(e.entry) + "\" in cell " +
+                                     GridColumnLetters(e.col) + std::to_string(e.row) + " is not taken";
+            EXPECT_NE(dialogs.boxes[0].find(cell), std::string::npos) << dialogs.boxes[0];
+            EXPECT_NE(dialogs.boxes[0].find(e.refusal), std::string::npos) << dialogs.boxes[0];
+          }
+        }
+      }
+      if (screen.name == std::string("batch")) {
+        // The run reads the row as Screen 3 reads the same entries typed.
+        const BatchInputRows read = ReadBatchInputRows(book);
+        ASSERT_EQ(read.rows.size(), 1u) << ::testing::PrintToString(read.problems);
+        EXPECT_EQ(read.rows[0].suffix, "0110");
+        EXPECT_EQ(read.rows[0].pool, 1);
+        EXPECT_DOUBLE_EQ(read.rows[0].fifo, 1000);
+        EXPECT_DOUBLE_EQ(read.rows[0].index, 1.02);
+      }
+      Forms::UnloadAll();
+      ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
+    }
   }
 }
 

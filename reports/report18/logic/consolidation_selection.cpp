@@ -308,6 +308,16 @@ void ApplyConsolYearOption(WorkbookGrid& grid, Integer position, Integer optionC
   grid.SetFocus();
 }
 
+void DeclareConsolPeriodColumns(WorkbookGrid& grid, const void* owner) {
+  grid.ClearColumnRules(owner);
+  const GridFieldRule shownOnly = [](Long row, Long col, const String& entry) {
+    return GridEntryVerdict::Refuse("The entry \"" + entry + "\" in cell " + GridColumnLetters(col) + CStr(row) +
+                                    " is not taken: the periods are chosen with the year options at left and the "
+                                    "spin buttons below them. The cell keeps its value.");
+  };
+  for (Long col = 1; col <= 7; ++col) grid.SetColumnRule(col, shownOnly, owner);
+}
+
 void SpinConsolPeriod(WorkbookGrid& grid, Integer step) {
   Long row = 0;
   Long col = 0;

@@ -131,6 +131,11 @@ void ApplyConsolYearOption(WorkbookGrid& grid, Integer position, Integer optionC
 // The spin button on the grid's active row (`step` -1 earlier, +1 later; tags
 // "frm18SYr-2" / "frm18SYr-3"); a row below the listed companies does nothing.
 void SpinConsolPeriod(WorkbookGrid& grid, Integer step);
+
+// The period sheet only shows the periods the year options and the spin buttons chose: none
+// of its columns takes a typed or pasted entry, which the report would never read. Each is
+// refused naming the cell and saying how a period is chosen.
+void DeclareConsolPeriodColumns(WorkbookGrid& grid, const void* owner);
 // Column 6 of row `row` for list entry `entry` of the company now current.
 void ShowConsolChosenPeriod(WorkbookGrid& grid, Long row, int entry);
 
