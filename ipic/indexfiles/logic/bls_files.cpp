@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
@@ -131,6 +132,40 @@ Double BlsFieldNumber(std::string_view field) {
   return negative ? -v : v;
 }
 
+std::optional<Double> BlsValueField(std::string_view field) {
+  std::size_t b = 0, e = field.size();
+  while (b < e && (field[b] == ' ' || field[b] == '\t')) ++b;
+  while (e > b && (field[e - 1] == ' ' || field[e - 1] == '\t')) --e;
+  const std::string_view text = field.substr(b, e - b);
+  if (DigitCount(text) == 0) return 0.0;  // blank, or a missing value mark
+  std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] == '.' && !point) {
+      point = true;
+    } else if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+      return std::nullopt;
+    }
+  }
+  return BlsFieldNumber(text);
+}
+
+namespace {
+
+// Refuses the file when a value field is damaged (BlsValueField); `what` says whose value
+// the field holds ("the value for JAN2016").
+void RefuseDamagedValueField(std::string_view field, const String& fileName, std::size_t lineNumber,
+                             const String& what) {
+  if (BlsValueField(field)) return;
+  String text = Trimmed(field);
+  if (text.size() > 24) text = text.substr(0, 24) + "...";
+  RaiseError(kDamagedBlsFileError, "The file " + fileName + " is damaged: line " + std::to_string(lineNumber) +
+                                       " holds \"" + text + "\" as " + what +
+                                       ", which is not a number; it was not read.");
+}
+
+}  // namespace
+
 bool LineHasMarker(std::string_view line, std::string_view marker) {
   // Compared a character at a time in capitals, without a capitalised copy of the line: a
   // damaged file's line of many megabytes costs one pass. The markers are in capitals.
@@ -233,7 +268,9 @@ void BlsIndexFile::Index() {
       break;
     }
     String code = Upper(RightTrimmed(Window(line, 0, width)));
-    if (!code.empty()) old_codes_[code] = i;
+    if (code.empty()) continue;
+    if (!LineHasMarker(line, "COMMCODE")) RefuseDamagedValues(i, labels_);
+    old_codes_[code] = i;
   }
   if (new_series_line_ == 0) return;
   new_labels_ = labels_;
@@ -246,7 +283,17 @@ void BlsIndexFile::Index() {
       continue;
     }
     String code = Upper(RightTrimmed(Window(line, 0, width)));
-    if (!code.empty()) new_codes_[code] = i;
+    if (code.empty()) continue;
+    RefuseDamagedValues(i, new_labels_);
+    new_codes_[code] = i;
+  }
+}
+
+void BlsIndexFile::RefuseDamagedValues(std::size_t lineIndex, const std::vector<BlsPeriodLabel>& labels) const {
+  const String& line = lines_[lineIndex];
+  for (const BlsPeriodLabel& label : labels) {
+    RefuseDamagedValueField(Window(line, label.column, ValueWindow(IndexValueReader::Calculation, label.text)),
+                            name_, lineIndex + 1, "the value for " + label.text);
   }
 }
 
@@ -479,6 +526,25 @@ bool RecodingNamesRow(const String& text, long row) {
 }
 
 String CpiCategoryRowsFault(const std::vector<String>& lines) {
+  // The numbers of each row as ReadCpiCategoryList takes them.
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const String& line = lines[i];
+    if (LineHasMarker(line, "NEW CPI INDEX")) continue;
+    const String where = "line " + std::to_string(i + 1);
+    const std::string_view rowField = Window(line, 0, 4);
+    if (!BlsValueField(rowField)) {
+      return where + " holds the row number \"" + Trimmed(rowField) + "\", which is not a number";
+    }
+    const Double row = BlsFieldNumber(rowField);
+    if (!(row >= 1) || row > 32767) continue;
+    for (const auto& [column, name] : {std::pair<std::size_t, const char*>{13, "list number"}, {15, "level"}}) {
+      const char c = column < line.size() ? line[column] : ' ';
+      if (c != ' ' && !std::isdigit(static_cast<unsigned char>(c))) {
+        return where + " holds the " + name + " \"" + String(1, c) + "\" in column " + std::to_string(column + 1) +
+               ", which is not a digit";
+      }
+    }
+  }
   const CpiCategoryList list = ReadCpiCategoryList(lines);
   for (const std::vector<CpiCategoryRow>* series : {&list.oldSeries, &list.newSeries}) {
     for (const CpiCategoryRow& row : *series) {
@@ -594,6 +660,20 @@ void ReadWeightsHeader(BlsWeightsTable& table, const String& line, const String&
   }
 }
 
+// Refuses the file when a body line's weight under one of the table's years is damaged: the
+// window WeightOf reads and, on an all-items line, the piece AllItemsWeight takes.
+void RefuseDamagedWeights(const BlsWeightsTable& table, const String& line, std::string_view code,
+                          const String& fileName, std::size_t lineNumber) {
+  for (const BlsWeightsLabel& label : table.labels) {
+    RefuseDamagedValueField(Window(line, label.column, 6), fileName, lineNumber, "the weight for " + label.text);
+  }
+  if (code != "SA0" && code.rfind("00", 0) != 0) return;
+  const std::vector<Token> tokens = Tokens(line, table.labels.size() + 1);
+  for (std::size_t k = 1; k < tokens.size(); ++k) {
+    RefuseDamagedValueField(tokens[k].text, fileName, lineNumber, "the weight for " + table.labels[k - 1].text);
+  }
+}
+
 }  // namespace
 
 BlsWeightsFile BlsWeightsFile::Load(const String& path) { return FromLines(ReadBlsLines(path), path); }
@@ -621,6 +701,7 @@ BlsWeightsFile BlsWeightsFile::FromLines(const std::vector<String>& lines, const
     }
     if (line.empty()) continue;
     const String code = RightTrimmed(Window(line, 0, width));
+    RefuseDamagedWeights(*table, Trimmed(lines[i]), code, fileName, i + 1);  // the text as the file spells it
     table->lines.push_back(line);
     if (!code.empty()) table->codes[code] = table->lines.size() - 1;
   }

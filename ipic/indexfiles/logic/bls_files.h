@@ -9,7 +9,12 @@
 //     holds "COMMCODE____", otherwise 8;
 //   - markers ("NEW CPI", "DISCONTIN", "TABLE 5 CATEGORIES", "RECODED PPI CATEGORIES")
 //     are found anywhere in a line, without regard to case;
-//   - a numeric field reads leniently (BlsFieldNumber).
+//   - a value field (an index value, a weight, a category row's numbers) holds a number or
+//     nothing: a field that mixes digits with other characters ("1O5.2", "1,234.5",
+//     "105.2x") refuses the file whole, naming the file, the line and the text
+//     (kDamagedBlsFileError); a blank field, or one without any digit, is a missing value;
+//   - a field that only tells one kind of line from another (a release schedule's year, a
+//     category entry's leading number) reads leniently (BlsFieldNumber).
 // Every reader bounds what a file may cost (kMaxBlsFileBytes, kMaxBlsLines,
 // kMaxBlsHeaderLabels) and refuses a file beyond them whole with a BasicError naming the
 // file (the text says what was refused); a file that is not text (NUL bytes, binary bytes,
@@ -46,6 +51,12 @@ Integer CodeWidthOfHeader(std::string_view line);
 // digits and one decimal point are taken up to the first other character; an empty or
 // non-numeric field is 0.
 Double BlsFieldNumber(std::string_view field);
+
+// The number a value field holds: blanks around it, then an optional sign, digits and at most
+// one decimal point ("129.4", " .5", "-3"). A field without any digit (blank, or a missing
+// value mark such as "-" or "NA") holds 0, a missing value. None for a damaged field: digits
+// together with any other character ("1O5.2", "1,234.5", "105.2x", "12 9.4", "1.2.3").
+std::optional<Double> BlsValueField(std::string_view field);
 
 // True when the line, upper-cased, contains `marker` (given in capitals).
 bool LineHasMarker(std::string_view line, std::string_view marker);
@@ -95,7 +106,9 @@ struct BlsIndexValue {
 
 class BlsIndexFile {
  public:
-  // Reads the file (name tells the kind and whether the year has four digits).
+  // Reads the file (name tells the kind and whether the year has four digits). A code line
+  // whose value window under a month of its section holds a damaged field (BlsValueField)
+  // refuses the file with kDamagedBlsFileError naming the file, the line and the text.
   static BlsIndexFile Load(const String& path);
   static BlsIndexFile FromLines(std::vector<String> lines, const String& fileName);
 
@@ -137,6 +150,8 @@ class BlsIndexFile {
 
  private:
   void Index();
+  // Refuses the file when the line's value under one of the labels is damaged.
+  void RefuseDamagedValues(std::size_t lineIndex, const std::vector<BlsPeriodLabel>& labels) const;
   std::vector<BlsPeriodLabel> HeaderLabels(std::size_t lineIndex) const;
   String name_;
   BlsKind kind_ = BlsKind::Ppi;
@@ -209,9 +224,10 @@ std::optional<std::vector<Integer>> ReadCategoryRecoding(const String& text);
 bool RecodingNamesRow(const String& text, long row);
 
 // What keeps the IPIC calculation from reading the rows of a CPI category list (its lines,
-// two heading lines first), naming the line: a recoding text that names no rows
-// (ReadCategoryRecoding), or one that runs past its columns 18 to 40 (column 17 or 41 not
-// blank). "" when every row reads.
+// two heading lines first), naming the line: a row number (columns 1-4) that mixes digits
+// with other characters ("1O5"), a list number or level (columns 14, 16) that is neither a
+// digit nor blank, a recoding text that names no rows (ReadCategoryRecoding), or one that
+// runs past its columns 18 to 40 (column 17 or 41 not blank). "" when every row reads.
 String CpiCategoryRowsFault(const std::vector<String>& lines);
 
 struct PpiCategoryEntry {
@@ -272,6 +288,10 @@ struct BlsWeight {
 
 class BlsWeightsFile {
  public:
+  // A body line whose weight window under a year of its table, or, on an all-items line
+  // ("SA0", a code beginning "00"), whose piece in a year's place holds a damaged field
+  // (BlsValueField) refuses the file with kDamagedBlsFileError naming the file, the line and
+  // the text.
   static BlsWeightsFile Load(const String& path);
   static BlsWeightsFile FromLines(const std::vector<String>& lines, const String& fileName);
 

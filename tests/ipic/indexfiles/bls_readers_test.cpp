@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "bls_sample_files.h"
 #include "ipic/indexfiles/logic/bls_files.h"
+#include "ipic/indexfiles/logic/downloaded_file_check.h"
 #include "platform/basic/dialog_script.h"
 #include "platform/basic/error.h"
 #include "platform/fs/fs.h"
@@ -297,6 +299,121 @@ TEST(BlsRealFiles, EveryFileReads) {
   EXPECT_TRUE(wc.HasNewSeries());
   EXPECT_DOUBLE_EQ(wc.WeightOf("SEFA01", wc.ChooseColumn(2016)).value, 0.039);
   EXPECT_DOUBLE_EQ(wc.WeightOf("SAF", wc.ChooseColumn(2014, CpiSeries::New), CpiSeries::New).value, 15.16);
+}
+
+// One value field of a real file spelt in turn as each text below, read by every reader of a
+// value (an index file's old and new sections, a weights file's weight and its all-items
+// line) both as the program opens the file and as the check of a downloaded file reads it: a
+// number or a missing value is taken, a field mixing digits with other characters refuses
+// the file whole, naming the file, the line and the text.
+TEST(BlsValueFields, DamagedFieldRefusesTheFileNamingFileLineAndText) {
+  struct Spelling {
+    const char* text;
+    bool taken;
+    double value;
+  } const spellings[] = {
+      {"105.2", true, 105.2},   {" .5", true, 0.5},       {"", true, 0},           {"-", true, 0},
+      {"1O5.2", false, 0},      {"1,234.5", false, 0},    {"105.2x", false, 0},    {"12 9.4", false, 0},
+      {"1.2.3", false, 0},      {"+7", true, 7},
+  };
+  enum class Reads { Index, NewCpi, Weight, AllItems };
+  struct Road {
+    const char* file;
+    const char* lineStart;  // the line, found after `after`
+    const char* after;
+    std::size_t column;     // 0-based column of the field
+    std::size_t width;      // characters replaced
+    Reads reads;
+    const char* code;
+    const char* label;      // the index month ("" for a weights file: its year 2016 is read)
+  } const roads[] = {
+      {"indx2016.ppi", "011303 ", "", 13, 7, Reads::Index, "011303", "JAN2016"},
+      {"indx2016.cpi", "SA0 ", "NEW CPI", 9, 8, Reads::NewCpi, "SA0", "JAN2016"},
+      {"blswts.ppi", "011102 ", "", 30, 5, Reads::Weight, "011102", ""},
+      {"blswts.cpi", "SA0 ", "", 26, 5, Reads::AllItems, "SA0", ""},
+  };
+  const testing::TempDir temp;
+  for (const Road& road : roads) {
+    const std::string real = ReadFileBytes(Fixture(road.file));
+    const std::size_t section = real.find(road.after);
+    const std::size_t lineAt = real.find(std::string("\r\n") + road.lineStart, section) + 2;
+    const std::size_t lineNumber = static_cast<std::size_t>(std::count(real.begin(), real.begin() + lineAt, '\n')) + 1;
+    const String path = (std::filesystem::path(temp.path()) / road.file).string();
+    for (const Spelling& s : spellings) {
+      SCOPED_TRACE(std::string(road.file) + " \"" + s.text + "\"");
+      std::string bytes = real;
+      std::string field = s.text;
+      if (field.size() < road.width) field.resize(road.width, ' ');
+      bytes.replace(lineAt + road.column, road.width, field);
+      {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+      }
+      const String fault = DownloadedFileFault(bytes, road.file);
+      try {
+        double value = 0;
+        const Integer year = 2016;
+        switch (road.reads) {
+          case Reads::Index:
+            value = BlsIndexFile::Load(path).Read(road.code, road.label).value;
+            break;
+          case Reads::NewCpi:
+            value = BlsIndexFile::Load(path).Read(road.code, road.label, CpiSeries::New).value;
+            break;
+          case Reads::Weight: {
+            const BlsWeightsFile w = BlsWeightsFile::Load(path);
+            value = w.WeightOf(road.code, w.ChooseColumn(year)).value;
+            break;
+          }
+          case Reads::AllItems: {
+            const BlsWeightsFile w = BlsWeightsFile::Load(path);
+            value = w.AllItemsWeight(road.code, w.ChooseColumn(year));
+            break;
+          }
+        }
+        EXPECT_TRUE(s.taken) << "a damaged field was read as " << value;
+        EXPECT_DOUBLE_EQ(value, s.value);
+        EXPECT_EQ(fault, "");
+      } catch (const BasicError& e) {
+        EXPECT_FALSE(s.taken) << e.Description();
+        EXPECT_EQ(e.Number(), kDamagedBlsFileError);
+        const std::string named = "line " + std::to_string(lineNumber) + " holds \"" + std::string(s.text).substr(0, 5);
+        for (const std::string& text : {std::string(e.Description()), std::string(fault)}) {
+          EXPECT_NE(text.find(road.file), std::string::npos) << text;
+          EXPECT_NE(text.find(named), std::string::npos) << text;
+        }
+        EXPECT_NE(e.Description().find(path), std::string::npos) << e.Description();
+      }
+    }
+  }
+}
+
+// A CPI category list's row number, list number and level: a number (or a blank) is taken,
+// a damaged one refuses the list naming the line and the text, where the calculation's start
+// and the check of a downloaded list read it.
+TEST(BlsValueFields, DamagedCategoryRowNumbersRefuseTheList) {
+  struct Case {
+    std::size_t column;
+    const char* text;
+    const char* fault;  // "" when taken
+  } const cases[] = {
+      {0, "6   ", ""},
+      {0, "  6 ", ""},
+      {0, "6O  ", "line 8 holds the row number \"6O\", which is not a number"},
+      {0, "6,0 ", "line 8 holds the row number \"6,0\", which is not a number"},
+      {13, "3", ""},
+      {13, "O", "line 8 holds the list number \"O\" in column 14, which is not a digit"},
+      {15, "x", "line 8 holds the level \"x\" in column 16, which is not a digit"},
+  };
+  const std::string real = ReadFileBytes(Fixture("catname.cpi"));
+  const std::size_t lineAt = real.find("\r\n6   SEFA01") + 2;  // line 8
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string bytes = real;
+    bytes.replace(lineAt + c.column, std::string(c.text).size(), c.text);
+    EXPECT_EQ(CpiCategoryRowsFault(SplitLines(bytes)), c.fault);
+    EXPECT_EQ(DownloadedFileFault(bytes, "catname.cpi"), c.fault);
+  }
 }
 
 TEST(BlsRealFiles, OversizedFileIsRefusedWhole) {
