@@ -146,7 +146,7 @@ TEST(TypedGridsTest, EveryColumnAUserTypesIntoHasItsRuleAndNoOtherTakesAnEntry) 
       for (Long col = 1; col <= book.MaxCol(); ++col) {
         if (book.HasColumnRule(col) && !screen.showsOnly) continue;
         SCOPED_TRACE(::testing::Message() << "sheet " << s << ", column " << GridColumnLetters(col));
-        if (!screen.showsOnly) EXPECT_FALSE(book.ColumnTakesEntries(col));
+        if (!screen.showsOnly) { EXPECT_FALSE(book.ColumnTakesEntries(col)); }
         for (const Long row : {Long{1}, std::max<Long>(book.MaxRow(), 1)}) {
           const String held = book.EntryRC(row, col);
           if (!book.UserEdit(row, col, "0110")) {
