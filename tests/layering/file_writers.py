@@ -52,8 +52,8 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from text_readers import (blank_literals_and_comments, enclosing, matching_paren,  # noqa: E402
-                          product_files, scopes)
+from text_readers import (blank_literals_and_comments, check_tree, count_phrase,  # noqa: E402
+                          enclosing, matching_paren, print_listing, product_files, scopes)
 
 WRITER_FOLDER = 'platform/fs/'
 
@@ -273,10 +273,6 @@ def read_allowed(path):
     return entries, problems
 
 
-def count_phrase(n, kind):
-    return f'{n} call{"s" if n != 1 else ""} of {kind}'
-
-
 def check(root, allowed_path):
     entries, problems = read_allowed(allowed_path)
     found = scan(root)
@@ -381,12 +377,7 @@ def self_test():
         files = {'ui/print.cpp': SELF_TEST_PRINT, 'ui/other.cpp': SELF_TEST_OTHER,
                  'platform/fs/w.cpp': 'void Put() { ::rename("a", "b"); }\n',
                  'tests/t.cpp': 'void T() { std::ofstream("x"); }\n', 'allowed.txt': SELF_TEST_ALLOWED}
-        for rel, text in files.items():
-            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
-            with open(os.path.join(root, rel), 'w') as fh:
-                fh.write(text)
-        found, _, problems = check(root, os.path.join(root, 'allowed.txt'))
-        calls = sorted((rel, line, func, name) for rel, line, func, name, _ in found)
+        found, problems, calls = check_tree(root, files, check)
         expected = sorted([
             ('ui/print.cpp', 8, 'Pages', 'QPdfWriter'),
             ('ui/print.cpp', 10, 'Pages', 'setOutputFileName'),
@@ -433,17 +424,7 @@ def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     if len(argv) >= 2 and argv[1] == '--list':
         root = argv[2] if len(argv) > 2 else '.'
-        grouped = {}
-        for rel, line, func, name, arg in scan(root):
-            grouped.setdefault((rel, func), []).append((line, name, arg))
-        for (rel, func), calls in grouped.items():
-            counts = {}
-            for c in calls:
-                counts[c[1]] = counts.get(c[1], 0) + 1
-            names = ', '.join(k + (f' x{n}' if n > 1 else '') for k, n in sorted(counts.items()))
-            print(f'{rel} | {func} | {names}')
-            for line, name, arg in calls:
-                print(f'    {line}: {name}({arg})')
+        print_listing(scan(root))
         return 0
     if len(argv) < 2:
         print(__doc__)

@@ -680,12 +680,7 @@ def self_test():
                  'ipic/logic/sheet.cpp': SELF_TEST_SHEET, 'core/a.cpp': SELF_TEST_CORE,
                  'core/typed/b.cpp': 'void B(WorkbookGrid& g) { (void)g.NumberRC(1, 1); }\n',
                  'tests/t.cpp': 'void T() { Val("1"); }\n', 'allowed.txt': SELF_TEST_ALLOWED}
-        for rel, text in files.items():
-            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
-            with open(os.path.join(root, rel), 'w') as fh:
-                fh.write(text)
-        found, _, problems = check(root, os.path.join(root, 'allowed.txt'))
-        calls = sorted((rel, line, func, name) for rel, line, func, name, _ in found)
+        found, problems, calls = check_tree(root, files, check)
         expected = sorted([
             ('ipic/logic/sheet.cpp', 4, 'Listed', 'CInt'),
             ('ipic/logic/sheet.cpp', 7, 'StartEntryAndPeriod', 'LeadingNumber'),
@@ -724,6 +719,34 @@ def self_test():
     return 1 if faults else 0
 
 
+def check_tree(root, files, check):
+    """Writes `files` (path below `root`: text) and runs `check` over them with the tree's
+    allowed.txt; gives what it found, its problems and the calls found as (file, line,
+    function, call), sorted: a self test's small tree."""
+    for rel, text in files.items():
+        os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+        with open(os.path.join(root, rel), 'w') as fh:
+            fh.write(text)
+    found, _, problems = check(root, os.path.join(root, 'allowed.txt'))
+    return found, problems, sorted((rel, line, func, name) for rel, line, func, name, _ in found)
+
+
+def print_listing(found):
+    """Prints the calls found, (file, line, function, call, argument) each, in the allow
+    list's format: a line per function with its calls counted, then each call by line."""
+    grouped = {}
+    for rel, line, func, name, arg in found:
+        grouped.setdefault((rel, func), []).append((line, name, arg))
+    for (rel, func), calls in grouped.items():
+        counts = {}
+        for c in calls:
+            counts[c[1]] = counts.get(c[1], 0) + 1
+        names = ', '.join(k + (f' x{n}' if n > 1 else '') for k, n in sorted(counts.items()))
+        print(f'{rel} | {func} | {names}')
+        for line, name, arg in calls:
+            print(f'    {line}: {name}({arg})')
+
+
 def main(argv):
     if len(argv) >= 2 and argv[1] == '--self-test':
         return self_test()
@@ -732,17 +755,7 @@ def main(argv):
         root = argv[2] if len(argv) > 2 else '.'
         allowed = os.path.join(here, 'text_readers_allowed.txt')
         sheets = read_allowed(allowed)[1] if os.path.isfile(allowed) else []
-        grouped = {}
-        for rel, line, func, name, arg in scan(root, sheets):
-            grouped.setdefault((rel, func), []).append((line, name, arg))
-        for (rel, func), calls in grouped.items():
-            counts = {}
-            for c in calls:
-                counts[c[1]] = counts.get(c[1], 0) + 1
-            names = ', '.join(k + (f' x{n}' if n > 1 else '') for k, n in sorted(counts.items()))
-            print(f'{rel} | {func} | {names}')
-            for line, name, arg in calls:
-                print(f'    {line}: {name}({arg})')
+        print_listing(scan(root, sheets))
         return 0
     if len(argv) < 2:
         print(__doc__)
