@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 #include <vector>
 
 #include "core/state/layer_pricing.h"
@@ -41,8 +42,6 @@ constexpr int kTableRows[3] = {12, 11, 15};
 
 bool Has(const String& text, const char* what) { return text.find(what) != String::npos; }
 String Num(long v) { return std::to_string(v); }
-
-Integer FromY(const String& upperValue) { return Has(upperValue, "Y") ? 1 : 0; }
 
 // The text after the first ":" of a line, or after the first ">" when it has no ":".
 String MonthValue(const String& line) {
@@ -104,6 +103,17 @@ struct RefusedIpicLines {
     String why;
   };
   std::vector<Row> rows;
+  // A line of one of the settings screen's choices (IpicChoiceLines), by the key it is written
+  // under: the line as the file holds it, and the value in force the refusal left (as written).
+  struct Choice {
+    String key;
+    long line;
+    String text;
+    String why;
+    bool runUses;
+    String inForce;
+  };
+  std::vector<Choice> choices;
 };
 
 // What the last read took from two lines whose reading fills in a value the file does not
@@ -218,6 +228,129 @@ long DigitsNumber(const String& text) {
   return static_cast<long>(ReadNumberEntry(text, false).value);
 }
 
+// The keyed lines whose value is one of the IPIC settings screen's choices (a check box, a
+// month, an index type, the before/after and missing index lists): read by the choice's rule,
+// and by it alone. `InForce` is the value as the writer writes it.
+enum class IpicChoice {
+  YearEndMonth, IndexMonth, PriorYearIndexMonth, InflatorIndexMonth, InflatorPriorYearIndexMonth,
+  CurrentYearIndexType, PriorYearIndexType, AutoPoolNumbers, Multiply80Cumulative, CostComplements,
+  PoolCostCompsAfter, HybridPooling, FivePercentTest, RecentBlsWeights, UnroundedForIpic, HarmonicMean,
+  PpiMissingIndex, DisableWebDownloads, DisablePpiReassignment, Report26,
+};
+enum class ChoiceRule { YesNo, Month, IndexType, BeforeAfter, MissingIndex };
+struct IpicChoiceLine {
+  IpicChoice id;
+  const char* key;   // as the writer writes it
+  const char* name;  // as the messages name it
+  ChoiceRule rule;
+  bool runUses;      // the IPIC calculation does not run while a refused value stands
+  String (*inForce)();
+};
+String YN(bool yes) { return yes ? "Y" : "N"; }
+const std::vector<IpicChoiceLine>& IpicChoiceLines() {
+  static const std::vector<IpicChoiceLine> lines = {
+      {IpicChoice::YearEndMonth, "MONTH OF COMPANY YEAR-END:", "month of the company year-end", ChoiceRule::Month, true,
+       [] { return g.YearEndMonth(); }},
+      {IpicChoice::IndexMonth, "INDEX MONTH:", "index month", ChoiceRule::Month, true, [] { return g.IndexMonth(); }},
+      {IpicChoice::PriorYearIndexMonth, "PRIOR YEAR INDEX MONTH:", "prior year index month", ChoiceRule::Month, true,
+       [] { return g.PriorYearIndexMonth(); }},
+      {IpicChoice::InflatorIndexMonth, "INFLATOR INDEX MONTH:", "inflator index month", ChoiceRule::Month, true,
+       [] { return g.InflatorIndexMonth(); }},
+      {IpicChoice::InflatorPriorYearIndexMonth, "INFLATOR PRIOR YEAR INDEX MONTH:", "inflator prior year index month",
+       ChoiceRule::Month, true, [] { return g.InflatorPriorYearIndexMonth(); }},
+      {IpicChoice::CurrentYearIndexType, "CURRENT YEAR INDEX TYPE (PRELIM/FINAL):", "current year index type",
+       ChoiceRule::IndexType, true, [] { return g.CurrentYearIndexType(); }},
+      {IpicChoice::PriorYearIndexType, "PRIOR YEAR INDEX TYPE (PRELIM/FINAL):", "prior year index type",
+       ChoiceRule::IndexType, true, [] { return g.PriorYearIndexType(); }},
+      {IpicChoice::AutoPoolNumbers, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?:",
+       "automatic pool numbers assignment option", ChoiceRule::YesNo, false, [] { return YN(g.AutoPoolNumbers() == 1); }},
+      {IpicChoice::Multiply80Cumulative, "MULTIPLY 80% TIMES CUMULATIVE INDEX:", "80% times cumulative index option",
+       ChoiceRule::YesNo, true, [] { return YN(g.Multiply80PercentCumulative() != 0); }},
+      {IpicChoice::CostComplements, "COST COMPLEMENTS REQUIRED(Y/N)?:", "cost complements option", ChoiceRule::YesNo,
+       true, [] { return YN(g.CostComplementsRequired() == 1); }},
+      {IpicChoice::PoolCostCompsAfter, "APPLY POOL COST COMPS. BEFORE/AFTER INDEX CALC(B/A)?:",
+       "pool cost complements before/after option", ChoiceRule::BeforeAfter, true,
+       [] { return String(g.PoolCostCompsAfterIndex() != 0 ? "A" : "B"); }},
+      {IpicChoice::RecentBlsWeights, "USE MOST RECENT AVAILABLE YEAR'S BLS WEIGHTS(Y/N)?:", "BLS weights year option",
+       ChoiceRule::YesNo, true, [] { return YN(g.RecentBlsWeights() == 1); }},
+      {IpicChoice::HarmonicMean, "WEIGHTED HARMONIC MEAN METHOD USED?:", "weighted harmonic mean option",
+       ChoiceRule::YesNo, true, [] { return YN(g.HarmonicMean() != 0); }},
+      {IpicChoice::PpiMissingIndex, "PPI MISSING INDEX OPTION:", "PPI missing index option", ChoiceRule::MissingIndex,
+       true, [] { return String(g.IncludePpiMissingIndexes() == 0 ? "Exclude" : ""); }},
+      {IpicChoice::UnroundedForIpic, "UNROUNDED $s USED FOR IPIC CALCULATIONS(N/Y)?:", "unrounded dollars option",
+       ChoiceRule::YesNo, true, [] { return YN(g.UnroundedForIpic() == 1); }},
+      {IpicChoice::DisableWebDownloads, "DISABLE AUTOMATIC WEB DOWNLOADS(N/Y)?:", "web downloads option",
+       ChoiceRule::YesNo, false, [] { return YN(g.DisableWebDownloads > 0); }},
+      {IpicChoice::DisablePpiReassignment, "DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT?:",
+       "PPI categories reassignment option", ChoiceRule::YesNo, false, [] { return YN(g.DisablePpiReassignment == 1); }},
+      {IpicChoice::HybridPooling, "HYBRID IPIC POOLING METHOD USED?:", "hybrid pooling option", ChoiceRule::YesNo, true,
+       [] { return YN(g.HybridPooling() != 0); }},
+      {IpicChoice::FivePercentTest, "RUN IPIC POOLING METHOD 5% TEST?:", "5% test option", ChoiceRule::YesNo, true,
+       [] { return YN(g.FivePercentTest() != 0); }},
+      {IpicChoice::Report26, "Report 26 enabled?:", "Report 26 option", ChoiceRule::YesNo, true,
+       [] { return YN(g.Report26Enabled == 1); }},
+  };
+  return lines;
+}
+const IpicChoiceLine& ChoiceLineOf(IpicChoice id) {
+  for (const IpicChoiceLine& line : IpicChoiceLines())
+    if (line.id == id) return line;
+  throw std::logic_error("IPIC choice without a line");
+}
+
+// What a choice's rule takes: the value as the setting keeps it ("Y"/"N", "B"/"A", a month in
+// capitals, "Preliminary"/"Final", "Exclude"), "" for an empty value (the choice's reading of
+// a missing line), or why the text is refused.
+struct ChoiceReading {
+  String value;
+  String problem;  // "" when taken
+};
+ChoiceReading ReadIpicChoice(ChoiceRule rule, const String& text) {
+  const String upper = UCase(Trim(text));
+  ChoiceReading reading;
+  if (upper.empty()) return reading;
+  const auto one = [&upper](std::initializer_list<const char*> words) {
+    return std::any_of(words.begin(), words.end(), [&upper](const char* w) { return upper == w; });
+  };
+  switch (rule) {
+    case ChoiceRule::YesNo:
+      if (one({"Y", "YES"})) reading.value = "Y";
+      else if (one({"N", "NO"})) reading.value = "N";
+      else reading.problem = "it is Y or N";
+      break;
+    case ChoiceRule::BeforeAfter:
+      if (one({"A", "AFTER"})) reading.value = "A";
+      else if (one({"B", "BEFORE"})) reading.value = "B";
+      else reading.problem = "it is B (before) or A (after)";
+      break;
+    case ChoiceRule::Month:
+      reading.value = IpicMonthNamed(upper);
+      if (reading.value.empty()) reading.problem = "no month, January to December, holds it";
+      break;
+    case ChoiceRule::IndexType:
+      // As the screen selects its item: a text that begins with the type's name.
+      if (upper.rfind("FINAL", 0) == 0) reading.value = "Final";
+      else if (upper.rfind("PRELIM", 0) == 0) reading.value = "Preliminary";
+      else reading.problem = "it is Preliminary or Final";
+      break;
+    case ChoiceRule::MissingIndex:
+      if (one({"EXCLUDE"})) reading.value = "Exclude";
+      else reading.problem = "it is Exclude, or empty to use the index of the next less detailed category";
+      break;
+  }
+  return reading;
+}
+
+// The line of the company's file under `key` whose value the read refused, while the setting
+// still holds the value the refusal left and the settings screen has not saved since (null
+// otherwise).
+const RefusedIpicLines::Choice* StandingRefusedChoice(const IpicChoiceLine& choice) {
+  if (!ReadOfThisCompany()) return nullptr;
+  for (const RefusedIpicLines::Choice& refused : LastRead().refused.choices)
+    if (refused.key == choice.key && refused.inForce == choice.inForce()) return &refused;
+  return nullptr;
+}
+
 // Whether the 10% option in memory is the one a refused BLS weights line leaves: a pools list
 // without any pool (no choice of the settings screen gives it).
 bool TenPercentOptionLeftByRefusal() {
@@ -317,6 +450,26 @@ void ReadPoolNumberRow(const String& line, ReadState& st, FileResult& result, lo
   }
 }
 
+// The value of a choice line read by the choice's rule: the value taken, or "" for an empty
+// value and for one the rule refuses, so that the setting gets the reading of a missing line. A
+// refused value is told, naming the file, the line and the text, and its line is kept for the
+// writes.
+String ReadChoiceLine(IpicChoice id, const String& line, const String& value, ReadState& st, FileResult& result,
+                      long lineNumber) {
+  const IpicChoiceLine& choice = ChoiceLineOf(id);
+  const ChoiceReading reading = ReadIpicChoice(choice.rule, value);
+  if (reading.problem.empty()) return reading.value;
+  const String why = String("the ") + choice.name + " \"" + Trim(value) + "\" is refused: " + reading.problem + ".";
+  st.refused.choices.push_back({choice.key, lineNumber, Trim(line), why, choice.runUses, String()});
+  FailOnce(result,
+           "The IPIC settings file " + result.file + ", line " + Num(lineNumber) + ", " + why +
+               (choice.runUses ? String(" The IPIC calculation does not run with it: choose it in the IPIC Methods Setup "
+                                        "Screen (accessed from the IPIC Menu).")
+                               : String(" It is read as an empty line; the file keeps the line as it stands.")),
+           kIpicTitle);
+  return String();
+}
+
 void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, FileResult& result,
                long lineNumber) {
   const String upper = UCase(line);
@@ -325,7 +478,11 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
   const bool colon = Has(line, ":");
 
   if (Has(upper, "OPTION") && Has(upper, "BLS") && colon) ReadTenPercentOption(value, st, result, lineNumber);
-  if (Has(upper, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?") && colon) g.AutoPoolNumbers() = FromY(upperValue);
+  const auto yes = [&](IpicChoice id) -> Integer {
+    return ReadChoiceLine(id, line, value, st, result, lineNumber) == "Y" ? 1 : 0;
+  };
+  if (Has(upper, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?") && colon)
+    g.AutoPoolNumbers() = yes(IpicChoice::AutoPoolNumbers);
   if (Has(upper, "FACT") && Has(upper, "INFL") && colon) {
     g.InflationFactorPercent() = value.empty() ? String("100%") : value;
     st.factorLine = true;
@@ -342,31 +499,40 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
            kIpicTitle);
     }
   }
-  if (Has(upper, "80% TIMES CUMULATIVE")) g.Multiply80PercentCumulative() = FromY(upperValue);
+  if (Has(upper, "80% TIMES CUMULATIVE")) g.Multiply80PercentCumulative() = yes(IpicChoice::Multiply80Cumulative);
   if (Has(upper, "PRINT CATEGORY LINES")) g.MinimumCategoryLines() = Has(upperValue, "MIN") ? 1 : 0;
-  if (Has(upper, "REQU") && Has(upper, "COMP") && Has(upper, "COST") && colon) g.CostComplementsRequired() = FromY(upperValue);
-  if (Has(upper, "APPLY POOL COST COMP") && colon) g.PoolCostCompsAfterIndex() = Has(upperValue, "A") ? 1 : 0;
-  if (Has(upper, "HYBRID IPIC POOLING METHOD") && colon) g.HybridPooling() = FromY(upperValue);
-  if (Has(upper, "RUN IPIC POOLING METHOD 5% TEST") && colon) g.FivePercentTest() = FromY(upperValue);
-  if (Has(upper, "COST LIFO BUT RETAIL") && colon) g.CostLifoButRetail() = FromY(upperValue);
-  if (Has(upper, "MONTH OF COMPANY YEAR-END")) {
-    String v = MonthValue(line);
-    g.YearEndMonth() = v.empty() ? String("DECEMBER") : v;
-  }
+  if (Has(upper, "REQU") && Has(upper, "COMP") && Has(upper, "COST") && colon) g.CostComplementsRequired() = yes(IpicChoice::CostComplements);
+  if (Has(upper, "APPLY POOL COST COMP") && colon)
+    g.PoolCostCompsAfterIndex() = ReadChoiceLine(IpicChoice::PoolCostCompsAfter, line, value, st, result, lineNumber) == "A" ? 1 : 0;
+  if (Has(upper, "HYBRID IPIC POOLING METHOD") && colon) g.HybridPooling() = yes(IpicChoice::HybridPooling);
+  if (Has(upper, "RUN IPIC POOLING METHOD 5% TEST") && colon) g.FivePercentTest() = yes(IpicChoice::FivePercentTest);
+  if (Has(upper, "COST LIFO BUT RETAIL") && colon) g.CostLifoButRetail() = Has(upperValue, "Y") ? 1 : 0;
+  // The months: one of the twelve, in capitals; an empty (or refused) one is the month it
+  // follows (ClosingDefaults for the year-end, index and prior year index months).
+  const auto month = [&](IpicChoice id) { return ReadChoiceLine(id, line, MonthValue(line), st, result, lineNumber); };
+  if (Has(upper, "MONTH OF COMPANY YEAR-END")) g.YearEndMonth() = month(IpicChoice::YearEndMonth);
   if (Has(upper, "INDEX MONTH")) {
-    String v = MonthValue(line);
     if (Has(upper, "INFLATOR")) {
-      if (!Has(upper, "PRIO") && !Has(upper, "LAST")) g.InflatorIndexMonth() = v.empty() ? g.YearEndMonth() : v;
-      else g.InflatorPriorYearIndexMonth() = v.empty() ? g.InflatorIndexMonth() : v;
+      if (!Has(upper, "PRIO") && !Has(upper, "LAST")) {
+        const String v = month(IpicChoice::InflatorIndexMonth);
+        g.InflatorIndexMonth() = v.empty() ? g.YearEndMonth() : v;
+      } else {
+        const String v = month(IpicChoice::InflatorPriorYearIndexMonth);
+        g.InflatorPriorYearIndexMonth() = v.empty() ? g.InflatorIndexMonth() : v;
+      }
     } else if (Has(upper, "PRIOR YEAR INDEX MONTH")) {
-      g.PriorYearIndexMonth() = v.empty() ? g.IndexMonth() : v;
+      g.PriorYearIndexMonth() = month(IpicChoice::PriorYearIndexMonth);
     } else {
-      g.IndexMonth() = v.empty() ? g.YearEndMonth() : v;
+      g.IndexMonth() = month(IpicChoice::IndexMonth);
     }
   }
-  if (Has(upper, "CURRENT YEAR INDEX TYPE")) g.CurrentYearIndexType() = MonthValue(line);
-  if (Has(upper, "PRIOR YEAR INDEX TYPE")) g.PriorYearIndexType() = MonthValue(line);
-  if (Has(upper, "RECENT") && Has(upper, "BLS") && colon) g.RecentBlsWeights() = FromY(upperValue);
+  // "Preliminary" or "Final" as the screen keeps them (also PRELIM and FINAL in any case); an
+  // empty type is the preliminary indexes.
+  if (Has(upper, "CURRENT YEAR INDEX TYPE"))
+    g.CurrentYearIndexType() = ReadChoiceLine(IpicChoice::CurrentYearIndexType, line, MonthValue(line), st, result, lineNumber);
+  if (Has(upper, "PRIOR YEAR INDEX TYPE"))
+    g.PriorYearIndexType() = ReadChoiceLine(IpicChoice::PriorYearIndexType, line, MonthValue(line), st, result, lineNumber);
+  if (Has(upper, "RECENT") && Has(upper, "BLS") && colon) g.RecentBlsWeights() = yes(IpicChoice::RecentBlsWeights);
   // The total of the 10% test as the file holds it; no total for an amount of 1 or less. A text
   // the screens' rule refuses is kept as it stands, named, for the screens to show and refuse.
   if (Has(upper, "TOTAL INV. $S FOR 10% TEST") && colon) {
@@ -381,20 +547,22 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
                kIpicTitle);
     }
   }
-  if (g.RoundToThousands == -3 && Has(upper, "UNROUNDED $S USED FOR IPIC") && colon) g.UnroundedForIpic() = FromY(upperValue);
+  if (g.RoundToThousands == -3 && Has(upper, "UNROUNDED $S USED FOR IPIC") && colon) g.UnroundedForIpic() = yes(IpicChoice::UnroundedForIpic);
   if (Has(upper, "HARMONIC") && colon) {
-    g.HarmonicMean() = FromY(upperValue);
+    g.HarmonicMean() = yes(IpicChoice::HarmonicMean);
     st.harmonicRead = true;
   }
-  if (Has(upper, "EXCLUDE") && Has(upper, "PPI MISSING INDEX OPTION")) g.IncludePpiMissingIndexes() = 0;
+  if (Has(upper, "PPI MISSING INDEX OPTION"))
+    g.IncludePpiMissingIndexes() =
+        ReadChoiceLine(IpicChoice::PpiMissingIndex, line, MonthValue(line), st, result, lineNumber) == "Exclude" ? 0 : 1;
   if (Has(upper, "USE SPREAD 8 TO WRITE ")) {
     g.UseSpread8ForXls() = Has(line, "Y") ? 1 : 0;
     st.spread8Line = true;
     st.spread8Text = value;
   }
-  if (Has(upper, "DISABLE AUTOMATIC WEB DOWNLOADS")) g.DisableWebDownloads = Has(AfterColonRaw(line), "Y") ? 1 : 0;
+  if (Has(upper, "DISABLE AUTOMATIC WEB DOWNLOADS")) g.DisableWebDownloads = yes(IpicChoice::DisableWebDownloads);
   if (Has(upper, "DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT"))
-    g.DisablePpiReassignment = Has(AfterColonRaw(line), "Y") ? 1 : 0;
+    g.DisablePpiReassignment = yes(IpicChoice::DisablePpiReassignment);
   if (Has(upper, "LAST DATA FILE SAVED") && colon) {
     Trace("@@@@@@@@@@@@@@@@@ S$(9) Before Change in GetIpicInfo Routine @@@@@@@@@@@@  " + g.LastIpicDataFile());
     if (!value.empty()) {
@@ -404,7 +572,7 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
       g.SavedIpicDataFile = g.LastIpicDataFile();
     }
   }
-  if (Has(upper, "REPORT 26 ENABLED")) g.Report26Enabled = Has(AfterColonRaw(line), "Y") ? 1 : 0;
+  if (Has(upper, "REPORT 26 ENABLED")) g.Report26Enabled = yes(IpicChoice::Report26);
   if (ppiFound && Has(upper, "PPI") && Has(upper, "POOL NUMBERS")) st.tableOn[kPpiTable] = true;
   if (cpiFound && Has(upper, "CPI") && Has(upper, "POOL NUMBERS")) {
     if (Has(upper, "NEW")) st.tableOn[kNewCpiTable] = true;
@@ -550,12 +718,25 @@ bool TenPercentTestTotalInUse() {
 
 String RefusedTenPercentOptionText() { return RefusedTenPercentValue(); }
 
+String IpicMonthNamed(const String& text) {
+  const String wanted = UCase(Trim(text));
+  if (wanted.empty()) return String();
+  String chosen;
+  for (const char* month : {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST", "SEPTEMBER",
+                            "OCTOBER", "NOVEMBER", "DECEMBER"})
+    if (String(month).find(wanted) != String::npos) chosen = month;
+  return chosen;
+}
+
 String IpicSettingsRefusal() {
   if (!ReadOfThisCompany()) return String();
   const AsRead& read = LastRead();
   String lines;
   const auto add = [&lines](long line, const String& why) { lines += "\r\n\r\nLine " + Num(line) + ": " + why; };
   if (!RefusedTenPercentValue().empty()) add(read.refused.tenPercentLine, read.refused.tenPercentWhy);
+  for (const IpicChoiceLine& choice : IpicChoiceLines())
+    if (const RefusedIpicLines::Choice* refused = StandingRefusedChoice(choice); refused && refused->runUses)
+      add(refused->line, refused->why);
   long lastLine = 0;
   for (const RefusedIpicLines::Row& row : read.refused.rows) {
     if (row.line == lastLine || RefusedPoolNumberRow(row.table, row.category).empty()) continue;
@@ -567,6 +748,15 @@ String IpicSettingsRefusal() {
 }
 
 void ForgetRefusedPoolNumberRows() { LastRead().refused.rows.clear(); }
+
+void ForgetRefusedIpicChoices() {
+  // The PPI categories reassignment line is chosen on no screen: its refused line stays.
+  std::vector<RefusedIpicLines::Choice>& choices = LastRead().refused.choices;
+  const String kept = ChoiceLineOf(IpicChoice::DisablePpiReassignment).key;
+  choices.erase(std::remove_if(choices.begin(), choices.end(),
+                               [&kept](const RefusedIpicLines::Choice& c) { return c.key != kept; }),
+                choices.end());
+}
 
 bool CpiReferenceFileFound() { return !FindInBlsFolders("*.cpi").empty(); }
 bool PpiReferenceFileFound() { return !FindInBlsFolders("*.ppi").empty(); }
@@ -600,9 +790,16 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
       if (ignored > 0) {
         Note(result, "IPIC settings file " + fileName + ": " + Num(ignored) + " lines after the first 200 ignored");
       }
+      // A missing or empty month is the one it follows: what the screen shows, the file is
+      // written with and the run applies.
+      if (g.YearEndMonth().empty()) g.YearEndMonth() = "DECEMBER";
+      if (g.IndexMonth().empty()) g.IndexMonth() = g.YearEndMonth();
       if (g.PriorYearIndexMonth().empty()) g.PriorYearIndexMonth() = g.IndexMonth();
     }
     ClosingDefaults(exists, st, cpiFound);
+    for (RefusedIpicLines::Choice& choice : st.refused.choices)
+      for (const IpicChoiceLine& line : IpicChoiceLines())
+        if (choice.key == line.key) choice.inForce = line.inForce();
     PutBackNextCalculationSettings();
     AsRead& read = LastRead();
     read = AsRead{};
@@ -726,17 +923,29 @@ bool IpicInfoText(FileResult& result, const String& path, std::string& out) {
     const bool ppiFound = PpiReferenceFileFound();
     Line(out, "File named " + path + " containing IPIC setup data for Tarnwick for Windows for " + g.CompanyName);
     Line(out, "");
+    // A choice line whose value the read refused is written as the file holds it while the
+    // setting still holds what the refusal left; otherwise the setting as it stands, when
+    // `written`.
+    const auto choice = [&out](IpicChoice id, bool written) {
+      const IpicChoiceLine& line = ChoiceLineOf(id);
+      if (const RefusedIpicLines::Choice* refused = StandingRefusedChoice(line)) {
+        Line(out, refused->text);
+      } else if (written) {
+        Setting(out, line.key, line.inForce());
+      }
+    };
     if (g.YearEndMonth().empty()) g.YearEndMonth() = "DECEMBER";
-    Setting(out, "MONTH OF COMPANY YEAR-END:", g.YearEndMonth());
+    choice(IpicChoice::YearEndMonth, true);
     if (g.IndexMonth().empty()) g.IndexMonth() = g.YearEndMonth();
-    Setting(out, "INDEX MONTH:", g.IndexMonth());
+    choice(IpicChoice::IndexMonth, true);
     if (g.PriorYearIndexMonth().empty()) g.PriorYearIndexMonth() = g.IndexMonth();
-    Setting(out, "PRIOR YEAR INDEX MONTH:", g.PriorYearIndexMonth());
-    Setting(out, "CURRENT YEAR INDEX TYPE (PRELIM/FINAL):", g.CurrentYearIndexType());
-    Setting(out, "PRIOR YEAR INDEX TYPE (PRELIM/FINAL):", g.PriorYearIndexType());
-    if (RunsInflatorIndex(g.LayerPricingMethod) && !g.InflatorIndexMonth().empty()) Setting(out, "INFLATOR INDEX MONTH:", g.InflatorIndexMonth());
-    if (RunsInflatorIndex(g.LayerPricingMethod) && !g.InflatorPriorYearIndexMonth().empty()) Setting(out, "INFLATOR PRIOR YEAR INDEX MONTH:", g.InflatorPriorYearIndexMonth());
-    Setting(out, "AUTOMATIC POOL NUMBERS ASSIGNMENT FOR PLANNING(N/Y)?:", g.AutoPoolNumbers() == 1 ? "Y" : "N");
+    choice(IpicChoice::PriorYearIndexMonth, true);
+    choice(IpicChoice::CurrentYearIndexType, true);
+    choice(IpicChoice::PriorYearIndexType, true);
+    const bool inflator = RunsInflatorIndex(g.LayerPricingMethod);
+    choice(IpicChoice::InflatorIndexMonth, inflator && !g.InflatorIndexMonth().empty());
+    choice(IpicChoice::InflatorPriorYearIndexMonth, inflator && !g.InflatorPriorYearIndexMonth().empty());
+    choice(IpicChoice::AutoPoolNumbers, true);
     String bls;
     switch (g.TenPercentPools(0)) {
       case 1:
@@ -774,20 +983,19 @@ bool IpicInfoText(FileResult& result, const String& path, std::string& out) {
       factor = read.factorText;
     }
     Setting(out, "INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):", factor);
-    if (g.Multiply80PercentCumulative() != 0) Setting(out, "MULTIPLY 80% TIMES CUMULATIVE INDEX:", "Y");
-    Setting(out, "COST COMPLEMENTS REQUIRED(Y/N)?:", g.CostComplementsRequired() == 1 ? "Y" : "N");
-    if (g.PoolCostCompsAfterIndex() != 0) Setting(out, "APPLY POOL COST COMPS. BEFORE/AFTER INDEX CALC(B/A)?:", "A");
-    Setting(out, "USE MOST RECENT AVAILABLE YEAR'S BLS WEIGHTS(Y/N)?:", g.RecentBlsWeights() == 1 ? "Y" : "N");
-    Setting(out, "WEIGHTED HARMONIC MEAN METHOD USED?:", g.HarmonicMean() != 0 ? "Y" : "N");
-    if (ppiFound && g.IncludePpiMissingIndexes() == 0) Setting(out, "PPI MISSING INDEX OPTION:", "Exclude");
+    choice(IpicChoice::Multiply80Cumulative, g.Multiply80PercentCumulative() != 0);
+    choice(IpicChoice::CostComplements, true);
+    choice(IpicChoice::PoolCostCompsAfter, g.PoolCostCompsAfterIndex() != 0);
+    choice(IpicChoice::RecentBlsWeights, true);
+    choice(IpicChoice::HarmonicMean, true);
+    choice(IpicChoice::PpiMissingIndex, ppiFound && g.IncludePpiMissingIndexes() == 0);
     Setting(out, "TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.):", g.TenPercentTestTotal());
     if (g.MinimumCategoryLines() == 1) Setting(out, "PRINT CATEGORY LINES OPTION(MAX. or MIN.):", "MINIMUM");
-    if (g.RoundToThousands == -3)
-      Setting(out, "UNROUNDED $s USED FOR IPIC CALCULATIONS(N/Y)?:", g.UnroundedForIpic() == 1 ? "Y" : "N");
-    Setting(out, "DISABLE AUTOMATIC WEB DOWNLOADS(N/Y)?:", g.DisableWebDownloads > 0 ? "Y" : "N");
-    if (g.DisablePpiReassignment == 1) Setting(out, "DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT?:", "Y");
-    if (g.HybridPooling() != 0) Setting(out, "HYBRID IPIC POOLING METHOD USED?:", "Y");
-    if (g.FivePercentTest() != 0) Setting(out, "RUN IPIC POOLING METHOD 5% TEST?:", "Y");
+    choice(IpicChoice::UnroundedForIpic, g.RoundToThousands == -3);
+    choice(IpicChoice::DisableWebDownloads, true);
+    choice(IpicChoice::DisablePpiReassignment, g.DisablePpiReassignment == 1);
+    choice(IpicChoice::HybridPooling, g.HybridPooling() != 0);
+    choice(IpicChoice::FivePercentTest, g.FivePercentTest() != 0);
     Setting(out, "Use Spread 8 To Write .xls file?:",
             sameCompany && read.spread8Line && Spread8InForce() == read.spread8InForce ? read.spread8Text
                                                                                         : Spread8InForce());
@@ -810,7 +1018,7 @@ bool IpicInfoText(FileResult& result, const String& path, std::string& out) {
         return false;
       Line(out, "LAST DATA FILE SAVED:     " + stored);
     }
-    if (g.Report26Enabled == 1) Setting(out, "Report 26 enabled?:", "Y");
+    choice(IpicChoice::Report26, g.Report26Enabled == 1);
 
     auto table = [&out](int t) {
       std::vector<Integer> stored;

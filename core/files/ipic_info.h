@@ -60,7 +60,13 @@ bool InflationFactorIsFull(const String& percent);
 // the settings screens' rules (ReadTenPercentPoolList, digits for a row,
 // ReadTenPercentTestTotal); a value they refuse fails the read the same way, naming the file,
 // the line and the value, and is kept for the writes (RefusedTenPercentOptionText,
-// IpicSettingsRefusal). A missing or empty BLS weights line is the 10% method off for every
+// IpicSettingsRefusal). The settings screen's choices (the Y/N options, the months, the index
+// types, the before/after and PPI missing index options) are read by their rules too: Y or N
+// (also YES and NO), a month by IpicMonthNamed, a type beginning with Preliminary or Final
+// (also PRELIM), B or A, Exclude; in any case. An empty value is the reading of a missing line (N, the month it
+// follows, the preliminary indexes); any other is refused the same way, its line kept by the
+// writes while the setting holds what the refusal left, and the run refused while it stands.
+// A missing or empty BLS weights line is the 10% method off for every
 // pool, as a file without one.
 // A failure is shown once: the same file, unchanged, read again with the same failure is
 // only logged (its result fails all the same).
@@ -87,6 +93,11 @@ inline constexpr const char* kTenPercentTestTotalLabel = "Total inventory $s(if 
 // dollars denominator): the only option under which the total of the 10% test is read.
 bool TenPercentTestTotalInUse();
 
+// The month (in capitals) a month setting names, by the settings screen's rule: the last of
+// the twelve whose name holds the trimmed text, in any case ("JU" is JULY, "Dec" DECEMBER);
+// "" for an empty text and for one no month holds ("13").
+String IpicMonthNamed(const String& text);
+
 // The value of the BLS weights line that the read of the company's settings file refused (a
 // pools list the settings screen's rule does not take, such as "3.6" or "2x, 3", or a word
 // that is no option), while the 10% option is still the one the refusal left: a pools list
@@ -96,12 +107,16 @@ String RefusedTenPercentOptionText();
 
 // Why the IPIC calculation cannot run with the settings in memory, "" when it can: a line of
 // the company's settings file whose value the read refused (the BLS weights option, a row of
-// a pool numbers table) still stands in place of the setting, named by file, line and text.
+// a pool numbers table, a choice of the settings screen the calculation uses) still stands in place of the setting, named by file, line and text.
 String IpicSettingsRefusal();
 
 // The pool numbers of the general categories were chosen anew (the IPIC pool numbers
 // screen's save): rows of the settings file the read refused are no longer kept.
 void ForgetRefusedPoolNumberRows();
+
+// The settings screen's choices were saved anew: lines of the settings file whose value a
+// choice's rule refused (a Y/N option, a month, an index type) are no longer kept.
+void ForgetRefusedIpicChoices();
 
 // The pool number the settings file stores for category `category` of the list `list` of
 // CategoryPoolNumber (0 new CPI, 1 CPI, 2 PPI): its own when it is a pool number (1 to the

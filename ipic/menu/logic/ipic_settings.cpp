@@ -74,11 +74,11 @@ std::vector<String> IpicSettingsMissingIndexItems() { return {kMissingPpiSubstit
 String IpicSettingsMainCaption() { return "IPIC METHOD SETTINGS FOR" + Space(12) + g.CompanyName; }
 
 String SelectedMonthItem(const String& setting) {
-  const String wanted = Trim(setting);
-  String chosen;
+  if (Trim(setting).empty()) return "December";
+  const String named = IpicMonthNamed(setting);
   for (const String& month : IpicSettingsMonthItems())
-    if (UCase(month).find(wanted) != String::npos) chosen = month;
-  return chosen;
+    if (UCase(month) == named) return month;
+  return String();
 }
 
 String SelectedIndexTypeItem(const String& setting) {
@@ -318,6 +318,8 @@ bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
   // The saved settings are the company's own now: nothing of an earlier temporary use is
   // put back over them.
   ForgetTemporaryIpicSettings();
+  // The choices are the screen's now: refused lines of the file are not kept over them.
+  ForgetRefusedIpicChoices();
   const FileResult written = WriteIpicInfo();
   LogTrace(" frmIpicInfo Exit and Save Settings: " + String(written.ok ? "ipicinfw.dat written" : written.message));
   return written.ok;

@@ -127,8 +127,9 @@ void ApplyInflationVisibility(IpicSettingsForm& form);
 // Check3_Click: the after-index question follows the cost-complements box.
 void ApplyCostComplementsCheck(IpicSettingsForm& form);
 
-// The month item a setting selects: the last of the twelve whose upper-case name contains
-// the trimmed setting (so "" selects "December"); "" when none does.
+// The month item a setting selects: the month IpicMonthNamed reads it as (the last of the
+// twelve whose name holds the trimmed setting, in any case; the settings file's reader keeps
+// the same rule), "December" for an empty setting; "" when none does.
 String SelectedMonthItem(const String& setting);
 // The index-type item a setting selects: "Final" for a text beginning with "final" (case
 // ignored), else "Preliminary".

@@ -241,7 +241,8 @@ TEST_F(IpicInfoTest, TooManyLinesAndBadCategoryRowsAreIgnored) {
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(g.CategoryPoolNumber(1, 1), 2);
   EXPECT_EQ(g.CategoryPoolNumber(1, 2), 3);
-  EXPECT_EQ(g.YearEndMonth(), "");  // line 201 and after are not read
+  // Line 201 and after are not read: no year-end month, which is December, as the file is written.
+  EXPECT_EQ(g.YearEndMonth(), "DECEMBER");
   ASSERT_EQ(r.notes.size(), 2u);
   EXPECT_NE(r.notes[0].find("outside categories 1 to 15"), std::string::npos);
   EXPECT_NE(r.notes[1].find("after the first 200"), std::string::npos);
@@ -478,6 +479,114 @@ TEST_F(IpicInfoTest, PoolNumberRowsAndTheTenPercentTotalAreReadByTheirRules) {
     const TenPercentTestTotalReading reading = ReadTenPercentTestTotal(g.TenPercentTestTotal());
     EXPECT_EQ(reading.problem, "");
     EXPECT_DOUBLE_EQ(reading.value, t.amount);
+  }
+}
+
+
+// Every choice line of the settings screen is read by the choice's rule: what it takes is the
+// setting the screen shows and the file is written with, the next read taking the same; an
+// empty value is the reading of a missing line; anything else is refused naming the file, the
+// line and the text, the setting left at that reading, the line kept by the write, and the run
+// refused where it uses the setting.
+TEST_F(IpicInfoTest, ChoiceLinesAreReadByTheScreensRules) {
+  g.RoundToThousands = -3;          // the unrounded dollars line is read
+  WriteBytes("indx2010.ppi", "x");  // and the PPI missing index line written
+  using Get = String (*)();
+  struct Field {
+    const char* key;
+    Get setting;  // the setting as the writer writes it
+    bool run;     // the run is refused while a refused value stands
+  };
+  const Field cost{"COST COMPLEMENTS REQUIRED(Y/N)?:", [] { return String(g.CostComplementsRequired() ? "Y" : "N"); }, true};
+  const Field harmonic{"WEIGHTED HARMONIC MEAN METHOD USED?:", [] { return String(g.HarmonicMean() ? "Y" : "N"); }, true};
+  const Field times80{"MULTIPLY 80% TIMES CUMULATIVE INDEX:",
+                      [] { return String(g.Multiply80PercentCumulative() ? "Y" : "N"); }, true};
+  const Field unrounded{"UNROUNDED $s USED FOR IPIC CALCULATIONS(N/Y)?:",
+                        [] { return String(g.UnroundedForIpic() ? "Y" : "N"); }, true};
+  const Field report26{"Report 26 enabled?:", [] { return String(g.Report26Enabled ? "Y" : "N"); }, true};
+  const Field web{"DISABLE AUTOMATIC WEB DOWNLOADS(N/Y)?:", [] { return String(g.DisableWebDownloads ? "Y" : "N"); },
+                  false};
+  const Field after{"APPLY POOL COST COMPS. BEFORE/AFTER INDEX CALC(B/A)?:",
+                    [] { return String(g.PoolCostCompsAfterIndex() ? "A" : "B"); }, true};
+  const Field month{"INDEX MONTH:", [] { return g.IndexMonth(); }, true};
+  const Field yearEnd{"MONTH OF COMPANY YEAR-END:", [] { return g.YearEndMonth(); }, true};
+  const Field type{"CURRENT YEAR INDEX TYPE (PRELIM/FINAL):", [] { return g.CurrentYearIndexType(); }, true};
+  const Field missing{"PPI MISSING INDEX OPTION:", [] { return String(g.IncludePpiMissingIndexes() ? "" : "Exclude"); },
+                      true};
+  struct Case {
+    const Field* field;
+    const char* value;
+    const char* taken;  // the setting; nullptr: refused (the setting is the empty line's reading)
+  };
+  const std::vector<Case> cases = {
+      {&cost, "Y", "Y"},          {&cost, "YES", "Y"},      {&cost, "y", "Y"},          {&cost, " N ", "N"},
+      {&cost, "no", "N"},         {&cost, "", "N"},         {&cost, "MAYBE", nullptr},  {&cost, "1", nullptr},
+      {&cost, "TRUE", nullptr},   {&harmonic, "Y", "Y"},    {&harmonic, "", "N"},       {&harmonic, "NEVER", nullptr},
+      {&times80, "Y", "Y"},       {&times80, "yes", "Y"},   {&times80, "OK", nullptr},  {&unrounded, "Y", "Y"},
+      {&unrounded, "x", nullptr}, {&report26, "Y", "Y"},    {&report26, "YY", nullptr}, {&web, "Y", "Y"},
+      {&web, "N", "N"},           {&web, "SOMETIMES", nullptr},
+      {&after, "A", "A"},         {&after, "after", "A"},   {&after, "B", "B"},         {&after, "", "B"},
+      {&after, "AB", nullptr},    {&month, "JUNE", "JUNE"}, {&month, "june", "JUNE"},   {&month, " Jun ", "JUNE"},
+      {&month, "", "MARCH"},      {&month, "13", nullptr},  {&month, "JU", "JULY"},    {&yearEnd, "", "DECEMBER"},
+      {&yearEnd, "OCTOBER", "OCTOBER"},                     {&yearEnd, "Q4", nullptr},
+      {&type, "Final", "Final"},  {&type, "FINAL", "Final"}, {&type, "prelim", "Preliminary"},
+      {&type, "Preliminary", "Preliminary"},                {&type, "", ""},            {&type, " final indexes", "Final"},
+      {&type, "xyz", nullptr},
+      {&missing, "Exclude", "Exclude"},                     {&missing, "EXCLUDE", "Exclude"},
+      {&missing, "", ""},         {&missing, "Include", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string line = std::string(c.field->key) + "  " + c.value;
+    SCOPED_TRACE(line);
+    // The index month follows the year-end month, given before it (line 3); the value is line 4.
+    const bool ownYearEnd = c.field == &yearEnd;
+    Settings((ownYearEnd ? std::string() : "MONTH OF COMPANY YEAR-END:  MARCH\r\n") + line + "\r\n");
+    const std::string lineNumber = ownYearEnd ? "3" : "4";
+    messages_.clear();
+    const FileResult read = GetIpicInfo();
+    if (c.taken) {
+      EXPECT_TRUE(read.ok) << read.message;
+      EXPECT_TRUE(messages_.empty());
+      EXPECT_EQ(c.field->setting(), c.taken);
+      EXPECT_EQ(IpicSettingsRefusal(), "");
+      // Written and read again: the same setting.
+      ASSERT_TRUE(WriteIpicInfo().ok);
+      ASSERT_TRUE(GetIpicInfo().ok);
+      EXPECT_EQ(c.field->setting(), c.taken) << Bytes("ipicinfw.dat");
+      continue;
+    }
+    EXPECT_FALSE(read.ok);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find(Path("ipicinfw.dat") + ", line " + lineNumber + ","), String::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find(std::string("\"") + c.value + "\" is refused"), String::npos) << messages_[0];
+    // The setting is what an empty line gives.
+    const String refusedReading = c.field->setting();
+    Settings((ownYearEnd ? std::string() : "MONTH OF COMPANY YEAR-END:  MARCH\r\n") + c.field->key + "\r\n");
+    ASSERT_TRUE(GetIpicInfo().ok);
+    EXPECT_EQ(refusedReading, c.field->setting());
+    // The refused file again: the write keeps its line, the next read refuses it once more.
+    Settings((ownYearEnd ? std::string() : "MONTH OF COMPANY YEAR-END:  MARCH\r\n") + line + "\r\n");
+    messages_.clear();
+    ASSERT_FALSE(GetIpicInfo().ok);
+    const String refusal = IpicSettingsRefusal();
+    if (c.field->run) {
+      EXPECT_NE(refusal.find("Line " + lineNumber + ": "), String::npos) << refusal;
+      EXPECT_NE(refusal.find(std::string("\"") + c.value + "\""), String::npos) << refusal;
+    } else {
+      EXPECT_EQ(refusal, "");
+    }
+    ASSERT_TRUE(WriteIpicInfo().ok);
+    EXPECT_TRUE(HasLine(line)) << Bytes("ipicinfw.dat");
+    EXPECT_FALSE(IpicInfoDifferenceFromFile().differs);
+    EXPECT_FALSE(GetIpicInfo().ok);
+    EXPECT_EQ(c.field->setting(), refusedReading);
+    // Chosen anew on the settings screen: the refusal no longer stands, the file takes the choice.
+    ForgetRefusedIpicChoices();
+    EXPECT_EQ(IpicSettingsRefusal(), "");
+    ASSERT_TRUE(WriteIpicInfo().ok);
+    EXPECT_FALSE(HasLine(line)) << Bytes("ipicinfw.dat");
+    messages_.clear();
+    EXPECT_TRUE(GetIpicInfo().ok) << messages_.size();
   }
 }
 

@@ -86,6 +86,42 @@ TEST_F(RunPrepare, SettingsTheFileReadRefusedEndTheRunNamingThem) {
   EXPECT_TRUE(host_.messages.empty());
 }
 
+// A choice line of the settings screen the read refused (an index month no month holds, a Y/N
+// option that is neither) ends the run the same way, every run while it stands; a write keeps
+// the lines as the file holds them, and the run goes on once the screen has chosen anew.
+TEST_F(RunPrepare, ChoiceLinesTheFileReadRefusedEndEveryRunAndStayInTheFile) {
+  const String file = g.DiskDriveDefault + "ipicinfw.dat";
+  const std::string month = "INDEX MONTH:                                               13";
+  const std::string cost = "COST COMPLEMENTS REQUIRED(Y/N)?:                           MAYBE";
+  PutLines("ipicinfw.dat", {"File named x", "", month, cost});
+  for (int run_number = 0; run_number < 2; ++run_number) {
+    SCOPED_TRACE(run_number);
+    host_.messages.clear();
+    ASSERT_FALSE(GetIpicInfo().ok);
+    EXPECT_FALSE(PrepareRun(run));
+    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
+    ASSERT_EQ(host_.Titles(), std::vector<std::string>{"IPIC SETTINGS NOT TAKEN"});
+    const String said = host_.messages[0].prompt;
+    EXPECT_NE(said.find(file + " holds settings the calculation does not take"), String::npos) << said;
+    // Lines 3 and 4 as put there; where the writer puts them on the second run.
+    const String monthLine = run_number == 0 ? "Line 3" : "Line 4";
+    const String costLine = run_number == 0 ? "Line 4" : "Line 11";
+    EXPECT_NE(said.find(monthLine + ": the index month \"13\" is refused"), String::npos) << said;
+    EXPECT_NE(said.find(costLine + ": the cost complements option \"MAYBE\" is refused"), String::npos) << said;
+    // Another screen's write keeps both lines.
+    const FileResult written = WriteIpicInfo();
+    ASSERT_TRUE(written.ok) << written.message;
+    const std::string held = test_support::RawFileBytes(root_ / "data/ACME/ipicinfw.dat");
+    EXPECT_NE(held.find(month + "\r\n"), std::string::npos) << held;
+    EXPECT_NE(held.find(cost + "\r\n"), std::string::npos) << held;
+  }
+  // Chosen anew on the settings screen: the run goes on.
+  host_.messages.clear();
+  ForgetRefusedIpicChoices();
+  EXPECT_TRUE(PrepareRun(run));
+  EXPECT_TRUE(host_.messages.empty());
+}
+
 TEST_F(RunPrepare, CostComplementsAppliedAfterTheIndexAreOffDuringTheRun) {
   g.CostComplementsRequired() = 1;
   g.PoolCostCompsAfterIndex() = 1;

@@ -169,7 +169,8 @@ TEST_F(IpicMenuTest, YearPeriodAndLastYearsReportsWorkbook) {
       {"mid january, missing", "DECEMBER", "01/15/2013", {"ipicold.xlp"}, 12, 2012, "DEC, 2012", 2,
        "IPICRpts122012.xlp", 0, false, ""},
       {"june", "JUNE", "06/30/2012", {}, 6, 2012, "JUN, 2012", 2, "IPICRpts62012.xlp", 0, false, ""},
-      {"no month name", "FISCAL", "06/30/2012", {}, 1, 2012, "FIS, 2012", 2, "IPICRpts12012.xlp", 0, false, ""},
+      // A year-end no month holds is refused by the read: the month of a line without one.
+      {"no month name", "FISCAL", "06/30/2012", {}, 12, 2012, "DEC, 2012", 2, "IPICRpts122012.xlp", 0, false, ""},
       {"not a date", "DECEMBER", "JAN2013", {}, 12, 2012, "DEC, 2012", 2, "IPICRpts122012.xlp", 0, false, ""},
       {"short label", "DECEMBER", "ab", {}, 12, 1999, "OLD", 0, "IPICRpts120.xlp", 0, false, ""},
       {"year beyond", "DECEMBER", "12/31/2090", {}, 12, 1999, "OLD", 0, "IPICRpts120.xlp", 0, false, ""},
@@ -256,7 +257,8 @@ TEST_F(IpicMenuTest, IndexFilesInTheFivePlacesAndTheFinalIndexWarning) {
       {"current folder", {"prog/indx2012.cpi"}, "", "", 0, 1, 0, false},
       {"current bls", {"prog/bls/indx2012.ppi"}, "", "Final", 1, 0, 0, true},
       {"company folder", {"data/co/indx2012final.ppi"}, "Final", "", 1, 0, 1, false},
-      {"data bls", {"data/bls/indx2012.ppi"}, "final", "", 1, 0, 0, false},  // case counts
+      // Read as the settings screen shows it: "final" is Final.
+      {"data bls", {"data/bls/indx2012.ppi"}, "final", "", 1, 0, 0, true},
       {"data root", {"data/indx2012.ppi", "data/indx2012.cpi"}, "Final", "Final", 1, 1, 0, true},
   };
   for (const Case& c : cases) {

@@ -486,20 +486,27 @@ TEST_F(IpicSettingsTest, BadSettingsFilesLoadWithoutError) {
              "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):        ,,;;999"});
   ScriptedDialogs dialogs;  // no message of the screen's own
   const IpicSettingsForm form = LoadIpicSettingsForm();
-  EXPECT_EQ(form.combo1, "");  // no month holds "SMARCH"
-  EXPECT_EQ(form.combo2, "");
+  // No month holds "SMARCH" or "13": both lines are refused, and the months are those of
+  // lines without a value, December for both, as the run would take them.
+  EXPECT_EQ(form.combo1, "December");
+  EXPECT_EQ(form.combo2, "December");
   EXPECT_EQ(form.combo5, "abc");
   EXPECT_EQ(form.text1, "1.2.3");  // as the file holds it, never the number it begins with
   EXPECT_EQ(form.text2, ",,;;999");
-  // The settings that cannot be taken as they stand, the factor, the total and the pools list,
-  // are reported by the read, naming their lines; the screen loads all the same.
-  ASSERT_EQ(fileMessages_.size(), 3u);
-  EXPECT_NE(fileMessages_[0].find("ipicinfw.dat, line 5: the inflation factor \"abc\""), String::npos)
+  // The settings that cannot be taken as they stand, the months, the factor, the total and the
+  // pools list, are reported by the read, naming their lines; the screen loads all the same.
+  ASSERT_EQ(fileMessages_.size(), 5u);
+  EXPECT_NE(fileMessages_[0].find("ipicinfw.dat, line 3, the month of the company year-end \"SMARCH\" is refused"),
+            String::npos)
       << fileMessages_[0];
-  EXPECT_NE(fileMessages_[1].find("ipicinfw.dat, line 6, the total inventory dollars"), String::npos)
+  EXPECT_NE(fileMessages_[1].find("ipicinfw.dat, line 4, the index month \"13\" is refused"), String::npos)
       << fileMessages_[1];
-  EXPECT_NE(fileMessages_[2].find("ipicinfw.dat, line 7, the pools list of the 10% method"), String::npos)
+  EXPECT_NE(fileMessages_[2].find("ipicinfw.dat, line 5: the inflation factor \"abc\""), String::npos)
       << fileMessages_[2];
+  EXPECT_NE(fileMessages_[3].find("ipicinfw.dat, line 6, the total inventory dollars"), String::npos)
+      << fileMessages_[3];
+  EXPECT_NE(fileMessages_[4].find("ipicinfw.dat, line 7, the pools list of the 10% method"), String::npos)
+      << fileMessages_[4];
 }
 
 // A settings file the reader refuses is told once on one road (the main menu, the IPIC
