@@ -442,6 +442,10 @@ LayerHistoryRecord ReadLayerHistoryRecord(const String& path, long recordNumber)
   return FromBytes(file.Get(recordNumber));
 }
 
+bool CompanyKeepsHistoryFile() {
+  return HistoryFileExists(kLayerHistoryFileName) || HistoryFileExists(kBhistFileName);
+}
+
 FileResult GetLapse() {
   if (g.CurrentPool == 0) g.CurrentPool = 1;
   return GetLapse(g.CurrentPool, g.PeriodsClosed);

@@ -52,6 +52,9 @@ inline constexpr std::size_t kLayerHistoryFileMaxBytes = 64u << 20;  // 64 MiB
 FileResult GetLapse();
 // The same for pool `pool` and periods 1..periodsClosed (CurrentPool is not changed).
 FileResult GetLapse(Integer pool, Integer periodsClosed);
+// Whether the current company keeps a history file (layerhistory.dat or bhist.dat) that
+// GetLapse reads: without one every closed period reads as zero.
+bool CompanyKeepsHistoryFile();
 
 // The histories of several pools loaded one after another (a check of every pool), with one
 // message for the pools whose history cannot be read instead of one per pool: Load() holds

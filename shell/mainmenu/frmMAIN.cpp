@@ -2,7 +2,9 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFrame>
 #include <QKeySequence>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <exception>
@@ -142,7 +144,20 @@ frmMAIN::frmMAIN() {
   SetWindowState(WindowState::Maximized);
   ApplyProgramBackground(this);
 
-  auto* outer = new QVBoxLayout(this);
+  // On a screen too small for every frame the menu scrolls: its buttons keep their sizes
+  // and never lie over one another.
+  auto* frame = new QVBoxLayout(this);
+  frame->setContentsMargins(0, 0, 0, 0);
+  auto* area = new QScrollArea(this);
+  area->setObjectName(QStringLiteral("MenuArea"));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  auto* content = new QWidget(area);
+  content->setObjectName(QStringLiteral("MenuContent"));
+  setStyleSheet(styleSheet() +
+                QStringLiteral("#MenuArea, #MenuArea > QWidget, #MenuContent { background: transparent; border: none; }"
+                               "#MenuContent > QLabel { color: white; }"));
+  auto* outer = new QVBoxLayout(content);
   outer->setContentsMargins(16, 10, 16, 10);
   outer->setSpacing(8);
 
@@ -162,6 +177,8 @@ frmMAIN::frmMAIN() {
   right->addStretch(1);
 
   BuildStatusAndSpreadView(outer);
+  area->setWidget(content);
+  frame->addWidget(area);
   BuildMenuBar();
   ConnectButtons();
   RegisterHooks();

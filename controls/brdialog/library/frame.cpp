@@ -1,5 +1,7 @@
 #include "controls/brdialog/library/frame.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -135,6 +137,12 @@ void PositionDialog(int16_t dialogLeft, int16_t dialogTop, const Box& dialog, co
                       : centre(dialog.top, dialog.bottom, desktop.bottom);
 }
 
+void KeepOnScreen(const Box& dialog, const Box& available, int* x, int* y) {
+  auto keep = [](int at, int size, int start, int end) { return std::max(start, std::min(at, end - size)); };
+  *x = keep(*x, dialog.right - dialog.left, available.left, available.right);
+  *y = keep(*y, dialog.bottom - dialog.top, available.top, available.bottom);
+}
+
 namespace {
 class Placer : public QObject {
  public:
@@ -146,12 +154,17 @@ class Placer : public QObject {
   }
   void Place() {
     QRect desk(0, 0, 1024, 768);
-    if (QScreen* s = dialog_->screen()) desk = s->geometry();
+    QRect available = desk;
+    if (QScreen* s = dialog_->screen()) {
+      desk = s->geometry();
+      available = s->availableGeometry();
+    }
     const QRect frame = dialog_->frameGeometry();
     const Box d{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1};
     const Box k{desk.left(), desk.top(), desk.right() + 1, desk.bottom() + 1};
     int x = 0, y = 0;
     PositionDialog(control_->DialogLeft(), control_->DialogTop(), d, k, rule_, CurrentMetrics(), &x, &y);
+    KeepOnScreen(d, {available.left(), available.top(), available.right() + 1, available.bottom() + 1}, &x, &y);
     dialog_->move(x, y);
   }
 

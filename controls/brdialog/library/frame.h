@@ -75,6 +75,10 @@ struct Box {
 // value centres that axis on the desktop by the control's rule.
 void PositionDialog(int16_t dialogLeft, int16_t dialogTop, const Box& dialog, const Box& desktop, CentreRule rule,
                     const ScreenMetrics& m, int* x, int* y);
+// Moves the corner (x, y) of a dialog the size of `dialog` so that the dialog lies on
+// `available` (the screen less its task bars): its left and top edges first when it is
+// larger than the screen.
+void KeepOnScreen(const Box& dialog, const Box& available, int* x, int* y);
 // Keeps a Qt dialog placed by the control's values on every resize (and when shown).
 void KeepPlaced(QWidget* dialog, const class DialogControl* control, CentreRule rule);
 

@@ -76,6 +76,9 @@ bool SwitchCompany(const String& folder, const String& tag, bool* missing = null
   return r.ok && !r.missing;
 }
 
+// A company with closed periods but no history file to read them from.
+bool HistoryMissing() { return g.PeriodsClosed >= 1 && !CompanyKeepsHistoryFile(); }
+
 bool PeriodHasData(Integer p) {
   if (p >= 1 && p <= g.PeriodsClosed) return true;
   return p == g.PeriodsClosed + 1 && NextPeriodInputsFileSaved();
@@ -505,16 +508,23 @@ void Report19Runner::Company(Integer company) {
       Message("No data exists for this period for " + g.CompanyName + " and will not be included in totals.");
       return;
     }
-    firstPeriod = lastPeriod = p;
-    run_.firstPeriod = run_.lastPeriod = p;
-    labelsReported_.insert(g.PeriodName.Get(p));
     ++detailRow_;
     String line = Trim(g.CompanyName) + " " + g.PeriodName.Get(p);
     // The folder as this system writes it (a listed folder is stored with a "\" at its end).
     if (g.PrintDataPath == 1) line += "  Data path:" + NormalizeSeparators(g.DiskDriveDefault);
+    const bool withoutHistory = HistoryMissing();
+    // Its closed periods would read as zeros: the company is named, with why it adds nothing.
+    if (withoutHistory) line += "  No history file exists for this company.";
     if (book_.MaxRow() < detailRow_) book_.SetMaxRow(detailRow_);
     book_.SetTextRC(detailRow_, 1, line);
     Meter(true, CInt(static_cast<Double>(company) / companyCount_ * 100.0));
+    if (withoutHistory) {
+      Message("No history file exists for " + Trim(g.CompanyName) + "; the company is not included in totals.");
+      return;
+    }
+    firstPeriod = lastPeriod = p;
+    run_.firstPeriod = run_.lastPeriod = p;
+    labelsReported_.insert(g.PeriodName.Get(p));
   }
   // Every history read of this company comes from one copy of its files.
   LayerHistoryBatch historyReadOnce;
@@ -651,7 +661,7 @@ void Report19Runner::TotalsSheet() {
   for (Integer k = 0; k <= kMaxConsolCompanies && !g.ConsolCompanyPaths.Get(k).empty(); ++k) {
     if (!SwitchCompany(g.ConsolCompanyPaths.Get(k), "frmRpt19-3")) continue;
     const Integer p = g.ConsolPeriodIndex.Get(k);
-    if (!PeriodHasData(p)) continue;
+    if (!PeriodHasData(p) || HistoryMissing()) continue;
     ++totalsRow;
     book_.SetTextRC(totalsRow, 1, g.CompanyName + " " + g.PeriodName.Get(p));
   }

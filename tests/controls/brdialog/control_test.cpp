@@ -6,10 +6,12 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "controls/brdialog/filter_text.h"
 #include "controls/brdialog/library/file_dialog_ctrl.h"
@@ -353,6 +355,37 @@ TEST(DialogFrame, PlacingAndSizes) {
   EXPECT_EQ(brdialog::DialogHeightTwips(247, big), 152 * 15);
 }
 
+// A dialog larger than the screen, or placed by its control beyond an edge, starts on the
+// screen: its left and top edges stay on it first.
+TEST(DialogFrame, APlacedDialogStaysOnTheScreen) {
+  using brdialog::Box;
+  using brdialog::CentreRule;
+  const brdialog::ScreenMetrics m96;
+  const Box desk{0, 0, 800, 600};
+  const Box available{0, 0, 800, 570};  // a task bar along the bottom
+  struct Case {
+    const char* what;
+    Box dialog;
+    int16_t left, top;
+    CentreRule rule;
+    int x, y;
+  };
+  const std::vector<Case> cases = {
+      {"wider than the screen, centred", {0, 0, 900, 500}, -1, -1, CentreRule::WindowRect, 0, 50},
+      {"wider and taller, centred on the client size", {0, 0, 900, 700}, -1, -1, CentreRule::ClientSize, 0, 0},
+      {"placed past the right and bottom edges", {0, 0, 300, 200}, 12000, 9000, CentreRule::WindowRect, 500, 370},
+      {"fits: centred as before", {0, 0, 400, 300}, -1, -1, CentreRule::WindowRect, 200, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int x = 0, y = 0;
+    brdialog::PositionDialog(c.left, c.top, c.dialog, desk, c.rule, m96, &x, &y);
+    brdialog::KeepOnScreen(c.dialog, available, &x, &y);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
+}
+
 class RecordingSite : public com::Site {
  public:
   bool userMode = false;
@@ -449,6 +482,7 @@ TEST(FileDialogWindow, PlacedColouredAndWithHelp) {
     QPushButton* help = box->button(QDialogButtonBox::Help);
     ASSERT_NE(help, nullptr);
     help->click();
+    d.resize(400, 300);  // small enough to lie on the screen where it is placed
     d.show();
     QApplication::processEvents();
     EXPECT_EQ(d.pos(), QPoint(1440 / 15, 720 / 15));
@@ -458,6 +492,38 @@ TEST(FileDialogWindow, PlacedColouredAndWithHelp) {
   EXPECT_TRUE(inspected);
   EXPECT_EQ(site.events, std::vector<int>{1});
   c->SetSite(nullptr);
+}
+
+// The open dialog centred on a screen narrower than itself starts at the screen's left edge,
+// not beyond it; made smaller than the screen it lies wholly on it.
+TEST(FileDialogWindow, ACentredDialogWiderThanTheScreenStartsOnIt) {
+  InspectingService service;
+  const tw::test_support::ScopedDialogsAndFolder restore(&service);
+  com::ComPtr<com::Control> c =
+      com::ComPtr<com::Control>::Adopt(new brdialog::CBRFileDialogCtrl(brdialog::BRDialogModule()));
+  PutProperty(*c, 1, int16_t{-1});
+  PutProperty(*c, 2, int16_t{-1});
+  bool inspected = false;
+  service.inspect = [&](QFileDialog& d) {
+    inspected = true;
+    d.show();
+    const QRect screen = d.screen()->availableGeometry();
+    for (const QSize size : {QSize(screen.width() + 100, screen.height() / 2), QSize(screen.width() / 2, screen.height() / 2)}) {
+      d.resize(size);
+      QApplication::processEvents();
+      const QRect frame = d.frameGeometry();
+      SCOPED_TRACE(std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " + std::to_string(frame.width()));
+      if (frame.width() > screen.width()) {
+        EXPECT_EQ(frame.left(), screen.left());  // its left edge, with the caption's start, is seen
+        EXPECT_GE(frame.top(), screen.top());
+      } else {
+        EXPECT_TRUE(screen.contains(frame));
+      }
+    }
+    d.hide();
+  };
+  EXPECT_THROW(PutProperty(*c, 14, int16_t{1}), com::AutomationError);
+  EXPECT_TRUE(inspected);
 }
 
 }  // namespace

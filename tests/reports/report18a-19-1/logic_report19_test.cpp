@@ -470,6 +470,38 @@ TEST_F(Report19cRunTest, EveryTotalIsTheExactSumAndTheSheetSaysWhereTheRoundedRo
   }
 }
 
+// A listed company with closed periods but no history file is named on the detail sheet
+// with why, told, and left out of the totals, instead of a block of zeros.
+TEST_F(Report19cRunTest, ACompanyWithoutHistoryIsNamedAndLeftOutOfTheTotals) {
+  const String home = Write("home", "HOME CO", 3);
+  const String a = Write("a", "ALPHA CO", 3);
+  const String b = Write("b", "BRAVO CO", 3);
+  for (const char* name : {"bhist.dat", "bhist1.dat", "layerhistory.dat"}) std::filesystem::remove(b + name);
+  g.ConsolCompanyPaths(0) = b;
+  g.ConsolPeriodIndex(0) = 3;
+  g.ConsolCompanyPaths(1) = a;
+  g.ConsolPeriodIndex(1) = 3;
+  g.ConsolSavedCompany(1) = home;
+  g.ConsolSavedCompany(2) = "2";
+  g.ConsolidatedReport19 = 1;
+  const Report19RunResult r = Run();
+  ASSERT_TRUE(r.completed) << r.failure;
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "No history file exists for BRAVO CO; the company is not included in totals.");
+  book.SetSheet(1);
+  EXPECT_EQ(book.TextRC(10, 1), "BRAVO CO 12/31/2003  No history file exists for this company.");
+  EXPECT_EQ(book.TextRC(11, 1), "ALPHA CO 12/31/2003");
+  EXPECT_EQ(book.TextRC(14, 2), "  TOTAL");
+  EXPECT_EQ(book.TextRC(15, 2), "GRAND TOTAL");
+  const Long expense = 5;
+  EXPECT_NEAR(book.NumberRC(15, expense), book.NumberRC(14, expense), 1e-9);
+  EXPECT_NEAR(book.NumberRC(12, expense), -1.818, 1e-3);
+  book.SetSheet(2);
+  EXPECT_EQ(book.TextRC(10, 1), "ALPHA CO 12/31/2003");
+  EXPECT_EQ(book.TextRC(11, 1), "GRAND TOTAL");
+  EXPECT_EQ(g.CompanyName, "HOME CO");
+}
+
 TEST_F(Report19cRunTest, UnreadableFolderIsSkippedAndTheListEndsAtSlot200) {
   const String home = Write("home", "HOME CO", 3);
   const String a = Write("a", "ALPHA CO", 3);

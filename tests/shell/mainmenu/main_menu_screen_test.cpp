@@ -197,6 +197,34 @@ TEST_F(MainMenuScreenTest, RetailCompanyWithoutRatesOrIpicReportsShowsFewerButto
   EXPECT_TRUE(Shown(menu->Command30));
 }
 
+// On a screen of 800 by 600 the menu of a company showing every button lays them out
+// side by side: no button covers another, and none is squeezed below its caption's width.
+TEST_F(MainMenuScreenTest, At800By600NoButtonCoversAnother) {
+  MakeSyntheticCompany(2, 3);
+  WriteText(InCompany("uccrates.xlp"), "x");
+  WriteText(InCompany("IPICRpts122001.xlp"), "x");
+  ScriptedDialogs dialogs;
+  main_->showNormal();
+  main_->setGeometry(0, 0, 800, 600);
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  test_support::RunUntilIdle();
+  ASSERT_TRUE(Shown(menu->Command7));
+  std::vector<std::pair<QPushButton*, QRect>> shown;
+  for (QPushButton* b : menu->findChildren<QPushButton*>()) {
+    if (b->isVisibleTo(menu)) shown.push_back({b, QRect(b->mapTo(menu, QPoint(0, 0)), b->size())});
+  }
+  ASSERT_GT(shown.size(), 10u);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const auto& [button, rect] = shown[i];
+    const int least = button->minimumWidth() > 0 ? button->minimumWidth() : button->minimumSizeHint().width();
+    EXPECT_GE(rect.width(), least) << Caption(button);
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      EXPECT_FALSE(rect.intersects(shown[j].second)) << Caption(button) << " / " << Caption(shown[j].first);
+    }
+  }
+}
+
 TEST_F(MainMenuScreenTest, ARegisteredScreenEnablesItsButtonWhichOpensIt) {
   MakeSyntheticCompany(1, 2);
   int opened = 0;
