@@ -39,4 +39,20 @@ class ProgramScreensTest : public ::testing::Test {
   std::vector<String> messages_;
 };
 
+// The same, with copies of the two sample companies in "data" (the data folder the company
+// list searches) and the main window shown: the roads that start from the company list.
+class SampleCompaniesTest : public ProgramScreensTest {
+ protected:
+  void SetUp() override {
+    ProgramScreensTest::SetUp();
+    for (const char* company : {"HarborHardware", "LakesideStores"}) {
+      std::filesystem::create_directories(root_ / "data" / company);
+      std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + company, root_ / "data" / company,
+                            std::filesystem::copy_options::recursive);
+    }
+    g.HoldSysInfoData = (root_ / "data").string();
+    frame_->show();
+  }
+};
+
 }  // namespace tw::app_test

@@ -27,18 +27,8 @@
 namespace tw {
 namespace {
 
-class CompanyListLabelsTest : public app_test::ProgramScreensTest {
+class CompanyListLabelsTest : public app_test::SampleCompaniesTest {
  protected:
-  void SetUp() override {
-    ProgramScreensTest::SetUp();
-    for (const char* company : {"HarborHardware", "LakesideStores"}) {
-      std::filesystem::create_directories(root_ / "data" / company);
-      std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + company, root_ / "data" / company,
-                            std::filesystem::copy_options::recursive);
-    }
-    g.HoldSysInfoData = (root_ / "data").string();
-    frame_->show();
-  }
   // The company selection, once the start screen's search (when one runs) has handed over.
   frmCoSelect* List() {
     if (frmCopyR* start = Forms::Find<frmCopyR>()) start->Timer1_Timer();

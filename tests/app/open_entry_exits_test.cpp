@@ -240,18 +240,8 @@ TEST_F(OpenEntryExitsTest, EveryExitEndsTheOpenEntryBeforeItAsksOrSaves) {
 // different company": the unsaved sheet is asked about (No keeps the company and its main
 // menu, Yes lets the sheet go, the file as it was); HarborHardware's UNICAP rates screen then
 // shows HarborHardware's sheet, never the one of the company before.
-class CompanyChangeExitsTest : public app_test::ProgramScreensTest {
+class CompanyChangeExitsTest : public app_test::SampleCompaniesTest {
  protected:
-  void SetUp() override {
-    ProgramScreensTest::SetUp();
-    for (const char* company : {"HarborHardware", "LakesideStores"}) {
-      std::filesystem::create_directories(root_ / "data" / company);
-      std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + company, root_ / "data" / company,
-                            std::filesystem::copy_options::recursive);
-    }
-    g.HoldSysInfoData = (root_ / "data").string();
-    frame_->show();
-  }
   // The company selection, once the start screen's search has handed over.
   frmCoSelect* List() {
     if (frmCopyR* start = Forms::Find<frmCopyR>()) start->Timer1_Timer();
