@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "app/screen_registry.h"
+#include "core/files/ipic_info.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "ipic/datainput/frmIpicData.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "shell/logic/menu_targets.h"
@@ -54,5 +57,18 @@ class SampleCompaniesTest : public ProgramScreensTest {
     frame_->show();
   }
 };
+
+// The IPIC data input screen as the IPIC menu opens it to load another workbook (its file
+// dialog scripted by the caller), or nullptr when the menu did not open.
+inline QWidget* ShowIpicDataInputToLoad() {
+  EXPECT_TRUE(GetIpicInfo().ok);
+  g.IpicCheckBox1 = 0;
+  g.HoldIpicButton = 2;  // Load Different EXCEL Data Input File
+  g.DISDontAutoLoadOption = 2;
+  frmIpicMenu* ipic = ShowIpicMenu();
+  if (ipic == nullptr) return nullptr;
+  ipic->Command11_Click();
+  return Forms::Find<frmIpicData>();
+}
 
 }  // namespace tw::app_test

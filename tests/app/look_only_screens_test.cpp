@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app_test_support.h"
 #include "app/screen_registry.h"
 #include "core/files/company_transaction.h"
 #include "core/files/ipic_info.h"
@@ -263,16 +264,7 @@ TEST_P(LookOnlyScreensTest, EveryScreenThatCanChangeTheCompanyShowsTheNoticeAndR
        // Save with nothing changed.
        [](QWidget* s) { static_cast<frmIpicPoolNo*>(s)->Command1_Click(); }},
       {"IPIC data input", "IPICDataInput2017.xlsx",
-       [] {
-         EXPECT_TRUE(GetIpicInfo().ok);
-         g.IpicCheckBox1 = 0;
-         g.HoldIpicButton = 2;  // Load Different EXCEL Data Input File
-         g.DISDontAutoLoadOption = 2;
-         frmIpicMenu* ipic = ShowIpicMenu();
-         if (ipic == nullptr) return static_cast<QWidget*>(nullptr);
-         ipic->Command11_Click();
-         return static_cast<QWidget*>(Forms::Find<frmIpicData>());
-       },
+       app_test::ShowIpicDataInputToLoad,
        {{"IPIC CALCULATION NOT RUN",
          [&sheetBeforeStart](QWidget* s) {
            auto* screen = static_cast<frmIpicData*>(s);

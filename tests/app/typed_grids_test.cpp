@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app_test_support.h"
 #include "app/screen_registry.h"
 #include "core/files/ipic_info.h"
 #include "core/state/shared_state.h"
@@ -100,16 +101,7 @@ TEST(TypedGridsTest, EveryColumnAUserTypesIntoHasItsRuleAndNoOtherTakesAnEntry) 
       {"IPIC pool numbers", "", [] { return static_cast<QWidget*>(ShowIpicPoolNumbers()); },
        [](QWidget* s) -> WorkbookGrid& { return static_cast<frmIpicPoolNo*>(s)->Book(); }, {{1, 1, 2}}},
       {"IPIC data input", "IPICDataInput2017.xlsx",
-       [] {
-         EXPECT_TRUE(GetIpicInfo().ok);
-         g.IpicCheckBox1 = 0;
-         g.HoldIpicButton = 2;  // Load Different EXCEL Data Input File
-         g.DISDontAutoLoadOption = 2;
-         frmIpicMenu* ipic = ShowIpicMenu();
-         if (ipic == nullptr) return static_cast<QWidget*>(nullptr);
-         ipic->Command11_Click();
-         return static_cast<QWidget*>(Forms::Find<frmIpicData>());
-       },
+       app_test::ShowIpicDataInputToLoad,
        [](QWidget* s) -> WorkbookGrid& { return static_cast<frmIpicData*>(s)->Grid(); },
        {{1, 9, 1}, {1, 9, 2}, {1, 9, 3}, {1, 2, 3}}},
       {"consolidation list", "", [] { return static_cast<QWidget*>(Forms::Show<frmConslist>()); },
