@@ -33,7 +33,7 @@ HistoryEditorConfig EditorConfigOf(const PoolHistoryFormConfig& config) {
 }
 
 PoolHistoryForm::PoolHistoryForm(PoolHistoryFormConfig config)
-    : ReportFormFrame(config.report, true),
+    : ReportFormFrame(config.report, true, ReportSheetEntries::kScreenRules),
       config_(std::move(config)),
       editor_(std::make_unique<Report16Editor>(Book(), EditorConfigOf(config_))) {
   Command1 = PrintSelectedButton;
