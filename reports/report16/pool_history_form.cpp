@@ -33,7 +33,7 @@ HistoryEditorConfig EditorConfigOf(const PoolHistoryFormConfig& config) {
 }
 
 PoolHistoryForm::PoolHistoryForm(PoolHistoryFormConfig config)
-    : ReportFormFrame(config.report, true),
+    : ReportFormFrame(config.report, true, ReportSheetEntries::kScreenRules),
       config_(std::move(config)),
       editor_(std::make_unique<Report16Editor>(Book(), EditorConfigOf(config_))) {
   Command1 = PrintSelectedButton;
@@ -50,12 +50,13 @@ PoolHistoryForm::PoolHistoryForm(PoolHistoryFormConfig config)
   connect(Command5, &QPushButton::clicked, this, Guarded([this] { editor_->Command5_Click(); }));
 
   EditHD = AddMenu("Historical &Data Edit");
-  EditDataMode = EditHD->addAction(QStringLiteral("&Edit Data Mode"));
-  ViewOnlyMode = EditHD->addAction(QStringLiteral("&View Only Mode"));
+  // The modes, as every menu command, end the entry open in a cell first: View Only Mode
+  // takes the entry typed in Edit Data Mode (or refuses it in its column's words) before it
+  // stops the typing.
+  EditDataMode = AddMenuEntry(EditHD, "&Edit Data Mode", [this] { editor_->EditDataMode_Click(); });
+  ViewOnlyMode = AddMenuEntry(EditHD, "&View Only Mode", [this] { editor_->ViewOnlyMode_Click(); });
   EditDataMode->setCheckable(true);
   ViewOnlyMode->setCheckable(true);
-  connect(EditDataMode, &QAction::triggered, this, Guarded([this] { editor_->EditDataMode_Click(); }));
-  connect(ViewOnlyMode, &QAction::triggered, this, Guarded([this] { editor_->ViewOnlyMode_Click(); }));
   Calculate = AddMenuBarCommand(this, "&Calculate", [this] { editor_->Calculate_Click(); });
   SaveNewData = AddMenuBarCommand(this, "&Save New Data", [this] { editor_->SaveNewData_Click(); });
   DisplayLcc = AddMenuBarCommand(this, "&Alt. Display", [this] { editor_->DisplayLcc_Click(); });

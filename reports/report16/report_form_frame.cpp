@@ -47,7 +47,8 @@ void ReportFormFrame::SetPrinter(Printer printer) { PrinterSlot() = std::move(pr
 
 String ReportFormFrame::ZoomText(Integer zoom) { return "Zoom " + CStr(zoom) + " %"; }
 
-ReportFormFrame::ReportFormFrame(const String& report, bool printSelected) : catalog_(ReportCatalogFor(report)) {
+ReportFormFrame::ReportFormFrame(const String& report, bool printSelected, ReportSheetEntries entries)
+    : catalog_(ReportCatalogFor(report)) {
   setObjectName(ToQString(catalog_.screen));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(4, 4, 4, 4);
@@ -89,6 +90,11 @@ ReportFormFrame::ReportFormFrame(const String& report, bool printSelected) : cat
 
   grid_ = new GridView(this);
   outer->addWidget(grid_, 1);
+  if (entries == ReportSheetEntries::kNotes) {
+    // A report's figures come from the company's files; what a user types on a sheet is a
+    // note kept as typed, never a figure of the grid's reading.
+    for (Long col = 1; col <= kMaxGridCols; ++col) Book().SetColumnRule(col, GridTextRule(), this);
+  }
   Book().Events().sheet_changed = [this] {
     ReapplyZoom();
     SheetChangedAfterZoom();
@@ -215,7 +221,8 @@ void ReportFormFrame::ReturnToMainMenu() {
 
 void ReportFormFrame::Cut_Click() { Book().UserCut(); }
 void ReportFormFrame::Copy_Click() { Book().CopyToClipboard(); }
-void ReportFormFrame::Paste_Click() { Book().UserPaste(); }
+// Edit > Paste is the grid's own paste, as Ctrl+V pastes.
+void ReportFormFrame::Paste_Click() { grid_->Paste(); }
 void ReportFormFrame::HelpFile_Click() { ShowHelp(); }
 
 // ---- Save as Excel ------------------------------------------------------------------------------

@@ -33,6 +33,16 @@ class QHBoxLayout;
 
 namespace tw {
 
+// What a user may type or paste into a report's sheets.
+enum class ReportSheetEntries {
+  // Notes: every cell of every sheet keeps an entry exactly as it was typed or pasted, as
+  // text ("0110" stays "0110", "1,000", "5%" and "12-2015" are no numbers or dates); it is
+  // shown, printed and saved to a workbook as that text, and nothing reads a figure from it.
+  kNotes,
+  // The screen declares the rules of its columns itself (the history editors).
+  kScreenRules,
+};
+
 // What a Save-as-Excel write did.
 struct ReportWriteResult {
   bool written = false;
@@ -45,7 +55,9 @@ class ReportFormFrame : public Form {
   Q_OBJECT
  public:
   // `report`: the catalog key ("16"). `printSelected`: the screen prints selected sheets.
-  ReportFormFrame(const String& report, bool printSelected);
+  // `entries`: what the sheets take from a user.
+  ReportFormFrame(const String& report, bool printSelected,
+                  ReportSheetEntries entries = ReportSheetEntries::kNotes);
 
   const ReportCatalogEntry& Catalog() const { return catalog_; }
   WorkbookGrid& Book() { return grid_->Book(); }

@@ -269,19 +269,20 @@ void FrmCoInfoA::BuildNotes(QVBoxLayout* outer) {
 }
 
 void FrmCoInfoA::BuildMenus() {
+  // Every menu command ends the entry open in a cell first (taken or refused), as every
+  // way out of the screen does: the command, a question about unsaved changes included,
+  // sees what was typed.
   QMenu* edit = AddMenu("&Edit");
-  mnuCut = edit->addAction(QStringLiteral("Cu&t"));
-  mnuCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-  mnuCopy = edit->addAction(QStringLiteral("&Copy"));
-  mnuCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  mnuPaste = edit->addAction(QStringLiteral("&Paste"));
-  mnuPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-  mnuIpicSettings = edit->addAction(QStringLiteral("&IPIC Method Settings"));
+  mnuCut = AddMenuEntry(edit, "Cu&t", [this] { mnuCut_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_X));
+  mnuCopy = AddMenuEntry(edit, "&Copy", [this] { mnuCopy_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
+  mnuPaste = AddMenuEntry(edit, "&Paste", [this] { mnuPaste_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_V));
+  mnuIpicSettings = AddMenuEntry(edit, "&IPIC Method Settings", [this] { mnuIpicSettings_Click(); });
   QMenu* report26 = AddMenu("IPIC Pooling Method Analysis");
-  EnableReport26forallcompaniesOn =
-      report26->addAction(QStringLiteral("Create IPIC Pooling Method Report 26 for all companies"));
-  EnableReport26forallcompaniesOff = report26->addAction(
-      QStringLiteral("Create Report 26 only for companies with Report 26 On option in IPIC Method Settings screen"));
+  EnableReport26forallcompaniesOn = AddMenuEntry(report26, "Create IPIC Pooling Method Report 26 for all companies",
+                                                 [this] { EnableReport26forallcompaniesOn_Click(); });
+  EnableReport26forallcompaniesOff = AddMenuEntry(
+      report26, "Create Report 26 only for companies with Report 26 On option in IPIC Method Settings screen",
+      [this] { EnableReport26forallcompaniesOff_Click(); });
   EnableReport26forallcompaniesOn->setCheckable(true);
   EnableReport26forallcompaniesOff->setCheckable(true);
   mnuHelp = AddMenuBarCommand(this, "&Help", [this] { mnuHelp_Click(); });
@@ -290,14 +291,6 @@ void FrmCoInfoA::BuildMenus() {
 
 // The buttons, menus, fields, calendar, spin buttons and grid events to their handlers.
 void FrmCoInfoA::ConnectEvents() {
-  connect(mnuCut, &QAction::triggered, this, Guarded([this] { mnuCut_Click(); }));
-  connect(mnuCopy, &QAction::triggered, this, Guarded([this] { mnuCopy_Click(); }));
-  connect(mnuPaste, &QAction::triggered, this, Guarded([this] { mnuPaste_Click(); }));
-  connect(mnuIpicSettings, &QAction::triggered, this, Guarded([this] { mnuIpicSettings_Click(); }));
-  connect(EnableReport26forallcompaniesOn, &QAction::triggered, this,
-          Guarded([this] { EnableReport26forallcompaniesOn_Click(); }));
-  connect(EnableReport26forallcompaniesOff, &QAction::triggered, this,
-          Guarded([this] { EnableReport26forallcompaniesOff_Click(); }));
   connect(cmdContinuea, &QPushButton::clicked, this, Guarded([this] { cmdContinuea_Click(); }));
   connect(Command3, &QPushButton::clicked, this, Guarded([this] { Command3_Click(); }));
   connect(Command2, &QPushButton::clicked, this, Guarded([this] { Command2_Click(); }));

@@ -2,8 +2,11 @@
 // ends it: taken by the column's rule (and then asked about as an unsaved change, or saved
 // with the rest) or refused in the rule's words. The roads: the screen's own close box, the
 // main window's close box, File > Exit and File > Save File, on the UNICAP rates screen,
-// Screen 3, the pool cost complements screen and the IPIC pool numbers screen. A change of company leaves the screens of the company before it: one kept hidden
-// with its changes unsaved is asked about, and the next company never finds its sheet.
+// Screen 3, the pool cost complements screen and the IPIC pool numbers screen; the buttons,
+// close boxes and menu commands of the company setup, Report 16's Edit Data Mode, Report 15's
+// editor and the IPIC data input screen. A change of company leaves the screens of the
+// company before it: one kept hidden with its changes unsaved is asked about, and the next
+// company never finds its sheet.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -21,17 +24,26 @@
 #include "input/frmUCC.h"
 #include "input/input_screens.h"
 #include "input/logic/poolcc_sheet.h"
+#include "ipic/datainput/frmIpicData.h"
 #include "ipic/menu/frmIpicPoolNo.h"
 #include "ipic/menu/logic/pool_numbers.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
+#include "reports/report15/frmrpt15.h"
+#include "reports/report16/frmRpt16.h"
+#include "reports/report16/logic/report16_columns.h"
+#include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/logic/pools_periods_sheets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/frmCoSelect.h"
 #include "shell/screens/frmCopyR.h"
 #include "tests/support/history_company.h"
+#include "tests/support/recording_dialogs.h"
+#include "tests/support/sample_company_look.h"
 #include "tests/support/test_files.h"
 
 namespace tw {
@@ -234,6 +246,234 @@ TEST_F(OpenEntryExitsTest, EveryExitEndsTheOpenEntryBeforeItAsksOrSaves) {
   }
 }
 
+
+// The cell of a screen typed into: sheet, row, column.
+struct UserCellOf {
+  Long sheet = 1, row = 0, col = 0;
+};
+
+// A way out of a screen (or a command that reads its sheet), taken as a user takes it.
+struct ScreenExit {
+  const char* name;
+  std::function<void(Form*)> take;
+  const char* question;  // asked about an entry taken ("" nothing asked: the road saves it)
+  int keep;              // the answer that keeps the screen with the entry
+  int leave;             // the answer that lets it go, the files as they were
+  // A command that stays on the screen: the entry is ended before it acts, nothing is asked,
+  // and the screen's first exit then asks about an entry taken.
+  bool staysOnScreen = false;
+};
+
+// A screen whose open entry its exits end: how it is opened from the main menu, its grid,
+// the cell typed into, an entry its rule takes and one it refuses ("" none), and its exits.
+struct EntryScreen {
+  const char* name;
+  std::function<Form*()> open;
+  std::function<GridView*(Form*)> view;
+  std::function<UserCellOf(WorkbookGrid&)> cell;
+  const char* taken;
+  const char* takenAs;  // the cell's entry once taken
+  const char* refused;
+  std::vector<ScreenExit> exits;
+};
+
+// A button pressed with the mouse, as a user presses it.
+void Press(QPushButton* button) {
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The row of the period labelled `period` on the sheet shown.
+Long PeriodRow(const WorkbookGrid& book, const String& period) {
+  for (Long r = 7; r <= book.MaxRow(); ++r)
+    if (Trim(book.TextRC(r, 1)) == period) return r;
+  return 0;
+}
+
+// The entry a cell holds, as its figure for a number.
+String HeldEntry(const WorkbookGrid& book, const UserCellOf& cell) {
+  if (book.CellTypeRC(cell.row, cell.col) == GridCellType::kNumber) return GridEntryOfNumber(book.NumberRC(cell.row, cell.col));
+  return book.TextRC(cell.row, cell.col);
+}
+
+// The company setup's sheets, Report 16's Edit Data Mode, Report 15's editor and the IPIC
+// data input sheet, by each of their ways out: an entry typed and left open in a cell is
+// taken (the question about unsaved changes then asks about it, and the keeping answer shows
+// it in the cell) or refused in its rule's words before anything is asked or saved; the
+// company setup's Main Menu saves it with the rest.
+TEST(OpenEntryExitsOfEditorsTest, EveryExitEndsTheOpenEntryBeforeItAsksOrSaves) {
+  testing::TempDir shots;
+  test_support::SampleCompanyLook look(shots.path(), "LakesideStores", DateSerial(2018, 6, 1));
+  ASSERT_TRUE(look.CompanyRead());
+  RegisterProgramScreens();
+  const String folder = g.DiskDriveDefault;
+  MDIForm1& frame = look.Frame();
+  const auto menu = [] { return Forms::Show<frmMAIN>(); };
+  const auto closeBox = ScreenExit{"the screen's close box", [](Form* s) { s->close(); }, "", 0, 0};
+  const auto mainCloseBox = [&frame](const char* question, int keep, int leave) {
+    return ScreenExit{"the main window's close box", [&frame](Form*) { EXPECT_FALSE(frame.close()); }, question, keep,
+                      leave};
+  };
+  const auto asking = [](ScreenExit e, const char* question, int keep, int leave) {
+    e.question = question;
+    e.keep = keep;
+    e.leave = leave;
+    return e;
+  };
+  const auto historyCell = [](WorkbookGrid& book) {
+    book.UserSelectSheet(2);
+    return UserCellOf{2, PeriodRow(book, "1/31/2014"), MapCol(ColCurrentYearCost)};
+  };
+  const auto historyExits = [&] {
+    return std::vector<ScreenExit>{
+        {"Main Menu", [](Form* s) { Press(static_cast<PoolHistoryForm*>(s)->MainMenuButton); }, kUnsavedHistoryTitle,
+         vbCancel, vbNo},
+        asking(closeBox, kUnsavedHistoryTitle, vbCancel, vbNo),
+        mainCloseBox(kUnsavedHistoryTitle, vbCancel, vbNo),
+        {"Historical Data Edit > View Only Mode",
+         [](Form* s) { static_cast<PoolHistoryForm*>(s)->ViewOnlyMode->trigger(); }, "", 0, 0, true},
+    };
+  };
+  const EntryScreen screens[] = {
+      {"the company setup",
+       [&] {
+         test_support::RecordingDialogs any;
+         menu()->Command3_Click();
+         return static_cast<Form*>(Forms::Find<FrmCoInfoA>());
+       },
+       [](Form* s) { return static_cast<FrmCoInfoA*>(s)->F1Book1; },
+       [](WorkbookGrid&) { return UserCellOf{kPoolsSheet, 1, 1}; },
+       "0110 TOOLS", "0110 TOOLS", "",
+       {asking(closeBox, "COMPANY SETUP NOT SAVED", vbNo, vbYes),
+        mainCloseBox("COMPANY SETUP NOT SAVED", vbNo, vbYes),
+        {"Edit > IPIC Method Settings", [](Form* s) { static_cast<FrmCoInfoA*>(s)->mnuIpicSettings->trigger(); },
+         "COMPANY SETUP NOT SAVED", vbNo, vbYes},
+        // Last: it saves the entry.
+        {"Main Menu", [](Form* s) { Press(static_cast<FrmCoInfoA*>(s)->cmdContinuea); }, "", 0, 0}}},
+      {"Report 16's Edit Data Mode",
+       [&] {
+         test_support::RecordingDialogs any;
+         menu()->Command16_Click();  // Input/Edit Historical Data
+         return static_cast<Form*>(Forms::Find<frmRpt16>());
+       },
+       [](Form* s) { return static_cast<PoolHistoryForm*>(s)->Grid(); }, historyCell, "2,222", "2222", "22x",
+       historyExits()},
+      {"Report 15's editor",
+       [&]() -> Form* {
+         test_support::RecordingDialogs any;
+         menu()->Command30_Click();
+         frm15Year* year = Forms::Find<frm15Year>();
+         if (year == nullptr) return nullptr;
+         year->Command1_Click();
+         frmrpt15* report = Forms::Find<frmrpt15>();
+         if (report != nullptr) report->EditDataMode->trigger();
+         return report;
+       },
+       [](Form* s) { return static_cast<PoolHistoryForm*>(s)->Grid(); }, historyCell, "2,222", "2222", "22x",
+       historyExits()},
+      {"the IPIC data input screen",
+       [&] {
+         test_support::RecordingDialogs any;
+         any.file = folder + "IPICDataInput2017.xlsx";
+         menu();
+         return static_cast<Form*>(static_cast<frmIpicData*>(app_test::ShowIpicDataInputToLoad()));
+       },
+       [](Form* s) { return static_cast<frmIpicData*>(s)->F1Book1; },
+       [](WorkbookGrid&) { return UserCellOf{1, 9, 3}; }, "4321", "4321", "",
+       {{"Exit", [](Form* s) { Press(static_cast<frmIpicData*>(s)->Command4); }, "IPIC DATA INPUT SHEET NOT SAVED",
+         vbCancel, vbNo},
+        {"Load Different File", [](Form* s) { Press(static_cast<frmIpicData*>(s)->Command1); },
+         "IPIC DATA INPUT SHEET NOT SAVED", vbCancel, vbNo},
+        {"File > Exit", [](Form* s) { FileMenuEntry(s, "E&xit")->trigger(); }, "IPIC DATA INPUT SHEET NOT SAVED",
+         vbCancel, vbNo},
+        {"File > Open", [](Form* s) { FileMenuEntry(s, "&Open")->trigger(); }, "IPIC DATA INPUT SHEET NOT SAVED",
+         vbCancel, vbNo},
+        asking(closeBox, "IPIC DATA INPUT SHEET NOT SAVED", vbCancel, vbNo),
+        mainCloseBox("IPIC DATA INPUT SHEET NOT SAVED", vbCancel, vbNo)}},
+  };
+
+  for (const EntryScreen& s : screens) {
+    // What the company's files hold for the cell, as the screen shows it.
+    String held;
+    {
+      Form* screen = s.open();
+      ASSERT_NE(screen, nullptr) << s.name;
+      WorkbookGrid& book = s.view(screen)->Book();
+      const UserCellOf cell = s.cell(book);
+      ASSERT_GT(cell.row, 0) << s.name;
+      held = HeldEntry(book, cell);
+      ASSERT_NE(held, s.takenAs) << s.name;
+      test_support::RecordingDialogs any;
+      Forms::UnloadAll();
+    }
+    const auto shownOnReopening = [&] {
+      Form* again = s.open();
+      if (again == nullptr) return String("(not opened)");
+      WorkbookGrid& book = s.view(again)->Book();
+      const String shown = HeldEntry(book, s.cell(book));
+      test_support::RecordingDialogs any;
+      Forms::UnloadAll();
+      return shown;
+    };
+    for (const ScreenExit& exit : s.exits) {
+      for (const bool taken : {false, true}) {
+        const String entry = taken ? s.taken : s.refused;
+        if (entry.empty()) continue;
+        SCOPED_TRACE(std::string(s.name) + ", " + exit.name + ", \"" + entry + "\" typed");
+        Form* screen = s.open();
+        ASSERT_NE(screen, nullptr);
+        QPointer<Form> alive(screen);
+        GridView* view = s.view(screen);
+        ASSERT_NE(view, nullptr);
+        WorkbookGrid& book = view->Book();
+        const UserCellOf cell = s.cell(book);
+        book.SetSelection(cell.row, cell.col, cell.row, cell.col);
+        book.PlaceActiveCell(cell.row, cell.col);
+        view->Sync();
+        view->setFocus();
+        QTest::keyClicks(view, ToQString(entry));
+        ASSERT_TRUE(view->IsEditing());  // typed, not ended
+        ScriptedDialogs dialogs;
+        if (!taken) dialogs.ExpectMsgBox(kGridEntryRefusedTitle, TextMatch::Contains(entry), vbOK);
+        const bool asks = taken && *exit.question != '\0' && !exit.staysOnScreen;
+        if (asks) dialogs.ExpectMsgBox(exit.question, TextMatch::Any(), exit.keep);
+        exit.take(screen);
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs.Remaining(), 0u);
+        if (asks) {
+          // The keeping answer holds the screen with the entry taken.
+          ASSERT_TRUE(alive && screen->IsLoaded());
+          EXPECT_FALSE(view->IsEditing());
+          EXPECT_EQ(HeldEntry(book, cell), s.takenAs);
+          // The leaving answer lets it go, and the files keep what they held.
+          dialogs.ExpectMsgBox(exit.question, TextMatch::Any(), exit.leave);
+          exit.take(screen);
+          QApplication::processEvents();
+          EXPECT_EQ(dialogs.Remaining(), 0u);
+          EXPECT_FALSE(alive && screen->IsLoaded());
+        } else if (exit.staysOnScreen) {
+          ASSERT_TRUE(alive && screen->IsLoaded());
+          EXPECT_FALSE(view->IsEditing());
+          EXPECT_EQ(HeldEntry(book, cell), taken ? s.takenAs : held);
+          if (taken) {
+            const ScreenExit& out = s.exits.front();
+            dialogs.ExpectMsgBox(out.question, TextMatch::Any(), out.leave);
+            out.take(screen);
+            QApplication::processEvents();
+            EXPECT_EQ(dialogs.Remaining(), 0u);
+          }
+        }
+        dialogs.Verify();
+        {
+          test_support::RecordingDialogs any;
+          Forms::UnloadAll();
+        }
+        // Saved with the entry taken; else the files as they were.
+        EXPECT_EQ(shownOnReopening(), taken && !asks && !exit.staysOnScreen ? s.takenAs : held);
+      }
+    }
+  }
+}
 
 // The UNICAP rates screen of LakesideStores left hidden by File > Save File, or by No to the
 // blank sheet's question with its rates deleted and unsaved, and the main menu's "Select

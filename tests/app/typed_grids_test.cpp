@@ -5,7 +5,8 @@
 // IPIC data input, the consolidation list and the batch workbook). The consolidation periods
 // only show what the year options and spin buttons chose: no column of theirs takes an entry.
 // A screen that took entries by the grid's own reading, or a column a user types into without
-// a rule, fails here.
+// a rule, fails here. The report sheets take notes: kept as typed, shown, printed and saved
+// as that text.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -30,19 +31,31 @@
 #include "platform/basic/dates.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/qt_text.h"
 #include "reports/report16/editor/history_edit_sheet.h"
 #include "reports/report16/frmRpt16.h"
 #include "reports/report16/logic/report16_columns.h"
+#include "reports/report16/report_form_frame.h"
+#include "reports/report16a-17/frmRpt16a.h"
+#include "reports/report16a-17/frmRpt17.h"
 #include "reports/report18/frm18SYr.h"
+#include "reports/report18/frm18sl.h"
 #include "reports/report18/frmConslist.h"
+#include "reports/report18/frmRpt18.h"
+#include "reports/report18/frmRpt18S.h"
+#include "reports/report18a-19-1/frmRpt1.h"
+#include "reports/report18a-19-1/frmRpt19.h"
+#include "reports/report18a-19-1/frmrpt18a.h"
 #include "shell/batch/batch_run.h"
 #include "shell/batch/frmFlem.h"
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/pools_periods_sheets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/command_output.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/sample_company_look.h"
 
@@ -264,6 +277,183 @@ TEST(TypedGridsTest, TheBatchAndTheConsolidationPeriodsTakeWhatTheirRulesTakeByE
       Forms::UnloadAll();
       ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
     }
+  }
+}
+
+// Every box answered with its first button; a Save As dialog chooses `saveAs`; the print
+// dialog prints into the PDF file it proposes, noted in `printed`.
+class NoteDialogs : public DialogService {
+ public:
+  NoteDialogs() { previous_ = SetDialogService(this); }
+  ~NoteDialogs() override { SetDialogService(previous_); }
+  std::vector<std::string> boxes;  // "<title>: <text>"
+  std::vector<String> printed;
+  String saveAs;
+
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    boxes.push_back(title + ": " + prompt);
+    return MsgBoxAnswers(buttons).front();
+  }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest& r) override {
+    if (r.kind == FileDialogKind::Save && !saveAs.empty()) return FileDialogResult::Chosen(saveAs);
+    return FileDialogResult::Cancelled();
+  }
+  ControlDialogResult DoControlDialog(const ControlDialogRequest& r) override {
+    ControlDialogResult result{r.kind == kPrintDialogKind, r.values};
+    if (result.ok) {
+      printed.push_back(r.values.at(kOutputFileValue));
+      result.answer[kPrintToFileValue] = "1";
+    }
+    return result;
+  }
+
+ private:
+  DialogService* previous_ = nullptr;
+};
+
+// The report sheets take notes: every entry, typed and ended by Enter, pasted by Ctrl+V and
+// by Edit > Paste, is kept as the text typed, whatever it spells ("00417" no 417, "7,531" no
+// 7531, "8.5%" no 0.085, "12-2015" no date, "3e5" no 300000). The sheet shows it so, the
+// printed page (a PDF through the print dialog) reads it so, and a workbook saved from a
+// screen that saves what it shows holds it as that text cell; the other screens save their
+// workbook built anew, as they show it after the save.
+TEST(TypedGridsTest, TheReportSheetsKeepANoteAsTypedByEveryDoor) {
+  testing::TempDir shots;
+  test_support::SampleCompanyLook look(shots.path(), "LakesideStores", DateSerial(2018, 6, 1));
+  ASSERT_TRUE(look.CompanyRead());
+  RegisterProgramScreens();
+  g.YearsOptionOff = 1;  // Reports 16a and 17 open without their period selection
+  const String data = g.HoldSysInfoData;
+  const auto menu = [] { return Forms::Find<frmMAIN>(); };
+  struct Report {
+    const char* name;
+    std::function<ReportFormFrame*()> open;  // from the main menu
+    bool savesShown;                          // Save as Excel writes the sheets as shown
+  };
+  const Report reports[] = {
+      {"Report 16a", [&] { menu()->Command32_Click(); return static_cast<ReportFormFrame*>(Forms::Find<frmRpt16a>()); },
+       false},
+      {"Report 17", [&] { menu()->Command2_Click(); return static_cast<ReportFormFrame*>(Forms::Find<frmRpt17>()); },
+       false},
+      {"Report 18", [&] { menu()->Command1_Click(); return static_cast<ReportFormFrame*>(Forms::Find<frmRpt18>()); },
+       false},
+      {"Report 18a", [&] { menu()->Command34_Click(); return static_cast<ReportFormFrame*>(Forms::Find<frmrpt18a>()); },
+       false},
+      {"Report 18c",
+       [&]() -> ReportFormFrame* {
+         // The companies the company list found in the data folder.
+         const char* companies[] = {"HarborHardware", "LakesideStores", "PrairieEquipment"};
+         for (Long i = 0; i < 3; ++i) {
+           g.HoldFoundPath(i) = data + "/" + companies[i];
+           g.CompanyListName(i) = companies[i];
+           g.CompanyListPeriod(i) = "last";
+         }
+         menu()->Command22_Click();
+         frm18sl* tree = Forms::Find<frm18sl>();
+         if (tree == nullptr) return nullptr;
+         for (size_t i = 0; i < tree->TreeItems().size(); ++i)
+           if (tree->TreeItems()[i].text == "data") tree->SelectTreeItem(static_cast<int>(i));
+         tree->Command1_Click();
+         frm18SYr* periods = Forms::Find<frm18SYr>();
+         if (periods == nullptr) return nullptr;
+         periods->Command1_Click();
+         return Forms::Find<frmRpt18S>();
+       },
+       false},
+      {"Report 19",
+       [&]() -> ReportFormFrame* {
+         menu()->Command15_Click();
+         frmRpt19* report = Forms::Find<frmRpt19>();
+         if (report != nullptr) report->Command1_Click();  // Run Report 19
+         return report;
+       },
+       true},
+      {"Report 1", [&] { menu()->Command12_Click(); return static_cast<ReportFormFrame*>(Forms::Find<frmRpt1>()); },
+       true},
+  };
+  const char* const notes[] = {"00417", "7,531", "8.5%", "12-2015", "3e5"};
+  enum class Door { kTyped, kKeyPaste, kMenuPaste };
+  const Door doors[] = {Door::kTyped, Door::kKeyPaste, Door::kMenuPaste};
+  const bool readPdf = test_support::HaveTool("pdftotext");
+
+  for (const Report& report : reports) {
+    SCOPED_TRACE(report.name);
+    ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
+    NoteDialogs dialogs;
+    ReportFormFrame* screen = report.open();
+    ASSERT_NE(screen, nullptr) << ::testing::PrintToString(dialogs.boxes);
+    QApplication::processEvents();
+    dialogs.boxes.clear();
+    GridView* view = screen->Grid();
+    WorkbookGrid& book = screen->Book();
+    const Long sheet = book.Sheet();
+    // A cell a user sees for each door and note: visible rows and columns of the report.
+    std::vector<Long> rows, cols;
+    for (Long r = 1; r <= book.MaxRow() && rows.size() < std::size(notes); ++r)
+      if (!book.RowHiddenAt(r)) rows.push_back(r);
+    for (Long c = 1; c <= book.MaxCol() && cols.size() < std::size(doors); ++c)
+      if (!book.ColHiddenAt(c) && book.ColWidth(c) >= 2300) cols.push_back(c);
+    ASSERT_EQ(rows.size(), std::size(notes));
+    ASSERT_EQ(cols.size(), std::size(doors));
+    view->setFocus();
+    for (size_t d = 0; d < std::size(doors); ++d) {
+      for (size_t n = 0; n < std::size(notes); ++n) {
+        const Long row = rows[n], col = cols[d];
+        SCOPED_TRACE(::testing::Message() << notes[n] << " in " << GridColumnLetters(col) << row << " by door " << d);
+        book.SetSelection(row, col, row, col);
+        book.PlaceActiveCell(row, col);
+        view->Sync();
+        if (doors[d] == Door::kTyped) {
+          QTest::keyClicks(view, QString::fromLatin1(notes[n]));
+          QTest::keyClick(view, Qt::Key_Return);
+        } else {
+          CurrentGridClipboard().SetText(String(notes[n]) + "\r\n");
+          if (doors[d] == Door::kKeyPaste) {
+            QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+          } else {
+            ASSERT_NE(screen->Paste, nullptr);
+            screen->Paste->trigger();
+          }
+        }
+        EXPECT_FALSE(view->IsEditing());
+        EXPECT_EQ(book.CellTypeRC(row, col), GridCellType::kText);
+        EXPECT_EQ(book.TextRC(row, col), notes[n]);
+        EXPECT_EQ(book.DisplayText(sheet, row, col), notes[n]);  // as the sheet shows it
+      }
+    }
+    EXPECT_TRUE(dialogs.boxes.empty()) << ::testing::PrintToString(dialogs.boxes);
+
+    // Printed: the page reads every note as typed.
+    ASSERT_NE(screen->PrintAllButton, nullptr);
+    screen->PrintAllButton->click();
+    ASSERT_EQ(dialogs.printed.size(), 1u) << ::testing::PrintToString(dialogs.boxes);
+    if (readPdf) {
+      const std::string page = test_support::PdfText(dialogs.printed[0]);
+      for (const char* note : notes) EXPECT_NE(page.find(note), std::string::npos) << note << " not printed:\n" << page;
+    }
+
+    // Saved as a workbook through Save as Excel.
+    dialogs.saveAs = shots.path() + "/" + report.name + ".xlsx";
+    ASSERT_NE(screen->SaveAsExcel, nullptr);
+    screen->SaveAsExcel->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.boxes.empty()) << ::testing::PrintToString(dialogs.boxes);
+    WorkbookGrid saved;
+    Integer type = 0;
+    ReadWorkbook(saved, dialogs.saveAs, type);
+    saved.SetSheet(sheet);
+    if (report.savesShown) {
+      for (size_t d = 0; d < std::size(doors); ++d)
+        for (size_t n = 0; n < std::size(notes); ++n) {
+          EXPECT_EQ(saved.CellTypeRC(rows[n], cols[d]), GridCellType::kText) << notes[n];
+          EXPECT_EQ(saved.TextRC(rows[n], cols[d]), notes[n]);
+        }
+    } else {
+      EXPECT_GT(saved.MaxRow(), 1);
+    }
+    Forms::UnloadAll();
   }
 }
 
