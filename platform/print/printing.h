@@ -138,8 +138,9 @@ String PdfFileOfAnswer(const String& typed, const String& proposed_folder);
 String PdfFileForJob(const String& folder, const String& job_name);
 
 // Prints the grid (see above). `show_dialog`: show the system print dialog first (not
-// for PDF files); a cancelled dialog prints nothing. A PDF file the rule refuses, or one
-// the writer refuses (a link out of its folder, another user's link, a folder, a pipe),
+// for PDF files); a cancelled dialog prints nothing. A PDF file the rule refuses, one the
+// writer refuses (a link out of its folder, another user's link, a folder, a pipe), or one
+// whose folder is no longer the folder chosen (another renamed or moved to its name since)
 // raises 75 naming it, and nothing is written. `selection` is accepted and has no
 // further effect: the selected sheets are printed whole (their print areas) either way.
 // Returns the PDF file written, or "" when the print went to a printer or was cancelled.
