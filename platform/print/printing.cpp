@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QMetaObject>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,8 +28,9 @@
 #include "platform/basic/encoding.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
-#include "platform/fs/textfile.h"
+#include "platform/fs/held_folder.h"
 #include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
 #include "platform/grid/view/oriented_text.h"
 #include "platform/print/print_layout.h"
 #include "platform/basic/dialogs.h"
@@ -393,16 +395,54 @@ const PrinterChoice& CurrentPrinterChoice() { return Choice(); }
 
 bool DefaultPrinterAvailable() { return !QPrinterInfo::defaultPrinter().isNull(); }
 
+namespace {
+// The folder `folder` opened as the file layer opens a folder named by the program (a link on
+// the way followed only where nobody else could have put it there). Raises 76 when it is not
+// there, 75 naming it when it may not be opened.
+std::shared_ptr<HeldFolder> OpenPdfFolder(const String& folder) {
+  auto held = std::make_shared<HeldFolder>();
+  switch (held->OpenNamed(folder)) {
+    case HeldFolder::Reach::kOpened: return held;
+    case HeldFolder::Reach::kMissing: RaiseError(kErrPathNotFound, "Path not found: " + folder);
+    case HeldFolder::Reach::kRefused: break;
+  }
+  RaiseError(kErrPathFileAccess, "No PDF file is written into the folder " + folder + ": " + held->Refusal());
+}
+
+// Raises 75 naming `folder` when the folder now at its name is not `held`, the one chosen
+// (76 when nothing is there now).
+void RefuseAnotherFolderAtItsName(const String& folder, const HeldFolder& held) {
+  HeldFolder now;
+  if (now.OpenNamed(folder) == HeldFolder::Reach::kMissing) RaiseError(kErrPathNotFound, "Path not found: " + folder);
+  if (now.Identity() != held.Identity()) {
+    RaiseError(kErrPathFileAccess, "The folder " + folder +
+                                       " is no longer the folder chosen for this print: another user or program "
+                                       "renamed or moved a folder to its name since it was chosen, so nothing is "
+                                       "written into it.");
+  }
+}
+}  // namespace
+
 void SetPdfPrintFolder(const String& folder) {
-  if (!FolderExists(folder)) RaiseError(kErrPathNotFound, "Path not found: " + folder);
-  Choice() = PrinterChoice{PrinterKind::kPdfFolder, String(), folder};
+  std::shared_ptr<HeldFolder> held = OpenPdfFolder(folder);
+  Choice() = PrinterChoice{PrinterKind::kPdfFolder, String(), folder, std::move(held)};
 }
 
 void SetNamedPrinter(const String& printer_name) {
-  Choice() = PrinterChoice{PrinterKind::kNamedPrinter, printer_name, String()};
+  Choice() = PrinterChoice{PrinterKind::kNamedPrinter, printer_name, String(), nullptr};
 }
 
 void ResetPrinterChoice() { Choice() = PrinterChoice{}; }
+
+String PdfFileOfAnswer(const String& typed, const String& proposed_folder) {
+  if (typed.empty() || IsAbsoluteStoredPath(typed)) return typed;
+  if (proposed_folder.empty() || !FolderExists(proposed_folder)) {
+    RaiseError(kErrPathFileAccess, "The PDF file " + typed +
+                                       " is named without its folder, and the print dialog proposed no folder to "
+                                       "take it in, so nothing is written: give the whole path of the file.");
+  }
+  return JoinPath(proposed_folder, typed);
+}
 
 String PdfFileForJob(const String& folder, const String& job_name) {
   return JoinPath(folder, SafeFileName(job_name) + ".pdf");
@@ -511,13 +551,12 @@ struct PdfFileKept {
   String name;
 };
 
-// Asks, when the folder already holds the PDF file `target` (anything at its name), whether
-// this print may replace it; raises PdfFileKept when not. True when it will be replaced.
-bool AskBeforeReplacing(const String& folder, const String& target) {
-  std::error_code ec;
-  const std::string native = NativeUtf8(folder) + "/" + Cp1252ToUtf8(BaseName(target));
-  if (!std::filesystem::exists(std::filesystem::symlink_status(native, ec))) return false;
-  if (!MayReplacePdfFile(NormalizeSeparators(folder), BaseName(target))) throw PdfFileKept{BaseName(target)};
+// Asks, when the folder held for the PDF file `target` already holds a file at its name
+// (anything), whether this print may replace it; raises PdfFileKept when not. True when it
+// will be replaced.
+bool AskBeforeReplacing(const HeldFolder& folder, const String& target) {
+  if (!folder.Look(BaseName(target)).exists) return false;
+  if (!MayReplacePdfFile(NormalizeSeparators(ParentPath(target)), BaseName(target))) throw PdfFileKept{BaseName(target)};
   return true;
 }
 
@@ -538,23 +577,58 @@ std::string PdfBytes(const WorkbookGrid& grid, const std::vector<Long>& sheets, 
 
 // Writes the print of `sheets` as the PDF file `target`, the one way every PDF file of the
 // program is written. The rule is asked first (a refusal raises 75 with its words), then the
-// file's place is checked as the writer checks it (a link out of its folder or one another
-// user could have put there, a folder, a pipe: 75 naming it), so that nothing is asked about
-// a file that would not be written; with `ask`, an earlier file at the name is replaced only
-// after the question (PdfFileKept otherwise). The pages are drawn in memory and written by
-// AtomicWriteFile, which checks the place again as it writes.
-String WritePdfFile(const WorkbookGrid& grid, const std::vector<Long>& sheets, const String& target, bool ask,
-                    std::vector<String>& cut_texts, bool& replaced) {
+// file's folder is held (`chosen`, the folder chosen for the run's PDF files, which must still
+// be the one at its name; else the folder at the name now) and the file's place checked as
+// the writer checks it (a link out of its folder or one another user could have put there, a
+// folder, a pipe: 75 naming it), so that nothing is asked about a file that would not be
+// written; an earlier file at the name is replaced only after the question (PdfFileKept
+// otherwise). The pages are drawn in memory; a folder renamed or moved to the folder's name
+// meanwhile (while the question stood) is refused naming it; the bytes are written by
+// AtomicWriteFile through the folder held, which checks the place again as it writes.
+String WritePdfFile(const WorkbookGrid& grid, const std::vector<Long>& sheets, const String& target,
+                    const HeldFolder* chosen, std::vector<String>& cut_texts, bool& replaced) {
   if (const PrintFileRule& rule = Rule(); rule.fileRefusal) {
     const String refusal = rule.fileRefusal(target, "The PDF file");
     if (!refusal.empty()) RaiseError(kErrPathFileAccess, refusal);
   }
+  const String folder = ParentPath(target);
+  std::shared_ptr<const HeldFolder> opened;
+  if (chosen == nullptr) opened = OpenPdfFolder(folder);
+  const HeldFolder& held = chosen != nullptr ? *chosen : *opened;
+  RefuseAnotherFolderAtItsName(folder, held);
   (void)WritablePath(target);
-  if (ask) replaced = AskBeforeReplacing(ParentPath(target), target);
+  replaced = AskBeforeReplacing(held, target);
   const std::string bytes = PdfBytes(grid, sheets, cut_texts);
   if (bytes.empty()) RaiseError(kErrPathFileAccess, "The PDF file cannot be written: " + target);
+  RefuseAnotherFolderAtItsName(folder, held);
+  const FilesThroughHeldFolder through(folder, held);
   AtomicWriteFile(target, bytes);
   return target;
+}
+
+// Qt's own check of a print to a file, run when the dialog's OK is pressed, opens the file
+// named for appending (through a link at its name too, and waiting on a pipe there) and asks
+// its own question about a file already there, all before the program could refuse the name.
+// For a print to a file OK therefore takes the dialog's choice as it stands, and `typed` gets
+// the name as the user typed it (Qt would take a relative one from the home folder):
+// WritePdfFile judges that file, and asks about an earlier one, as it does every PDF file. A
+// printer keeps Qt's check of its settings. False when the dialog has not the form this
+// expects (its check then stays).
+bool TakePrintToFileAsTyped(QPrintDialog& dialog, bool& to_file, QString& typed) {
+  auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+  auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+  if (field == nullptr || buttons == nullptr) return false;
+  QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, field, &to_file, &typed] {
+    if (field->isEnabled()) {
+      to_file = true;
+      typed = field->text();
+      dialog.accept();  // the page range checked, the printer set up; no look at the file
+    } else if (!QMetaObject::invokeMethod(&dialog, "_q_checkFields")) {
+      dialog.accept();
+    }
+  });
+  return true;
 }
 
 // The system print dialog for `printer`, through the dialog service (see printing.h). The PDF
@@ -573,17 +647,21 @@ String AskPrintDialog(QPrinter& printer, const String& job_name) {
     QPrintDialog dialog(&printer);
     dialog.setWindowTitle(Q(title));
     (void)ProposePrintFile(dialog, folder, job_name);
+    bool to_file = false;
+    QString typed;
+    const bool as_typed = TakePrintToFileAsTyped(dialog, to_file, typed);
     if (dialog.exec() != QDialog::Accepted) return false;
     // A print to a file is drawn by the program and written by its writer, never by this
     // printer (which is not painted on then).
-    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (!as_typed) to_file = printer.outputFormat() == QPrinter::PdfFormat;
+    const QString file = !to_file ? QString() : as_typed ? typed : printer.outputFileName();
     if (!file.isEmpty() && !Cp1252CanHold(file.toStdString())) {
       MsgBox("The name of the PDF file holds characters this program cannot keep (it keeps names in the Western "
              "European character set, Windows-1252). Choose another name.",
              vbOKOnly + vbExclamation, title);
       return false;
     }
-    answer[kPrintToFileValue] = file.isEmpty() ? "0" : "1";
+    answer[kPrintToFileValue] = to_file ? "1" : "0";
     answer[kOutputFileValue] = Utf8ToCp1252(file.toStdString());
     answer[kPrinterValue] = Utf8ToCp1252(printer.printerName().toStdString());
     return true;
@@ -597,7 +675,7 @@ String AskPrintDialog(QPrinter& printer, const String& job_name) {
   if (value(kPrintToFileValue) == "1") {
     const String file = value(kOutputFileValue);
     if (Trim(file).empty()) RaiseError(52, "No name was given for the PDF file.");
-    return file;
+    return PdfFileOfAnswer(file, folder);
   }
   const String name = value(kPrinterValue);
   if (!name.empty() && Q(name) != printer.printerName()) printer.setPrinterName(Q(name));
@@ -632,8 +710,8 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog, std::vector<String>& 
   const PrinterChoice& choice = Choice();
   if (choice.kind == PrinterKind::kPdfFolder) {
     if (!FolderExists(choice.pdf_folder)) RaiseError(kErrPathNotFound, "Path not found: " + choice.pdf_folder);
-    return WritePdfFile(grid, sheets, PdfFileForJob(choice.pdf_folder, grid.EffectivePrintJobName()), true, cut_texts,
-                        replaced);
+    return WritePdfFile(grid, sheets, PdfFileForJob(choice.pdf_folder, grid.EffectivePrintJobName()),
+                        choice.held_pdf_folder.get(), cut_texts, replaced);
   }
 
   QPrinter printer(QPrinter::HighResolution);
@@ -644,9 +722,8 @@ String PrintTo(const WorkbookGrid& grid, bool show_dialog, std::vector<String>& 
   if (printer.printerName().isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty() && !show_dialog)
     RaiseError(482, "No printer is available.");
   if (show_dialog) {
-    // A print to a file that the dialog's own question let replace an earlier file.
     const String file = AskPrintDialog(printer, grid.EffectivePrintJobName());
-    if (!file.empty()) return WritePdfFile(grid, sheets, file, false, cut_texts, replaced);
+    if (!file.empty()) return WritePdfFile(grid, sheets, file, nullptr, cut_texts, replaced);
   }
   RenderSheets(grid, sheets, printer, &cut_texts);
   return String();
@@ -699,15 +776,17 @@ bool PrinterSetupDialog(const String& start_folder) {
   for (;;) {
     const FileDialogResult r = ChooseFolderDialog("Folder for the PDF files", start);
     if (r.cancelled) return false;
+    // A relative folder lies in the folder the chooser showed, never in the current folder.
+    const String chosen = IsAbsoluteStoredPath(r.path) ? r.path : JoinPath(start, r.path);
     const PrintFileRule& rule = Rule();
-    const String refusal = rule.folderRefusal ? rule.folderRefusal(r.path, "The PDF files of the reports") : String();
+    const String refusal = rule.folderRefusal ? rule.folderRefusal(chosen, "The PDF files of the reports") : String();
     if (refusal.empty()) {
-      SetPdfPrintFolder(r.path);
-      KeepChosenPdfFolder(r.path);
+      SetPdfPrintFolder(chosen);
+      KeepChosenPdfFolder(chosen);
       return true;
     }
     MsgBox(refusal, vbOKOnly + vbExclamation, "Folder for the PDF files");
-    start = StartFolder(r.path);
+    start = StartFolder(chosen);
   }
 }
 

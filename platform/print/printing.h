@@ -12,21 +12,29 @@
 // Where prints go: the run's printer choice. Until something is chosen, PrintWorkbook
 // uses the system's default printer, after the system print dialog when asked to show
 // it. PrinterSetupDialog lets the user choose a printer or PDF files in a folder; that
-// choice holds for the rest of the run. With PDF files, every print becomes the file
-// "<print-job name>.pdf" in that folder, without a print dialog (automated printing relies
-// on this); a file of that name from an earlier print is replaced only after a question
-// (MayReplacePdfFile, print_journal.h), and kept when the user says No. The system print
-// dialog is asked through the dialog service (ControlDialog, kind "Print"); when its user
-// chooses a print to a file, that PDF file is written as every PDF of the program is.
+// choice holds for the rest of the run, and the folder chosen is held open from the choice
+// to its end, so that every print of the run goes into that very folder: a folder another
+// user or program renamed or moved to its name since is refused naming it. With PDF files,
+// every print becomes the file "<print-job name>.pdf" in that folder, without a print dialog
+// (automated printing relies on this). The system print dialog is asked through the dialog
+// service (ControlDialog, kind "Print"); when its user chooses a print to a file, that PDF
+// file is written as every PDF of the program is. A relative name typed there is taken in
+// the folder the dialog proposed (SetPrintFileFolder, as the rule moves it), never in the
+// program's current folder; with no folder proposed it is refused naming it.
 //
-// How a PDF file is written, whichever road chose it: the pages are drawn in memory and the
-// bytes written by the program's one file writer (AtomicWriteFile, platform/fs), which follows
-// no link out of the file's folder nor one another user could have put there, and never
-// writes into a pipe or a device; the rule the program installs (SetPrintFileRule) refuses
-// a file where no save may go (the folder of a company that can only be looked at) before
-// anything is asked or drawn.
+// How a PDF file is written, whichever road chose it: the rule the program installs
+// (SetPrintFileRule) refuses a file where no save may go (the folder of a company that can
+// only be looked at), and the file's place is checked as the writer checks it (a link out of
+// its folder or one another user could have put there, a folder, a pipe), before anything is
+// asked or drawn; only then is a file already at the name replaced after a question
+// (MayReplacePdfFile, print_journal.h), kept when the user says No. The folder is held from
+// that check to the write: one renamed or moved to its name meanwhile (while the question
+// stands) is refused naming it, and nothing is written into it. The pages are drawn in
+// memory and the bytes written by the program's one file writer (AtomicWriteFile,
+// platform/fs) through the folder held.
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/basic/types.h"
@@ -38,15 +46,22 @@ class QPrinter;
 
 namespace tw {
 
+class HeldFolder;
+
 // ---- The run's printer choice ----
 enum class PrinterKind { kDefault, kNamedPrinter, kPdfFolder };
 struct PrinterChoice {
   PrinterKind kind = PrinterKind::kDefault;
   String printer_name;  // kNamedPrinter
   String pdf_folder;    // kPdfFolder
+  // kPdfFolder: the folder chosen, held open since the choice (the folder now at the name
+  // `pdf_folder` must be this one for a print to go there).
+  std::shared_ptr<const HeldFolder> held_pdf_folder;
 };
 const PrinterChoice& CurrentPrinterChoice();
-// Every print of the run becomes a PDF file in `folder` (raises 76 when it does not exist).
+// Every print of the run becomes a PDF file in `folder`, held open from now on (raises 76
+// when it does not exist, 75 naming it when it cannot be opened: a link on its way that
+// another user could have put there, a folder the user may not open).
 void SetPdfPrintFolder(const String& folder);
 void SetNamedPrinter(const String& printer_name);
 void ResetPrinterChoice();
@@ -59,8 +74,9 @@ bool DefaultPrinterAvailable();
 // "Printer" is kPdfFilesChoice or a printer's name). For PDF files the folder is asked for
 // next (a folder chooser starting in the folder chosen there last, also in an earlier run
 // whose choice has ended or an earlier start of the program (SetPdfFolderMemory), else in
-// `start_folder`; the rule's `start` moves it). A folder the rule's `folderRefusal`
-// refuses is told and chosen again. Returns false when the user cancels either (the earlier
+// `start_folder`; the rule's `start` moves it). A relative folder given there is taken in the
+// folder the chooser started in. A folder the rule's `folderRefusal` refuses is told and
+// chosen again. Returns false when the user cancels either (the earlier
 // choice stays).
 inline constexpr const char* kPdfFilesChoice = "PDF files in a folder";
 bool PrinterSetupDialog(const String& start_folder);
@@ -95,8 +111,12 @@ void SetPrintFileRule(PrintFileRule rule);
 // The system print dialog through the dialog service: ControlDialog of kind kPrintDialogKind,
 // titled with the print-job name, starting values kPrinterValue (the printer's name),
 // kPrintToFileValue ("0") and kOutputFileValue (the PDF file proposed, "" for none). An answer
-// of kPrintToFileValue "1" prints into the PDF file kOutputFileValue names; any other prints
-// on the printer kPrinterValue names (the one chosen when empty).
+// of kPrintToFileValue "1" prints into the PDF file kOutputFileValue names (a relative name
+// taken in the folder proposed, PdfFileOfAnswer); any other prints on the printer
+// kPrinterValue names (the one chosen when empty). The real dialog leaves a print to a file
+// to the program: its OK takes the name as typed, without the toolkit's own look at the file
+// (which would open it for appending, through a link at its name too, and ask its own
+// question about a file already there before the program could refuse the name).
 inline constexpr const char* kPrintDialogKind = "Print";
 inline constexpr const char* kPrinterValue = "Printer";
 inline constexpr const char* kPrintToFileValue = "PrintToFile";
@@ -107,13 +127,20 @@ inline constexpr const char* kOutputFileValue = "OutputFile";
 // not exist or the dialog has no such field (it is then left as it was).
 bool ProposePrintFile(QPrintDialog& dialog, const String& folder, const String& job_name);
 
+// The PDF file the print dialog's answer `typed` names: an absolute path as it stands; a
+// relative one (a bare name, "sub\x.pdf", "..\x.pdf") in `proposed_folder`, the folder the
+// dialog proposed its file in. Raises 75 naming `typed` when it is relative and no folder was
+// proposed (`proposed_folder` empty or missing): nothing tells which folder it means.
+String PdfFileOfAnswer(const String& typed, const String& proposed_folder);
+
 // The PDF file a print job becomes in the chosen folder: the job name without the
 // characters a file name cannot hold ("Tarnwick" when nothing is left), then ".pdf".
 String PdfFileForJob(const String& folder, const String& job_name);
 
 // Prints the grid (see above). `show_dialog`: show the system print dialog first (not
-// for PDF files); a cancelled dialog prints nothing. A PDF file the rule refuses, or one
-// the writer refuses (a link out of its folder, another user's link, a folder, a pipe),
+// for PDF files); a cancelled dialog prints nothing. A PDF file the rule refuses, one the
+// writer refuses (a link out of its folder, another user's link, a folder, a pipe), or one
+// whose folder is no longer the folder chosen (another renamed or moved to its name since)
 // raises 75 naming it, and nothing is written. `selection` is accepted and has no
 // further effect: the selected sheets are printed whole (their print areas) either way.
 // Returns the PDF file written, or "" when the print went to a printer or was cancelled.

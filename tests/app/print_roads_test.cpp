@@ -5,7 +5,10 @@
 // nothing: the dialog proposes its file outside the company and the folder chooser starts
 // outside it, a file typed into the company's folder is refused naming it, and so is the
 // company's folder chosen for the PDF files. A colleague's link at the name proposed in a
-// company's folder writes nothing outside.
+// company's folder writes nothing outside. A relative name typed (a relative folder chosen)
+// lies in the folder proposed (where the chooser started), whatever the current folder. An
+// earlier PDF file at the name is asked about once; a folder a colleague renames to the
+// folder's name while that question stands gets nothing, nor does the one renamed aside.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -47,7 +50,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every box answered with its first button and noted; an Open dialog chooses Screen 3's
+// Every box answered with its first button and noted (a question first calls `onQuestion`,
+// where a colleague acts while it stands); an Open dialog chooses Screen 3's
 // inputs file, a folder chooser the next folder of `folders` (Cancel when none is left); the
 // print dialog prints to a file: the one it proposes, or `typed` when that is set; the
 // printer choice takes PDF files in a folder.
@@ -61,10 +65,12 @@ class PrintDialogs : public DialogService {
   std::deque<String> folders;
   String inputs;
   String typed;
+  std::function<void()> onQuestion;
 
  protected:
   int DoMsgBox(const String& prompt, int buttons, const String& title) override {
     boxes.push_back(title + ": " + prompt);
+    if (onQuestion && MsgBoxButtonSet(buttons) == vbYesNo) onQuestion();
     return MsgBoxAnswers(buttons).front();
   }
   String DoInputBox(const String&, const String&, const String&) override { return String(); }
@@ -190,24 +196,59 @@ TEST(PrintRoads, APrintedPdfGoesNowhereASaveMayNotAndThroughNoColleaguesLink) {
          screen->Command1_Click();
        }},
   };
+  // A folder the user shares with colleagues, outside the company, holding an earlier PDF file
+  // of each road's; a colleague renames it aside and makes one of their own at its name.
+  testing::TempDir office;
+  ASSERT_EQ(::chmod(office.path().c_str(), 0777), 0);
+  const String shared = office / "shared";
+  const auto swapShared = [&] {
+    const auto act = [&] {
+      fs::rename(shared, shared + ".aside");
+      fs::create_directory(shared);
+      std::ofstream(shared + "/private.txt") << "theirs";
+    };
+    if (::geteuid() == 0) {
+      testsupport::AsOtherUser(act);
+    } else {
+      act();
+    }
+  };
+  // The program started from another folder than the company's: a relative name is never
+  // taken there.
+  testing::TempDir started;
+  CurrentDirectoryGuard cwd;
+  SetCurrentDirectory(started.path());
+
   enum class Company { kLookOnly, kChangeable };
+  enum class Typed {
+    kProposed,    // the file proposed (the folder chosen: the documents folder)
+    kIntoCompany, // a file (a folder) typed into the company's
+    kRelative,    // "typed.pdf" (the folder "PDF files"), relative
+    kShared,      // a file of the shared folder (that folder), which holds an earlier one
+  };
   struct Case {
     const char* name;
     Company company;
-    bool typedIntoCompany;  // a file (a folder for automated printing) typed into the company's
-    bool colleaguesLink;    // a link at the name proposed in the company's folder
-    const char* refusal;    // in the one box (none when nothing is typed or linked: the PDF
-                            // is written in the documents folder)
+    Typed typed;
+    bool colleaguesLink;  // a link at the name proposed in the company's folder
+    bool swapWhileAsked;  // the shared folder renamed aside while the question stands
+    const char* refusal;  // in the last box (none: the PDF is written)
   };
   // The link refused: another user's is not followed; the user's own leads out of the folder.
   const char* linkRefusal = ::geteuid() == 0 ? "is a link of " : "is a link to a file outside its folder";
+  const char* moved = " is no longer the folder chosen for this print";
   const Case cases[] = {
-      {"look-only, the file proposed", Company::kLookOnly, false, false, ""},
-      {"look-only, a file typed into the company", Company::kLookOnly, true, false,
+      {"look-only, the file proposed", Company::kLookOnly, Typed::kProposed, false, false, ""},
+      {"look-only, a file typed into the company", Company::kLookOnly, Typed::kIntoCompany, false, false,
        "that is the folder of this company, which can only be looked at, so nothing is written there"},
-      {"a colleague's link at the name proposed", Company::kChangeable, false, true, linkRefusal},
+      {"look-only, a relative name", Company::kLookOnly, Typed::kRelative, false, false, ""},
+      {"a colleague's link at the name proposed", Company::kChangeable, Typed::kProposed, true, false, linkRefusal},
+      {"the folder renamed aside while the question stands", Company::kChangeable, Typed::kShared, false, true,
+       moved},
   };
   const String journal = folder + kTransactionJournalName;
+  const String relativeFolder = "PDF files";
+  fs::create_directory(documents / relativeFolder);
   for (const Case& c : cases) {
     if (c.company == Company::kLookOnly) {
       std::ofstream(journal, std::ios::binary) << "Things to ask the client\r\n";
@@ -227,24 +268,43 @@ TEST(PrintRoads, APrintedPdfGoesNowhereASaveMayNotAndThroughNoColleaguesLink) {
           ASSERT_EQ(::lchown((folder + pdfName).c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
         }
       }
+      fs::create_directory(shared);
+      std::ofstream(shared + "/" + pdfName, std::ios::binary) << "EARLIER";
       const std::map<std::string, std::string> before = FilesBelow(folder);
       PrintDialogs dialogs;
       dialogs.inputs = folder + "inputs1_31_2017.prn";
-      const String typedFile = folder + "typed.pdf";
-      if (c.typedIntoCompany) dialogs.typed = typedFile;
+      if (c.swapWhileAsked) dialogs.onQuestion = swapShared;
+      // What the user types in the print dialog (chooses in the folder chooser), and where the
+      // PDF is then written.
+      const String docs = documents.string();
+      String typed, expected;
+      switch (c.typed) {
+        case Typed::kProposed:
+          expected = c.company == Company::kLookOnly ? JoinPath(docs, pdfName) : folder + pdfName;
+          typed = automated ? (c.company == Company::kLookOnly ? docs : folder) : String();
+          break;
+        case Typed::kIntoCompany:
+          typed = automated ? folder : folder + "typed.pdf";
+          break;
+        case Typed::kRelative:
+          typed = automated ? relativeFolder : String("typed.pdf");
+          expected = automated ? JoinPath(JoinPath(docs, relativeFolder), pdfName) : JoinPath(docs, "typed.pdf");
+          break;
+        case Typed::kShared:
+          typed = automated ? shared : JoinPath(shared, pdfName);
+          expected = JoinPath(shared, pdfName);
+          break;
+      }
       if (automated) {
-        // The company's folder when typed (refused, then Cancel), else the documents folder, or
-        // the company's own where the link stands.
-        dialogs.folders = {c.typedIntoCompany ? folder : c.colleaguesLink ? folder : String(documents.string())};
+        dialogs.folders = {typed};
+      } else {
+        dialogs.typed = typed;
       }
       road.print();
       QApplication::processEvents();
       Forms::UnloadAll();
       ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
 
-      const String shownFile = c.typedIntoCompany ? (automated ? String(folder) : typedFile)
-                               : c.colleaguesLink ? folder + pdfName
-                                                  : String();
       if (automated) {
         // The chooser starts outside a look-only company, in the company otherwise.
         ASSERT_FALSE(dialogs.chooserStarts.empty());
@@ -257,18 +317,38 @@ TEST(PrintRoads, APrintedPdfGoesNowhereASaveMayNotAndThroughNoColleaguesLink) {
         EXPECT_EQ(dialogs.proposed[0], (c.company == Company::kLookOnly ? String(documents.string()) + "/"
                                                                         : folder) + pdfName);
       }
-      if (shownFile.empty()) {
-        EXPECT_EQ(dialogs.boxes, std::vector<std::string>{});
-        EXPECT_EQ(test_support::RawFileBytes(documents / pdfName).rfind("%PDF", 0), 0u);
-        fs::remove(documents / pdfName);
+      // The one question, about the earlier file of the shared folder, then any refusal.
+      std::vector<std::string> boxes = dialogs.boxes;
+      if (c.typed == Typed::kShared) {
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes[0].find("already holds " + pdfName), std::string::npos) << boxes[0];
+        boxes.erase(boxes.begin());
+      }
+      if (*c.refusal == '\0') {
+        EXPECT_EQ(boxes, std::vector<std::string>{});
+        EXPECT_EQ(test_support::RawFileBytes(fs::path(expected)).rfind("%PDF", 0), 0u) << expected;
+        fs::remove(fs::path(expected));
       } else {
-        ASSERT_EQ(dialogs.boxes.size(), 1u);
-        EXPECT_NE(dialogs.boxes[0].find(shownFile), std::string::npos) << dialogs.boxes[0];
-        EXPECT_NE(dialogs.boxes[0].find(c.refusal), std::string::npos) << dialogs.boxes[0];
+        const String shownFile = c.typed == Typed::kIntoCompany ? typed
+                                 : c.colleaguesLink              ? folder + pdfName
+                                                                 : shared;
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(shownFile), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(c.refusal), std::string::npos) << boxes[0];
         EXPECT_FALSE(fs::exists(documents / pdfName));
       }
       EXPECT_EQ(FilesBelow(folder), before);  // nothing written in the company's folder
       EXPECT_EQ(mine.Read("own.txt"), own);   // nor through the link
+      EXPECT_TRUE(started.Names().empty());   // nor in the folder the program started from
+      if (c.swapWhileAsked) {
+        // Nothing in the colleague's folder, the earlier file kept in the one renamed aside.
+        const std::map<std::string, std::string> theirs = FilesBelow(shared);
+        EXPECT_EQ(theirs.size(), 1u);
+        EXPECT_EQ(theirs.count(shared + "/private.txt"), 1u);
+        EXPECT_EQ(test_support::RawFileBytes(fs::path(shared + ".aside") / pdfName), "EARLIER");
+        fs::remove_all(shared + ".aside");
+      }
+      fs::remove_all(shared);
       if (c.colleaguesLink) fs::remove(folder + pdfName);
     }
   }

@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +29,8 @@
 #include "platform/print/print_layout.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/command_output.h"
+#include "tests/support/other_user.h"
+#include "tests/support/user_home.h"
 
 namespace tw {
 namespace {
@@ -586,6 +594,254 @@ TEST(Printing, ThePdfFolderChooserStartsInTheFolderChosenLast) {
   EXPECT_EQ(starts, (std::vector<String>{company, pdfs, pdfs}));
   EXPECT_EQ(CurrentPrinterChoice().pdf_folder, pdfs);
   ResetPrinterChoice();
+}
+
+// Message boxes and questions answered from a list (No once it is used up) and noted, with
+// something done as a box shows (a colleague acting while a question stands); the folder
+// chooser answers `folder`, the printer choice PDF files; the print dialog is Qt's own,
+// run as the program runs it.
+class RealPrintDialogs : public DialogService {
+ public:
+  RealPrintDialogs() { previous_ = SetDialogService(this); }
+  ~RealPrintDialogs() override { SetDialogService(previous_); }
+  std::deque<int> answers;
+  std::function<void()> onBox;
+  std::vector<std::string> boxes;  // "<title>: <text>"
+  String folder;
+  std::vector<String> chooserStarts;
+
+ protected:
+  int DoMsgBox(const String& prompt, int, const String& title) override {
+    boxes.push_back(title + ": " + prompt);
+    if (onBox) onBox();
+    if (answers.empty()) return vbNo;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest& r) override {
+    chooserStarts.push_back(r.initialDir);
+    return folder.empty() ? FileDialogResult::Cancelled() : FileDialogResult::Chosen(folder);
+  }
+  ControlDialogResult DoControlDialog(const ControlDialogRequest& r) override {
+    if (r.kind == "PrinterChoice") return ControlDialogResult{true, {{"Printer", kPdfFilesChoice}}};
+    return DialogService::DoControlDialog(r);
+  }
+
+ private:
+  DialogService* previous_ = nullptr;
+};
+
+// A user at Qt's print dialog: once it shows, takes its "Print to File (PDF)" entry, types
+// `name` into the file field and presses OK. A box the toolkit shows by itself (its question
+// about a file already there) is noted and answered Yes, as the user who trusts it would.
+class UserAtPrintDialog : public QObject {
+ public:
+  explicit UserAtPrintDialog(QString name) : name_(std::move(name)) { qApp->installEventFilter(this); }
+  ~UserAtPrintDialog() override { qApp->removeEventFilter(this); }
+  std::vector<std::string> toolkitBoxes;
+  int dialogsShown = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    if (auto* dialog = qobject_cast<QPrintDialog*>(watched)) {
+      ++dialogsShown;
+      QMetaObject::invokeMethod(dialog, [this, dialog] { PrintToTheFile(*dialog); }, Qt::QueuedConnection);
+    } else if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+      toolkitBoxes.push_back(box->text().toStdString());
+      QMetaObject::invokeMethod(box, [box] { box->done(QMessageBox::Yes); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  void PrintToTheFile(QPrintDialog& dialog) {
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    if (printers == nullptr || field == nullptr || buttons == nullptr) {
+      ADD_FAILURE() << "the print dialog has not the form the program drives";
+      dialog.reject();
+      return;
+    }
+    printers->setCurrentIndex(printers->count() - 1);  // Print to File (PDF)
+    field->setText(name_);
+    buttons->button(QDialogButtonBox::Ok)->click();
+  }
+  QString name_;
+};
+
+// With Qt's own print dialog, a print to a file is judged by the program before any question:
+// a colleague's link at the name proposed is refused naming the file and no question is asked
+// (the toolkit's "already exists. Do you want to overwrite it?" never shows); an earlier PDF
+// of the user's is asked about once, by the program (Yes replaces it, No keeps it and prints
+// nothing); a relative name is taken in the folder the dialog proposed, never in the current
+// folder nor the home folder.
+TEST(PrintDialog, TheRealDialogLeavesTheFileToTheProgramWhichRefusesBeforeItAsks) {
+  namespace stdfs = std::filesystem;
+  struct Case {
+    const char* what;
+    const char* typed;  // "" for the name proposed
+    std::function<void(const TempDir& company, const TempDir& outside)> make;
+    std::vector<int> answers;  // the program's questions and their answers
+    const char* written;       // the file made or replaced below the company folder ("" for none)
+    const char* refusal;       // in the error raised ("" for none)
+  };
+  // Another user's link is never followed; the user's own leads out of the folder.
+  const char* linkRefusal = ::geteuid() == 0 ? "is a link of " : "is a link to a file outside its folder";
+  const Case cases[] = {
+      {"a colleague's link at the name proposed", "",
+       [](const TempDir& company, const TempDir& outside) {
+         stdfs::create_symlink(outside / "own.txt", company / "Report3.pdf");
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::lchown((company / "Report3.pdf").c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+         }
+       },
+       {}, "", linkRefusal},
+      {"an earlier PDF of the user's, replaced", "",
+       [](const TempDir& company, const TempDir&) { company.Write("Report3.pdf", "EARLIER"); }, {vbYes},
+       "Report3.pdf", ""},
+      {"an earlier PDF of the user's, kept", "",
+       [](const TempDir& company, const TempDir&) { company.Write("Report3.pdf", "EARLIER"); }, {vbNo}, "", ""},
+      {"a relative name", "typed.pdf", [](const TempDir&, const TempDir&) {}, {}, "typed.pdf", ""},
+      {"a relative name with a folder", "sub/typed.pdf",
+       [](const TempDir& company, const TempDir&) { stdfs::create_directory(company / "sub"); }, {}, "sub/typed.pdf",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir company;
+    TempDir outside;
+    TempDir elsewhere;  // the current folder and the home folder
+    outside.Write("own.txt", "the user's own 47 bytes, outside the company...");
+    c.make(company, outside);
+    const std::vector<std::string> before = company.Names();
+    CurrentDirectoryGuard cwd;
+    SetCurrentDirectory(elsewhere.path());
+    const test_support::UserHomeFolder home(elsewhere.path());
+    ScopedPrintFileRule rule({nullptr, nullptr, nullptr});
+    SetPrintFileFolder([&] { return String(company.path()); });
+    WorkbookGrid g;
+    FillReportSheet(g, 1, "Report 3", 3);
+    g.SetPrintJobName("Report3");
+    RealPrintDialogs dialogs;
+    dialogs.answers.assign(c.answers.begin(), c.answers.end());
+    UserAtPrintDialog user(QString::fromStdString(*c.typed != '\0' ? std::string(c.typed) : company / "Report3.pdf"));
+    ScopedPrintJournal journal;
+    String written, error;
+    try {
+      written = PrintWorkbook(g, true, false);
+    } catch (const BasicError& e) {
+      EXPECT_EQ(e.Number(), 75);
+      error = e.Description();
+    }
+    EXPECT_EQ(user.dialogsShown, 1);
+    EXPECT_EQ(user.toolkitBoxes, std::vector<std::string>{});  // the toolkit asked nothing of its own
+    ASSERT_EQ(dialogs.boxes.size(), c.answers.size());
+    for (const std::string& box : dialogs.boxes) {
+      EXPECT_NE(box.find("The folder " + company.path() + " already holds Report3.pdf"), std::string::npos) << box;
+    }
+    EXPECT_EQ(outside.Read("own.txt"), "the user's own 47 bytes, outside the company...");
+    EXPECT_TRUE(elsewhere.Names().empty());
+    if (*c.refusal != '\0') {
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+      EXPECT_NE(error.find(company / "Report3.pdf"), std::string::npos) << error;
+      EXPECT_EQ(company.Names(), before);
+    } else if (*c.written != '\0') {
+      EXPECT_EQ(error, String());
+      EXPECT_EQ(written, company / c.written);
+      EXPECT_EQ(company.Read(c.written).rfind("%PDF", 0), 0u);
+    } else {
+      EXPECT_EQ(written, String());
+      EXPECT_EQ(company.Read("Report3.pdf"), "EARLIER");
+      const std::vector<PrintRecord> prints = journal.Since(0);
+      ASSERT_EQ(prints.size(), 1u);
+      EXPECT_TRUE(prints[0].kept);
+    }
+  }
+}
+
+// The folder chosen for the PDF files is held from the choice to the last PDF file: a folder
+// another user renames or moves to its name since (the chosen one renamed aside), after the
+// choice or while the question about an earlier file stands, is refused naming it, and
+// nothing is written, neither into the folder now at the name nor into the one renamed aside;
+// a relative folder given to the chooser lies in the folder the chooser started in.
+TEST(Printing, ThePdfFolderChosenIsHeldFromTheChoiceToTheLastPdf) {
+  namespace stdfs = std::filesystem;
+  // The other user renames the folder chosen aside and makes one of their own at its name,
+  // holding a file of theirs (the user acts as themselves where the test cannot act as another).
+  const auto swap = [](const std::string& office) {
+    const auto act = [&] {
+      stdfs::rename(office + "/pdfs", office + "/pdfs.aside");
+      stdfs::create_directory(office + "/pdfs");
+      std::ofstream(office + "/pdfs/private.txt") << "theirs";
+    };
+    if (::geteuid() == 0) {
+      testsupport::AsOtherUser(act);
+    } else {
+      act();
+    }
+  };
+  enum class When { kNever, kAfterTheChoice, kWhileTheQuestionStands };
+  struct Case {
+    const char* what;
+    When when;
+    bool earlier;  // an earlier Report17.pdf in the folder chosen (asked about, answered Yes)
+  };
+  const Case cases[] = {{"nothing moved", When::kNever, false},
+                        {"an earlier file, nothing moved", When::kNever, true},
+                        {"another folder put in after the choice", When::kAfterTheChoice, false},
+                        {"another folder put in while the question stands", When::kWhileTheQuestionStands, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir office;
+    ASSERT_EQ(::chmod(office.path().c_str(), 0777), 0);  // a shared office folder
+    stdfs::create_directory(office / "pdfs");
+    if (c.earlier) office.Write("pdfs/Report17.pdf", "EARLIER");
+    ResetPrinterChoice();
+    SetPdfFolderMemory([] { return String(); }, [](const String&) {});
+    RealPrintDialogs dialogs;
+    dialogs.folder = "pdfs";  // typed relative to the folder the chooser shows
+    dialogs.answers = {vbYes};
+    ASSERT_TRUE(PrinterSetupDialog(office.path()));
+    EXPECT_EQ(dialogs.chooserStarts, std::vector<String>{office.path()});
+    EXPECT_EQ(CurrentPrinterChoice().pdf_folder, office / "pdfs");
+    if (c.when == When::kAfterTheChoice) swap(office.path());
+    if (c.when == When::kWhileTheQuestionStands) dialogs.onBox = [&] { swap(office.path()); };
+    WorkbookGrid g;
+    FillReportSheet(g, 1, "Report 17", 3);
+    g.SetPrintJobName("Report17");
+    String written, error;
+    {
+      ScopedPdfReplaceBatch batch("Automated Report Printing");
+      try {
+        written = PrintWorkbook(g, false, false);
+      } catch (const BasicError& e) {
+        error = e.Description();
+        EXPECT_EQ(e.Number(), 75);
+      }
+    }
+    ResetPrinterChoice();
+    SetPdfFolderMemory(nullptr, nullptr);
+    EXPECT_EQ(dialogs.boxes.size(), c.earlier ? 1u : 0u);
+    if (c.when == When::kNever) {
+      EXPECT_EQ(error, String());
+      EXPECT_EQ(written, office / "pdfs/Report17.pdf");
+      EXPECT_EQ(office.Read("pdfs/Report17.pdf").rfind("%PDF", 0), 0u);
+    } else {
+      EXPECT_NE(error.find("The folder " + office / "pdfs" + " is no longer the folder chosen for this print"),
+                std::string::npos)
+          << error;
+      EXPECT_EQ(office.Names("pdfs"), std::vector<std::string>{"private.txt"});
+      EXPECT_EQ(office.Names("pdfs.aside"),
+                c.earlier ? std::vector<std::string>{"Report17.pdf"} : std::vector<std::string>{});
+      if (c.earlier) {
+        EXPECT_TRUE(office.Read("pdfs.aside/Report17.pdf") == "EARLIER") << "the earlier file was replaced";
+      }
+    }
+  }
 }
 
 // The system print dialog proposes a print to a file in the company's folder, named for
