@@ -14,6 +14,7 @@
 #include "ipic/computations/report_common.h"
 #include "ipic/computations/ten_percent_method.h"
 #include "ipic/driver/ipic_run_internal.h"
+#include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/data_sheet_cells.h"
 #include "ipic/indexfiles/logic/index_files.h"
 #include "ipic/indexfiles/logic/index_period.h"
@@ -45,6 +46,17 @@ void ReportUnexpectedError(IpicRunContext& run, const String& description) {
   Host().Message(description + " An Error has occurred.  Please write down the error message from above and call "
                  "Tarnwick at " + ReadIndexDownloadSettings().telephone + " to report the problem. ",
                  vbOKOnly, String());
+  EndRun(run, IpicRunAbandoned);
+}
+
+// A BLS file the run read is damaged (its text says which, where and what): the user's file
+// to replace, no fault of the program's to report.
+void ReportDamagedBlsFile(IpicRunContext& run, const String& description) {
+  g.ErrorFlag = 1;
+  Host().CloseDataScreen();
+  Host().Message(description + kRunBreak + kRunBreak + "The calculation was not run; nothing was saved." + kRunBreak +
+                     kRunBreak + "Put a whole copy of the file in its place, then start the calculation again.",
+                 vbOKOnly + vbExclamation, "BLS FILE NOT READ");
   EndRun(run, IpicRunAbandoned);
 }
 
@@ -328,7 +340,8 @@ void RunIpicCalculation(IpicRunContext& run) {
       Host().Message(costOnly, vbOKOnly, kCostOnlyLinesTitle);
     }
   } catch (const BasicError& e) {
-    ReportUnexpectedError(run, e.Description());
+    if (e.Number() == kDamagedBlsFileError) ReportDamagedBlsFile(run, e.Description());
+    else ReportUnexpectedError(run, e.Description());
   } catch (const std::bad_alloc&) {
     ReportUnexpectedError(run, "Out of memory.");
   }

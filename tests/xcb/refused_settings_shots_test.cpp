@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -54,6 +55,7 @@
 #include "tests/support/sample_company_look.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 #include "tests/support/test_files.h"
+#include "tests/xcb/from_event_loop.h"
 
 namespace tw {
 namespace {
@@ -84,6 +86,14 @@ void TypeKeys(QWindow* w, const char* text) {
 void Click(QWidget* button) {
   ASSERT_TRUE(button->isVisible() && button->isEnabled()) << FromQString(button->objectName());
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+// A click that may unload its screen, delivered from the event loop as the program's own loop
+// delivers it (the screen goes once the click's handling has ended).
+void ClickFromLoop(QWidget* button) {
+  ASSERT_TRUE(button->isVisible() && button->isEnabled()) << FromQString(button->objectName());
+  test_support::FromEventLoop(
+      [button] { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center()); });
 }
 
 // A sample company read from a copy of the sample data, with the real message boxes: each box
@@ -510,5 +520,165 @@ TEST_F(RefusedSettingsShots, AnInputsLineNumberedThreePointSixIsRefusedOnScreen3
   EXPECT_EQ(ReadFileBytes(file.string()), text);
 }
 
+// The data input sheet loaded and Start pressed with a BLS file in the company folder whose
+// value field mixes digits with other characters: HarborHardware's PPI index file with
+// "1O5.2" (a letter O) and LakesideStores' CPI category list with the row number "1O". The
+// file is refused whole in one box naming the file, the line and the text as written, which
+// says the calculation was not run; the screen it leaves the user on is pictured after it.
+TEST_F(RefusedSettingsShots, ABlsFileWithADamagedValueFieldIsRefusedWhole) {
+  struct Case {
+    const char* company;
+    const char* workbook;
+    const char* file;
+    const char* from;  // the sample's text
+    const char* to;    // the damaged text
+    const char* title;
+    const char* says;  // after the file's name
+    const char* then;  // what the box says was done
+    const char* picture;
+  };
+  const Case cases[] = {
+      {"HarborHardware", "IPICDataInput2016.xlsx", "indx2016.ppi", "011102       129.4", "011102       1O5.2",
+       "BLS FILE NOT READ", " is damaged: line 3 holds \"1O5.2\" as the value for JAN2016, which is not a number",
+       "The calculation was not run; nothing was saved.", "bls-index-letter-o"},
+      {"LakesideStores", "IPICDataInput2017.xlsx", "catname.cpi", "1   SAF ", "1O  SAF ",
+       "IPIC CALCULATION NOT STARTED", " is damaged: line 3 holds the row number \"1O\", which is not a number",
+       "The list was not used.", "bls-categories-letter-o"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_NO_FATAL_FAILURE(Open(c.company, DateSerial(2017, 3, 1)));
+    const fs::path company = g.DiskDriveDefault;
+    std::string text = ReadFileBytes((fs::path(g.HoldSysInfoData) / "bls" / c.file).string());
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::strlen(c.from), c.to);
+    test_support::WriteTextFile(company / c.file, text);
+    (void)GetIpicInfo();
+    g.IpicCheckBox1 = 0;
+    frmMAIN* main = ShowMainMenu();
+    ASSERT_NE(main, nullptr);
+    frmIpicMenu* ipic = PressIpic(main);
+    ASSERT_NE(ipic, nullptr);
+    real_.file = g.DiskDriveDefault + c.workbook;
+    Click(ipic->Command1);  // load the data input sheet
+    frmIpicData* screen = Forms::Find<frmIpicData>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+    Name(c.picture);
+    const std::size_t from = Said();
+    ClickFromLoop(screen->Command3);  // Start IPIC Index Calculation
+    EXPECT_TRUE(look_->Shot(std::string(c.picture) + "-after.png"));
+    const BoxSeen box = OneBoxTitled(c.title, from);
+    EXPECT_NE(box.text.find(c.file + std::string(c.says)), String::npos) << box.text;
+    EXPECT_NE(box.text.find(c.then), String::npos) << box.text;
+    EXPECT_EQ(box.text.find("report the problem"), String::npos) << box.text;
+    EXPECT_EQ(Said(), from + 1);  // the refusal alone
+    EXPECT_EQ(ReadFileBytes((company / c.file).string()), text);
+    TearDown();
+  }
+}
+
+// A line of the settings file the settings screen would not take, put there by hand: a pools
+// list "2x, 3.6", a Y/N option "MAYBE", an index month 13. The IPIC menu's read names the
+// file, the line and the value; Start on the data input sheet is refused under "IPIC SETTINGS
+// NOT TAKEN" naming them again, back at the IPIC menu; the settings screen opened from there
+// shows what is to be chosen anew; and the line stays in the file as written.
+TEST_F(RefusedSettingsShots, SettingsTheFileHoldsAreRefusedByTheReadAndTheRun) {
+  ASSERT_NO_FATAL_FAILURE(Open("HarborHardware", DateSerial(2017, 2, 1)));
+  const fs::path file = fs::path(g.DiskDriveDefault) / "ipicinfw.dat";
+  const std::string sample = ReadFileBytes(file.string());
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* says;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {"BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):", "2x, 3.6", "the pools list of the 10% method: the entry \"2x, 3.6\" is refused",
+       "settings-pools-2x"},
+      {"COST COMPLEMENTS REQUIRED(Y/N)?:", "MAYBE", "the cost complements option \"MAYBE\" is refused", "settings-maybe"},
+      {"INDEX MONTH:", "13", "the index month \"13\" is refused", "settings-month-13"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::string text = sample;
+    const std::size_t at = text.find(std::string("\n") + c.key);
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = std::string(c.key) + std::string(59 - std::strlen(c.key), ' ') + c.value;
+    text.replace(at + 1, text.find("\r\n", at) - at - 1, line);
+    test_support::WriteTextFile(file, text);
+    Name(c.picture);
+    const std::size_t from = Said();
+    frmMAIN* main = ShowMainMenu();
+    ASSERT_NE(main, nullptr);
+    frmIpicMenu* ipic = PressIpic(main);
+    ASSERT_NE(ipic, nullptr);
+    real_.file = g.DiskDriveDefault + "IPICDataInput2016.xlsx";
+    Click(ipic->Command1);  // load the data input sheet
+    frmIpicData* screen = Forms::Find<frmIpicData>();
+    ASSERT_NE(screen, nullptr);
+    ClickFromLoop(screen->Command3);  // Start IPIC Index Calculation
+    const BoxSeen run = OneBoxTitled("IPIC SETTINGS NOT TAKEN", from);
+    EXPECT_NE(run.text.find(file.string() + " holds settings the calculation does not take"), String::npos) << run.text;
+    EXPECT_NE(run.text.find(c.says), String::npos) << run.text;
+    ipic = Forms::Find<frmIpicMenu>();
+    ASSERT_NE(ipic, nullptr);
+    EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr);
+    Click(ipic->Command3);
+    frmIpicInfo* s = Forms::Find<frmIpicInfo>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(look_->Shot(std::string(c.picture) + "-settings-screen.png"));
+    Click(s->Command2);  // Exit and Don't Save Settings
+    EXPECT_NE(ReadFileBytes(file.string()).find(line + "\r\n"), std::string::npos);
+    Forms::UnloadAll();
+  }
+}
+
+// A second setup file beside LakesideStores' own, its name spelt in capitals (COINFOW.DAT, as
+// another program may write it): opened from the company list, at the start and again after
+// the main menu's choice of another company, the company opens each time with a box naming
+// both spellings and the one this program read; the files stay as they are.
+TEST_F(RefusedSettingsShots, ASecondSetupSpellingIsNamedAtEveryOpening) {
+  ASSERT_NO_FATAL_FAILURE(Open("LakesideStores", DateSerial(2017, 3, 1)));
+  const fs::path folder = fs::path(g.DiskDriveDefault);
+  fs::copy_file(folder / "coinfow.dat", folder / "COINFOW.DAT");
+  const std::string setup = ReadFileBytes((folder / "coinfow.dat").string());
+  WriteSysInfoFile();
+  ASSERT_EQ(g.ErrorFlag, 0);
+  Name("second-setup-start");
+  RunStartUp();
+  if (frmCopyR* start = Forms::Find<frmCopyR>()) start->Timer1_Timer();
+  for (const char* picture : {"second-setup-first-opening", "second-setup-next-opening"}) {
+    SCOPED_TRACE(picture);
+    frmCoSelect* list = Forms::Find<frmCoSelect>();
+    ASSERT_NE(list, nullptr);
+    QTreeWidget* tree = list->Outline();
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->text(0).startsWith(QStringLiteral("LakesideStores - "))) item = *it;
+    ASSERT_NE(item, nullptr);
+    tree->scrollToItem(item);
+    Name(picture);
+    const std::size_t from = Said();
+    const QPoint at = tree->visualItemRect(item).center();
+    test_support::FromEventLoop(
+        [tree, at] { QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at); });
+    const BoxSeen box = OneBoxTitled("Company Setup File", from);
+    EXPECT_NE(box.text.find("holds more than one company setup file, the name spelt in other letter case: "),
+              String::npos)
+        << box.text;
+    EXPECT_NE(box.text.find("COINFOW.DAT"), String::npos) << box.text;
+    EXPECT_NE(box.text.find("This program read coinfow.dat; another program may read another of them."),
+              String::npos)
+        << box.text;
+    frmMAIN* main = Forms::Find<frmMAIN>();
+    ASSERT_NE(main, nullptr);  // the company opens all the same
+    EXPECT_TRUE(look_->Shot(std::string(picture) + "-main-menu.png"));
+    ClickFromLoop(main->Command6);  // choose another company
+  }
+  EXPECT_EQ(ReadFileBytes((folder / "coinfow.dat").string()), setup);
+  EXPECT_EQ(ReadFileBytes((folder / "COINFOW.DAT").string()), setup);
+}
 }  // namespace
 }  // namespace tw
