@@ -1,8 +1,10 @@
 // Pictures of settings, cells and file lines that are refused whole, as a user meets them
 // under the real X server: the download settings file's port and time-out, the 10% method's
 // pools list typed on the IPIC settings screen, cell K1 of the IPIC data input sheet typed
-// and Started, a company setup file whose period number is written "1,0", and an inputs file
-// whose pool number is "3.6" loaded on Screen 3. Keys and clicks go through the X server;
+// and Started, a company setup file whose period number is written "1,0", an inputs file
+// whose pool number is "3.6" loaded on Screen 3, BLS files whose value fields mix digits with
+// other characters, settings file lines the settings screen would not take, and a second
+// setup file spelt in other letter case at the opening. Keys and clicks go through the X server;
 // every message box is pictured as it shows (the whole screen, so where it stands shows) and
 // answered. Each test checks the words of the refusal and that the setting, the screen and
 // the file stay as they were. Taken only when TW_SHOTS_DIR names the folder to write them to.
@@ -396,7 +398,8 @@ TEST_F(RefusedSettingsShots, AnInputsLineNumberedThreePointSixIsRefusedOnScreen3
 
 // The data input sheet loaded and Start pressed with a BLS file in the company folder whose
 // value field mixes digits with other characters: HarborHardware's PPI index file with
-// "1O5.2" (a letter O) and LakesideStores' CPI category list with the row number "1O". The
+// "1O5.2" (a letter O), LakesideStores' CPI weights with "1,234" (a thousands comma) and its
+// CPI category list with the row number "1O". The
 // file is refused whole in one box naming the file, the line and the text as written, which
 // says the calculation was not run; the screen it leaves the user on is pictured after it.
 TEST_F(RefusedSettingsShots, ABlsFileWithADamagedValueFieldIsRefusedWhole) {
@@ -415,6 +418,9 @@ TEST_F(RefusedSettingsShots, ABlsFileWithADamagedValueFieldIsRefusedWhole) {
       {"HarborHardware", "IPICDataInput2016.xlsx", "indx2016.ppi", "011102       129.4", "011102       1O5.2",
        "BLS FILE NOT READ", " is damaged: line 3 holds \"1O5.2\" as the value for JAN2016, which is not a number",
        "The calculation was not run; nothing was saved.", "bls-index-letter-o"},
+      {"LakesideStores", "IPICDataInput2017.xlsx", "blswts.cpi", "SEFA01    0.042   0.041   0.039",
+       "SEFA01    1,234   1,234   1,234", "BLS FILE NOT READ", " is damaged: line 9 holds \"1,234\" as the weight for DEC15, which is not a number",
+       "The calculation was not run; nothing was saved.", "bls-weights-comma"},
       {"LakesideStores", "IPICDataInput2017.xlsx", "catname.cpi", "1   SAF ", "1O  SAF ",
        "IPIC CALCULATION NOT STARTED", " is damaged: line 3 holds the row number \"1O\", which is not a number",
        "The list was not used.", "bls-categories-letter-o"},
