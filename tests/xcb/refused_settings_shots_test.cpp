@@ -9,6 +9,8 @@
 // answered. Each test checks the words of the refusal and that the setting, the screen and
 // the file stay as they were. Taken only when TW_SHOTS_DIR names the folder to write them to.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +59,7 @@
 #include "tests/ipic/indexfiles/ftp_test_server.h"
 #include "tests/support/sample_company_look.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
+#include "tests/support/other_user.h"
 #include "tests/support/test_files.h"
 #include "tests/xcb/from_event_loop.h"
 #include "tests/xcb/pictured_boxes_look.h"
@@ -560,5 +564,81 @@ TEST_F(RefusedSettingsShots, ASecondSetupSpellingIsNamedAtEveryOpening) {
   EXPECT_EQ(ReadFileBytes((folder / "coinfow.dat").string()), setup);
   EXPECT_EQ(ReadFileBytes((folder / "COINFOW.DAT").string()), setup);
 }
+// A member of the office (another user) reaches LakesideStores through a company folder the
+// members may write and pass but not list (02730), its CPI category list spelt CATNAME.CPI:
+// Start on the data input sheet says the company's list could not be looked for, naming the
+// folder and why, and which list the program takes instead (the data folder's) in a box of
+// its own, and the run goes on with it. Nothing in the company folder changes.
+TEST_F(RefusedSettingsShots, ABlsFileInAFolderThatCannotBeListedIsNamedNotLookedFor) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
+  ASSERT_NO_FATAL_FAILURE(Open("LakesideStores", DateSerial(2017, 3, 1)));
+  const fs::path company = fs::path(g.DiskDriveDefault);
+  const fs::path data = company.parent_path().parent_path();
+  fs::copy_file(data / "bls" / "catname.cpi", company / "CATNAME.CPI");
+  (void)GetIpicInfo();
+  g.IpicCheckBox1 = 0;
+  // The folders above the company passed by everyone, the company's folder the members', the
+  // program folder and a folder for the pictures the member's own.
+  const uid_t member = testsupport::kOtherUser;
+  ASSERT_EQ(::chmod(data.parent_path().c_str(), 0755), 0);
+  ASSERT_EQ(::chown(company.c_str(), 0, member), 0);
+  ASSERT_EQ(::chmod(company.c_str(), 02730), 0);
+  for (const auto& entry : fs::directory_iterator(company)) {
+    ASSERT_EQ(::chown(entry.path().c_str(), 0, member), 0);
+    ASSERT_EQ(::chmod(entry.path().c_str(), 0660), 0);
+  }
+  ASSERT_EQ(::chown(g.HoldSysInfoProg.c_str(), member, member), 0);
+  const fs::path pictures = data.parent_path() / "pictures";
+  fs::create_directories(pictures);
+  ASSERT_EQ(::chown(pictures.c_str(), member, member), 0);
+  const fs::path shots = shots_;
+  std::map<std::string, std::string> before;
+  for (const auto& entry : fs::directory_iterator(company))
+    before[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+  {
+    testsupport::ActingAsOtherUser acting;
+    ASSERT_TRUE(acting.Acting());
+    shots_ = pictures;
+    frmMAIN* main = ShowMainMenu();
+    ASSERT_NE(main, nullptr);
+    frmIpicMenu* ipic = PressIpic(main);
+    ASSERT_NE(ipic, nullptr);
+    real_.file = g.DiskDriveDefault + "IPICDataInput2017.xlsx";
+    Click(ipic->Command1);  // load the data input sheet
+    frmIpicData* screen = Forms::Find<frmIpicData>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+    Name("bls-not-looked-for");
+    const std::size_t from = Said();
+    ClickFromLoop(screen->Command3);  // Start IPIC Index Calculation
+    // The category list's box among the run's (its weights and index files are told alike).
+    String folder = company.string();
+    if (!folder.empty() && folder.back() == '/') folder.pop_back();
+    const String told = "The file catname.cpi of the company folder " + folder +
+                        " spelt in another case could not be looked for: " +
+                        testsupport::UnlistableByOtherUser(folder);
+    std::vector<BoxSeen> boxes;
+    for (std::size_t i = from; i < Said(); ++i)
+      if (said_[i].title == "BLS FILE NOT LOOKED FOR" && said_[i].text.rfind(told, 0) == 0) boxes.push_back(said_[i]);
+    ASSERT_EQ(boxes.size(), 1u);
+    const BoxSeen& box = boxes[0];
+    EXPECT_TRUE(box.onScreen && box.overWindow) << box.picture;
+    EXPECT_NE(box.text.find("The program takes " + (data / "bls" / "catname.cpi").string() + " instead."),
+              String::npos)
+        << box.text;
+    EXPECT_NE(box.text.find("To have the file of " + folder + " taken, name it catname.cpi, spelt exactly so."),
+              String::npos)
+        << box.text;
+    Forms::UnloadAll();
+    shots_ = shots;
+  }
+  std::map<std::string, std::string> after;
+  for (const auto& entry : fs::directory_iterator(company))
+    after[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+  EXPECT_EQ(after, before);
+  for (const auto& picture : fs::directory_iterator(pictures))
+    fs::copy_file(picture.path(), shots / picture.path().filename(), fs::copy_options::overwrite_existing);
+}
+
 }  // namespace
 }  // namespace tw
