@@ -1,5 +1,7 @@
 #include "ipic/computations/bls_weights.h"
 
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 
@@ -29,8 +32,25 @@ TextFileReader& OpenWeights() {
 
 bool Blank(const String& field) { return Trim(field).empty(); }
 
-// The numeric value of a weight field.
-Single FieldValue(const String& field) { return CSng(Val(field)); }
+// Where the weights being read stand: the line read last (1 the file's first) and the label of
+// the column read, for a refusal to name.
+struct WeightsPlace {
+  long line = 0;
+  String label;
+};
+
+// The weight a field holds (BlsValueField): a field that mixes digits with other characters
+// ("1,234", "1O.5") refuses the file, naming it, the line and the text, as the file's other
+// readers do, rather than being read as its leading digits.
+Single FieldValue(const String& field, const WeightsPlace& at) {
+  const std::optional<Double> weight = BlsValueField(field);
+  if (!weight) {
+    RaiseError(kDamagedBlsFileError, "The file " + NormalizeSeparators(IpicReferenceFilePath(g.FileNumber)) +
+                                         " is damaged: line " + std::to_string(at.line) + " holds \"" + Trim(field) +
+                                         "\" as the weight for " + at.label + ", which is not a number; it was not read.");
+  }
+  return CSng(*weight);
+}
 
 // The first weight column's start: CodeWidth + 2, or + 3 when a blank stands there.
 Long FirstColumnStart(const String& header) {
@@ -66,9 +86,16 @@ void ReadWeightLines(IpicSettings& settings, Integer& cpiInUse, Integer& ppiInUs
   for (long i = recodedCount; i >= 1; --i) recodedByCode[g.RecodedCode(i)] = i;
 
   TextFileReader* reader = &OpenWeights();
+  WeightsPlace at;
   String header;
-  if (!reader->Eof()) reader->LineInput();
-  if (!reader->Eof()) header = reader->LineInput();
+  if (!reader->Eof()) {
+    reader->LineInput();
+    ++at.line;
+  }
+  if (!reader->Eof()) {
+    header = reader->LineInput();
+    ++at.line;
+  }
   g.CodeWidth = CodeWidthOfHeader(header);
   header = Trim(UCase(header));
   const Integer firstYear = CInt(ParseNumber(Mid(header, g.CodeWidth + 2, kWeightField)));
@@ -95,8 +122,11 @@ void ReadWeightLines(IpicSettings& settings, Integer& cpiInUse, Integer& ppiInUs
     if (newSeries) {
       OpenIpicReferenceFile(kIpicBlsWeights, cpiInUse, ppiInUse);
       reader = &OpenWeights();
+      at.line = 0;  // read again from its first line
     }
   }
+  if (start > 0) at.label = Trim(Mid(header, start, kWeightField));
+  const String nextLabel = start > 0 ? Trim(Mid(header, start + kColumnStep, kWeightField)) : String();
 
   // The first row in use for each code (rows are visited in ascending order).
   std::unordered_map<String, Integer> rowByCode;
@@ -110,6 +140,7 @@ void ReadWeightLines(IpicSettings& settings, Integer& cpiInUse, Integer& ppiInUs
   while (!reader->Eof()) {
     hooks.Pump();
     const String line = Trim(UCase(reader->LineInput()));
+    ++at.line;
     if (ppiRun) {
       // Lines of groups absent from the sheet are skipped, and so are lines whose first
       // two characters name no group at all.
@@ -122,7 +153,7 @@ void ReadWeightLines(IpicSettings& settings, Integer& cpiInUse, Integer& ppiInUs
     const String code = LineCode(line);
     place.detail = code;
     if (!Blank(field) && recodedCount > 0) {
-      const Single value = FieldValue(field);
+      const Single value = FieldValue(field, at);
       auto r = recodedByCode.find(code);
       if (r != recodedByCode.end() && value != 0) g.RecodedWeight(r->second) = value;
     }
@@ -131,7 +162,7 @@ void ReadWeightLines(IpicSettings& settings, Integer& cpiInUse, Integer& ppiInUs
     const Integer row = hit->second;
     place.row = row;
     if (!Blank(field)) {
-      categoryWeight(row) = FieldValue(field);
+      categoryWeight(row) = FieldValue(field, at);
     } else {
       // A blank weight in the wanted year's column takes the weight of the next column
       // (a kept rule: the category is weighted as the next year weights it, and its
@@ -139,7 +170,7 @@ void ReadWeightLines(IpicSettings& settings, Integer& cpiInUse, Integer& ppiInUs
       // it with a weight there (weights of 5 characters end one short of the whole field).
       const String next = Mid(line, start + kColumnStep, kWeightField);
       if (Len(line) >= start + kNextColumnReach || !Blank(next)) {
-        categoryWeight(row) = FieldValue(next);
+        categoryWeight(row) = FieldValue(next, {at.line, nextLabel});
         g.CategoryIndexFlags(5, row) = 1;
       }
     }

@@ -14,6 +14,7 @@
 #include "ipic/computations/report_common.h"
 #include "ipic/computations/ten_percent_method.h"
 #include "ipic/driver/ipic_run_internal.h"
+#include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/data_sheet_cells.h"
 #include "ipic/indexfiles/logic/index_files.h"
 #include "ipic/indexfiles/logic/index_period.h"
@@ -45,6 +46,21 @@ void ReportUnexpectedError(IpicRunContext& run, const String& description) {
   Host().Message(description + " An Error has occurred.  Please write down the error message from above and call "
                  "Tarnwick at " + ReadIndexDownloadSettings().telephone + " to report the problem. ",
                  vbOKOnly, String());
+  EndRun(run, IpicRunAbandoned);
+}
+
+// A BLS file the run read is damaged (`description` says which, where and what): the user's
+// file to replace, no fault of the program's to report.
+void TellDamagedBlsFile(const String& description) {
+  Host().Message(description + kRunBreak + kRunBreak + "The calculation was not run; nothing was saved." + kRunBreak +
+                     kRunBreak + "Put a whole copy of the file in its place, then start the calculation again.",
+                 vbOKOnly + vbExclamation, "BLS FILE NOT READ");
+}
+
+void ReportDamagedBlsFile(IpicRunContext& run, const String& description) {
+  g.ErrorFlag = 1;
+  Host().CloseDataScreen();
+  TellDamagedBlsFile(description);
   EndRun(run, IpicRunAbandoned);
 }
 
@@ -254,6 +270,10 @@ bool EndRun(IpicRunContext& run, Integer status, EarlyEndScreens screens) {
 bool NoRecordedFailure(IpicRunContext& run, std::size_t before) {
   if (g.IpicRunErrors.size() <= before) return true;
   const IpicRunError& e = g.IpicRunErrors[before];
+  if (e.number == kDamagedBlsFileError) {  // a step's read of a BLS file found it damaged
+    TellDamagedBlsFile(e.text);
+    return EndRun(run, IpicRunAbandoned);
+  }
   String where = e.procedure;
   if (e.pool != 0) where += " at pool " + std::to_string(e.pool);
   if (e.row != 0) where += String(e.pool != 0 ? "," : " at") + " category row " + std::to_string(e.row);
@@ -328,7 +348,8 @@ void RunIpicCalculation(IpicRunContext& run) {
       Host().Message(costOnly, vbOKOnly, kCostOnlyLinesTitle);
     }
   } catch (const BasicError& e) {
-    ReportUnexpectedError(run, e.Description());
+    if (e.Number() == kDamagedBlsFileError) ReportDamagedBlsFile(run, e.Description());
+    else ReportUnexpectedError(run, e.Description());
   } catch (const std::bad_alloc&) {
     ReportUnexpectedError(run, "Out of memory.");
   }

@@ -37,9 +37,10 @@ constexpr double kDesignWidth = 13440;
 constexpr double kDesignHeight = 8748;
 constexpr double kTwipsPerPixel = 15;
 
-// A load button: its caption is wrapped over as many lines as the button's width needs,
-// and drawn smaller when even so it would not fit, so no word is ever cut off whatever
-// font the system offers. The caption itself (text()) stays one text.
+// A button of the menu: its caption is wrapped over as many lines as the button's width
+// needs, and drawn smaller when even so it would not fit, so no word is ever cut off whatever
+// font the system offers and however small the window the buttons are scaled to. The caption
+// itself (text()) stays one text.
 class WrappedCaptionButton : public QPushButton {
  public:
   using QPushButton::QPushButton;
@@ -66,10 +67,8 @@ class WrappedCaptionButton : public QPushButton {
   }
 };
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const String& caption, const QString& look,
-                        bool wrapped = false) {
-  QPushButton* button = wrapped ? new WrappedCaptionButton(ToQStringLines(caption), parent)
-                                : new QPushButton(ToQStringLines(caption), parent);
+QPushButton* MakeButton(QWidget* parent, const char* name, const String& caption, const QString& look) {
+  QPushButton* button = new WrappedCaptionButton(ToQStringLines(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
   if (!look.isEmpty()) button->setStyleSheet(look);
@@ -126,10 +125,10 @@ frmIpicMenu::~frmIpicMenu() {
 void frmIpicMenu::BuildControls() {
   Frame1 = new QGroupBox(QStringLiteral("Load Inventory balances w/PPI codes File, Run Calculations and View Reports"), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
-  Command1 = MakeButton(this, "Command1", "", ColouredButton("rgb(128, 255, 128)"), true);
-  Command11 = MakeButton(this, "Command11", "C", ColouredButton("rgb(255, 255, 255)"), true);
-  Command13 = MakeButton(this, "Command13", "P", ColouredButton("rgb(255, 255, 128)"), true);
-  Command12 = MakeButton(this, "Command12", "P", ColouredButton("rgb(255, 128, 0)"), true);
+  Command1 = MakeButton(this, "Command1", "", ColouredButton("rgb(128, 255, 128)"));
+  Command11 = MakeButton(this, "Command11", "C", ColouredButton("rgb(255, 255, 255)"));
+  Command13 = MakeButton(this, "Command13", "P", ColouredButton("rgb(255, 255, 128)"));
+  Command12 = MakeButton(this, "Command12", "P", ColouredButton("rgb(255, 128, 0)"));
   Command2 = MakeButton(this, "Command2", "", kBoldButton);
   Command3 = MakeButton(this, "Command3", "", kBoldButton);
   Command4 = MakeButton(this, "Command4", "", kBoldButton);
@@ -198,7 +197,7 @@ void frmIpicMenu::PlaceControls() {
     w->setGeometry(static_cast<int>(left * k), static_cast<int>(top * k), static_cast<int>(wide * k),
                    static_cast<int>(high * k));
   };
-  place(Frame1, 120, 120, 6855, 1095);
+  place(Frame1, 120, 120, 7200, 1095);  // to the file list's edge: room for its title in a small window
   place(Command1, 240, 405, 1525, 735);
   place(Command11, 1920, 405, 1525, 735);
   place(Command13, 3600, 405, 1525, 735);
@@ -218,7 +217,7 @@ void frmIpicMenu::PlaceControls() {
   place(Label7, 480, 5160, 6015, 615);
   place(Label8, 480, 5760, 6015, 615);
   place(Text2, 480, 6480, 5655, 285);
-  place(Label1, 0, 6840, 2772, 252);
+  place(Label1, 0, 6840, 7380, 252);  // as wide as the name below it: its words on one line
   place(Text1, 0, 7080, 7380, 285);
   place(Label3, 0, 7440, 7380, 252);
   place(Label4, 0, 7680, 7380, 252);

@@ -1,12 +1,16 @@
 // Pictures of settings, cells and file lines that are refused whole, as a user meets them
 // under the real X server: the download settings file's port and time-out, the 10% method's
 // pools list typed on the IPIC settings screen, cell K1 of the IPIC data input sheet typed
-// and Started, a company setup file whose period number is written "1,0", and an inputs file
-// whose pool number is "3.6" loaded on Screen 3. Keys and clicks go through the X server;
+// and Started, a company setup file whose period number is written "1,0", an inputs file
+// whose pool number is "3.6" loaded on Screen 3, BLS files whose value fields mix digits with
+// other characters, settings file lines the settings screen would not take, and a second
+// setup file spelt in other letter case at the opening. Keys and clicks go through the X server;
 // every message box is pictured as it shows (the whole screen, so where it stands shows) and
 // answered. Each test checks the words of the refusal and that the setting, the screen and
 // the file stay as they were. Taken only when TW_SHOTS_DIR names the folder to write them to.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,9 +22,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,138 +59,22 @@
 #include "tests/ipic/indexfiles/ftp_test_server.h"
 #include "tests/support/sample_company_look.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
+#include "tests/support/other_user.h"
 #include "tests/support/test_files.h"
+#include "tests/xcb/from_event_loop.h"
+#include "tests/xcb/pictured_boxes_look.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::BoxSeen;
+using test_support::Click;
+using test_support::ClickFromLoop;
+using test_support::TypeKeys;
 
-// A message box as it was shown: its words, the picture of the screen with it, and whether it
-// stood whole on the screen over the main window.
-struct BoxSeen {
-  String title;
-  String text;
-  std::string picture;
-  bool onScreen = false;     // the box's frame inside the screen
-  bool overWindow = false;   // its centre inside the main window
-};
-
-// Types `text` as a keyboard does: Shift down around a capital or a shifted symbol.
-void TypeKeys(QWindow* w, const char* text) {
-  for (const char* p = text; *p; ++p) {
-    const char c = *p;
-    const bool shifted = (c >= 'A' && c <= 'Z') || std::strchr("()$%!&*+", c) != nullptr;
-    if (shifted) QTest::keyPress(w, Qt::Key_Shift);
-    QTest::keyClick(w, c, shifted ? Qt::ShiftModifier : Qt::NoModifier);
-    if (shifted) QTest::keyRelease(w, Qt::Key_Shift, Qt::ShiftModifier);
-  }
-}
-
-void Click(QWidget* button) {
-  ASSERT_TRUE(button->isVisible() && button->isEnabled()) << FromQString(button->objectName());
-  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-}
-
-// A sample company read from a copy of the sample data, with the real message boxes: each box
-// is pictured as `<Name()>-<n>.png` as it shows, noted, and answered with OK (a question with
-// its default button).
-class RefusedSettingsShots : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* dir = std::getenv("TW_SHOTS_DIR");
-    if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
-    shots_ = dir;
-  }
-  void TearDown() override {
-    watcher_.stop();
-    if (look_) SetFileMessageSink(sink_);
-    SetFileBeepSink(nullptr);  // as before a start-up installed its own
-    restore_.reset();
-    look_.reset();
-    CloseProblemLog();  // a start-up's log lay in the test's program folder
-  }
-
-  // `company` of the sample data open on `today`, the BLS files in the data folder only.
-  void Open(const std::string& company, DateTime today) {
-    look_.emplace(shots_.string(), company, today);
-    ASSERT_TRUE(look_->CompanyRead());
-    RegisterProgramScreens();
-    restore_.emplace(&real_);
-    // The company files' messages shown as the program's start routes them.
-    sink_ = CurrentFileMessageSink();
-    SetFileMessageSink([](const String& message, const String& title) { MsgBox(message, vbOKOnly + vbExclamation, title); });
-    QObject::connect(&watcher_, &QTimer::timeout, [this] { AnswerBox(); });
-    watcher_.start(20);
-    // Boxes before a test names its own (the opening's) are pictured under the test's name.
-    Name(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-opening");
-    look_->Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&look_->Frame()));
-  }
-
-  void AnswerBox() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    // The box on the screen before its picture: mapped and drawn by the X server.
-    if (box->windowHandle() != nullptr) (void)QTest::qWaitForWindowExposed(box->windowHandle());
-    QApplication::processEvents();
-    BoxSeen seen;
-    seen.title = FromQString(box->windowTitle());
-    seen.text = FromQString(box->text());
-    seen.picture = name_ + "-" + std::to_string(++boxes_) + ".png";
-    const QRect frame = box->frameGeometry();
-    seen.onScreen = QApplication::primaryScreen()->geometry().contains(frame);
-    const QRect window(look_->Frame().mapToGlobal(QPoint(0, 0)), look_->Frame().size());
-    seen.overWindow = window.contains(frame.center());
-    QApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString((shots_ / seen.picture).string()));
-    said_.push_back(seen);
-    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
-    else if (QAbstractButton* chosen = box->defaultButton()) chosen->click();
-    else box->accept();
-  }
-
-  // The boxes from here on are pictured under `name`.
-  void Name(const std::string& name) {
-    name_ = name;
-    boxes_ = 0;
-  }
-  // The one box titled `title` shown since `from` (a failure, and an empty one, when none or
-  // several were).
-  BoxSeen OneBoxTitled(const String& title, std::size_t from) {
-    std::vector<BoxSeen> found;
-    for (std::size_t i = from; i < said_.size(); ++i)
-      if (said_[i].title == title) found.push_back(said_[i]);
-    if (found.size() != 1) {
-      ADD_FAILURE() << found.size() << " boxes titled \"" << title << "\" among " << said_.size() - from;
-      return BoxSeen{};
-    }
-    EXPECT_TRUE(found[0].onScreen) << found[0].picture;
-    EXPECT_TRUE(found[0].overWindow) << found[0].picture;
-    return found[0];
-  }
-  std::size_t Said() const { return said_.size(); }
-
-  frmMAIN* ShowMainMenu() {
-    frmMAIN* menu = Forms::Show<frmMAIN>();
-    if (menu) QApplication::processEvents();
-    return menu;
-  }
-  // The main menu's IPIC button pressed; the IPIC menu it opens.
-  frmIpicMenu* PressIpic(frmMAIN* menu) {
-    Click(menu->Command20);
-    return Forms::Find<frmIpicMenu>();
-  }
-
-  fs::path shots_;
-  std::optional<test_support::SampleCompanyLook> look_;
-  test_support::RealBoxesChosenFile real_;
-  std::optional<test_support::ScopedDialogsAndFolder> restore_;
-  FileMessageSink sink_;
-  QTimer watcher_;
-  std::string name_ = "box";
-  int boxes_ = 0;
-  std::vector<BoxSeen> said_;
-};
+// The sample company, its boxes pictured as they show.
+class RefusedSettingsShots : public test_support::PicturedBoxesLook {};
 
 // indexdownload.ini with a port or a time-out that is no whole number: the IPIC menu's look
 // for the index files due says the file cannot be used, naming its line as written, and no
@@ -508,6 +398,246 @@ TEST_F(RefusedSettingsShots, AnInputsLineNumberedThreePointSixIsRefusedOnScreen3
   EXPECT_EQ(Forms::Find<frmScreen3>(), nullptr);  // no screen of half a file: the main menu stays
   EXPECT_NE(Forms::Find<frmMAIN>(), nullptr);
   EXPECT_EQ(ReadFileBytes(file.string()), text);
+}
+
+// The data input sheet loaded and Start pressed with a BLS file in the company folder whose
+// value field mixes digits with other characters: HarborHardware's PPI index file with
+// "1O5.2" (a letter O), LakesideStores' CPI weights with "1,234" (a thousands comma) and its
+// CPI category list with the row number "1O". The
+// file is refused whole in one box naming the file, the line and the text as written, which
+// says the calculation was not run; the screen it leaves the user on is pictured after it.
+TEST_F(RefusedSettingsShots, ABlsFileWithADamagedValueFieldIsRefusedWhole) {
+  struct Case {
+    const char* company;
+    const char* workbook;
+    const char* file;
+    const char* from;  // the sample's text
+    const char* to;    // the damaged text
+    const char* title;
+    const char* says;  // after the file's name
+    const char* then;  // what the box says was done
+    const char* picture;
+  };
+  const Case cases[] = {
+      {"HarborHardware", "IPICDataInput2016.xlsx", "indx2016.ppi", "011102       129.4", "011102       1O5.2",
+       "BLS FILE NOT READ", " is damaged: line 3 holds \"1O5.2\" as the value for JAN2016, which is not a number",
+       "The calculation was not run; nothing was saved.", "bls-index-letter-o"},
+      {"LakesideStores", "IPICDataInput2017.xlsx", "blswts.cpi", "SEFA01    0.042   0.041   0.039",
+       "SEFA01    1,234   1,234   1,234", "BLS FILE NOT READ", " is damaged: line 9 holds \"1,234\" as the weight for DEC15, which is not a number",
+       "The calculation was not run; nothing was saved.", "bls-weights-comma"},
+      {"LakesideStores", "IPICDataInput2017.xlsx", "catname.cpi", "1   SAF ", "1O  SAF ",
+       "IPIC CALCULATION NOT STARTED", " is damaged: line 3 holds the row number \"1O\", which is not a number",
+       "The list was not used.", "bls-categories-letter-o"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_NO_FATAL_FAILURE(Open(c.company, DateSerial(2017, 3, 1)));
+    const fs::path company = g.DiskDriveDefault;
+    std::string text = ReadFileBytes((fs::path(g.HoldSysInfoData) / "bls" / c.file).string());
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::strlen(c.from), c.to);
+    test_support::WriteTextFile(company / c.file, text);
+    (void)GetIpicInfo();
+    g.IpicCheckBox1 = 0;
+    frmMAIN* main = ShowMainMenu();
+    ASSERT_NE(main, nullptr);
+    frmIpicMenu* ipic = PressIpic(main);
+    ASSERT_NE(ipic, nullptr);
+    real_.file = g.DiskDriveDefault + c.workbook;
+    Click(ipic->Command1);  // load the data input sheet
+    frmIpicData* screen = Forms::Find<frmIpicData>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+    Name(c.picture);
+    const std::size_t from = Said();
+    ClickFromLoop(screen->Command3);  // Start IPIC Index Calculation
+    EXPECT_TRUE(look_->Shot(std::string(c.picture) + "-after.png"));
+    const BoxSeen box = OneBoxTitled(c.title, from);
+    EXPECT_NE(box.text.find(c.file + std::string(c.says)), String::npos) << box.text;
+    EXPECT_NE(box.text.find(c.then), String::npos) << box.text;
+    EXPECT_EQ(box.text.find("report the problem"), String::npos) << box.text;
+    EXPECT_EQ(Said(), from + 1);  // the refusal alone
+    EXPECT_EQ(ReadFileBytes((company / c.file).string()), text);
+    TearDown();
+  }
+}
+
+// A line of the settings file the settings screen would not take, put there by hand: a pools
+// list "2x, 3.6", a Y/N option "MAYBE", an index month 13. The IPIC menu's read names the
+// file, the line and the value; Start on the data input sheet is refused under "IPIC SETTINGS
+// NOT TAKEN" naming them again, back at the IPIC menu; the settings screen opened from there
+// shows what is to be chosen anew; and the line stays in the file as written.
+TEST_F(RefusedSettingsShots, SettingsTheFileHoldsAreRefusedByTheReadAndTheRun) {
+  ASSERT_NO_FATAL_FAILURE(Open("HarborHardware", DateSerial(2017, 2, 1)));
+  const fs::path file = fs::path(g.DiskDriveDefault) / "ipicinfw.dat";
+  const std::string sample = ReadFileBytes(file.string());
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* says;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {"BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):", "2x, 3.6", "the pools list of the 10% method: the entry \"2x, 3.6\" is refused",
+       "settings-pools-2x"},
+      {"COST COMPLEMENTS REQUIRED(Y/N)?:", "MAYBE", "the cost complements option \"MAYBE\" is refused", "settings-maybe"},
+      {"INDEX MONTH:", "13", "the index month \"13\" is refused", "settings-month-13"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::string text = sample;
+    const std::size_t at = text.find(std::string("\n") + c.key);
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = std::string(c.key) + std::string(59 - std::strlen(c.key), ' ') + c.value;
+    text.replace(at + 1, text.find("\r\n", at) - at - 1, line);
+    test_support::WriteTextFile(file, text);
+    Name(c.picture);
+    const std::size_t from = Said();
+    frmMAIN* main = ShowMainMenu();
+    ASSERT_NE(main, nullptr);
+    frmIpicMenu* ipic = PressIpic(main);
+    ASSERT_NE(ipic, nullptr);
+    real_.file = g.DiskDriveDefault + "IPICDataInput2016.xlsx";
+    Click(ipic->Command1);  // load the data input sheet
+    frmIpicData* screen = Forms::Find<frmIpicData>();
+    ASSERT_NE(screen, nullptr);
+    ClickFromLoop(screen->Command3);  // Start IPIC Index Calculation
+    const BoxSeen run = OneBoxTitled("IPIC SETTINGS NOT TAKEN", from);
+    EXPECT_NE(run.text.find(file.string() + " holds settings the calculation does not take"), String::npos) << run.text;
+    EXPECT_NE(run.text.find(c.says), String::npos) << run.text;
+    ipic = Forms::Find<frmIpicMenu>();
+    ASSERT_NE(ipic, nullptr);
+    EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr);
+    Click(ipic->Command3);
+    frmIpicInfo* s = Forms::Find<frmIpicInfo>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(look_->Shot(std::string(c.picture) + "-settings-screen.png"));
+    Click(s->Command2);  // Exit and Don't Save Settings
+    EXPECT_NE(ReadFileBytes(file.string()).find(line + "\r\n"), std::string::npos);
+    Forms::UnloadAll();
+  }
+}
+
+// A second setup file beside LakesideStores' own, its name spelt in capitals (COINFOW.DAT, as
+// another program may write it): opened from the company list, at the start and again after
+// the main menu's choice of another company, the company opens each time with a box naming
+// both spellings and the one this program read; the files stay as they are.
+TEST_F(RefusedSettingsShots, ASecondSetupSpellingIsNamedAtEveryOpening) {
+  ASSERT_NO_FATAL_FAILURE(Open("LakesideStores", DateSerial(2017, 3, 1)));
+  const fs::path folder = fs::path(g.DiskDriveDefault);
+  fs::copy_file(folder / "coinfow.dat", folder / "COINFOW.DAT");
+  const std::string setup = ReadFileBytes((folder / "coinfow.dat").string());
+  WriteSysInfoFile();
+  ASSERT_EQ(g.ErrorFlag, 0);
+  Name("second-setup-start");
+  RunStartUp();
+  if (frmCopyR* start = Forms::Find<frmCopyR>()) start->Timer1_Timer();
+  for (const char* picture : {"second-setup-first-opening", "second-setup-next-opening"}) {
+    SCOPED_TRACE(picture);
+    frmCoSelect* list = Forms::Find<frmCoSelect>();
+    ASSERT_NE(list, nullptr);
+    QTreeWidget* tree = list->Outline();
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->text(0).startsWith(QStringLiteral("LakesideStores - "))) item = *it;
+    ASSERT_NE(item, nullptr);
+    tree->scrollToItem(item);
+    Name(picture);
+    const std::size_t from = Said();
+    const QPoint at = tree->visualItemRect(item).center();
+    test_support::FromEventLoop(
+        [tree, at] { QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at); });
+    const BoxSeen box = OneBoxTitled("Company Setup File", from);
+    EXPECT_NE(box.text.find("holds more than one company setup file, the name spelt in other letter case: "),
+              String::npos)
+        << box.text;
+    EXPECT_NE(box.text.find("COINFOW.DAT"), String::npos) << box.text;
+    EXPECT_NE(box.text.find("This program read coinfow.dat; another program may read another of them."),
+              String::npos)
+        << box.text;
+    frmMAIN* main = Forms::Find<frmMAIN>();
+    ASSERT_NE(main, nullptr);  // the company opens all the same
+    EXPECT_TRUE(look_->Shot(std::string(picture) + "-main-menu.png"));
+    ClickFromLoop(main->Command6);  // choose another company
+  }
+  EXPECT_EQ(ReadFileBytes((folder / "coinfow.dat").string()), setup);
+  EXPECT_EQ(ReadFileBytes((folder / "COINFOW.DAT").string()), setup);
+}
+// A member of the office (another user) reaches LakesideStores through a company folder the
+// members may write and pass but not list (02730), its CPI category list spelt CATNAME.CPI:
+// Start on the data input sheet says the company's list could not be looked for, naming the
+// folder and why, and which list the program takes instead (the data folder's) in a box of
+// its own, and the run goes on with it. Nothing in the company folder changes.
+TEST_F(RefusedSettingsShots, ABlsFileInAFolderThatCannotBeListedIsNamedNotLookedFor) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
+  ASSERT_NO_FATAL_FAILURE(Open("LakesideStores", DateSerial(2017, 3, 1)));
+  const fs::path company = fs::path(g.DiskDriveDefault);
+  const fs::path data = company.parent_path().parent_path();
+  fs::copy_file(data / "bls" / "catname.cpi", company / "CATNAME.CPI");
+  (void)GetIpicInfo();
+  g.IpicCheckBox1 = 0;
+  // The folders above the company passed by everyone, the company's folder the members', the
+  // program folder and a folder for the pictures the member's own.
+  const uid_t member = testsupport::kOtherUser;
+  ASSERT_EQ(::chmod(data.parent_path().c_str(), 0755), 0);
+  ASSERT_EQ(::chown(company.c_str(), 0, member), 0);
+  ASSERT_EQ(::chmod(company.c_str(), 02730), 0);
+  for (const auto& entry : fs::directory_iterator(company)) {
+    ASSERT_EQ(::chown(entry.path().c_str(), 0, member), 0);
+    ASSERT_EQ(::chmod(entry.path().c_str(), 0660), 0);
+  }
+  ASSERT_EQ(::chown(g.HoldSysInfoProg.c_str(), member, member), 0);
+  const fs::path pictures = data.parent_path() / "pictures";
+  fs::create_directories(pictures);
+  ASSERT_EQ(::chown(pictures.c_str(), member, member), 0);
+  const fs::path shots = shots_;
+  std::map<std::string, std::string> before;
+  for (const auto& entry : fs::directory_iterator(company))
+    before[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+  {
+    testsupport::ActingAsOtherUser acting;
+    ASSERT_TRUE(acting.Acting());
+    shots_ = pictures;
+    frmMAIN* main = ShowMainMenu();
+    ASSERT_NE(main, nullptr);
+    frmIpicMenu* ipic = PressIpic(main);
+    ASSERT_NE(ipic, nullptr);
+    real_.file = g.DiskDriveDefault + "IPICDataInput2017.xlsx";
+    Click(ipic->Command1);  // load the data input sheet
+    frmIpicData* screen = Forms::Find<frmIpicData>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+    Name("bls-not-looked-for");
+    const std::size_t from = Said();
+    ClickFromLoop(screen->Command3);  // Start IPIC Index Calculation
+    // The category list's box among the run's (its weights and index files are told alike).
+    String folder = company.string();
+    if (!folder.empty() && folder.back() == '/') folder.pop_back();
+    const String told = "The file catname.cpi of the company folder " + folder +
+                        " spelt in another case could not be looked for: " +
+                        testsupport::UnlistableByOtherUser(folder);
+    std::vector<BoxSeen> boxes;
+    for (std::size_t i = from; i < Said(); ++i)
+      if (said_[i].title == "BLS FILE NOT LOOKED FOR" && said_[i].text.rfind(told, 0) == 0) boxes.push_back(said_[i]);
+    ASSERT_EQ(boxes.size(), 1u);
+    const BoxSeen& box = boxes[0];
+    EXPECT_TRUE(box.onScreen && box.overWindow) << box.picture;
+    EXPECT_NE(box.text.find("The program takes " + (data / "bls" / "catname.cpi").string() + " instead."),
+              String::npos)
+        << box.text;
+    EXPECT_NE(box.text.find("To have the file of " + folder + " taken, name it catname.cpi, spelt exactly so."),
+              String::npos)
+        << box.text;
+    Forms::UnloadAll();
+    shots_ = shots;
+  }
+  std::map<std::string, std::string> after;
+  for (const auto& entry : fs::directory_iterator(company))
+    after[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+  EXPECT_EQ(after, before);
+  for (const auto& picture : fs::directory_iterator(pictures))
+    fs::copy_file(picture.path(), shots / picture.path().filename(), fs::copy_options::overwrite_existing);
 }
 
 }  // namespace

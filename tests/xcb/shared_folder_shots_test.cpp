@@ -60,12 +60,14 @@
 #include "tests/support/screen_test_end.h"
 #include "tests/support/test_files.h"
 #include "tests/support/user_home.h"
+#include "tests/xcb/from_event_loop.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::kOtherUser;
+using test_support::FromEventLoop;
 
 // Every file below `folder`, with its bytes.
 std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
@@ -177,17 +179,6 @@ void EnterInNameField(QWidget* dialog) {
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(dialog->focusWidget(), name);
   QTest::keyClick(name, Qt::Key_Return);
-}
-
-// Runs `act` from within an event loop, as the program's own loop delivers a user's click: a
-// screen the click unloads is deleted once the click's handling has ended.
-void FromEventLoop(const std::function<void()>& act) {
-  QEventLoop loop;
-  QTimer::singleShot(0, &loop, [&] {
-    act();
-    loop.quit();
-  });
-  loop.exec();
 }
 
 // Clicks the entry `caption` of the main window's menu bar.

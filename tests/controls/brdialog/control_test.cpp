@@ -494,9 +494,9 @@ TEST(FileDialogWindow, PlacedColouredAndWithHelp) {
   c->SetSite(nullptr);
 }
 
-// The open dialog centred on a screen narrower than itself starts at the screen's left edge,
-// not beyond it; made smaller than the screen it lies wholly on it.
-TEST(FileDialogWindow, ACentredDialogWiderThanTheScreenStartsOnIt) {
+// The open dialog made wider than the screen is made to fit its free area again, so that its
+// buttons at the right are on it; made smaller than the screen it lies wholly on it too.
+TEST(FileDialogWindow, ACentredDialogWiderThanTheScreenIsMadeToFitIt) {
   InspectingService service;
   const tw::test_support::ScopedDialogsAndFolder restore(&service);
   com::ComPtr<com::Control> c =
@@ -513,12 +513,8 @@ TEST(FileDialogWindow, ACentredDialogWiderThanTheScreenStartsOnIt) {
       QApplication::processEvents();
       const QRect frame = d.frameGeometry();
       SCOPED_TRACE(std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " + std::to_string(frame.width()));
-      if (frame.width() > screen.width()) {
-        EXPECT_EQ(frame.left(), screen.left());  // its left edge, with the caption's start, is seen
-        EXPECT_GE(frame.top(), screen.top());
-      } else {
-        EXPECT_TRUE(screen.contains(frame));
-      }
+      EXPECT_TRUE(screen.contains(frame));
+      EXPECT_LE(d.width(), size.width());  // never made larger
     }
     d.hide();
   };

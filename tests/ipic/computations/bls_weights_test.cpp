@@ -6,6 +6,7 @@
 
 #include "core/state/shared_state.h"
 #include "ipic/computations/bls_weights.h"
+#include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/reference_opener.h"
 #include "ipic_test_support.h"
 
@@ -203,7 +204,7 @@ TEST(BlsWeightsYear, TwoDigitLabelsWiden) {
 TEST_F(BlsWeights, AFailureIsRecordedAndKeepsWhatWasRead) {
   CpiRows({"SAF", "SAG"});
   PutLines("blswts.cpi", {"CPI WEIGHTS", WeightsLine("COMMCODE", 8, {"DEC14"}), WeightsLine("SAF", 8, {"2.0"}),
-                          WeightsLine("SAG", 8, {"9E99"})});  // beyond a Single
+                          WeightsLine("SAG", 8, {"9E99"})});  // no weight a BLS file writes
   g.BlsWeightsYear() = 2014;
   Read(1, 0);
   EXPECT_EQ(g.ErrorFlag, 1);
@@ -212,7 +213,48 @@ TEST_F(BlsWeights, AFailureIsRecordedAndKeepsWhatWasRead) {
   EXPECT_EQ(g.IpicRunErrors[0].procedure, "ReadBlsWeights");
   EXPECT_EQ(g.IpicRunErrors[0].row, 102);
   EXPECT_EQ(g.IpicRunErrors[0].detail, "SAG");
-  EXPECT_EQ(g.IpicRunErrors[0].number, 6);
+  EXPECT_EQ(g.IpicRunErrors[0].number, kDamagedBlsFileError);
+}
+
+// A weight field that mixes digits with other characters (a thousands comma, a letter O for a
+// zero, a blank inside) refuses the file, naming it, the line and the text as written, under
+// the wanted year's column or the next one a blank field takes; never read as its leading
+// digits (1,234 was once a weight of 1). A field without digits is a missing weight.
+TEST_F(BlsWeights, AWeightFieldMixingDigitsWithOtherCharactersRefusesTheFile) {
+  struct Case {
+    std::vector<std::string> fields;  // SAF's, under DEC14 and DEC15
+    const char* refused;              // "" read; else the text named
+    const char* label;
+    Single weight;
+  };
+  const Case cases[] = {
+      {{"1,234", "2.0"}, "1,234", "DEC14", 0},
+      {{"1O.5", "2.0"}, "1O.5", "DEC14", 0},
+      {{"12 9", "2.0"}, "12 9", "DEC14", 0},
+      {{"", "2,5"}, "2,5", "DEC15", 0},
+      {{"-", "2.0"}, "", "", 0},
+      {{"14.12", "2.0"}, "", "", 14.12f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields[0] + " | " + c.fields[1]);
+    g.IpicRunErrors.clear();
+    g.ErrorFlag = 0;
+    CpiRows({"SAF"});
+    PutLines("blswts.cpi",
+             {"CPI WEIGHTS", WeightsLine("COMMCODE", 8, {"DEC14", "DEC15"}), WeightsLine("SAF", 8, c.fields)});
+    g.BlsWeightsYear() = 2014;
+    Read(1, 0);
+    EXPECT_EQ(g.CategoryWeight(101), c.weight);
+    if (*c.refused == '\0') {
+      EXPECT_TRUE(g.IpicRunErrors.empty()) << g.IpicRunErrors[0].text;
+      continue;
+    }
+    ASSERT_EQ(g.IpicRunErrors.size(), 1u);
+    EXPECT_EQ(g.IpicRunErrors[0].number, kDamagedBlsFileError);
+    const std::string file = (root_ / "data/ACME/blswts.cpi").string();
+    EXPECT_EQ(g.IpicRunErrors[0].text, "The file " + file + " is damaged: line 3 holds \"" + c.refused +
+                                           "\" as the weight for " + c.label + ", which is not a number; it was not read.");
+  }
 }
 
 TEST_F(BlsWeights, DamagedFilesNeverCrash) {

@@ -7,6 +7,8 @@
 
 #include "driver_test_support.h"
 #include "platform/basic/dialog_script.h"
+#include "ipic/driver/ipic_run_internal.h"
+#include "ipic/indexfiles/logic/bls_files.h"
 #include "platform/basic/error.h"
 
 namespace tw {
@@ -133,6 +135,40 @@ TEST_F(RunFrame, RuntimeErrorEndsTheRunNotTheProgram) {
   EXPECT_NE(host_.messages[0].prompt.find("call Tarnwick at 1-800-555-0199 to report the problem."), String::npos);
   EXPECT_EQ(host_.screens, std::vector<std::string>{"close data"});
   EXPECT_EQ(g.CostComplementsRequired(), 1);  // the run's own change put back
+}
+
+// A BLS file the run reads found damaged (error 321), raised by the read or recorded by a
+// step's read, ends the run under its own title, naming the file as its reader does, saying
+// nothing was saved and what to do; it is not told as a fault of the program to report.
+TEST_F(RunFrame, ADamagedBlsFileEndsTheRunNamingItNotAsTheProgramsFault) {
+  const String said = "The file indx2016.ppi is damaged: line 3 holds \"1O5.2\" as the value for JAN2016, which is "
+                      "not a number; it was not read.";
+  for (const bool recorded : {false, true}) {
+    SCOPED_TRACE(recorded ? "recorded by a step" : "raised");
+    host_.messages.clear();
+    host_.screens.clear();
+    g.IpicRunErrors.clear();
+    IpicRunContext run;
+    if (recorded) {
+      run.LoadIndexes = [said](IpicRunContext& r) -> bool {
+        const std::size_t before = g.IpicRunErrors.size();
+        g.IpicRunErrors.push_back(IpicRunError{"ReadBlsWeights", 0, 101, kDamagedBlsFileError, said, "SAF"});
+        return NoRecordedFailure(r, before);
+      };
+    } else {
+      run.LoadIndexes = [said](IpicRunContext&) -> bool { RaiseError(kDamagedBlsFileError, said); };
+    }
+    RunIpicCalculation(run);
+    EXPECT_EQ(g.IpicStatus, IpicRunAbandoned);
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_EQ(host_.messages[0].title, "BLS FILE NOT READ");
+    EXPECT_EQ(host_.messages[0].prompt.rfind(said, 0), 0u) << host_.messages[0].prompt;
+    EXPECT_NE(host_.messages[0].prompt.find("The calculation was not run; nothing was saved."), String::npos);
+    EXPECT_EQ(host_.messages[0].prompt.find("report the problem"), String::npos) << host_.messages[0].prompt;
+    if (!recorded) {
+      EXPECT_EQ(host_.screens, std::vector<std::string>{"close data"});  // as any stop by an error
+    }
+  }
 }
 
 TEST_F(RunFrame, FailureRecordedByACategoryStepEndsTheRunNamingIt) {
