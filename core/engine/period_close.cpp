@@ -212,6 +212,27 @@ void RunCaptionRefresh() {
   if (CaptionRefresh()) CaptionRefresh()();
 }
 
+// Whether a close of the period after `d` closes pool p from its history (a new pool's base
+// period takes 1 whatever is given).
+bool ClosedFromHistory(Integer p, Integer d, const std::set<Integer>& excluded) {
+  return !Trim(g.PoolName(p)).empty() && g.PoolBasePeriod(p) <= d && excluded.count(p) == 0;
+}
+
+}  // namespace
+
+std::vector<std::pair<Integer, Double>> IndexesACloseDoesNotStore(Integer d, const std::set<Integer>& excluded,
+                                                                  const IndexesAsWritten& asWritten) {
+  std::vector<std::pair<Integer, Double>> pools;
+  for (const auto& [pool, index] : asWritten) {
+    const auto p = static_cast<Integer>(pool);
+    if (pool < 1 || pool > g.PoolCount || !g.InputFifo.InBounds(p) || std::isnan(g.InputFifo(p))) continue;
+    if (ClosedFromHistory(p, d, excluded) && CurrentIndexNotTaken(index, g.InputFifo(p))) pools.emplace_back(p, index);
+  }
+  return pools;
+}
+
+namespace {
+
 // What the read of the inputs file for a close found besides the inputs.
 struct InputsForClose {
   std::vector<Integer> missing;  // pools with layer history without a line in the file
@@ -232,18 +253,11 @@ bool ReadInputsForClose(Integer d, const std::set<Integer>& excluded, InputsForC
   IndexesAsWritten asWritten;
   const FileResult read = ReadLifoInputsFile(&asWritten);
   if (!read.ok || read.missing || g.ErrorFlag == 1) return false;
+  found.indexNotTaken = IndexesACloseDoesNotStore(d, excluded, asWritten);
   for (Integer p = 1; p <= g.PoolCount && g.InputFifo.InBounds(p); ++p) {
-    // A pool closed from its history (a new pool's base period takes 1 whatever is given).
-    const bool closed = !Trim(g.PoolName(p)).empty() && g.PoolBasePeriod(p) <= d && excluded.count(p) == 0;
-    if (!std::isnan(g.InputFifo(p))) {
-      const auto written = asWritten.find(p);
-      if (closed && written != asWritten.end() && CurrentIndexNotTaken(written->second, g.InputFifo(p))) {
-        found.indexNotTaken.emplace_back(p, written->second);
-      }
-      continue;
-    }
+    if (!std::isnan(g.InputFifo(p))) continue;
     ClearPoolInputs(p);
-    if (closed) found.missing.push_back(p);
+    if (ClosedFromHistory(p, d, excluded)) found.missing.push_back(p);
   }
   found.notNamed = LinesOfPoolsNotNamed();
   return true;

@@ -18,9 +18,11 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
+#include "core/files/lifo_inputs.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -44,6 +46,13 @@ void ClosePeriod();
 // file gave another (a pool without FIFO is closed liquidated, CurrentIndexAsGiven), each
 // with the index the line gave; empty when that close did not happen or had none.
 const std::vector<std::pair<Integer, Double>>& IndexesNotStoredByLastClose();
+// The pools of `asWritten` (pool and current index as its line writes it, the FIFO in
+// InputFifo) that a close of the period after `d` closes at an index of 1 although their line
+// gives another (no FIFO: CurrentIndexNotTaken), in pool order: those it closes from their
+// history, not `excluded` (without stored history). The close asks about them and the batch's
+// result lines name them, its projection's as its close's.
+std::vector<std::pair<Integer, Double>> IndexesACloseDoesNotStore(Integer d, const std::set<Integer>& excluded,
+                                                                  const IndexesAsWritten& asWritten);
 // The lines of the inputs file the last ClosePeriod closed from that were for pools the
 // company setup does not name (LinesOfPoolsNotNamed: pool and FIFO), of which it booked
 // nothing; empty when that close did not happen or had none.

@@ -134,16 +134,25 @@ String FormatLifoDollars(Double value) { return Format(value, "#,##0"); }
 
 void SetScreen3FillHook(std::function<void(const IndexesAsWritten&)> hook) { FillHook() = std::move(hook); }
 
-Double IndexAsSaved(Integer p, const IndexesAsWritten& asWritten) {
+namespace {
+
+// The rule of IndexAsSaved over one pool's FIFO and index as read.
+Double IndexKeptBySave(long p, Double fifo, Double read, const IndexesAsWritten& asWritten) {
   const auto written = asWritten.find(p);
-  if (g.InputFifo(p) != 0 || written == asWritten.end() || written->second == 0) return g.InputCurrentIndex(p);
+  if (fifo != 0 || written == asWritten.end() || written->second == 0) return read;
   return written->second;
+}
+
+}  // namespace
+
+Double IndexAsSaved(Integer p, const IndexesAsWritten& asWritten) {
+  return IndexKeptBySave(p, g.InputFifo(p), g.InputCurrentIndex(p), asWritten);
 }
 
 std::vector<LineOfPoolNotNamed> LinesOfPoolsNotNamed() {
   std::vector<LineOfPoolNotNamed> lines;
   for (const auto& [p, kept] : InputLinesOfPoolsNotNamed())
-    if (Trim(g.PoolName.Get(p)).empty()) lines.emplace_back(p, kept.fifo);
+    if (p > g.PoolCount || Trim(g.PoolName.Get(p)).empty()) lines.emplace_back(p, kept.fifo);
   return lines;
 }
 
@@ -154,6 +163,15 @@ String PoolsOfLinesNotNamed(const std::vector<LineOfPoolNotNamed>& lines) {
     text += Num(lines[k].first) + " (FIFO " + Format(lines[k].second, "#,##0") + ")";
   }
   return text;
+}
+
+String LinesLeftOutNote(const std::vector<LineOfPoolNotNamed>& lines) {
+  if (lines.empty()) return String();
+  const bool one = lines.size() == 1;
+  return "The LIFO inputs file " + Trim(g.CurrentInputsFile) + " of " + Trim(g.CompanyName) + " has " +
+         (one ? "a line" : "lines") + " for " + PoolsOfLinesNotNamed(lines) + ", which " + (one ? "is" : "are") +
+         " not in the company setup: " + (one ? "it is" : "they are") +
+         " left out of the projection of the period under way.";
 }
 
 // ---------------------------------------------------------------------------------------
@@ -168,25 +186,35 @@ String LifoInputsFieldList() {
   return text;
 }
 
-String LifoInputsPoolLine(int p) {
+namespace {
+
+// The line of pool p as the writer writes it, from that pool's values.
+String PoolLineOf(long p, Double fifo, Double index, Double layerIndex, Double lifoComplement, Double fifoComplement) {
   const bool retail = g.RetailOrCost == RetailMethod;
   const bool dual = WritesLayerPricingIndex();
   String line = Num(p);
-  PlaceAt(line, 5, FormatLifoFifo(g.InputFifo(p)));
-  PlaceAt(line, 24, FormatLifoIndex(g.InputCurrentIndex(p)));
+  PlaceAt(line, 5, FormatLifoFifo(fifo));
+  PlaceAt(line, 24, FormatLifoIndex(index));
   size_t column = 36;
   if (dual) {
-    PlaceAt(line, column, FormatLifoRatio(g.InputLayerPricingIndex(p)));
+    PlaceAt(line, column, FormatLifoRatio(layerIndex));
     column += 12;
   }
   if (retail) {
-    PlaceAt(line, column, FormatLifoRatio(g.InputLifoCostComplement(p)));
+    PlaceAt(line, column, FormatLifoRatio(lifoComplement));
     column += 12;
-    PlaceAt(line, column, FormatLifoDollars(CostFifoInWholeDollars(g.InputFifoCostComplement(p) * g.InputFifo(p))));
+    PlaceAt(line, column, FormatLifoDollars(CostFifoInWholeDollars(fifoComplement * fifo)));
   }
   size_t end = retail ? (dual ? 75 : 63) : (dual ? 48 : 36);
   if (line.size() + 1 < end) line.append(end - 1 - line.size(), ' ');
   return line;
+}
+
+}  // namespace
+
+String LifoInputsPoolLine(int p) {
+  return PoolLineOf(p, g.InputFifo(p), g.InputCurrentIndex(p), g.InputLayerPricingIndex(p),
+                    g.InputLifoCostComplement(p), g.InputFifoCostComplement(p));
 }
 
 namespace {
@@ -232,6 +260,11 @@ FileResult WriteInputsFileLines(const std::vector<Integer>& poolsWithoutLine, bo
         const auto kept = InputLinesOfPoolsNotNamed().find(p);
         if (kept != InputLinesOfPoolsNotNamed().end()) line(kept->second.line);
       }
+    }
+    // After them the kept lines of pools above the company's count, in pool order.
+    if (keepLinesNotNamed) {
+      for (const auto& [p, kept] : InputLinesOfPoolsNotNamed())
+        if (p > g.PoolCount) line(kept.line);
     }
     if (g.RetailOrCost == RetailMethod && g.CostFifoConstant == 0) {
       line("");
@@ -774,8 +807,9 @@ Double FileValue(Role role, long pool, const String& piece, const String& writte
       break;
     default: why = "not taken. "; break;
   }
-  throw InputFailure{"the " + InputsFieldName(field) + " " + written + " for pool " + Num(pool) + " (" +
-                     Trim(g.PoolName.Get(pool)) + "), which is " + why + reading.rule};
+  const String name = pool <= g.PoolCount ? Trim(g.PoolName.Get(pool)) : String();
+  throw InputFailure{"the " + InputsFieldName(field) + " " + written + " for pool " + Num(pool) +
+                     (name.empty() ? String() : " (" + name + ")") + ", which is " + why + reading.rule};
 }
 
 // One value of a pool line, as FileValue read it, into the inputs of `pool`.
@@ -829,9 +863,10 @@ String FieldsOfALine(const FieldMap& map, size_t count) {
 }
 
 // Keeps the lines `written` gives pools the company setup does not name, as the writer writes
-// them with the index each line gave (IndexAsSaved), so that a save writes them again.
-void KeepLinesOfPoolsNotNamed(const IndexesAsWritten& written) {
-  InputLinesOfPoolsNotNamed().clear();
+// them with the index each line gave (IndexAsSaved), and the lines of pools above the
+// company's count (`beyond`, already in that form), so that a save writes them again.
+void KeepLinesOfPoolsNotNamed(const IndexesAsWritten& written, const std::map<Integer, KeptInputsLine>& beyond) {
+  InputLinesOfPoolsNotNamed() = beyond;
   for (const auto& [p, index] : written) {
     if (p < 1 || p > g.PoolCount || !Trim(g.PoolName.Get(p)).empty()) continue;
     const Double read = g.InputCurrentIndex(p);
@@ -889,6 +924,9 @@ struct PoolLines {
   Inputs in;
   Integer currentPool = 0;
   IndexesAsWritten indexAsWritten;  // each pool's current index as its line writes it
+  // The lines of pools above the company's count, as the writer writes them with the index
+  // each line gave: read aside, into no input array.
+  std::map<Integer, KeptInputsLine> beyond;
 };
 
 PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t listed, size_t& current) {
@@ -898,11 +936,17 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t liste
                  g.CurrentPool, {}};
   Inputs& in = read.in;
   for (BArray<Double>* a : {&in.fifo, &in.index, &in.lcc, &in.fcc, &in.lpi}) EnsurePools(*a, poolCount);
+  // The values of the lines of pools above the company's count: a pool no setup of it names
+  // (as a pool taken out of it), whose line is kept and booked nowhere.
+  Inputs beyond;
+  for (BArray<Double>* a : {&beyond.fifo, &beyond.index, &beyond.lcc, &beyond.fcc, &beyond.lpi})
+    EnsurePools(*a, kMaxPools);
+  IndexesAsWritten beyondAsWritten;
 
   long pool = 0;  // the previous pool line's pool
   // The pools the file gives values for, and those it gives an index: a file whose field
   // list names no index gives none, which reads as an index of 0 does.
-  std::vector<bool> given(static_cast<size_t>(poolCount) + 1), indexGiven(given), layerIndexGiven(given);
+  std::vector<bool> given(static_cast<size_t>(kMaxPools) + 1), indexGiven(given), layerIndexGiven(given);
   for (current = 0; current < held.text.size(); ++current) {
     const String& t = held.text[current];
     if (!IsPoolLine(t)) continue;
@@ -935,7 +979,16 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t liste
       long linePool = 0;
       for (size_t m = 1; m <= pieces.size() && m < static_cast<size_t>(kMapPositions); ++m) {
         if (map[m] != Role::kPoolNumber) continue;
-        const long named = PoolOfPoolNumber(pieces[m - 1], poolCount);
+        long named = PoolOfPoolNumber(pieces[m - 1], poolCount);
+        if (named == 0) {
+          // A pool number above the company's count is a pool its setup does not name, read
+          // aside; unless the line looks like one without a pool number, which is refused.
+          const long above = PoolOfPoolNumber(pieces[m - 1], kMaxPools);
+          if (above > poolCount &&
+              (linePool == above ||
+               (linePool == 0 && LooksLikeALineWithoutPoolNumber(map, listed, pieces.size(), written[m - 1]).empty())))
+            named = above;
+        }
         if (named == 0 || (linePool != 0 && named != linePool)) {
           const String pools = poolCount == 1 ? String(" (its one pool is 1)")
                                : poolCount < 1 ? String(" (it has no pools)")
@@ -972,26 +1025,34 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t liste
                          Num(static_cast<long>(listed)) + " (" + FieldsOfALine(map, listed) +
                          "): a value is too many, and the values would go into the wrong fields"};
     }
+    Inputs& into = pool > poolCount ? beyond : in;
+    IndexesAsWritten& indexAsWritten = pool > poolCount ? beyondAsWritten : read.indexAsWritten;
     for (size_t m = 1; m <= pieces.size(); ++m) {
       const Role role = map[m];
       if (role == Role::kPoolNumber || role == Role::kIgnored) continue;
-      const Double taken = FileValue(role, pool, pieces[m - 1], written[m - 1], in.fifo(pool));
-      TakeValue(in, role, pool, taken);
-      if (role == Role::kCurrentIndex) read.indexAsWritten[pool] = taken;
+      const Double taken = FileValue(role, pool, pieces[m - 1], written[m - 1], into.fifo(pool));
+      TakeValue(into, role, pool, taken);
+      if (role == Role::kCurrentIndex) indexAsWritten[pool] = taken;
       const auto at = static_cast<size_t>(pool);
       given[at] = true;
       if (role == Role::kCurrentIndex) indexGiven[at] = true;
       if (role == Role::kLayerPricingIndex) layerIndexGiven[at] = true;
     }
   }
-  for (long p = 1; p <= poolCount; ++p) {
+  for (long p = 1; p <= kMaxPools; ++p) {
     const auto at = static_cast<size_t>(p);
     if (!given[at]) continue;
+    Inputs& into = p > poolCount ? beyond : in;
     if (!indexGiven[at]) {
-      in.index(p) = CurrentIndexAsGiven(0, in.fifo(p));
-      read.indexAsWritten[p] = 0;  // the line gives no index: none given
+      into.index(p) = CurrentIndexAsGiven(0, into.fifo(p));
+      (p > poolCount ? beyondAsWritten : read.indexAsWritten)[p] = 0;  // the line gives no index: none given
     }
-    if (!layerIndexGiven[at] && WritesLayerPricingIndex()) in.lpi(p) = LayerPricingIndexAsGiven(0);
+    if (!layerIndexGiven[at] && WritesLayerPricingIndex()) into.lpi(p) = LayerPricingIndexAsGiven(0);
+    if (p > poolCount) {
+      const Double index = IndexKeptBySave(p, beyond.fifo(p), beyond.index(p), beyondAsWritten);
+      read.beyond[static_cast<Integer>(p)] = {
+          PoolLineOf(p, beyond.fifo(p), index, beyond.lpi(p), beyond.lcc(p), beyond.fcc(p)), beyond.fifo(p)};
+    }
   }
   return read;
 }
@@ -1047,7 +1108,7 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
     g.InputFifoCostComplement = std::move(read.in.fcc);
     g.InputLayerPricingIndex = std::move(read.in.lpi);
     written = std::move(read.indexAsWritten);
-    KeepLinesOfPoolsNotNamed(written);
+    KeepLinesOfPoolsNotNamed(written, read.beyond);
     if (asWritten) *asWritten = written;
     g.CostFifoConstant = costFifoConstant;
     if (held.unnumbered) g.CurrentPool = read.currentPool;

@@ -164,8 +164,9 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
 Double IndexAsSaved(Integer p, const IndexesAsWritten& asWritten);
 
 // The lines the last read of an inputs file held for pools the company setup does not name
-// (a blank name: a pool taken out of the setup after the file was saved), as pool and FIFO, in
-// pool order. No screen shows such a line and the close books nothing of it; every save of the
+// (a blank name: a pool taken out of the setup after the file was saved; a pool above the
+// company's count), as pool and FIFO, in pool order. A line of a pool above the count is read
+// aside, into no input array. No screen shows such a line and the close books nothing of it; every save of the
 // period's inputs writes it again as it was read (the file a close or unclose rebuilds from the
 // history excepted), so that no save drops a line nobody saw. Screen 3's note, the close's
 // question and the batch's result line name them (PoolsOfLinesNotNamed). Every read that
@@ -175,6 +176,11 @@ std::vector<LineOfPoolNotNamed> LinesOfPoolsNotNamed();
 // Those pools as every road names them: "pool 4 (FIFO 380,250)", "pools 4 (FIFO 380,250) and
 // 6 (FIFO 0)".
 String PoolsOfLinesNotNamed(const std::vector<LineOfPoolNotNamed>& lines);
+// What a report that projects the period under way from the inputs file says of those lines,
+// which it leaves out, "" when there are none: "The LIFO inputs file inputs12_31_2016.prn of
+// Harbor Hardware has a line for pool 6 (FIFO 12,000), which is not in the company setup: it
+// is left out of the projection of the period under way."
+String LinesLeftOutNote(const std::vector<LineOfPoolNotNamed>& lines);
 
 // Screen 3 installs the fill of its grid that follows a read while DataModified is -1; it is
 // given each pool's current index as the file writes it, so that the grid shows it as typed.

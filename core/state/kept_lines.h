@@ -1,7 +1,7 @@
 // The lines the inputs file last read held for pools the company setup does not name (a
-// blank name: a pool taken out of the setup after the file was saved), by pool. No screen
-// shows them and no close books them; every save of the period's inputs writes them again as
-// read (core/files/lifo_inputs.h). Part of the shared state: a read of the inputs file
+// blank name: a pool taken out of the setup after the file was saved; a pool above the
+// company's count), by pool. No screen shows them and no close books them; every save of the
+// period's inputs writes them again as read (core/files/lifo_inputs.h). Part of the shared state: a read of the inputs file
 // replaces them, and the company read (which sizes the input arrays again) and
 // ResetSharedState forget them.
 #pragma once

@@ -48,6 +48,39 @@ void WidenColumnsToTheirHeadings(WorkbookGrid& grid, Long firstRow, Long lastRow
   }
 }
 
+Long WriteNoteLines(WorkbookGrid& grid, Long firstRow, Long lastCol, const String& note) {
+  Long room = 0;
+  for (Long c = 1; c <= lastCol; ++c)
+    if (!grid.ColHiddenAt(c)) room += grid.ColWidth(c);
+  Long row = firstRow - 1;
+  String line;
+  const auto put = [&grid, &row](const String& text) {
+    ++row;
+    if (grid.MaxRow() < row) grid.SetMaxRow(row);
+    grid.SetTextRC(row, 1, text);
+    grid.SetSelection(row, 1, row, 1);
+    grid.AlignSelection(kHAlignLeft, false, kVAlignBottom, 0);
+  };
+  size_t at = 0;
+  while (at < note.size()) {
+    size_t end = note.find(' ', at);
+    if (end == String::npos) end = note.size();
+    const String word = note.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    const String longer = line.empty() ? word : line + " " + word;
+    const GridStyle& st = grid.CellStyle(row + 1, 1);
+    if (!line.empty() && GenerousTextWidth(longer, st.font_size, st.bold) > room) {
+      put(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.empty()) put(line);
+  return row;
+}
+
 void WidenLastColumnForRunOnTexts(WorkbookGrid& grid, Long firstRow, Long lastRow, Long lastCol) {
   const Long sheetNo = grid.Sheet();
   const GridSheet& sheet = grid.SheetData(sheetNo);

@@ -26,6 +26,13 @@ void WidenColumnsToTheirHeadings(WorkbookGrid& grid, Long firstRow, Long lastRow
 // lacks, so that a page fitted to its width shows it whole.
 void WidenLastColumnForRunOnTexts(WorkbookGrid& grid, Long firstRow, Long lastRow, Long lastCol);
 
+// `note` written into column 1 of the current sheet from row `firstRow` down, one
+// left-aligned line per row, each line as long as the shown columns 1 to `lastCol` hold
+// (GenerousTextWidth in the cell's font), broken at blanks (a longer word on a line of its
+// own), so that it is read whole on the screen and on a page fitted to those columns; MaxRow
+// grows to hold it. Returns the last row written (`firstRow` - 1 for an empty note).
+Long WriteNoteLines(WorkbookGrid& grid, Long firstRow, Long lastCol, const String& note);
+
 // The column of a cell of the current sheet widened (never narrowed) to show the cell's
 // displayed text whole: a number whose picture adds a mark ("E   1.100000") would otherwise
 // print as "#####".

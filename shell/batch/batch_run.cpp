@@ -192,8 +192,10 @@ String LinesNotNamedNote(const std::vector<LineOfPoolNotNamed>& lines, bool clos
 // What the result line of a close says of the pools closed at an index of 1 although their
 // inputs gave another (no FIFO: closed liquidated), as the close's question says it when
 // it is asked: "; pool 3 had no FIFO: closed liquidated at an index of 1, its index
-// 1.050000 not stored".
-String IndexesNotStoredNote(const std::vector<std::pair<Integer, Double>>& pools) {
+// 1.050000 not stored"; and the result line of a projection, in the same words, of the pools
+// the close of its file will close so: "; pool 3 has no FIFO: a close closes it liquidated
+// at an index of 1, its index 1.050000 not stored".
+String IndexesNotStoredNote(const std::vector<std::pair<Integer, Double>>& pools, bool closed) {
   if (pools.empty()) return String();
   std::vector<Integer> numbers;
   String indexes;
@@ -203,9 +205,11 @@ String IndexesNotStoredNote(const std::vector<std::pair<Integer, Double>>& pools
     indexes += Format(pools[k].second, "0.000000");
   }
   const bool one = pools.size() == 1;
-  return "; pool" + String(one ? " " : "s ") + PoolList(numbers) + " had" +
-         " no FIFO: closed liquidated at an index of 1, " + (one ? "its index " : "their indexes ") + indexes +
-         " not stored";
+  const String liquidated = closed ? String("had no FIFO: closed liquidated")
+                                   : String(one ? "has no FIFO: a close closes it liquidated"
+                                                : "have no FIFO: a close closes them liquidated");
+  return "; pool" + String(one ? " " : "s ") + PoolList(numbers) + " " + liquidated + " at an index of 1, " +
+         (one ? "its index " : "their indexes ") + indexes + " not stored";
 }
 
 String PeriodLabel(long period) { return period >= 0 && period <= kMaxPeriods ? g.PeriodName(period) : String(); }
@@ -349,7 +353,14 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
 
   if (mode != kBatchCalculateAndClose) {
     r.outcome = BatchOutcome::kProjected;
-    r.detail = "LIFO inputs file " + fileName + " written" + note + LinesNotNamedNote(LinesOfPoolsNotNamed(), false);
+    // The pools the close of the file written will close liquidated, as that close finds them.
+    IndexesAsWritten inFile;
+    for (Integer p = 1; p <= pools && g.InputFifo.InBounds(p); ++p)
+      if (asWritten.count(p) > 0) inFile[p] = g.InputCurrentIndex(p);
+    for (const auto& [p, row] : taken) inFile[p] = g.InputCurrentIndex(p);
+    r.detail = "LIFO inputs file " + fileName + " written" + note +
+               IndexesNotStoredNote(IndexesACloseDoesNotStore(g.PeriodsClosed, {}, inFile), false) +
+               LinesNotNamedNote(LinesOfPoolsNotNamed(), false);
     return;
   }
 
@@ -362,7 +373,7 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
   g.QuietMode = 0;
   if (g.PeriodsClosed == before + 1 && g.ErrorFlag == 0) {
     r.outcome = BatchOutcome::kClosed;
-    r.detail = "closed " + closing + " from " + fileName + note + IndexesNotStoredNote(IndexesNotStoredByLastClose()) +
+    r.detail = "closed " + closing + " from " + fileName + note + IndexesNotStoredNote(IndexesNotStoredByLastClose(), true) +
                LinesNotNamedNote(LinesNotBookedByLastClose(), true);
   } else {
     r.outcome = BatchOutcome::kFailed;

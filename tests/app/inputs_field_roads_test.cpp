@@ -993,8 +993,9 @@ TEST_F(InputsFileLayoutRoadTest, EachLineIsPlacedByItsValuesOnScreen3AndInTheClo
 // The first value of pool 2's line, on every road that reads the inputs file: Screen 3 opened
 // from the main menu, the main menu's close and the batch's calculate and close (a row for
 // pool 1 only, so that pool 2 takes its line). In a file with pool numbers that value is the
-// pool number: a whole number of the company's pools written in digits alone, or every road
-// refuses the file with the same words, naming the file, the line and the value, and nothing
+// pool number: a whole number written in digits alone, of the company's pools (one above its
+// pool count is a line for a pool its setup does not name, kept aside: the roads of
+// inputs_lines_roads_test.cpp), or every road refuses the file with the same words, naming the file, the line and the value, and nothing
 // is closed. In a file without pool numbers (tabs, as a spreadsheet saves one) it is pool 2's
 // FIFO: "7,105.", "." and "0" hold no pool number, and each road shows or books that FIFO for
 // pool 2 and its own for the others. Files with CRLF and with LF line ends alike. Before, "3.6"
@@ -1013,7 +1014,9 @@ TEST_F(InputsFileLayoutRoadTest, EachFirstValueIsPlacedOrRefusedAlikeOnEveryRoad
       {"7,105.", true, true, "line 6 has the pool number 7,105., which is not a pool of the company"},
       {".", true, false, "line 6 has the pool number ., which is not a pool of the company"},
       {"0", true, true, "line 6 has the pool number 0, which is not a pool of the company"},
-      {"6", true, false, "line 6 has the pool number 6, which is not a pool of the company (pools 1 to 4)"},
+      // A pool above the company's count but not above the most pools a company has is a
+      // pool its setup does not name (tests/app/inputs_lines_roads_test.cpp); above that, none.
+      {"151", true, false, "line 6 has the pool number 151, which is not a pool of the company (pools 1 to 4)"},
       {"-1", true, true, "line 6 has the pool number -1, which is not a pool of the company"},
       {"2187x", true, false, "line 6 has the pool number 2187x, which is not a pool of the company"},
       {"7,105.", false, false, nullptr, 7105},

@@ -1,11 +1,14 @@
 // The lines of an inputs file that a close books nothing of, followed on HarborHardware along
-// every road that reads the file: Screen 3, its save, the main menu's Close and the batch's
-// projections and close. A line for a pool taken out of the company setup is named on each
-// road and kept by each save; pools without FIFO whose lines give an index are told by the
-// batch as the main menu's Close asks about them, and the batch's file keeps their indexes.
+// every road that reads the file: Screen 3, its save, the main menu's Close, the batch's
+// projections and close, and the reports that project the period under way (18, 18a, 18c, 19
+// and 1). A line for a pool the company setup does not name (taken out of it, or above its
+// pool count) is named on each road, kept by each save and booked nowhere; pools without FIFO
+// whose lines give an index are told by the batch's close and projections as the main menu's
+// Close asks about them, and the batch's file keeps their indexes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,13 +22,21 @@
 #include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_commands.h"
 #include "input/logic/screen3_load.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/dates.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
+#include "reports/report18/logic/report18_build.h"
+#include "reports/report18/logic/report18c_build.h"
+#include "reports/report18a-19-1/logic/report18a_build.h"
+#include "reports/report18a-19-1/logic/report19_run.h"
+#include "reports/report18a-19-1/logic/report1_matrix.h"
 #include "shell/batch/batch_run.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/open_company_copy.h"
+#include "tests/support/one_company_consolidation.h"
 #include "tests/support/test_files.h"
 
 namespace tw {
@@ -49,24 +60,33 @@ class InputsLinesRoadsTest : public ::testing::Test {
   }
 
   // A fresh copy of the sample company, its current inputs file's lines for the pools of
-  // `lines` replaced (pool -> the whole line), pool `takenOut` (when not 0) taken out of the
-  // company setup as the pool maintenance takes a pool out: its name blank.
-  void Copy(const std::vector<std::pair<int, std::string>>& lines = {}, Integer takenOut = 0) {
+  // `lines` replaced (pool -> the whole line; "" leaves the line out) and the line `added`
+  // (when not "") put after the last one, pool `takenOut` (when not 0) taken out of the
+  // company setup as the pool maintenance takes a pool out: its name blank; pool `added`
+  // (when not 0) made a pool added for the period under way (its base period that period).
+  void Copy(const std::vector<std::pair<int, std::string>>& lines = {}, Integer takenOut = 0,
+            const std::string& added = "", Integer newPool = 0) {
     fs::remove_all(company);
     fs::create_directories(company);
     fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", company, fs::copy_options::recursive);
     std::string text;
     std::ifstream in(company / kInputs, std::ios::binary);
     for (std::string line; std::getline(in, line);) {
-      for (const auto& [pool, replaced] : lines)
-        if (line.rfind(std::to_string(pool) + " ", 0) == 0) line = replaced + "\r";
-      text += line + "\n";
+      bool dropped = false;
+      for (const auto& [pool, replaced] : lines) {
+        if (line.rfind(std::to_string(pool) + " ", 0) != 0) continue;
+        dropped = replaced.empty();
+        line = replaced + "\r";
+      }
+      if (!dropped) text += line + "\n";
     }
     in.close();
+    if (!added.empty()) text += added + "\r\n";
     std::ofstream(company / kInputs, std::ios::binary) << text;
-    if (takenOut != 0) {
+    if (takenOut != 0 || newPool != 0) {
       ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
-      g.PoolName(takenOut) = "";
+      if (takenOut != 0) g.PoolName(takenOut) = "";
+      if (newPool != 0) g.PoolBasePeriod(newPool) = static_cast<Integer>(g.PeriodsClosed + 1);
       ASSERT_TRUE(WriteCompanySetup().ok);
     }
     ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
@@ -130,81 +150,253 @@ class InputsLinesRoadsTest : public ::testing::Test {
   std::unique_ptr<Screen3Session> session;
 };
 
-TEST_F(InputsLinesRoadsTest, ALineForAPoolTakenOutOfTheSetupIsNamedOnEveryRoadAndKeptByEverySave) {
-  // The shipped line, as every save must write it again.
-  const std::string line4 = "4   380,250.           1.018       \r\n";
-  const std::string named = "pool 4 (FIFO 380,250)";
-  enum class Road { kScreen3Save, kMainMenuCloseNo, kMainMenuCloseYes, kBatchProjections, kBatchClose };
-  std::string closedByHand;  // bhist.dat after the main menu's Close
-  for (const Road road : {Road::kScreen3Save, Road::kMainMenuCloseNo, Road::kMainMenuCloseYes,
-                          Road::kBatchProjections, Road::kBatchClose}) {
-    SCOPED_TRACE(static_cast<int>(road));
-    Copy({}, 4);
-    ASSERT_EQ(g.PoolCount, 5);
-    ASSERT_NE(Bytes(kInputs).find("\r\n" + line4), std::string::npos);
-    const std::string history = Bytes("bhist.dat");
-    const Integer P = g.PeriodsClosed;
-    switch (road) {
-      case Road::kScreen3Save: {
-        LoadScreen3();
-        EXPECT_EQ(session->layout.pools, (std::vector<Integer>{1, 2, 3, 5}));
-        EXPECT_EQ(grid->NumberRC(session->layout.T, 4), 4058300);  // the FIFO of the pools shown
-        EXPECT_NE(Notes().find("also has a line for " + named + ", which the company setup does not name"),
-                  String::npos)
-            << Notes();
-        // A figure typed and saved: the line nobody saw is written again as it was.
-        Type(session->layout.PoolRow(1), 4, "1800000");
-        {
+// Every cell of the sheet shown, as shown, but the rows `skip` names: what a user reads.
+String ShownSheet(const WorkbookGrid& book, const std::function<bool(Long row)>& skip = nullptr) {
+  String text;
+  for (Long r = 1; r <= book.MaxRow(); ++r) {
+    if (skip && skip(r)) continue;
+    for (Long c = 1; c <= book.MaxCol(); ++c)
+      if (const String shown = book.DisplayText(book.Sheet(), r, c); !shown.empty())
+        text += CStr(r) + "," + CStr(c) + " " + shown + "\n";
+  }
+  return text;
+}
+
+// A line for a pool the company setup does not name, on every road that reads the inputs file:
+// pool 4 taken out of the setup after the file was saved, a line for pool 6 in a company of 5
+// pools, and both. Each road names the line in its own words, every save writes it again byte
+// for byte, and what each road books or projects is what it books or projects from the same
+// file without that line (the reference copy): the named pools' figures only. Before, a line
+// above the pool count refused the whole file on every road, and the reports left a line out
+// without a word.
+TEST_F(InputsLinesRoadsTest, ALineForAPoolTheSetupDoesNotNameIsNamedOnEveryRoadKeptByEverySaveAndBookedNowhere) {
+  const std::string line4 = "4   380,250.           1.018       ";
+  const std::string line6 = "6   12,000.            1.03        ";
+  struct Case {
+    const char* what;
+    Integer takenOut;
+    std::string added;                // a line put after the last one
+    std::vector<std::string> kept;    // the lines every save writes again
+    String named;                     // as Screen 3's note and the batch's result line name them
+    String asked;                     // the pools' lines in the close's question
+    bool one;
+  };
+  const Case cases[] = {
+      {"pool 4 taken out of the setup", 4, "", {line4}, "pool 4 (FIFO 380,250)", "Pool 4: FIFO 380,250", true},
+      {"a line for pool 6 of 5", 0, line6, {line6}, "pool 6 (FIFO 12,000)", "Pool 6: FIFO 12,000", true},
+      {"both", 4, line6, {line4, line6}, "pools 4 (FIFO 380,250) and 6 (FIFO 12,000)",
+       "Pool 4: FIFO 380,250\r\nPool 6: FIFO 12,000", false},
+  };
+  enum class Road { kScreen3Save, kMainMenuCloseNo, kMainMenuCloseYes, kBatchProjections, kBatchClose, kReport18,
+                    kReport18a, kReport18c, kReport19, kReport1 };
+  const ScopedFixedClock clock(DateSerial(2026, 3, 14) + 0.5);  // every build prints one time
+  for (const Case& c : cases) {
+    // The company as the case has it, and as it is without the line (pool 4's line left out
+    // where pool 4 is taken out; no line for pool 6).
+    const auto copy = [&](bool reference, Integer newPool = 0) {
+      std::vector<std::pair<int, std::string>> lines;
+      if (reference && c.takenOut != 0) lines.emplace_back(c.takenOut, "");
+      Copy(lines, c.takenOut, reference ? "" : c.added, newPool);
+    };
+    const auto hasEveryLine = [&](const std::string& bytes) {
+      for (const std::string& line : c.kept)
+        if (bytes.find("\r\n" + line + "\r\n") == std::string::npos) return false;
+      return true;
+    };
+    const String leftOut = "The LIFO inputs file inputs12_31_2016.prn of HARBOR HARDWARE SUPPLY CO. has " +
+                           String(c.one ? "a line" : "lines") + " for " + c.named + ", which " +
+                           (c.one ? "is" : "are") + " not in the company setup: " + (c.one ? "it is" : "they are") +
+                           " left out of the projection of the period under way.";
+    std::string closedWithout;  // bhist.dat after the main menu's Close of the reference copy
+    for (const Road road : {Road::kScreen3Save, Road::kMainMenuCloseNo, Road::kMainMenuCloseYes,
+                            Road::kBatchProjections, Road::kBatchClose, Road::kReport18, Road::kReport18a,
+                            Road::kReport18c, Road::kReport19, Road::kReport1}) {
+      SCOPED_TRACE(std::string(c.what) + ", road " + std::to_string(static_cast<int>(road)));
+      copy(false);
+      ASSERT_EQ(g.PoolCount, 5);
+      ASSERT_TRUE(hasEveryLine(Bytes(kInputs)));
+      const std::string history = Bytes("bhist.dat");
+      const Integer P = g.PeriodsClosed;
+      switch (road) {
+        case Road::kScreen3Save: {
+          LoadScreen3();
+          const std::vector<Integer> shownPools = c.takenOut == 4 ? std::vector<Integer>{1, 2, 3, 5}
+                                                                  : std::vector<Integer>{1, 2, 3, 4, 5};
+          EXPECT_EQ(session->layout.pools, shownPools);
+          // The FIFO of the pools shown.
+          EXPECT_EQ(grid->NumberRC(session->layout.T, 4), c.takenOut == 4 ? 4058300 : 4438550);
+          EXPECT_NE(Notes().find("also has " + String(c.one ? "a line" : "lines") + " for " + c.named +
+                                 ", which the company setup does not name"),
+                    String::npos)
+              << Notes();
+          // A figure typed and saved: the lines nobody saw are written again as they were.
+          Type(session->layout.PoolRow(1), 4, "1800000");
+          {
+            ScriptedDialogs dialogs;
+            ASSERT_TRUE(SaveInputsFileIfChanged(*session));
+          }
+          EXPECT_NE(Bytes(kInputs).find("\r\n1   1,800,000."), std::string::npos) << Bytes(kInputs);
+          EXPECT_TRUE(hasEveryLine(Bytes(kInputs))) << Bytes(kInputs);
+          break;
+        }
+        case Road::kMainMenuCloseNo:
+        case Road::kMainMenuCloseYes: {
+          if (road == Road::kMainMenuCloseYes) {
+            copy(true);
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+            ClosePeriod();
+            dialogs.Verify();
+            ASSERT_EQ(g.PeriodsClosed, P + 1);
+            closedWithout = Bytes("bhist.dat");
+            copy(false);
+          }
           ScriptedDialogs dialogs;
-          ASSERT_TRUE(SaveInputsFileIfChanged(*session));
+          dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+          const String them = c.one ? "it" : "them";
+          dialogs.ExpectMsgBox(
+              kLinesNotNamedTitle,
+              "The LIFO inputs file inputs12_31_2016.prn has " +
+                  String(c.one ? "a line for this pool, which the company setup does not name"
+                               : "lines for these pools, which the company setup does not name") +
+                  " (no such pool is listed in the Pool Maintenance Screen):\r\n\r\n" + c.asked +
+                  "\r\n\r\nIf Yes is selected, the 12/31/2016 period will be closed without " + them + ": nothing of " +
+                  (c.one ? "this line" : "these lines") + " is booked, and the inputs file keeps " + them +
+                  ". To close " + them +
+                  " with the other pools, select No and name the pool in the Pool Maintenance Screen first.\r\n\r\n"
+                  "Do you want to close this period end?",
+              road == Road::kMainMenuCloseYes ? vbYes : vbNo, vbYesNo + vbDefaultButton2 + vbExclamation);
+          ClosePeriod();
+          dialogs.Verify();
+          EXPECT_EQ(g.PeriodsClosed, road == Road::kMainMenuCloseYes ? P + 1 : P);
+          if (road == Road::kMainMenuCloseNo) {
+            EXPECT_EQ(Bytes("bhist.dat"), history);
+          } else {
+            // Booked as without the lines.
+            EXPECT_TRUE(Bytes("bhist.dat") == closedWithout) << "the close booked a line of a pool not named";
+          }
+          EXPECT_TRUE(hasEveryLine(Bytes(kInputs)));
+          break;
         }
-        EXPECT_NE(Bytes(kInputs).find("\r\n1   1,800,000."), std::string::npos) << Bytes(kInputs);
-        EXPECT_NE(Bytes(kInputs).find("\r\n" + line4), std::string::npos) << Bytes(kInputs);
-        break;
-      }
-      case Road::kMainMenuCloseNo:
-      case Road::kMainMenuCloseYes: {
-        ScriptedDialogs dialogs;
-        dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
-        dialogs.ExpectMsgBox(kLinesNotNamedTitle,
-                             "The LIFO inputs file inputs12_31_2016.prn has a line for this pool, which the company "
-                             "setup does not name (no such pool is listed in the Pool Maintenance Screen):\r\n\r\n"
-                             "Pool 4: FIFO 380,250\r\n\r\nIf Yes is selected, the 12/31/2016 period will be closed "
-                             "without it: nothing of this line is booked, and the inputs file keeps it. To close it "
-                             "with the other pools, select No and name the pool in the Pool Maintenance Screen "
-                             "first.\r\n\r\nDo you want to close this period end?",
-                             road == Road::kMainMenuCloseYes ? vbYes : vbNo, vbYesNo + vbDefaultButton2 + vbExclamation);
-        ClosePeriod();
-        dialogs.Verify();
-        EXPECT_EQ(g.PeriodsClosed, road == Road::kMainMenuCloseYes ? P + 1 : P);
-        if (road == Road::kMainMenuCloseNo) {
-          EXPECT_EQ(Bytes("bhist.dat"), history);
-        } else {
-          closedByHand = Bytes("bhist.dat");
+        case Road::kBatchProjections:
+        case Road::kBatchClose: {
+          const bool close = road == Road::kBatchClose;
+          const std::vector<int> rows = c.takenOut == 4 ? std::vector<int>{1, 2, 3, 5} : std::vector<int>{1, 2, 3, 4, 5};
+          const BatchSummary summary = RunBatch(close ? kBatchCalculateAndClose : kBatchProjections, rows);
+          ASSERT_EQ(summary.companies.size(), 1u);
+          const BatchCompanyResult& r = summary.companies[0];
+          EXPECT_EQ(r.outcome, close ? BatchOutcome::kClosed : BatchOutcome::kProjected) << r.detail;
+          EXPECT_NE(r.detail.find("; the line" + String(c.one ? "" : "s") + " for " + c.named +
+                                  (close ? " not booked" : " kept, which a close does not book") +
+                                  ": the company setup does not name " + (c.one ? "that pool" : "those pools")),
+                    String::npos)
+              << r.detail;
+          EXPECT_TRUE(hasEveryLine(Bytes("act12_31_2016.prn"))) << Bytes("act12_31_2016.prn");
+          if (close) {
+            ASSERT_FALSE(closedWithout.empty());
+            EXPECT_TRUE(Bytes("bhist.dat") == closedWithout) << "the batch books other than the main menu's Close";
+          } else {
+            EXPECT_EQ(Bytes("bhist.dat"), history);
+          }
+          break;
         }
-        EXPECT_NE(Bytes(kInputs).find("\r\n" + line4), std::string::npos);
-        break;
-      }
-      case Road::kBatchProjections:
-      case Road::kBatchClose: {
-        const bool close = road == Road::kBatchClose;
-        const BatchSummary summary = RunBatch(close ? kBatchCalculateAndClose : kBatchProjections, {1, 2, 3, 5});
-        ASSERT_EQ(summary.companies.size(), 1u);
-        const BatchCompanyResult& r = summary.companies[0];
-        EXPECT_EQ(r.outcome, close ? BatchOutcome::kClosed : BatchOutcome::kProjected) << r.detail;
-        EXPECT_NE(r.detail.find("; the line for " + named +
-                                (close ? " not booked" : " kept, which a close does not book") +
-                                ": the company setup does not name that pool"),
-                  String::npos)
-            << r.detail;
-        EXPECT_NE(Bytes("act12_31_2016.prn").find("\r\n" + line4), std::string::npos) << Bytes("act12_31_2016.prn");
-        if (close) {
-          ASSERT_FALSE(closedByHand.empty());
-          EXPECT_TRUE(Bytes("bhist.dat") == closedByHand) << "the batch books other than the main menu's Close";
-        } else {
-          EXPECT_EQ(Bytes("bhist.dat"), history);
+        case Road::kReport18:
+        case Road::kReport18a:
+        case Road::kReport18c:
+        case Road::kReport19: {
+          // What the report shows of the period under way, and what it tells, from a copy.
+          // Reports 18 and 18c tell it in a box, Reports 18a and 19 through their screens'
+          // message box.
+          const auto build = [&](std::vector<String>& told, bool boxed) {
+            WorkbookGrid book;
+            ScriptedDialogs dialogs;
+            if (boxed && road == Road::kReport18) dialogs.ExpectMsgBox("Report 18", leftOut, vbOK, vbOKOnly + vbInformation);
+            if (boxed && road == Road::kReport18c)
+              dialogs.ExpectMsgBox("CONSOLIDATED REPORT 18", leftOut, vbOK, vbOKOnly + vbInformation);
+            const auto tell = [&told](const String& text) { told.push_back(text); };
+            String shown;
+            // Reports 18, 18a and 19 also show and print it under the projected sheet's table,
+            // in the rows that `lastPrinted` ends (18a and 19 in lines as wide as the page).
+            const auto printedNote = [&](Long lastPrinted) {
+              // Its rows: from the one that begins it, each row's text following on.
+              Long first = 0, last = 0;
+              String note;
+              for (Long row = 8; row <= book.MaxRow(); ++row) {
+                const String text = book.TextRC(row, 1);
+                if (first == 0 && (text.size() < 20 || leftOut.rfind(text, 0) != 0)) continue;
+                if (text.empty()) break;
+                if (first == 0) first = row;
+                note += (note.empty() ? "" : " ") + text;
+                last = row;
+              }
+              EXPECT_LE(last, lastPrinted);
+              if (!note.empty()) told.push_back(note);
+              return ShownSheet(book, [&](Long row) { return first != 0 && row >= first && row <= last; });
+            };
+            if (road == Road::kReport18) {
+              const Report18BuildResult r = BuildReport18Workbook(book);
+              EXPECT_TRUE(r.completed && r.projected) << r.failure;
+              book.SetSheet(1);
+              shown = printedNote(book.MaxRow());
+            } else if (road == Road::kReport18a) {
+              Report18aBuildHooks hooks;
+              hooks.message = tell;
+              const Report18aBuildResult r = BuildReport18aWorkbook(book, hooks);
+              EXPECT_TRUE(r.completed && r.projected) << r.failure;
+              book.SetSheet(1);
+              shown = printedNote(r.sheetRows.empty() ? 0 : r.sheetRows[0]);
+            } else if (road == Road::kReport18c) {
+              test_support::ChooseOneCompanyAt(folder, static_cast<Integer>(P + 1));
+              const Report18cBuildResult r = BuildReport18cWorkbook(book);
+              EXPECT_TRUE(r.completed && r.leftOut.empty()) << r.failure;
+              book.SetSheet(1);
+              shown = ShownSheet(book);
+            } else {
+              Report19Parameters p;
+              p.firstPool = 1;
+              p.lastPool = g.PoolCount;
+              p.firstPeriod = p.lastPeriod = static_cast<Integer>(P + 1);
+              p.rowsFor = "P";
+              Report19Hooks hooks;
+              hooks.message = tell;
+              const Report19RunResult r = RunReport19(book, p, hooks);
+              EXPECT_TRUE(r.completed) << r.failure;
+              book.SetSheet(1);
+              const String range = book.PrintRangeText();  // "$A$1:$H$17"
+              shown = printedNote(std::stol(range.substr(range.rfind('$') + 1)));
+            }
+            dialogs.Verify();
+            for (const ShownDialog& box : dialogs.Shown()) told.push_back(box.text);
+            return shown;
+          };
+          std::vector<String> told, toldWithout;
+          const String shown = build(told, true);
+          copy(true);
+          const String without = build(toldWithout, false);
+          EXPECT_TRUE(toldWithout.empty()) << toldWithout[0];
+          // Told once on the screen (Reports 18, 18a and 19 also print it).
+          const bool printed = road != Road::kReport18c;
+          const std::vector<String> expected(printed ? 2 : 1, leftOut);
+          EXPECT_EQ(told, expected);
+          EXPECT_FALSE(shown.empty());
+          EXPECT_EQ(shown, without) << "the report projects a line of a pool not named";
+          break;
         }
-        break;
+        case Road::kReport1: {
+          // Report 1 reads the inputs file for a pool added for the period under way (pool 5).
+          const auto matrix = [&](bool reference) {
+            copy(reference, 5);
+            return CalcReport1Matrix(5, Report1Entries{});
+          };
+          const Report1Matrix m = matrix(false);
+          const Report1Matrix without = matrix(true);
+          ASSERT_TRUE(m.ok && without.ok) << m.message;
+          EXPECT_EQ(m.message, leftOut);
+          EXPECT_EQ(without.message, "");
+          EXPECT_EQ(m.fifo, without.fifo);
+          EXPECT_EQ(m.expense, without.expense) << "Report 1 projects a line of a pool not named";
+          break;
+        }
       }
     }
   }
@@ -239,6 +431,10 @@ TEST_F(InputsLinesRoadsTest, PoolsWithoutFifoAreToldByTheBatchAsTheMainMenusClos
     EXPECT_NE(written.find("\r\n4   .                  1.018       \r\n"), std::string::npos) << written;
     if (mode == kBatchProjections) {
       EXPECT_EQ(r.outcome, BatchOutcome::kProjected) << r.detail;
+      // The projection tells what the close of its file will do, in the close's words.
+      const String told = "; pools 3, 4 have no FIFO: a close closes them liquidated at an index of 1, their "
+                          "indexes 1.020000 and 1.018000 not stored";
+      EXPECT_NE(r.detail.find(told), String::npos) << r.detail;
       continue;
     }
     EXPECT_EQ(r.outcome, BatchOutcome::kClosed) << r.detail;

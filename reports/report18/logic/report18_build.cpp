@@ -169,6 +169,7 @@ class Report18Builder {
   Report18Totals totals_;
   Integer incrementPools_ = 0;
   Integer noHistoryPool_ = 0;
+  String linesLeftOut_;  // the note of the inputs file's lines the projection leaves out
 };
 
 String Report18Builder::FailureMessage(const String& detail) const {
@@ -206,6 +207,12 @@ Report18BuildResult Report18Builder::Run() {
                             "Report 18 shows the closed periods only, without the projected balances.";
         LogTrace(" Report 18: " + text);
         MsgBox(text, vbOKOnly + vbExclamation, "Report 18");
+      } else {
+        linesLeftOut_ = LinesLeftOutNote(LinesOfPoolsNotNamed());
+        if (!linesLeftOut_.empty()) {
+          LogTrace(" Report 18: " + linesLeftOut_);
+          MsgBox(linesLeftOut_, vbOKOnly + vbInformation, "Report 18");
+        }
       }
     }
     result_.projected = projected;
@@ -346,6 +353,13 @@ void Report18Builder::FirstPass(Long s, Integer i) {
                         " for its base year of " + g.PeriodName.Get(g.PoolBasePeriod(noHistoryPool_)) +
                         " or any later year.");
     rows.kinds.push_back(Report18RowKind::kMissingHistory);
+  }
+  if (result_.projected && i == closed_ + 1 && !linesLeftOut_.empty()) {
+    // Below the notes above, shown and printed with the projected sheet.
+    const Long r = kFirstRow + static_cast<Long>(rows.kinds.size());
+    if (book_.MaxRow() < r) book_.SetMaxRow(r);
+    book_.SetTextRC(r, 1, linesLeftOut_);
+    rows.kinds.push_back(Report18RowKind::kLinesLeftOut);
   }
   Events();
   g.ReportZoom = static_cast<Integer>(book_.ZoomPercent());
@@ -632,7 +646,8 @@ void Report18Builder::FinalPass(Long s, Integer i) {
   Long bodyLast = kFirstRow - 1;
   for (size_t k = 0; k < rows.kinds.size(); ++k) {
     const Report18RowKind kind = rows.kinds[k];
-    if (kind != Report18RowKind::kRoundedFigures && kind != Report18RowKind::kMissingHistory) {
+    if (kind != Report18RowKind::kRoundedFigures && kind != Report18RowKind::kMissingHistory &&
+        kind != Report18RowKind::kLinesLeftOut) {
       bodyLast = kFirstRow + static_cast<Long>(k);
     }
   }

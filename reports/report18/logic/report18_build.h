@@ -33,6 +33,7 @@ enum class Report18RowKind {
   kUnicapLine,         // the UNICAP summary lines
   kRoundedFigures,     // the note that the rounded rows do not add to the totals (under the table)
   kMissingHistory,     // the note about a pool without layers history
+  kLinesLeftOut,       // the projected sheet's note of the inputs file's lines it leaves out
 };
 
 struct Report18SheetRows {

@@ -254,6 +254,11 @@ Report18cBuildResult Report18cBuilder::Run() {
     g.ErrorFlag = 1;
     MsgBox(result_.failure, vbOKOnly + vbCritical, kTitle);
   }
+  if (!result_.linesLeftOut.empty()) {
+    String text;
+    for (const String& note : result_.linesLeftOut) text += (text.empty() ? "" : g.CrLf) + note;
+    MsgBox(text, vbOKOnly + vbInformation, kTitle);
+  }
   if (!result_.leftOut.empty()) {
     String text = "These companies are left out of Report 18c:";
     for (const String& why : result_.leftOut) text += g.CrLf + why;
@@ -432,6 +437,10 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
     place_.Enter(0, "reading the LIFO inputs file");
     const FileResult inputs = ReadLifoInputsFile();
     if (!inputs.ok) throw LeaveOut{"the LIFO inputs file " + g.CurrentInputsFile + " cannot be read: " + inputs.message};
+    if (const String note = LinesLeftOutNote(LinesOfPoolsNotNamed()); !note.empty()) {
+      LogTrace(" Report 18c: " + note);
+      result_.linesLeftOut.push_back(note);
+    }
   }
   std::vector<PoolValues> pools;
   for (Integer p = 1; p <= g.PoolCount; ++p) {

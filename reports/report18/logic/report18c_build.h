@@ -68,6 +68,9 @@ struct Report18cBuildResult {
   bool completed = false;
   String failure;                        // the message of a build that stopped
   std::vector<String> leftOut;           // "<folder>: <why>" per company left out
+  // Per company whose inputs file has lines for pools its setup does not name, what the
+  // projection of its period under way leaves out (LinesLeftOutNote).
+  std::vector<String> linesLeftOut;
   std::vector<Report18cRowKind> kinds;   // Pool Detail rows from 8 on
   Long lastRow = 0;                      // MaxRow of the Pool Detail sheet
   Integer imbalanceWarnings = 0;

@@ -197,7 +197,12 @@ class Report18aBuilder {
   // totals column; and whether some total or proof column does not add up as shown.
   std::array<ShownTotal, 8> proofLines_{};
   bool roundedFiguresOff_ = false;
+  // The note of the inputs file's lines the projection leaves out (LinesLeftOutNote), and
+  // whether the sheet being built is the projected one, which prints it.
+  String linesLeftOut_;
+  bool projectedSheet_ = false;
 };
+
 
 Report18aBuildResult Report18aBuilder::Run() {
   LayerHistoryBatch historyReadOnce;
@@ -217,6 +222,12 @@ Report18aBuildResult Report18aBuilder::Run() {
         if (hooks_.message) {
           hooks_.message("The LIFO inputs file " + g.CurrentInputsFile +
                          " could not be read; Report 18a shows the closed periods only.");
+        }
+      } else {
+        linesLeftOut_ = LinesLeftOutNote(LinesOfPoolsNotNamed());
+        if (!linesLeftOut_.empty()) {
+          LogTrace(" Report 18a: " + linesLeftOut_);
+          if (hooks_.message) hooks_.message(linesLeftOut_);
         }
       }
     }
@@ -369,6 +380,7 @@ void Report18aBuilder::Sheet(Long s, Integer P) {
   proofExpense_ = 0;
   proofLines_ = {};
   roundedFiguresOff_ = false;
+  projectedSheet_ = result_.projected && Projected(P);
 
   book_.SetSheet(s);
   book_.SetGridOptionI(true);
@@ -1117,6 +1129,12 @@ void Report18aBuilder::SetUpPage(Long maxRow, Long lastColumn) {
   }
   const Long printCols = g.PoolCount > 3 ? sheetCols : 5;
   if (roundedFiguresOff_) WidenLastColumnForRunOnTexts(book_, printRows, printRows, printCols);  // printed whole
+  if (projectedSheet_ && !linesLeftOut_.empty()) {
+    // Below them the note of the lines the projection leaves out, in lines as wide as the
+    // printed columns: shown and printed.
+    printRows = WriteNoteLines(book_, printRows == maxRow ? maxRow + 2 : printRows + 1, printCols, linesLeftOut_);
+    result_.sheetRows[static_cast<size_t>(book_.Sheet() - 1)] = printRows;
+  }
   book_.SetSelection(1, 1, std::max<Long>(printRows, 1), printCols);
   book_.UseSelectionAsPrintRange();
   book_.SetPageMarginLeft(0.5);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "core/engine/engine_common.h"
 #include "core/engine/engine_run.h"
@@ -27,6 +28,7 @@
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/kestrix/kestrix.h"
 #include "reports/report16/logic/report16_sheets.h"
@@ -111,6 +113,7 @@ class Report19Runner {
   void WriteRow(Integer pool, Integer p);
   void TotalRow(const Totals& s, const String& label);
   void RoundedFiguresNote(Long sheet, Long row);
+  void LinesLeftOutNotes();
   void FinishDetailSheet();
   void TotalsSheet();
   void RestoreConsolidationCompany();
@@ -140,6 +143,9 @@ class Report19Runner {
   bool erosionSeen_ = false;
   bool inputsMissing_ = false;
   bool inputsRead_ = false;
+  // Per company whose inputs file has lines for pools its setup does not name, what the
+  // projection leaves out (LinesLeftOutNote): told, and noted under the detail sheet.
+  std::vector<String> linesLeftOut_;
   Integer lastReportablePool_ = 0;
   std::map<Integer, PoolHistoryCopy> histories_;  // per pool of the current company
   std::set<String> labelsReported_;
@@ -185,6 +191,7 @@ Report19RunResult Report19Runner::Run() {
       RestoreConsolidationCompany();
     }
     RemoveColumns();
+    if (!linesLeftOut_.empty()) LinesLeftOutNotes();
     if (g.SavingAsExcel == 1) {
       book_.SetShowColHeading(true);
       book_.SetShowRowHeading(true);
@@ -388,6 +395,11 @@ void Report19Runner::ReadInputsOnce() {
   if (NextPeriodInputsFileSaved()) {
     const FileResult read = ReadLifoInputsFile();
     if (!read.ok) RaiseError(kErrPathFileAccess, read.message);
+    if (const String note = LinesLeftOutNote(LinesOfPoolsNotNamed()); !note.empty()) {
+      LogTrace(" Report 19: " + note);
+      if (hooks_.message) hooks_.message(note);
+      linesLeftOut_.push_back(note);
+    }
   }
 }
 
@@ -485,6 +497,18 @@ void Report19Runner::RoundedFiguresNote(Long sheet, Long row) {
   book_.SetSheet(sheet);
   if (book_.MaxRow() < row) book_.SetMaxRow(row);
   book_.SetTextRC(row, 1, kRoundedFiguresNote);
+}
+
+// Under the detail sheet's notes, the notes of the lines the projections left out, in lines
+// as wide as the columns printed; the print range grows to hold them.
+void Report19Runner::LinesLeftOutNotes() {
+  book_.SetSheet(1);
+  Long row = std::max<Long>(detailRow_, book_.MaxRow());
+  for (const String& note : linesLeftOut_) row = WriteNoteLines(book_, row + 1, book_.MaxCol(), note);
+  const String range = book_.PrintRangeText();
+  const size_t cut = range.rfind('$');
+  if (cut != String::npos) book_.SetPrintRangeText(range.substr(0, cut + 1) + CStr(row));
+  book_.SetSelection(10, 3, 10, 3);
 }
 
 void Report19Runner::Company(Integer company) {

@@ -110,6 +110,7 @@ Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
   // which the close books from the pool's inputs (StoreNewPoolBasePeriod), whatever index.
   const bool newPool = g.PoolBasePeriod(pool) == P + 1;
   Double rangeFifo = 0;  // the balance the default FIFO rows spread around
+  String leftOut;        // the note of the inputs file's lines the projection leaves out
   if (newPool) {
     if (NextPeriodInputsFileSaved()) {
       const FileResult read = ReadLifoInputsFile();
@@ -117,6 +118,7 @@ Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
         m.message = read.message;
         return m;
       }
+      leftOut = LinesLeftOutNote(LinesOfPoolsNotNamed());
     }
     g.ResizePeriodHistoryArrays(P + 1);
     // Last year's balance and index are the pool's own: it had none.
@@ -202,6 +204,7 @@ Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
     }
     ClearHistoryPeriod(P + 1);
     m.ok = true;
+    if (!leftOut.empty()) m.message = leftOut + (m.message.empty() ? String() : " " + m.message);
     return m;
   }
   for (size_t r = 0; r < n; ++r) {

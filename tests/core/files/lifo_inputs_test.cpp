@@ -603,8 +603,10 @@ TEST_F(LifoInputsTest, EachLineIsPlacedByItsValues) {
        "line 4 has the pool number 7,105., which is not a pool of the company"},
       {"numbered, pool .", "1   1,745,200.   1.022\r\n.   820,400.   1.024\r\n", {},
        "line 4 has the pool number ., which is not a pool of the company"},
-      {"numbered, pool 5 the company lacks", "1   1,745,200.   1.022\r\n5   999,999.   1.05\r\n", {},
-       "line 4 has the pool number 5, which is not a pool of the company (pools 1 to 4)"},
+      // A pool above the count, up to the most pools a company has, is read aside
+      // (ALineOfAPoolAboveTheCountIsReadAsideAndWrittenAgain); above them it is no pool.
+      {"numbered, pool 151 no company has", "1   1,745,200.   1.022\r\n151   999,999.   1.05\r\n", {},
+       "line 4 has the pool number 151, which is not a pool of the company (pools 1 to 4)"},
       {"numbered, pool -1", "-1   1,745,200.   1.022\r\n", {}, "line 3 has the pool number -1, which is not"},
       {"numbered, pool 2187x", "2187x   1,745,200.   1.022\r\n", {}, "line 3 has the pool number 2187x, which is not"},
       {"numbered, pool $2", "$2   1,745,200.   1.022\r\n", {}, "line 3 has the pool number $2, which is not"},
@@ -665,20 +667,20 @@ TEST_F(LifoInputsTest, ANegativeCostFifoOnlyBesideANegativeFifo) {
   }
 }
 
-// A line for a pool the company lacks, or for pool 0, is no line the file can place: the file
-// is refused, naming it, and nothing is stored (before, both lines were passed over with a
-// note in the log only, and the close went on without their money).
+// A line for a pool no company has (above the most pools), or for pool 0, is no line the file
+// can place: the file is refused, naming it, and nothing is stored (before, both lines were
+// passed over with a note in the log only, and the close went on without their money).
 TEST_F(LifoInputsTest, BadPoolNumbersRefuseTheFileNamingTheLine) {
   Company(CostMethod, 1, 3);
   g.InputFifo(1) = 55;
   FileResult r = ReadText(
       "Data fields included in file:Pool number,FIFO,Current index\r\n"
-      "1   100   1.01\r\n7   700   1.07\r\n0   5   1.5\r\n3   300   1.03\r\n");
+      "1   100   1.01\r\n151   700   1.07\r\n0   5   1.5\r\n3   300   1.03\r\n");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(g.InputFifo(1), 55);
   EXPECT_EQ(g.InputFifo(3), 0);
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_NE(messages_[0].find("act12_10.prn could not be read: line 3 has the pool number 7, which is not a pool of "
+  EXPECT_NE(messages_[0].find("act12_10.prn could not be read: line 3 has the pool number 151, which is not a pool of "
                               "the company (pools 1 to 3)"),
             std::string::npos)
       << messages_[0];
@@ -982,6 +984,68 @@ TEST_F(LifoInputsTest, ALineOfAPoolNotNamedIsWrittenAgainBySavesButNotByTheRebui
   ASSERT_TRUE(ReadText(heading + "2   5.   1.02\r\n").ok);
   EXPECT_EQ(LinesOfPoolsNotNamed(), (std::vector<LineOfPoolNotNamed>{{2, 5}}));
   ResizeCompanyArrays();
+  EXPECT_TRUE(LinesOfPoolsNotNamed().empty());
+}
+
+// A line for a pool above the company's pool count (up to the most pools a company has) is a
+// line for a pool the setup does not name: read aside into no input array (they stay sized
+// to the count), kept as the writer writes it, with the index it gave a pool without FIFO,
+// and written again after the company's pools by every save; the other pools' inputs are
+// read as without it. Cost and retail with a layer pricing index alike. A pool number above
+// the most pools refuses the file as before. Before, any line above the count refused it.
+TEST_F(LifoInputsTest, ALineOfAPoolAboveTheCountIsReadAsideAndWrittenAgain) {
+  struct Case {
+    Integer basis, method;
+    const char* fieldList;
+    const char* values;  // of the lines of pools 1 to 3 and the line above the count
+    const char* kept;    // the kept line after its pool number; nullptr: as pool 1's is written
+  };
+  const Case cases[] = {
+      {CostMethod, 1, "Pool number,FIFO,Current index", "1,745,200.   1.022", nullptr},
+      // Pool 1's line is written with the index 1 it reads as.
+      {CostMethod, 1, "Pool number,FIFO,Current index", ".   1.018", ".                  1.018       "},
+      {RetailMethod, 5, "Pool number,Retail FIFO,Current index,Layer pricing current index,LIFO Cost Complement,Cost FIFO",
+       "2,000.   1.04   1.03   .65   1,300", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fieldList) + ": " + c.values);
+    for (const Integer above : {4, 9, 150}) {
+      SCOPED_TRACE(above);
+      Company(c.basis, c.method, 3);
+      const std::string heading = std::string("Data fields included in file:") + c.fieldList + "\r\n\r\n";
+      const std::string aboveText = std::to_string(above) + "   " + c.values + "\r\n";
+      ASSERT_TRUE(ReadText(heading + "1   " + c.values + "\r\n" + aboveText + "2   " + c.values + "\r\n3   " +
+                           c.values + "\r\n")
+                      .ok);
+      EXPECT_EQ(g.InputFifo.UBound(), 3);
+      EXPECT_EQ(LinesOfPoolsNotNamed(), (std::vector<LineOfPoolNotNamed>{{above, g.InputFifo(1)}}));
+      EXPECT_EQ(g.InputFifo(3), g.InputFifo(1));
+
+      ASSERT_TRUE(WriteLifoInputsFile().ok);
+      const std::vector<std::string> lines = Lines("act12_10.prn");
+      ASSERT_EQ(lines.size(), 8u);
+      const String pool1 = lines[4];
+      EXPECT_EQ(pool1.substr(0, 4), "1   ");
+      EXPECT_EQ(lines[5].substr(0, 4), "2   ");
+      EXPECT_EQ(lines[6].substr(0, 4), "3   ");
+      // As pool 1's line, the index it gave (not the 1 a pool without FIFO reads as) too,
+      // after the company's pools.
+      const String number = std::to_string(above);
+      EXPECT_EQ(lines[7].substr(0, 4), number + String(4 - number.size(), ' '));
+      EXPECT_EQ(lines[7].substr(4), c.kept != nullptr ? String(c.kept) : pool1.substr(4)) << lines[7];
+      // Read again, written again: the same bytes.
+      const std::string written = Bytes("act12_10.prn");
+      ASSERT_TRUE(ReadLifoInputsFile().ok);
+      ASSERT_TRUE(WriteLifoInputsFile().ok);
+      EXPECT_EQ(Bytes("act12_10.prn"), written);
+    }
+  }
+  Company(CostMethod, 1, 3);
+  const FileResult refused =
+      ReadText("Data fields included in file:Pool number,FIFO,Current index\r\n\r\n151   100.   1.05\r\n");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.message.find("line 3 has the pool number 151, which is not a pool of the company"), String::npos)
+      << refused.message;
   EXPECT_TRUE(LinesOfPoolsNotNamed().empty());
 }
 

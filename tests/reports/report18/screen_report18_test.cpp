@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
@@ -25,6 +26,7 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/command_output.h"
+#include "tests/support/printed_geometry.h"
 #include "tests/support/printed_page.h"
 #include "tests/support/history_company.h"
 #include "tests/support/open_company_copy.h"
@@ -151,6 +153,50 @@ TEST_F(Report18ScreenTest, PrintReportPrintsTheCurrentSheet) {
   EXPECT_FALSE(Forms::IsLoaded<frmRpt18>());
   EXPECT_EQ(String(g.WithUnicap), " ");
   EXPECT_EQ(menu->GetWindowState(), WindowState::Minimized);
+}
+
+// A line of the inputs file for a pool the company setup does not name (pool 3 of a company of
+// 2 pools): Report 18 says on opening that its projection leaves the line out, and prints it
+// under the projected sheet's table, every word inside the printed area and none cut short.
+TEST_F(Report18ScreenTest, TheProjectedSheetPrintsTheLineItLeavesOut) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) reads the printed sheet";
+  std::ofstream(dir.path() + "/act12_04.prn", std::ios::binary | std::ios::app)
+      << "3   5,000.             1.05        0.6         3,000          \r\n";
+  const String said = "has a line for pool 3 (FIFO 5,000), which is not in the company setup: it is left out of the "
+                      "projection of the period under way.";
+  ReportFormFrame::SetPrinter(nullptr);
+  const char* shots = std::getenv("TW_SHOTS_DIR");  // keeps the PDF file there
+  SetPdfPrintFolder(shots != nullptr ? String(shots) : String(dir.path()));
+  frmRpt18* screen = nullptr;
+  {
+    ScriptedDialogs script;
+    script.ExpectMsgBox("Report 18", TextMatch::Contains(said), vbOK);
+    screen = Open(false);
+    script.Verify();
+  }
+  ASSERT_NE(screen, nullptr);
+  WorkbookGrid& book = screen->Book();
+  book.SetSheet(1);  // the period under way
+  for (Long k = 1; k <= book.NumSheets(); ++k) book.SetSheetIsSelected(k, k == 1);
+  g.SkipPrintDialog = 1.0f;
+  g.ReportFilePrefix = "LEFTOUT-";
+  ScopedPrintJournal journal;
+  screen->Command2_Click();
+  ASSERT_EQ(journal.Size(), 1u);
+  const PrintRecord printed = journal.Since(0).at(0);
+  const auto text = test_support::CheckedPageText(printed);
+  ASSERT_TRUE(text.has_value());
+  String words;  // the page's words, one blank between them
+  for (const char ch : *text) {
+    const bool blank = ch == ' ' || ch == '\n' || ch == '\r' || ch == '\f';
+    if (!blank) words += ch;
+    else if (!words.empty() && words.back() != ' ') words += ' ';
+  }
+  EXPECT_NE(words.find(said), String::npos) << words;
+  for (const std::string& outside : test_support::WordsOutsidePrintedArea(printed.pdf_file, book, {1}))
+    ADD_FAILURE() << outside;
+  g.ReportFilePrefix.clear();
+  ResetPrinterChoice();
 }
 
 TEST_F(Report18ScreenTest, PrintFailureIsTold) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "core/engine/period_close.h"
@@ -201,6 +202,48 @@ TEST_F(Report18aScreenTest, PrintedSheetShowsTheIndexesOfAPoolWithoutLifoCost) {
   for (size_t at = text->find("1.061193"); at != std::string::npos; at = text->find("1.061193", at + 1)) ++shown;
   EXPECT_EQ(shown, 3u) << *text;  // rows 8 and 10, and the average of row 8 on the totals
   EXPECT_NE(text->find("n/a"), std::string::npos);
+  g.ReportFilePrefix.clear();
+  ResetPrinterChoice();
+}
+
+// A line of the inputs file for a pool the company setup does not name (pool 3 of a company of
+// 2 pools): Report 18a says on opening that its projection leaves the line out, and prints it
+// under the projected sheet's table, every word inside the printed area.
+TEST_F(Report18aScreenTest, TheProjectedSheetPrintsTheLineItLeavesOut) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) reads the printed sheet";
+  std::ofstream(dir.path() + "/act12_04.prn", std::ios::binary | std::ios::app)
+      << "3   5,000.             1.05        \r\n";
+  const String said = "has a line for pool 3 (FIFO 5,000), which is not in the company setup: it is left out of the "
+                      "projection of the period under way.";
+  PrintToPdfFiles();
+  {
+    ScriptedDialogs script;
+    script.ExpectMsgBox("Report 18a", TextMatch::Contains(said), vbOK);
+    menu->Command34_Click();
+    script.Verify();
+  }
+  frmrpt18a* screen = Forms::Find<frmrpt18a>();
+  ASSERT_NE(screen, nullptr);
+  WorkbookGrid& book = screen->tblRpt18a();
+  book.SetSheet(1);  // the period under way
+  for (Long k = 1; k <= book.NumSheets(); ++k) book.SetSheetIsSelected(k, k == 1);
+  g.SkipPrintDialog = 1.0f;
+  g.ReportFilePrefix = "LEFTOUT-";
+  ScopedPrintJournal journal;
+  screen->Command2_Click();
+  ASSERT_EQ(journal.Size(), 1u);
+  const PrintRecord printed = journal.Since(0).at(0);
+  const auto text = test_support::CheckedPageText(printed);
+  ASSERT_TRUE(text.has_value());
+  String words;  // the page's words, one blank between them
+  for (const char ch : *text) {
+    const bool blank = ch == ' ' || ch == '\n' || ch == '\r' || ch == '\f';
+    if (!blank) words += ch;
+    else if (!words.empty() && words.back() != ' ') words += ' ';
+  }
+  EXPECT_NE(words.find(said), String::npos) << words;
+  for (const std::string& outside : test_support::WordsOutsidePrintedArea(printed.pdf_file, book, {1}))
+    ADD_FAILURE() << outside;
   g.ReportFilePrefix.clear();
   ResetPrinterChoice();
 }
