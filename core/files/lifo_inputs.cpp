@@ -933,7 +933,7 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t liste
   const long poolCount = g.PoolCount;
   PoolLines read{Inputs{g.InputFifo, g.InputCurrentIndex, g.InputLifoCostComplement, g.InputFifoCostComplement,
                         g.InputLayerPricingIndex},
-                 g.CurrentPool, {}};
+                 g.CurrentPool, {}, {}};
   Inputs& in = read.in;
   for (BArray<Double>* a : {&in.fifo, &in.index, &in.lcc, &in.fcc, &in.lpi}) EnsurePools(*a, poolCount);
   // The values of the lines of pools above the company's count: a pool no setup of it names
