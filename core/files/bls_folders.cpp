@@ -112,11 +112,11 @@ void TellBlsFilePassedOver(const FolderFileLook& look, const String& name, const
          vbOKOnly + vbExclamation, "BLS FILE NOT LOOKED FOR");
 }
 
-bool BlsFilesMayBeThere(const String& pattern) {
+bool BlsFilesMayBeThere(const String& pattern, bool tellUser) {
   const FolderFileLook look = LookInFolders(BlsFolderSearchOrder(), pattern);
   if (!look.path.empty()) return true;
   if (look.passedOver.empty()) return false;
-  if (FirstTimeTold(look.passedOver + "|" + pattern + "|may hold")) {
+  if (tellUser && FirstTimeTold(look.passedOver + "|" + pattern + "|may hold")) {
     // Why the folder could not be listed; what the refusal adds of the name holds for one name only.
     String why = look.refusal;
     if (const std::size_t so = why.find(", so "); so != String::npos) why.erase(so);

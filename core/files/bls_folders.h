@@ -60,9 +60,10 @@ void TellBlsFilePassedOver(const FolderFileLook& look, const String& name, const
 // "*final.ppi"), as the settings and the screens that offer a kind of BLS index only when its
 // files are there ask it: one of them holds such a file, or none that could be listed does
 // and one could not be listed. Then it may hold them spelt in another case, so it is never
-// taken for holding none: the user is told once a run, naming the folder and why, that the
-// program goes on as if it held them.
-bool BlsFilesMayBeThere(const String& pattern);
+// taken for holding none; with `tellUser` the user is told once a run, naming the folder and
+// why, that the program goes on as if it held them (the screens that show what hangs on it
+// tell; the settings file's read and write, which keep what it holds, do not).
+bool BlsFilesMayBeThere(const String& pattern, bool tellUser);
 
 // The folders of the search order as a message names them: this system's separators, no
 // trailing separator, separated by ", ".
