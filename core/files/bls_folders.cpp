@@ -67,22 +67,67 @@ FolderFileLook LookInFolders(const std::vector<String>& folders, const String& n
   return look;
 }
 
+namespace {
+
+// A folder as a message names it: this system's separators, no trailing separator, and "the
+// company folder" before the open company's.
+String FolderShown(const String& folder, bool withWhose) {
+  String shown = NormalizeSeparators(folder);
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  if (!withWhose) return shown;
+  return folder == g.DiskDriveDefault ? "the company folder " + shown : shown;
+}
+
+// True the first time a run of the program `key` is asked.
+bool FirstTimeTold(const String& key) {
+  static std::set<String> told;
+  return told.insert(UCase(key)).second;
+}
+
+}  // namespace
+
 FolderFileLook FindBlsReferenceFile(const String& name, bool skipSameDataRoot) {
   const FolderFileLook look = LookInFolders(BlsFolderSearchOrder(skipSameDataRoot), name);
-  if (look.path.empty() || look.passedOver.empty()) return look;
+  if (!look.path.empty()) TellBlsFilePassedOver(look, name, String());
+  return look;
+}
+
+void TellBlsFilePassedOver(const FolderFileLook& look, const String& name, const String& withoutIt) {
+  if (look.passedOver.empty()) return;
   const std::size_t cut = look.path.find_last_of("\\/");
   const String takenFolder = cut == String::npos ? String() : look.path.substr(0, cut + 1);
-  if (SamePath(takenFolder, look.passedOver)) return look;  // that folder's own file
-  static std::set<String> told;
-  if (!told.insert(UCase(look.passedOver) + "|" + UCase(name) + "|" + UCase(look.path)).second) return look;
-  String folder = NormalizeSeparators(look.passedOver);
-  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  const String whose = look.passedOver == g.DiskDriveDefault ? "the company folder " + folder : folder;
-  MsgBox("The file " + name + " of " + whose + " spelt in another case could not be looked for: " + look.refusal +
-             "." + g.CrLf + g.CrLf + "The program takes " + NormalizeSeparators(look.path) + " instead." + g.CrLf +
-             g.CrLf + "To have the file of " + folder + " taken, name it " + name + ", spelt exactly so.",
+  if (!look.path.empty() && SamePath(takenFolder, look.passedOver)) return;  // that folder's own file
+  if (!FirstTimeTold(look.passedOver + "|" + name + "|" + look.path)) return;
+  const String folder = FolderShown(look.passedOver, false);
+  const String said = "The file " + name + " of " + FolderShown(look.passedOver, true) +
+                      " spelt in another case could not be looked for: " + look.refusal + "." + g.CrLf + g.CrLf;
+  if (look.path.empty()) {
+    MsgBox(said + "None is taken in its place. A file of " + folder + " is read when named " + name +
+               ", spelt exactly so." + (withoutIt.empty() ? String() : g.CrLf + g.CrLf + withoutIt),
+           vbOKOnly + vbExclamation, "BLS FILE NOT LOOKED FOR");
+    return;
+  }
+  MsgBox(said + "The program takes " + NormalizeSeparators(look.path) + " instead." + g.CrLf + g.CrLf +
+             "To have the file of " + folder + " taken, name it " + name + ", spelt exactly so.",
          vbOKOnly + vbExclamation, "BLS FILE NOT LOOKED FOR");
-  return look;
+}
+
+bool BlsFilesMayBeThere(const String& pattern, bool tellUser) {
+  const FolderFileLook look = LookInFolders(BlsFolderSearchOrder(), pattern);
+  if (!look.path.empty()) return true;
+  if (look.passedOver.empty()) return false;
+  if (tellUser && FirstTimeTold(look.passedOver + "|" + pattern + "|may hold")) {
+    // Why the folder could not be listed; what the refusal adds of the name holds for one name only.
+    String why = look.refusal;
+    if (const std::size_t so = why.find(", so "); so != String::npos) why.erase(so);
+    MsgBox("No folder the program looks in for the BLS files holds a " + pattern + " file, and " +
+               FolderShown(look.passedOver, true) + " could not be searched for one: " + why + "." + g.CrLf +
+               g.CrLf + "It may hold such files spelt in another case, so the program goes on as if it held them: "
+               "the settings and screens of that kind of index are kept. A file there is read when named as the "
+               "program names it, spelt exactly so.",
+           vbOKOnly + vbExclamation, "BLS FILES NOT LOOKED FOR");
+  }
+  return true;
 }
 
 }  // namespace tw

@@ -30,10 +30,11 @@ bool DataRootIsProgramFolder();
 // then returned with the pattern. A folder that cannot be read counts as not holding it.
 String FindInBlsFolders(const String& name, bool skipSameDataRoot = false);
 
-// A look for the file `name` (no wildcard) through `folders` (each ending in "\"), in order:
-// the first that holds it, and the first folder before it (before every one, when none holds
-// it) where it could not be looked for, with why (LookupRefusal): a folder that cannot be
-// listed may hold it spelt in another case.
+// A look for the file `name` through `folders` (each ending in "\"), in order: the first that
+// holds it, and the first folder before it (before every one, when none holds it) where it
+// could not be looked for, with why (LookupRefusal): a folder that cannot be listed may hold it
+// spelt in another case. With a wildcard pattern ("*.ppi") the path is the first folder's
+// with the pattern, and a folder that cannot be listed is one where it could not be looked for.
 struct FolderFileLook {
   String path;        // folder & name of the first folder holding it, "" when none does
   String passedOver;  // the folder where it could not be looked for, "" when none
@@ -47,6 +48,22 @@ FolderFileLook LookInFolders(const std::vector<String>& folders, const String& n
 // which file is taken in place of that folder's own: once a run of the program for that
 // folder and file, the way the IPIC run tells of its index files.
 FolderFileLook FindBlsReferenceFile(const String& name, bool skipSameDataRoot = false);
+
+// Tells the user, once a run of the program for that folder, file and outcome, that the BLS
+// file `name` could not be looked for in `look.passedOver` and which file is taken in its place
+// (`look.path`), or, where no folder holds it, that the file there is read only when spelt as
+// the program names it, followed by `withoutIt` (what the program does without it). Nothing
+// when no folder was passed over or the file taken is that folder's own.
+void TellBlsFilePassedOver(const FolderFileLook& look, const String& name, const String& withoutIt);
+
+// Whether the folders of the search order may hold a file matching `pattern` ("*.ppi",
+// "*final.ppi"), as the settings and the screens that offer a kind of BLS index only when its
+// files are there ask it: one of them holds such a file, or none that could be listed does
+// and one could not be listed. Then it may hold them spelt in another case, so it is never
+// taken for holding none; with `tellUser` the user is told once a run, naming the folder and
+// why, that the program goes on as if it held them (the screens that show what hangs on it
+// tell; the settings file's read and write, which keep what it holds, do not).
+bool BlsFilesMayBeThere(const String& pattern, bool tellUser);
 
 // The folders of the search order as a message names them: this system's separators, no
 // trailing separator, separated by ", ".

@@ -777,6 +777,24 @@ String CompanySetupPeriodLine(int period, const String& label, const std::vector
 // Writer
 
 namespace {
+// What the company folder holds when more than one setup file stands in it, the name spelt in
+// other letter case ("The company folder ... holds more than one company setup file, ..."): a
+// program that looks names up regardless of case may take either. "" when one stands or the
+// folder cannot be listed (a folder the members may pass but not list: none can be seen).
+String SetupFileSpellingsText(const String& folder) {
+  std::vector<String> spellings;
+  try {
+    spellings = FindMatches(folder, kCompanySetupFileName);
+  } catch (const std::exception& e) {
+    Trace(" Setup files in other letter case not looked for: " + files_detail::ErrorDescription(e));
+  }
+  if (spellings.size() < 2) return String();
+  String list;
+  for (const String& name : spellings) list += (list.empty() ? "" : ", ") + name;
+  return "The company folder " + folder + " holds more than one company setup file, the name spelt in other letter "
+         "case: " + list + ".";
+}
+
 // Raised by the writer of a new setup file when another program put a file at its name (in
 // any letter case) between the check that none stood and the file's putting in place.
 struct SetupFileStands {};
@@ -974,6 +992,19 @@ FileResult WriteSetupFile(bool asNewFile) {
       return result;
     }
     const auto lock = LockCompanyForWrite(ParentPath(path));
+    // Over two setup files (another put beside the one read since), the one written would be
+    // read by some programs and the other by others: neither is written until one is left.
+    if (!asNewFile) {
+      const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
+      if (const String both = SetupFileSpellingsText(folder); !both.empty()) {
+        Fail(result,
+             "The company setup file " + path + " was not written: " + both + " Another program may read another "
+                 "of them. Keep the one that is the company's setup and remove or rename the others, then make the "
+                 "change again. Every file keeps its previous contents.",
+             kSetupTitle);
+        return result;
+      }
+    }
     if (asNewFile) {
       try {
         AtomicWriteNewFile(path, out);
@@ -1108,21 +1139,12 @@ FileResult ReadCompanySetupOrFail() {
     // A second setup file, its name spelt in other letter case (another program's, put beside
     // the one read, a new company's first one too): a program that looks names up regardless
     // of case may take either, so both are named at every opening until one is left.
-    std::vector<String> spellings;
-    try {
-      spellings = FindMatches(folder, kCompanySetupFileName);
-    } catch (const std::exception& e) {
-      Trace(" Setup files in other letter case not looked for: " + files_detail::ErrorDescription(e));
-    }
-    if (spellings.size() > 1) {
-      String list;
-      for (const String& name : spellings) list += (list.empty() ? "" : ", ") + name;
+    if (const String both = SetupFileSpellingsText(folder); !both.empty()) {
       files_detail::Tell(result,
-           "The company folder " + folder + " holds more than one company setup file, the name spelt in other "
-           "letter case: " + list + ". This program read " + BaseName(shown.empty() ? g.WhereFile : shown) +
-               "; another program may read another of them. Keep the one that is the company's setup and remove "
-               "or rename the others.",
-           kSetupTitle);
+                         both + " This program read " + BaseName(shown.empty() ? g.WhereFile : shown) +
+                             "; another program may read another of them. Keep the one that is the company's setup "
+                             "and remove or rename the others.",
+                         kSetupTitle);
     }
   }
   // What a change whose journal is gone left, here and beside the inputs files the setup

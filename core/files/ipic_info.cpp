@@ -758,8 +758,8 @@ void ForgetRefusedIpicChoices() {
                 choices.end());
 }
 
-bool CpiReferenceFileFound() { return !FindInBlsFolders("*.cpi").empty(); }
-bool PpiReferenceFileFound() { return !FindInBlsFolders("*.ppi").empty(); }
+bool CpiReferenceFileFound() { return BlsFilesMayBeThere("*.cpi", false); }
+bool PpiReferenceFileFound() { return BlsFilesMayBeThere("*.ppi", false); }
 
 FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName, bool exists) {
   FileResult result;

@@ -166,7 +166,9 @@ IpicInfoDifference IpicInfoDifferenceFromFile();
 // Whether a BLS reference file ("*.cpi" / "*.ppi") is found in one of the places of
 // BlsFolderSearchOrder (core/files/bls_folders.h): the company folder, the "bls" folder of
 // the program folder, the program folder, the "bls" folder of the data folder or the data
-// folder.
+// folder; or may be there, in a folder that could not be searched (BlsFilesMayBeThere): the
+// settings of that index then are read and written as if it were, and the screens that show
+// them say so.
 bool CpiReferenceFileFound();
 bool PpiReferenceFileFound();
 

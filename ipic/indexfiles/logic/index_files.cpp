@@ -502,12 +502,31 @@ void IndexFileService::ListFiles(bool& multipleFolders, Integer& cpiPresent, Int
   }
 }
 
+void IndexFileService::TellSchedulePassedOver(const String& indexFolder, bool haveSchedule) {
+  // The schedule read is the index folder's; a folder of the search order up to it that could
+  // not be searched may hold one spelt in another case, which is never passed over unsaid.
+  std::vector<String> folders;
+  for (const String& f : BlsFolderSearchOrder(true)) {
+    folders.push_back(f);
+    if (NamesEqualNoCase(f, indexFolder)) break;
+  }
+  if (folders.empty() || !NamesEqualNoCase(folders.back(), indexFolder)) folders.push_back(indexFolder);
+  FolderFileLook look = LookInFolders(folders, "dates.bls");
+  look.path = haveSchedule ? indexFolder + "dates.bls" : String();
+  Trapped("schedule not looked for", [&] {
+    TellBlsFilePassedOver(look, "dates.bls",
+                          "Without a release schedule every kind of index file present is taken as due, as when "
+                          "there is none.");
+  });
+}
+
 bool IndexFileService::ScheduleAndDueTest(Integer cpiPresent, Integer ppiPresent, Integer& cpiDue, Integer& ppiDue,
                                           String& cpiYear, String& ppiYear, const String& currentIndexYear) {
   WorkbookGrid& grid = screen_.FileGrid();
   const String folder = Cell(0, 0);
   const String schedulePath = folder + "dates.bls";
   const bool haveSchedule = !folder.empty() && ExistQuietly(schedulePath);
+  if (!folder.empty()) TellSchedulePassedOver(folder, haveSchedule);
   std::vector<String> schedule;
   bool ended = false;
   if (haveSchedule && (cpiPresent == 1 || ppiPresent == 1)) {

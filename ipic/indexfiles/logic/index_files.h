@@ -129,6 +129,9 @@ class IndexFileService {
  private:
   bool WaitForTransfer(long& pollCount);
   void ListFiles(bool& multipleFolders, Integer& cpiPresent, Integer& ppiPresent);
+  // Says which release schedule is read, or that none is, where a folder of the search order up
+  // to the index folder could not be searched for it.
+  void TellSchedulePassedOver(const String& indexFolder, bool haveSchedule);
   bool ScheduleAndDueTest(Integer cpiPresent, Integer ppiPresent, Integer& cpiDue, Integer& ppiDue,
                           String& cpiYear, String& ppiYear, const String& currentIndexYear);
   void BuildDownloadList(Integer cpiDue, Integer ppiDue, const String& cpiYear, const String& ppiYear,

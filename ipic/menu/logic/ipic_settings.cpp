@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/state/layer_pricing.h"
+#include "core/files/bls_folders.h"
 #include "core/files/ipic_info.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
@@ -213,6 +214,9 @@ IpicSettingsForm LoadIpicSettingsForm() {
   form.check10 = g.FivePercentTest() != 0;
   form.check11 = g.UseSpread8ForXls() != 0;
   form.list3 = g.IncludePpiMissingIndexes() == 0 ? kMissingPpiExclude : kMissingPpiSubstitute;
+  // The CPI and PPI settings (the missing index option, the pool numbers) are kept where a
+  // folder that could not be searched may hold that kind's files: the screen says so.
+  for (const char* kind : {"*.cpi", "*.ppi"}) static_cast<void>(BlsFilesMayBeThere(kind, true));
   if (dualIndex) {
     form.label2 = "Deflator index month";
     form.label13 = "Deflator prior index month";

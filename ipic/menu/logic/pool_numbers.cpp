@@ -135,7 +135,7 @@ void BuildPpiSheet(WorkbookGrid& grid) {
   FillPoolNumbers(grid, PoolNumberList::Ppi);
 }
 
-bool FileInBlsFolders(const char* pattern) { return !FindInBlsFolders(pattern).empty(); }
+bool FileInBlsFolders(const char* pattern) { return BlsFilesMayBeThere(pattern, true); }
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 // say why). The run's index file, the category lists and the weights go on to another folder's
 // copy but say which they take in place of the company's own (or, where none is, that the file
 // may be in the folder that could not be searched), and the index file survey names the folders
-// it could not list.
+// it could not list and says that it reads no release schedule in place of the company's.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -312,7 +312,9 @@ TEST_F(UnlistedCompanyFolderTest, AFileInAnotherCaseIsNeverTakenForMissing) {
             "are listed): | " +
             co.string() + "/ (it cannot be listed: Permission denied) | " + data.string() +
             "/ (it cannot be listed: Permission denied)",
-        "MULTIPLE FOLDERS WITH .PPI OR .CPI FILES!"}},
+        "BLS FILE NOT LOOKED FOR: The file dates.bls of the company folder " + co.string() +
+            " spelt in another case could not be looked for: " + cannotLookFor("dates.bls") + ".",
+        "None is taken in its place.", "MULTIPLE FOLDERS WITH .PPI OR .CPI FILES!"}},
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);

@@ -1,0 +1,131 @@
+// A colleague puts a second company setup file beside the one the program read, its name spelt
+// in other letter case, while the company is open. Every change that writes the setup
+// (Screen 3's Save As, Company Setup's Main Menu, the main menu's close) sees both at the write,
+// names them and writes nothing: a program that looks names up regardless of case may read
+// either, so neither is written over until one is left. Once the colleague's is gone, the same
+// change is made.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app_test_support.h"
+#include "core/files/company_setup.h"
+#include "core/state/shared_state.h"
+#include "input/frmScreen3.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/ui/forms.h"
+#include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "shell/screens/frmCoSelect.h"
+#include "shell/screens/frmCopyR.h"
+#include "tests/support/test_files.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SecondSetupFileTest : public app_test::SampleCompaniesTest {
+ protected:
+  // The company list (the start screen first, as the program starts), then LakesideStores.
+  frmMAIN* OpenLakeside() {
+    if (!Forms::IsLoaded<frmCoSelect>()) Forms::Get<frmCopyR>();
+    if (frmCopyR* start = Forms::Find<frmCopyR>()) start->Timer1_Timer();
+    QApplication::processEvents();
+    frmCoSelect* list = Forms::Find<frmCoSelect>();
+    if (list == nullptr) return nullptr;
+    for (std::size_t i = 0; i < list->TreeItems().size(); ++i)
+      if (list->TreeItems()[i].text.rfind("LakesideStores - ", 0) == 0) list->SelectTreeItem(static_cast<int>(i));
+    list->Command1_Click();
+    return Forms::Find<frmMAIN>();
+  }
+};
+
+TEST_F(SecondSetupFileTest, ASetupFilePutBesideItMeanwhileStopsEveryWriteOfTheSetup) {
+  const fs::path co = root_ / "data" / "LakesideStores";
+  const std::string theirs = "File named COINFOW.DAT: a colleague's copy\r\n";
+  struct Road {
+    const char* name;
+    // The change as the user makes it from the main menu, with or without the colleague's file
+    // beside the setup; true when it was made.
+    std::function<bool(frmMAIN*, ScriptedDialogs&, bool)> make;
+  };
+  const Road roads[] = {
+      {"Screen 3's Save As",
+       [&co](frmMAIN* menu, ScriptedDialogs& dialogs, bool) {
+         dialogs.ExpectOpenFile("LOAD LIFO DATA FILE", (co / "inputs1_31_2017.prn").string());
+         menu->Command11_Click();
+         frmScreen3* screen3 = Forms::Find<frmScreen3>();
+         EXPECT_NE(screen3, nullptr);
+         if (screen3 == nullptr) return false;
+         dialogs.ExpectSaveFile(TextMatch::Any(), (co / "inputs_copy.prn").string());
+         const String before = g.CurrentInputsFile;
+         screen3->Save_File_As_Click();
+         const bool made = g.CurrentInputsFile != before;
+         Forms::Unload<frmScreen3>();
+         return made;
+       }},
+      {"Company Setup's Main Menu",
+       [](frmMAIN* menu, ScriptedDialogs& dialogs, bool) {
+         menu->Command3_Click();
+         FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+         EXPECT_NE(setup, nullptr);
+         if (setup == nullptr) return false;
+         setup->Command3_Click();  // the periods sheet
+         EXPECT_TRUE(setup->Book().UserEdit(6, 1, "JAN 2016"));
+         setup->cmdContinuea_Click();
+         const bool made = !Forms::IsLoaded<FrmCoInfoA>();  // the screen stays when nothing was saved
+         if (!made) {
+           dialogs.ExpectMsgBox("COMPANY SETUP NOT SAVED", TextMatch::Any(), vbYes);
+           Forms::Unload<FrmCoInfoA>();
+         }
+         return made;
+       }},
+      {"the main menu's close",
+       [](frmMAIN* menu, ScriptedDialogs& dialogs, bool secondStands) {
+         dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+         if (secondStands)
+           dialogs.ExpectMsgBox("PERIOD CLOSE FAILED", TextMatch::Contains("holds more than one company setup file"),
+                                vbOK);
+         menu->Command9_Click();
+         return g.ErrorFlag == 0;
+       }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    ScriptedDialogs dialogs;
+    frmMAIN* menu = OpenLakeside();
+    ASSERT_NE(menu, nullptr);
+    // The colleague's file, put there after the opening read the company's.
+    test_support::WriteTextFile(co / "COINFOW.DAT", theirs);
+    const std::map<String, std::string> before = test_support::FolderSnapshot(co);
+    messages_.clear();
+    EXPECT_FALSE(road.make(menu, dialogs, true));
+    EXPECT_EQ(test_support::FolderSnapshot(co), before);  // nothing written, theirs neither
+    bool named = false;
+    for (const String& message : messages_) {
+      named = named || (message.find("The company setup file " + (co / "coinfow.dat").string() +
+                                     " was not written: The company folder ") != String::npos &&
+                        message.find(" holds more than one company setup file, the name spelt in other letter "
+                                     "case: ") != String::npos &&
+                        message.find("coinfow.dat") != String::npos && message.find("COINFOW.DAT") != String::npos);
+    }
+    EXPECT_TRUE(named) << (messages_.empty() ? String("nothing shown") : messages_.front());
+    // With the colleague's file gone, the same change is made.
+    fs::remove(co / "COINFOW.DAT");
+    messages_.clear();
+    menu = Forms::Find<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(road.make(menu, dialogs, false));
+    menu = Forms::Find<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    menu->Command6_Click();  // Select different company
+  }
+}
+
+}  // namespace
+}  // namespace tw
