@@ -116,16 +116,14 @@ struct RefusedIpicLines {
   std::vector<Choice> choices;
 };
 
-// What the last read took from two lines whose reading fills in a value the file does not
-// hold (an empty inflation factor reads as 100%, and Spread 8 is always on): the write puts
-// back the file's own text while the value in force is still the one the read gave, so that
-// writing the settings of a company keeps what was saved for it.
+// What the last read took from the line whose reading fills in a value the file does not
+// hold (an empty inflation factor reads as 100%): the write puts back the file's own text
+// while the value in force is still the one the read gave, so that writing the settings of a
+// company keeps what was saved for it.
 struct AsRead {
   String folder;  // DiskDriveDefault of the read; empty when nothing was read
   bool factorLine = false;
   String factorText, factorInForce;
-  bool spread8Line = false;
-  String spread8Text, spread8InForce;
   String file;  // the file read
   RefusedIpicLines refused;
 };
@@ -134,8 +132,6 @@ AsRead& LastRead() {
   static AsRead read;
   return read;
 }
-
-String Spread8InForce() { return g.UseSpread8ForXls() == 1 || g.UseSpread8 == 1 ? "Y" : "N"; }
 
 // The last read was of the company open now.
 bool ReadOfThisCompany() {
@@ -212,13 +208,16 @@ struct ReadState {
   bool blsLinePresent = false;
   bool factorLine = false;
   String factorText;
-  bool spread8Line = false;
-  String spread8Text;
   bool harmonicRead = false;
   bool tableOn[3] = {false, false, false};
   String writtenInFolder;  // the folder the file's title line says it was written in
   RefusedIpicLines refused;
+  // What the read refused, by line, told once the whole file is read (a choice line only when
+  // no later line of its key decided the setting).
+  std::vector<std::pair<long, String>> refusals;
 };
+
+void Refuse(ReadState& st, long lineNumber, const String& message) { st.refusals.emplace_back(lineNumber, message); }
 
 bool HasDigit(const String& text) { return text.find_first_of("0123456789") != String::npos; }
 bool AllDigits(const String& text) { return !text.empty() && text.find_first_not_of("0123456789") == String::npos; }
@@ -235,9 +234,10 @@ enum class IpicChoice {
   YearEndMonth, IndexMonth, PriorYearIndexMonth, InflatorIndexMonth, InflatorPriorYearIndexMonth,
   CurrentYearIndexType, PriorYearIndexType, AutoPoolNumbers, Multiply80Cumulative, CostComplements,
   PoolCostCompsAfter, HybridPooling, FivePercentTest, RecentBlsWeights, UnroundedForIpic, HarmonicMean,
-  PpiMissingIndex, DisableWebDownloads, DisablePpiReassignment, Report26,
+  PpiMissingIndex, DisableWebDownloads, DisablePpiReassignment, Report26, MinimumCategoryLines, CostLifoButRetail,
+  Spread8,
 };
-enum class ChoiceRule { YesNo, Month, IndexType, BeforeAfter, MissingIndex };
+enum class ChoiceRule { YesNo, Month, IndexType, BeforeAfter, MissingIndex, MinMax };
 struct IpicChoiceLine {
   IpicChoice id;
   const char* key;   // as the writer writes it
@@ -289,6 +289,12 @@ const std::vector<IpicChoiceLine>& IpicChoiceLines() {
        [] { return YN(g.FivePercentTest() != 0); }},
       {IpicChoice::Report26, "Report 26 enabled?:", "Report 26 option", ChoiceRule::YesNo, true,
        [] { return YN(g.Report26Enabled == 1); }},
+      {IpicChoice::MinimumCategoryLines, "PRINT CATEGORY LINES OPTION(MAX. or MIN.):", "category lines option",
+       ChoiceRule::MinMax, false, [] { return String(g.MinimumCategoryLines() == 1 ? "MINIMUM" : "MAXIMUM"); }},
+      {IpicChoice::CostLifoButRetail, "COST LIFO BUT RETAIL $s USED FOR IPIC CALC?:", "cost LIFO but retail $s option",
+       ChoiceRule::YesNo, true, [] { return YN(g.CostLifoButRetail() == 1); }},
+      {IpicChoice::Spread8, "Use Spread 8 To Write .xls file?:", "Spread 8 option", ChoiceRule::YesNo, false,
+       [] { return YN(g.UseSpread8ForXls() == 1); }},
   };
   return lines;
 }
@@ -323,10 +329,12 @@ ChoiceReading ReadIpicChoice(ChoiceRule rule, const String& text) {
       else if (one({"B", "BEFORE"})) reading.value = "B";
       else reading.problem = "it is B (before) or A (after)";
       break;
-    case ChoiceRule::Month:
-      reading.value = IpicMonthNamed(upper);
-      if (reading.value.empty()) reading.problem = "no month, January to December, holds it";
+    case ChoiceRule::Month: {
+      const IpicMonthReading month = ReadIpicMonth(upper);
+      reading.value = month.month;
+      reading.problem = month.problem;
       break;
+    }
     case ChoiceRule::IndexType:
       // As the screen selects its item: a text that begins with the type's name.
       if (upper.rfind("FINAL", 0) == 0) reading.value = "Final";
@@ -336,6 +344,11 @@ ChoiceReading ReadIpicChoice(ChoiceRule rule, const String& text) {
     case ChoiceRule::MissingIndex:
       if (one({"EXCLUDE"})) reading.value = "Exclude";
       else reading.problem = "it is Exclude, or empty to use the index of the next less detailed category";
+      break;
+    case ChoiceRule::MinMax:
+      if (one({"MIN", "MINIMUM"})) reading.value = "MINIMUM";
+      else if (one({"MAX", "MAXIMUM"})) reading.value = "MAXIMUM";
+      else reading.problem = "it is MINIMUM or MAXIMUM";
       break;
   }
   return reading;
@@ -404,11 +417,9 @@ void ReadTenPercentOption(const String& value, ReadState& st, FileResult& result
   st.refused.tenPercentValue = value;
   st.refused.tenPercentLine = lineNumber;
   st.refused.tenPercentWhy = why;
-  FailOnce(result,
-           "The IPIC settings file " + result.file + ", line " + Num(lineNumber) + ", " + why +
+  Refuse(st, lineNumber, "The IPIC settings file " + result.file + ", line " + Num(lineNumber) + ", " + why +
                " The IPIC calculation does not run with it: choose the 10% method and BLS Weights option in the IPIC "
-               "Methods Setup Screen (accessed from the IPIC Menu).",
-           kIpicTitle);
+               "Methods Setup Screen (accessed from the IPIC Menu).");
 }
 
 // A row of a pool numbers table: the category number, blanks and the pool number, both in
@@ -442,11 +453,9 @@ void ReadPoolNumberRow(const String& line, ReadState& st, FileResult& result, lo
     if (g.HybridPooling() == 0 && pool > 0) g.PoolNumbersAssigned = 1;
   }
   if (!taken) {
-    FailOnce(result,
-             "The IPIC settings file " + result.file + ", line " + Num(lineNumber) + ", " + why +
+    Refuse(st, lineNumber, "The IPIC settings file " + result.file + ", line " + Num(lineNumber) + ", " + why +
                  " The IPIC calculation does not run with it: enter the pool numbers in the IPIC pool numbers screen "
-                 "(accessed from the IPIC Menu).",
-             kIpicTitle);
+                 "(accessed from the IPIC Menu).");
   }
 }
 
@@ -457,24 +466,37 @@ void ReadPoolNumberRow(const String& line, ReadState& st, FileResult& result, lo
 String ReadChoiceLine(IpicChoice id, const String& line, const String& value, ReadState& st, FileResult& result,
                       long lineNumber) {
   const IpicChoiceLine& choice = ChoiceLineOf(id);
+  // The last line of a key decides its setting, as for every line of the file: a refusal of
+  // an earlier line of the key no longer stands.
+  std::vector<RefusedIpicLines::Choice>& refused = st.refused.choices;
+  refused.erase(std::remove_if(refused.begin(), refused.end(),
+                               [&choice](const RefusedIpicLines::Choice& c) { return c.key == choice.key; }),
+                refused.end());
   const ChoiceReading reading = ReadIpicChoice(choice.rule, value);
   if (reading.problem.empty()) return reading.value;
   const String why = String("the ") + choice.name + " \"" + Trim(value) + "\" is refused: " + reading.problem + ".";
   st.refused.choices.push_back({choice.key, lineNumber, Trim(line), why, choice.runUses, String()});
-  FailOnce(result,
-           "The IPIC settings file " + result.file + ", line " + Num(lineNumber) + ", " + why +
-               (choice.runUses ? String(" The IPIC calculation does not run with it: choose it in the IPIC Methods Setup "
-                                        "Screen (accessed from the IPIC Menu).")
-                               : String(" It is read as an empty line; the file keeps the line as it stands.")),
-           kIpicTitle);
   return String();
+}
+
+// What the read refused, told in the order of the file's lines once the whole file is read:
+// a choice line only when its refusal still stands (no later line of its key decided it).
+void TellRefusals(ReadState& st, FileResult& result) {
+  for (const RefusedIpicLines::Choice& choice : st.refused.choices)
+    Refuse(st, choice.line,
+           "The IPIC settings file " + result.file + ", line " + Num(choice.line) + ", " + choice.why +
+               (choice.runUses ? String(" The IPIC calculation does not run with it: choose it in the IPIC Methods "
+                                        "Setup Screen (accessed from the IPIC Menu).")
+                               : String(" It is read as an empty line; the file keeps the line as it stands.")));
+  std::stable_sort(st.refusals.begin(), st.refusals.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [line, message] : st.refusals) FailOnce(result, message, kIpicTitle);
 }
 
 void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, FileResult& result,
                long lineNumber) {
   const String upper = UCase(line);
   const String value = Trim(AfterColonRaw(line));
-  const String upperValue = UCase(value);
   const bool colon = Has(line, ":");
 
   if (Has(upper, "OPTION") && Has(upper, "BLS") && colon) ReadTenPercentOption(value, st, result, lineNumber);
@@ -492,21 +514,21 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
     // show and the IPIC run to refuse until another factor is chosen.
     const String problem = InflationFactorProblem(g.InflationFactorPercent());
     if (!problem.empty()) {
-      FailOnce(result,
-           "The IPIC settings file " + result.file + ", line " + Num(lineNumber) + ": the " + problem +
+      Refuse(st, lineNumber, "The IPIC settings file " + result.file + ", line " + Num(lineNumber) + ": the " + problem +
                ". The IPIC calculation does not run with it: choose the inflation factor in the IPIC Methods "
-               "Setup Screen (accessed from the IPIC Menu).",
-           kIpicTitle);
+               "Setup Screen (accessed from the IPIC Menu).");
     }
   }
   if (Has(upper, "80% TIMES CUMULATIVE")) g.Multiply80PercentCumulative() = yes(IpicChoice::Multiply80Cumulative);
-  if (Has(upper, "PRINT CATEGORY LINES")) g.MinimumCategoryLines() = Has(upperValue, "MIN") ? 1 : 0;
+  if (Has(upper, "PRINT CATEGORY LINES"))
+    g.MinimumCategoryLines() =
+        ReadChoiceLine(IpicChoice::MinimumCategoryLines, line, value, st, result, lineNumber) == "MINIMUM" ? 1 : 0;
   if (Has(upper, "REQU") && Has(upper, "COMP") && Has(upper, "COST") && colon) g.CostComplementsRequired() = yes(IpicChoice::CostComplements);
   if (Has(upper, "APPLY POOL COST COMP") && colon)
     g.PoolCostCompsAfterIndex() = ReadChoiceLine(IpicChoice::PoolCostCompsAfter, line, value, st, result, lineNumber) == "A" ? 1 : 0;
   if (Has(upper, "HYBRID IPIC POOLING METHOD") && colon) g.HybridPooling() = yes(IpicChoice::HybridPooling);
   if (Has(upper, "RUN IPIC POOLING METHOD 5% TEST") && colon) g.FivePercentTest() = yes(IpicChoice::FivePercentTest);
-  if (Has(upper, "COST LIFO BUT RETAIL") && colon) g.CostLifoButRetail() = Has(upperValue, "Y") ? 1 : 0;
+  if (Has(upper, "COST LIFO BUT RETAIL") && colon) g.CostLifoButRetail() = yes(IpicChoice::CostLifoButRetail);
   // The months: one of the twelve, in capitals; an empty (or refused) one is the month it
   // follows (ClosingDefaults for the year-end, index and prior year index months).
   const auto month = [&](IpicChoice id) { return ReadChoiceLine(id, line, MonthValue(line), st, result, lineNumber); };
@@ -539,12 +561,10 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
     const TenPercentTestTotalReading total = ReadTenPercentTestTotal(value);
     g.TenPercentTestTotal() = total.problem.empty() && total.stored.empty() ? String() : value;
     if (!total.problem.empty()) {
-      FailOnce(result,
-               "The IPIC settings file " + result.file + ", line " + Num(lineNumber) +
+      Refuse(st, lineNumber, "The IPIC settings file " + result.file + ", line " + Num(lineNumber) +
                    ", the total inventory dollars of the 10% test: " + total.problem +
                    " The IPIC calculation does not take it: enter the total in the IPIC Methods Setup Screen "
-                   "(accessed from the IPIC Menu).",
-               kIpicTitle);
+                   "(accessed from the IPIC Menu).");
     }
   }
   if (g.RoundToThousands == -3 && Has(upper, "UNROUNDED $S USED FOR IPIC") && colon) g.UnroundedForIpic() = yes(IpicChoice::UnroundedForIpic);
@@ -555,11 +575,9 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
   if (Has(upper, "PPI MISSING INDEX OPTION"))
     g.IncludePpiMissingIndexes() =
         ReadChoiceLine(IpicChoice::PpiMissingIndex, line, MonthValue(line), st, result, lineNumber) == "Exclude" ? 0 : 1;
-  if (Has(upper, "USE SPREAD 8 TO WRITE ")) {
-    g.UseSpread8ForXls() = Has(line, "Y") ? 1 : 0;
-    st.spread8Line = true;
-    st.spread8Text = value;
-  }
+  // An empty (or refused) value is the option's reading of a missing line: on.
+  if (Has(upper, "USE SPREAD 8 TO WRITE "))
+    g.UseSpread8ForXls() = ReadChoiceLine(IpicChoice::Spread8, line, value, st, result, lineNumber) == "N" ? 0 : 1;
   if (Has(upper, "DISABLE AUTOMATIC WEB DOWNLOADS")) g.DisableWebDownloads = yes(IpicChoice::DisableWebDownloads);
   if (Has(upper, "DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT"))
     g.DisablePpiReassignment = yes(IpicChoice::DisablePpiReassignment);
@@ -582,11 +600,6 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
   if (const String row = Trim(line); !row.empty() && row[0] >= '0' && row[0] <= '9' &&
                                      (st.tableOn[0] || st.tableOn[1] || st.tableOn[2]))
     ReadPoolNumberRow(line, st, result, lineNumber);
-  // Settings that every line puts back.
-  g.MinimumCategoryLines() = 0;
-  g.CostLifoButRetail() = 0;
-  g.UseSpread8 = 1;
-  g.UseSpread8ForXls() = 1;
 }
 
 void ClosingDefaults(bool fileExists, const ReadState& st, bool cpiFound) {
@@ -718,15 +731,28 @@ bool TenPercentTestTotalInUse() {
 
 String RefusedTenPercentOptionText() { return RefusedTenPercentValue(); }
 
-String IpicMonthNamed(const String& text) {
+IpicMonthReading ReadIpicMonth(const String& text) {
+  IpicMonthReading reading;
   const String wanted = UCase(Trim(text));
-  if (wanted.empty()) return String();
-  String chosen;
+  if (wanted.empty()) return reading;
+  std::vector<String> holding;
   for (const char* month : {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST", "SEPTEMBER",
                             "OCTOBER", "NOVEMBER", "DECEMBER"})
-    if (String(month).find(wanted) != String::npos) chosen = month;
-  return chosen;
+    if (String(month).find(wanted) != String::npos) holding.push_back(month);
+  if (holding.size() == 1) {
+    reading.month = holding.front();
+  } else if (holding.empty()) {
+    reading.problem = "no month, January to December, holds it";
+  } else {
+    String months;
+    for (std::size_t i = 0; i < holding.size(); ++i)
+      months += (i == 0 ? "" : i + 1 == holding.size() ? " or " : ", ") + holding[i];
+    reading.problem = "it could be " + months + ": type more of the month's name";
+  }
+  return reading;
 }
+
+String IpicMonthNamed(const String& text) { return ReadIpicMonth(text).month; }
 
 String IpicSettingsRefusal() {
   if (!ReadOfThisCompany()) return String();
@@ -767,6 +793,8 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
   result.missing = !exists;
   try {
     SetDefaults();
+    // The Spread 8 option is on unless the file's line says N.
+    g.UseSpread8ForXls() = 1;
     const bool cpiFound = CpiReferenceFileFound();
     const bool ppiFound = PpiReferenceFileFound();
     ReadState st;
@@ -790,6 +818,10 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
       if (ignored > 0) {
         Note(result, "IPIC settings file " + fileName + ": " + Num(ignored) + " lines after the first 200 ignored");
       }
+      TellRefusals(st, result);
+      // The workbooks of the session are written through Spread 8 once a settings file is read,
+      // whatever its option says (the option is kept as the file holds it).
+      if (kept > 0) g.UseSpread8 = 1;
       // A missing or empty month is the one it follows: what the screen shows, the file is
       // written with and the run applies.
       if (g.YearEndMonth().empty()) g.YearEndMonth() = "DECEMBER";
@@ -807,9 +839,6 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
     read.factorLine = st.factorLine;
     read.factorText = st.factorText;
     read.factorInForce = g.InflationFactorPercent();
-    read.spread8Line = st.spread8Line;
-    read.spread8Text = st.spread8Text;
-    read.spread8InForce = Spread8InForce();
     read.file = fileName;
     read.refused = st.refused;
   } catch (const std::exception& e) {
@@ -988,17 +1017,17 @@ bool IpicInfoText(FileResult& result, const String& path, std::string& out) {
     choice(IpicChoice::PoolCostCompsAfter, g.PoolCostCompsAfterIndex() != 0);
     choice(IpicChoice::RecentBlsWeights, true);
     choice(IpicChoice::HarmonicMean, true);
-    choice(IpicChoice::PpiMissingIndex, ppiFound && g.IncludePpiMissingIndexes() == 0);
+    // Kept as chosen whether or not a PPI file stands where the program looks for one.
+    choice(IpicChoice::PpiMissingIndex, g.IncludePpiMissingIndexes() == 0);
     Setting(out, "TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.):", g.TenPercentTestTotal());
-    if (g.MinimumCategoryLines() == 1) Setting(out, "PRINT CATEGORY LINES OPTION(MAX. or MIN.):", "MINIMUM");
+    choice(IpicChoice::MinimumCategoryLines, g.MinimumCategoryLines() == 1);
+    choice(IpicChoice::CostLifoButRetail, g.CostLifoButRetail() == 1);
     choice(IpicChoice::UnroundedForIpic, g.RoundToThousands == -3);
     choice(IpicChoice::DisableWebDownloads, true);
     choice(IpicChoice::DisablePpiReassignment, g.DisablePpiReassignment == 1);
     choice(IpicChoice::HybridPooling, g.HybridPooling() != 0);
     choice(IpicChoice::FivePercentTest, g.FivePercentTest() != 0);
-    Setting(out, "Use Spread 8 To Write .xls file?:",
-            sameCompany && read.spread8Line && Spread8InForce() == read.spread8InForce ? read.spread8Text
-                                                                                        : Spread8InForce());
+    choice(IpicChoice::Spread8, true);
     bool writeDataFile = false;
     if (!g.LastIpicDataFile().empty()) {
       if (EndsInDataFileLetter(g.LastIpicDataFile())) {

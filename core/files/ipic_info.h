@@ -62,8 +62,11 @@ bool InflationFactorIsFull(const String& percent);
 // the line and the value, and is kept for the writes (RefusedTenPercentOptionText,
 // IpicSettingsRefusal). The settings screen's choices (the Y/N options, the months, the index
 // types, the before/after and PPI missing index options) are read by their rules too: Y or N
-// (also YES and NO), a month by IpicMonthNamed, a type beginning with Preliminary or Final
-// (also PRELIM), B or A, Exclude; in any case. An empty value is the reading of a missing line (N, the month it
+// (also YES and NO), a month by ReadIpicMonth, a type beginning with Preliminary or Final
+// (also PRELIM), B or A, Exclude, MINIMUM or MAXIMUM (also MIN and MAX) for the category lines;
+// in any case. The category lines, cost LIFO but retail and Spread 8 lines are such choices
+// too: each keeps what its line says, and the write writes it back. When a key stands on more
+// than one line, the last one decides. An empty value is the reading of a missing line (N, the month it
 // follows, the preliminary indexes); any other is refused the same way, its line kept by the
 // writes while the setting holds what the refusal left, and the run refused while it stands.
 // A missing or empty BLS weights line is the 10% method off for every
@@ -93,9 +96,17 @@ inline constexpr const char* kTenPercentTestTotalLabel = "Total inventory $s(if 
 // dollars denominator): the only option under which the total of the 10% test is read.
 bool TenPercentTestTotalInUse();
 
-// The month (in capitals) a month setting names, by the settings screen's rule: the last of
-// the twelve whose name holds the trimmed text, in any case ("JU" is JULY, "Dec" DECEMBER);
-// "" for an empty text and for one no month holds ("13").
+// A month setting read by its one rule, on the settings screen and in the settings file
+// alike: the one of the twelve months whose name holds the trimmed text, in any case ("Dec"
+// and "december" are DECEMBER, "UNE" JUNE), in capitals as the setting keeps it. A text no
+// month holds ("13") and one more than one month holds ("JU": JUNE and JULY) are refused:
+// `problem` says why, naming the months it could be. An empty text gives "" and no problem.
+struct IpicMonthReading {
+  String month;
+  String problem;  // "" when taken (or empty)
+};
+IpicMonthReading ReadIpicMonth(const String& text);
+// The month ReadIpicMonth takes from the text, "" when it takes none.
 String IpicMonthNamed(const String& text);
 
 // The value of the BLS weights line that the read of the company's settings file refused (a

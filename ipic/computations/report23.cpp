@@ -433,7 +433,6 @@ void BuildReport23(const String& blsFolderText) {
     g.BracketMarkedRow.ReDim(g.FirstCategoryRow, g.CategoryRowIndex);
     PreliminaryPasses();
     b.report25 = ReadReport25Codes();
-    g.MinimumCategoryLines() = 0;
     WriteTitle();
     WriteHeadings(b);
     b.R = 7;

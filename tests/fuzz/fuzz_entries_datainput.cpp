@@ -7,8 +7,17 @@
 
 #include "core/state/shared_state.h"
 #include "ipic/datainput/logic/category_revisions.h"
+#include "ipic/datainput/logic/data_input_load.h"
+#include "ipic/datainput/logic/data_input_screen.h"
 #include "ipic/datainput/logic/sheet_period.h"
+#include "ipic/datainput/logic/start_categories.h"
+#include "ipic/datainput/logic/start_command.h"
+#include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/gridio/excel_file_grid.h"
+#include "platform/gridio/workbook_io.h"
+#include "tests/fuzz/fuzz_files.h"
 
 namespace tw::fuzz {
 
@@ -72,6 +81,138 @@ void CategoryRevisionsText(const std::uint8_t* data, std::size_t size) {
   std::set<String> seen;
   for (long k = 1; k <= g.Report25RowCount; ++k)
     if (!seen.insert(g.DiscontinuedCode(k)).second) std::abort();
+}
+
+namespace {
+
+const ProcessScratchFolder& DataInputScratch() {
+  static const ProcessScratchFolder scratch("datainput");
+  return scratch;
+}
+
+// Every message box answered as a cautious user would, and no file chosen.
+class QuietDataInputDialogs : public DialogService {
+ protected:
+  int DoMsgBox(const String&, int buttons, const String&) override { return MsgBoxSafeAnswer(buttons); }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult{}; }
+};
+
+// The data input screen without its window: its Open dialog answers with the workbook once,
+// and is cancelled when it asks again (after a workbook it could not read).
+class DataInputScreenOfWorkbook : public DataInputScreen {
+ public:
+  explicit DataInputScreenOfWorkbook(String workbook) : workbook_(std::move(workbook)) {}
+  WorkbookGrid& Grid() override { return grid_; }
+  ExcelFileGrid& Spread() override { return spread_; }
+  String ShowOpenDialog(const DataInputDialogRequest&) override {
+    if (asked_++ > 0) RaiseError(kErrCancel, "Cancel was selected");
+    return workbook_;
+  }
+  void SetMainCaption(const String&) override {}
+  void SetCommand3Caption(const String&) override {}
+  void SetCommand7Visible(bool) override {}
+  void SetCheck1(Integer) override {}
+  void ShowTenPercentTotal(bool, const String&) override {}
+  String TenPercentText() override { return String(); }
+  void SetLabel2(const String&) override {}
+  void SetPeriodLabels(bool, const String&, const String&) override {}
+  void SetStatus(bool, const String&) override {}
+  void SetZoomText(const String&) override {}
+  void SetHourglass(bool) override {}
+  void RefreshMainMenuCaptions() override {}
+
+ private:
+  String workbook_;
+  int asked_ = 0;
+  WorkbookGrid grid_;
+  ExcelFileGrid spread_;
+};
+
+std::string CodeLine(const std::string& code, const std::string& name) {
+  std::string field = code;
+  field.resize(12, ' ');
+  return field + " " + name + "\r\n";
+}
+
+}  // namespace
+
+void DataInputWorkbookSettings(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  static QuietDataInputDialogs quiet;
+  DialogService* previous = SetDialogService(&quiet);
+  const std::uint8_t config = data[0];
+  const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  ResetSharedState();
+  // The load makes the workbook's folder the current one: each input starts outside it and
+  // leaves the current folder as it found it.
+  std::error_code ignored;
+  const std::filesystem::path before = std::filesystem::current_path(ignored);
+  std::filesystem::current_path(DataInputScratch().Path(), ignored);
+  const std::filesystem::path folder = FreshFolder(DataInputScratch(), "co");
+  g.DiskDriveDefault = folder.string() + "/";
+  g.HoldSysInfoProg = folder.string();
+  g.HoldSysInfoData = folder.string();
+  g.ProgramVersion = "5.4.14";
+  g.CompanyName = "FUZZ SUPPLY";
+  g.PeriodName(1) = "12/31/2021";
+  g.PeriodName(2) = "12/31/2022";
+  g.PeriodName(3) = "12/31/2023";
+  g.PeriodsClosed = 2;
+  g.PoolCount = 3;
+  for (Integer p = 1; p <= g.PoolCount; ++p) g.PoolName(p) = "POOL " + std::to_string(p);
+  g.RetailOrCost = (config & 2) != 0 ? RetailMethod : CostMethod;
+  g.CostComplementsRequired() = (config & 4) != 0 ? 1 : 0;
+  g.AutoPoolNumbers() = (config & 8) != 0 ? 1 : 0;
+  g.YearEndMonth() = "DECEMBER";
+  g.IndexMonth() = "DECEMBER";
+  g.PriorYearIndexMonth() = "DECEMBER";
+  g.InflationFactorPercent() = "100%";
+  g.IpicCheckBox1 = 0;
+  if ((config & 16) != 0) {
+    Put(folder / "catname.ppi", "PPI COMMODITY CATEGORIES - CODES AND NAMES\r\nCOMMCODE____ COMMODITY NAME\r\n" +
+                                    CodeLine("01", "FARM PRODUCTS") + CodeLine("0121", "GRAINS") +
+                                    CodeLine("0399", "OTHER") + "TABLE 5 CATEGORIES\r\n" + CodeLine("5", "0121") +
+                                    "\r\nDISCONTINUED PPI CATEGORIES (OLD CODE / DATE / REPLACEMENT CODES)\r\n" +
+                                    CodeLine("0399", "1/2012  0121"));
+  } else {
+    Put(folder / "catname.cpi", "CPI CATEGORIES\r\n" + CodeLine("SA0", "ALL ITEMS") + CodeLine("SAF", "FOOD") +
+                                    CodeLine("SAF1", "FOOD AT HOME"));
+  }
+  const std::string path = (folder / "IPICData2023.xlsx").string();
+  bool written = true;
+  if ((config & 1) != 0) {
+    Put(path, rest);
+  } else {
+    try {
+      WorkbookGrid sheet;
+      FillSheetFromText(sheet, rest, 400, 16);
+      WriteWorkbook(sheet, path);
+    } catch (const std::exception&) {
+      written = false;  // cells no workbook can hold: nothing to read
+    }
+  }
+  if (written) {
+    DataInputScreenOfWorkbook screen(path);
+    try {
+      if (LoadDataInputWorkbook(screen) == DataInputLoadEnd::Loaded) {
+        StartContext context;
+        const StartOutcome outcome = RunStartBeforeRun(screen, context);
+        // What the Start keeps of the workbook's settings is in its ranges.
+        if (g.ReportDateOffsetDays < 0 || g.ReportDateOffsetDays > kLargestReportDateOffset) std::abort();
+        if (g.SheetPoolNumber < 0) std::abort();
+        if (outcome == StartOutcome::ScanDone) {
+          if (g.SheetPoolNumber > g.PoolCount && g.AutoPoolNumbers() == 0) std::abort();
+          for (long p = g.InputLifoCostComplement.LBound(); p <= g.InputLifoCostComplement.UBound(); ++p)
+            if (!(g.InputLifoCostComplement(p) >= 0 && g.InputLifoCostComplement(p) <= 1.5)) std::abort();
+        }
+      }
+    } catch (const BasicError&) {
+      // A runtime error is a valid end of the Start (its handler reports it).
+    }
+  }
+  if (!before.empty()) std::filesystem::current_path(before, ignored);
+  SetDialogService(previous);
 }
 
 }  // namespace tw::fuzz

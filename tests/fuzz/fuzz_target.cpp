@@ -39,6 +39,7 @@ void EndChildQuietly() { ::_exit(kChildFaultExit); }
 #include "fuzz_entries_history.h"
 #include "fuzz_entries_meter.h"
 #include "fuzz_entries_reports.h"
+#include "fuzz_entries_reportsbook.h"
 #include "fuzz_entries_shell.h"
 #include "fuzz_entries_unicap.h"
 #endif
@@ -100,6 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tw::fuzz::ConsolidationListWorkbook(data, size);
 #elif defined(TW_FUZZ_READER_meterdefaults)
   tw::fuzz::MeterDefaultsFile(data, size);
+#elif defined(TW_FUZZ_READER_ipicreports)
+  tw::fuzz::IpicReportsWorkbook(data, size);
+#elif defined(TW_FUZZ_READER_datainputsettings)
+  tw::fuzz::DataInputWorkbookSettings(data, size);
 #endif
   return 0;
 }

@@ -46,6 +46,21 @@ bool ApplyBlsWeightsOption(const String& upper) {
   return true;
 }
 
+// The month a month box names, by the settings file's rule (ReadIpicMonth), in capitals; ""
+// for an empty box. A text the rule refuses is told, naming the box, and `taken` is false.
+String MonthOfBox(const String& label, const String& text, const char* exit, bool& taken) {
+  const IpicMonthReading reading = ReadIpicMonth(text);
+  if (reading.problem.empty()) return reading.month;
+  if (taken) {
+    MsgBox("\"" + label + "\": the month \"" + Trim(text) + "\" is not taken: " + reading.problem +
+               ".\r\n\r\nChoose the month in the list or type its name.\r\n\r\nNothing was saved.",
+           vbOKOnly + vbExclamation, kIpicMonthRefusedTitle);
+    LogTrace(String(" frmIpicInfo ") + exit + ": month \"" + text + "\" of \"" + label + "\" refused");
+  }
+  taken = false;
+  return String();
+}
+
 // The pool list (save step 3), as ReadTenPercentPoolList took it: the option on for those
 // pools only, with the pool-dollar denominator.
 void ApplyPoolList(const std::vector<Integer>& pools) {
@@ -287,17 +302,27 @@ bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
     LogTrace(" frmIpicInfo Exit and Save Settings: 10% test total \"" + form.text1 + "\" refused");
     return false;
   }
+  // The months, each the month its box names (a box's text refused before anything changes).
+  constexpr const char* kSave = "Exit and Save Settings";
+  const bool inflator = RunsInflatorIndex(g.LayerPricingMethod);
+  bool monthsTaken = true;
+  const String yearEnd = MonthOfBox(kYearEndMonthLabel, form.combo1, kSave, monthsTaken);
+  const String indexMonth = MonthOfBox(form.label2, form.combo2, kSave, monthsTaken);
+  const String priorMonth = MonthOfBox(form.label13, form.combo4, kSave, monthsTaken);
+  const String inflatorMonth = inflator ? MonthOfBox(form.label14, form.combo6, kSave, monthsTaken) : String();
+  const String inflatorPrior = inflator ? MonthOfBox(form.label15, form.combo7, kSave, monthsTaken) : String();
+  if (!monthsTaken) return false;
   g.InflationFactorPercent() = factor;
   // The months are kept in upper case, as the settings file has always held them ("DECEMBER")
   // and as the screen's load, the main menu and the reports show them.
-  g.YearEndMonth() = UCase(form.combo1);
-  g.IndexMonth() = UCase(form.combo2);
+  g.YearEndMonth() = yearEnd;
+  g.IndexMonth() = indexMonth;
   g.CurrentYearIndexType() = form.combo9;
   g.PriorYearIndexType() = form.combo10;
-  g.PriorYearIndexMonth() = form.combo4.empty() ? g.IndexMonth() : UCase(form.combo4);
-  if (RunsInflatorIndex(g.LayerPricingMethod)) {
-    g.InflatorIndexMonth() = UCase(form.combo6);
-    g.InflatorPriorYearIndexMonth() = form.combo7.empty() ? g.InflatorIndexMonth() : UCase(form.combo7);
+  g.PriorYearIndexMonth() = priorMonth.empty() ? g.IndexMonth() : priorMonth;
+  if (inflator) {
+    g.InflatorIndexMonth() = inflatorMonth;
+    g.InflatorPriorYearIndexMonth() = inflatorPrior.empty() ? g.InflatorIndexMonth() : inflatorPrior;
   }
   g.HybridPooling() = form.check9 ? 1 : 0;
   g.FivePercentTest() = form.check10 ? 1 : 0;
@@ -330,24 +355,29 @@ bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
 }
 
 bool UseIpicSettingsForNextCalculation(const IpicSettingsForm& form) {
+  constexpr const char* kUse = "Exit and Use These Settings for Next Calculation";
+  bool monthsTaken = true;
+  const String indexMonth = MonthOfBox(form.label2, form.combo2, kUse, monthsTaken);
+  const String priorMonth = MonthOfBox(form.label13, form.combo4, kUse, monthsTaken);
+  if (!monthsTaken) return false;
   IpicNextCalculationSettings& next = g.IpicNextCalculation;
-  if (UCase(Trim(form.combo2)) != UCase(Trim(g.IndexMonth()))) {
+  if (indexMonth != UCase(Trim(g.IndexMonth()))) {
     // A second temporary use keeps the month the first one put aside.
     if (!next.indexMonth) {
       next.indexMonth = true;
       next.ownIndexMonth = g.IndexMonth();
     }
     if (g.PutAsideIndexMonth().empty()) g.PutAsideIndexMonth() = g.IndexMonth();
-    g.IndexMonth() = form.combo2;
+    g.IndexMonth() = indexMonth;
     next.nextIndexMonth = g.IndexMonth();
   }
-  if (UCase(Trim(form.combo4)) != UCase(Trim(g.PriorYearIndexMonth()))) {
+  if (priorMonth != UCase(Trim(g.PriorYearIndexMonth()))) {
     if (!next.priorYearIndexMonth) {
       next.priorYearIndexMonth = true;
       next.ownPriorYearIndexMonth = g.PriorYearIndexMonth();
     }
     if (g.PutAsidePriorYearIndexMonth().empty()) g.PutAsidePriorYearIndexMonth() = g.PriorYearIndexMonth();
-    g.PriorYearIndexMonth() = form.combo4;
+    g.PriorYearIndexMonth() = priorMonth;
     next.nextPriorYearIndexMonth = g.PriorYearIndexMonth();
   }
   const bool firstOptionChange = g.PutAsideBlsWeightsCode().empty();

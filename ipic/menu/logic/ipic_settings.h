@@ -127,9 +127,9 @@ void ApplyInflationVisibility(IpicSettingsForm& form);
 // Check3_Click: the after-index question follows the cost-complements box.
 void ApplyCostComplementsCheck(IpicSettingsForm& form);
 
-// The month item a setting selects: the month IpicMonthNamed reads it as (the last of the
+// The month item a setting selects: the month ReadIpicMonth takes from it (the one of the
 // twelve whose name holds the trimmed setting, in any case; the settings file's reader keeps
-// the same rule), "December" for an empty setting; "" when none does.
+// the same rule), "December" for an empty setting; "" when it takes none.
 String SelectedMonthItem(const String& setting);
 // The index-type item a setting selects: "Final" for a text beginning with "final" (case
 // ignored), else "Preliminary".
@@ -142,6 +142,8 @@ bool FinalPpiFilesExist();
 inline constexpr const char* kTenPercentPoolListLabel = "List pools 10% method is used for separated by commas";
 inline constexpr const char* kTenPercentPoolListRefusedTitle = "10% METHOD POOLS NOT TAKEN";
 inline constexpr const char* kTenPercentTestTotalRefusedTitle = "10% TEST TOTAL NOT TAKEN";
+inline constexpr const char* kIpicMonthRefusedTitle = "IPIC MONTH NOT TAKEN";
+inline constexpr const char* kYearEndMonthLabel = "Month of company year end";
 
 // The 10% option applied from the option text and the pool list (save step 9); `withPoolList`
 // false: the pool-list item is not applied (temporary use). A pool list the rule refuses
@@ -166,13 +168,16 @@ String InflationFactorEntryProblem(const String& typed);
 // An inflation factor the regulations do not use (InflationFactorAllowed), and with the
 // pool-list option a pools list ReadTenPercentPoolList refuses, are refused with a
 // message before anything changes. False when it was refused or the write failed (its
-// message naming the file has been shown): the screen stays open.
+// message naming the file has been shown): the screen stays open. Every month box is read
+// by ReadIpicMonth and kept as the month it names ("Jul" is JULY), the month the file reads
+// back; a text it refuses ("JU", JUNE or JULY) is refused naming the box, and nothing changes.
 bool SaveIpicSettingsForm(const IpicSettingsForm& form);
 
 // Command3_Click: the index months and the 10% option applied for the next calculation,
 // what they replace put aside (kept from the first such use while one is pending). In
 // memory only (IpicNextCalculation): the settings file keeps the company's own settings and
-// is not written. Always true.
+// is not written. The months are read as the save reads them; false (after the message naming
+// the box) when one is refused, with nothing changed.
 bool UseIpicSettingsForNextCalculation(const IpicSettingsForm& form);
 
 }  // namespace tw

@@ -202,9 +202,9 @@ TEST_F(IpicInfoTest, SettingsReadBackAfterAWrite) {
   EXPECT_EQ(g.PriorYearIndexMonth(), "JUNE");
   EXPECT_EQ(g.CostComplementsRequired(), 1);
   EXPECT_EQ(g.HarmonicMean(), 0);
-  EXPECT_EQ(g.MinimumCategoryLines(), 0);
-  EXPECT_EQ(g.UseSpread8ForXls(), 1);
-  EXPECT_EQ(g.UseSpread8, 1);
+  EXPECT_EQ(g.MinimumCategoryLines(), 1);
+  EXPECT_EQ(g.UseSpread8ForXls(), 0);  // the file's option
+  EXPECT_EQ(g.UseSpread8, 1);          // the session writes through Spread 8 all the same
   EXPECT_EQ(g.DisableWebDownloads, 1);
   EXPECT_EQ(g.DisablePpiReassignment, 1);
   EXPECT_EQ(g.Report26Enabled, 1);
@@ -213,8 +213,8 @@ TEST_F(IpicInfoTest, SettingsReadBackAfterAWrite) {
   ASSERT_TRUE(WriteIpicInfo().ok);
   EXPECT_EQ(ValueOf("DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT?:"), "Y");
   EXPECT_TRUE(HasLine("LAST DATA FILE SAVED:     C:\\DATA\\ACME\\IPICDATA.XLS"));
-  // Spread 8 is in force whatever the file says, but the file keeps what was saved in it.
   EXPECT_EQ(ValueOf("Use Spread 8 To Write .xls file?:"), "N");
+  EXPECT_EQ(ValueOf("PRINT CATEGORY LINES OPTION(MAX. or MIN.):"), "MINIMUM");
   g.DisablePpiReassignment = 0;
   ASSERT_TRUE(GetIpicInfo().ok);
   EXPECT_EQ(g.DisablePpiReassignment, 1);
@@ -513,6 +513,12 @@ TEST_F(IpicInfoTest, ChoiceLinesAreReadByTheScreensRules) {
   const Field type{"CURRENT YEAR INDEX TYPE (PRELIM/FINAL):", [] { return g.CurrentYearIndexType(); }, true};
   const Field missing{"PPI MISSING INDEX OPTION:", [] { return String(g.IncludePpiMissingIndexes() ? "" : "Exclude"); },
                       true};
+  const Field lines{"PRINT CATEGORY LINES OPTION(MAX. or MIN.):",
+                    [] { return String(g.MinimumCategoryLines() ? "MINIMUM" : "MAXIMUM"); }, false};
+  const Field retail{"COST LIFO BUT RETAIL $s USED FOR IPIC CALC?:",
+                     [] { return String(g.CostLifoButRetail() ? "Y" : "N"); }, true};
+  const Field spread8{"Use Spread 8 To Write .xls file?:", [] { return String(g.UseSpread8ForXls() ? "Y" : "N"); },
+                      false};
   struct Case {
     const Field* field;
     const char* value;
@@ -527,13 +533,18 @@ TEST_F(IpicInfoTest, ChoiceLinesAreReadByTheScreensRules) {
       {&web, "N", "N"},           {&web, "SOMETIMES", nullptr},
       {&after, "A", "A"},         {&after, "after", "A"},   {&after, "B", "B"},         {&after, "", "B"},
       {&after, "AB", nullptr},    {&month, "JUNE", "JUNE"}, {&month, "june", "JUNE"},   {&month, " Jun ", "JUNE"},
-      {&month, "", "MARCH"},      {&month, "13", nullptr},  {&month, "JU", "JULY"},    {&yearEnd, "", "DECEMBER"},
+      {&month, "", "MARCH"},      {&month, "13", nullptr},  {&month, "JU", nullptr},   {&month, "ma", nullptr},
+      {&month, "Dec", "DECEMBER"}, {&month, "une", "JUNE"}, {&yearEnd, "", "DECEMBER"},
       {&yearEnd, "OCTOBER", "OCTOBER"},                     {&yearEnd, "Q4", nullptr},
       {&type, "Final", "Final"},  {&type, "FINAL", "Final"}, {&type, "prelim", "Preliminary"},
       {&type, "Preliminary", "Preliminary"},                {&type, "", ""},            {&type, " final indexes", "Final"},
       {&type, "xyz", nullptr},
       {&missing, "Exclude", "Exclude"},                     {&missing, "EXCLUDE", "Exclude"},
       {&missing, "", ""},         {&missing, "Include", nullptr},
+      {&lines, "MINIMUM", "MINIMUM"}, {&lines, "min", "MINIMUM"}, {&lines, "MAXIMUM", "MAXIMUM"},
+      {&lines, "", "MAXIMUM"},    {&lines, "MEDIUM", nullptr},
+      {&retail, "Y", "Y"},        {&retail, "N", "N"},      {&retail, "", "N"},         {&retail, "maybe", nullptr},
+      {&spread8, "N", "N"},       {&spread8, "y", "Y"},     {&spread8, "", "Y"},        {&spread8, "No way", nullptr},
   };
   for (const Case& c : cases) {
     const std::string line = std::string(c.field->key) + "  " + c.value;
@@ -587,6 +598,131 @@ TEST_F(IpicInfoTest, ChoiceLinesAreReadByTheScreensRules) {
     EXPECT_FALSE(HasLine(line)) << Bytes("ipicinfw.dat");
     messages_.clear();
     EXPECT_TRUE(GetIpicInfo().ok) << messages_.size();
+  }
+}
+
+// Every kind of line the writer writes is read back by its own rule into the setting it came
+// from, so that a write, a read and a write again give the same file byte for byte, with and
+// without the BLS reference files the program looks for: the PPI missing index option, the
+// category lines, cost LIFO but retail and Spread 8 lines included.
+TEST_F(IpicInfoTest, WriteReadWriteIsTheSameFileByteForByte) {
+  struct State {
+    const char* name;
+    void (*set)();
+  };
+  const State states[] = {
+      {"the defaults", [] {}},
+      {"every line written",
+       [] {
+         g.LayerPricingMethod = 5;  // inflator months
+         g.RoundToThousands = -3;   // the unrounded dollars line
+         g.YearEndMonth() = "JUNE";
+         g.IndexMonth() = "MAY";
+         g.PriorYearIndexMonth() = "APRIL";
+         g.InflatorIndexMonth() = "MARCH";
+         g.InflatorPriorYearIndexMonth() = "FEBRUARY";
+         g.CurrentYearIndexType() = "Final";
+         g.PriorYearIndexType() = "Preliminary";
+         g.AutoPoolNumbers() = 1;
+         g.TenPercentPools(0) = 2;
+         g.TenPercentPools(3) = 3;
+         g.TenPercentPools(7) = 7;
+         g.InflationFactorPercent() = "80%";
+         g.Multiply80PercentCumulative() = 1;
+         g.CostComplementsRequired() = 1;
+         g.PoolCostCompsAfterIndex() = 1;
+         g.RecentBlsWeights() = 1;
+         g.HarmonicMean() = 0;
+         g.IncludePpiMissingIndexes() = 0;
+         g.TenPercentTestTotal() = "1,234,567";
+         g.MinimumCategoryLines() = 1;
+         g.CostLifoButRetail() = 1;
+         g.UnroundedForIpic() = 1;
+         g.DisableWebDownloads = 1;
+         g.DisablePpiReassignment = 1;
+         g.HybridPooling() = 1;
+         g.FivePercentTest() = 1;
+         g.UseSpread8ForXls() = 0;
+         g.UseSpread8 = 1;
+         g.LastIpicDataFile() = "IPICData2019.xlsx";
+         g.Report26Enabled = 1;
+         for (int c = 1; c <= 11; ++c) g.CategoryPoolNumber(1, c) = static_cast<Integer>(c % 4 + 1);
+         for (int c = 1; c <= 12; ++c) g.CategoryPoolNumber(0, c) = static_cast<Integer>(c % 3 + 1);
+         for (int c = 1; c <= 15; ++c) g.CategoryPoolNumber(2, c) = static_cast<Integer>(c % 5 + 1);
+       }},
+      {"the 10% method on the total", [] {
+         g.TenPercentPools(0) = 1;
+         for (long p = 1; p <= g.TenPercentPools.UBound(); ++p) g.TenPercentPools(p) = 1;
+         g.BlsWeightsPoolTotal() = 0;
+         g.IncludePpiMissingIndexes() = 0;
+       }},
+  };
+  for (const bool referenceFiles : {false, true}) {
+    if (referenceFiles) {
+      WriteBytes("indx2019.cpi", "x");
+      WriteBytes("indx2019.ppi", "x");
+    }
+    for (const State& state : states) {
+      SCOPED_TRACE(std::string(state.name) + (referenceFiles ? ", with .cpi and .ppi files" : ", without them"));
+      std::filesystem::remove(Path("ipicinfw.dat"));
+      ASSERT_TRUE(GetIpicInfo().ok);
+      g.LayerPricingMethod = 1;
+      g.RoundToThousands = 0;
+      state.set();
+      const Integer excluded = g.IncludePpiMissingIndexes() == 0;
+      ASSERT_TRUE(WriteIpicInfo().ok);
+      const std::string written = Bytes("ipicinfw.dat");
+      // The missing index option the user chose is kept whether or not a .ppi file stands.
+      EXPECT_EQ(ValueOf("PPI MISSING INDEX OPTION:"), excluded ? String("Exclude") : String("<missing>"));
+      messages_.clear();
+      ASSERT_TRUE(GetIpicInfo().ok) << (messages_.empty() ? String() : messages_[0]);
+      EXPECT_EQ(g.IncludePpiMissingIndexes(), excluded ? 0 : 1);
+      ASSERT_TRUE(WriteIpicInfo().ok);
+      EXPECT_EQ(Bytes("ipicinfw.dat"), written);
+      EXPECT_FALSE(IpicInfoDifferenceFromFile().differs);
+    }
+  }
+}
+
+// A key written on more than one line is decided by its last line, as every line of the file
+// is: what that line says is the setting, the write keeps it, and a refusal of an earlier line
+// of the key no longer stands.
+TEST_F(IpicInfoTest, TheLastLineOfAKeyDecidesItsSetting) {
+  struct Case {
+    std::string lines;
+    const char* key;
+    const char* written;  // the value the write keeps
+    bool read;            // the read takes the file
+  };
+  const std::string minLines = "PRINT CATEGORY LINES OPTION(MAX. or MIN.):  ";
+  const std::string retail = "COST LIFO BUT RETAIL $s USED FOR IPIC CALC?:  ";
+  const std::string spread8 = "Use Spread 8 To Write .xls file?:  ";
+  const std::string prior = "PRIOR YEAR INDEX MONTH:  ";
+  const std::vector<Case> cases = {
+      {minLines + "MINIMUM\r\n" + minLines + "MAXIMUM", "PRINT CATEGORY LINES", "<missing>", true},
+      {minLines + "MAXIMUM\r\n" + minLines + "MINIMUM", "PRINT CATEGORY LINES", "MINIMUM", true},
+      {retail + "X\r\n" + retail + "Y", "COST LIFO BUT RETAIL", "Y", true},
+      {retail + "Y\r\n" + retail + "X", "COST LIFO BUT RETAIL", nullptr, false},
+      {spread8 + "N\r\nREMARK\r\n", "Use Spread 8", "N", true},
+      {spread8 + "Y\r\n" + spread8 + "N", "Use Spread 8", "N", true},
+      {prior + "JU\r\n" + prior + "July", "PRIOR YEAR INDEX MONTH:", "JULY", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    Settings(c.lines + "\r\n");
+    messages_.clear();
+    EXPECT_EQ(GetIpicInfo().ok, c.read);
+    EXPECT_EQ(messages_.size(), c.read ? 0u : 1u);
+    ASSERT_TRUE(WriteIpicInfo().ok);
+    if (c.written) {
+      EXPECT_EQ(ValueOf(c.key), c.written) << Bytes("ipicinfw.dat");
+    } else {
+      EXPECT_TRUE(HasLine(Trim(c.lines.substr(c.lines.rfind('\n') + 1)))) << Bytes("ipicinfw.dat");
+    }
+    const std::string written = Bytes("ipicinfw.dat");
+    (void)GetIpicInfo();
+    ASSERT_TRUE(WriteIpicInfo().ok);
+    EXPECT_EQ(Bytes("ipicinfw.dat"), written);
   }
 }
 

@@ -80,7 +80,7 @@ TEST_F(Report23Test, RunStateLeftForTheRestOfTheRun) {
   g.CategoryNameLines(3) = "TABLE 5 LINE";
   g.RoundToThousands = -3;
   Build();
-  EXPECT_EQ(g.MinimumCategoryLines(), 0);
+  EXPECT_EQ(g.MinimumCategoryLines(), 1);  // a setting of the company's file, written back after the run
   EXPECT_EQ(g.IpicPeriodLabel, "12/31/2019");
   EXPECT_EQ(g.CategoryCode(2), "TABLE 5 LINE");
   EXPECT_EQ(T()(10, 2), "TABLE 5 LINE");

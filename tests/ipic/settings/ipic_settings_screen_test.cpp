@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <filesystem>
 
 #include "core/files/ipic_info.h"
 #include "core/state/shared_state.h"
@@ -12,9 +13,11 @@
 #include "ipic/menu/frmIpicMenu.h"
 #include "ipic/menu/logic/ipic_menu.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
 #include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/logic/main_menu_checks.h"
 #include "shell/logic/main_menu_hooks.h"
 #include "shell/logic/menu_targets.h"
 #include "tests/shell/mainmenu/mainmenu_test_support.h"
@@ -193,26 +196,125 @@ TEST_F(IpicSettingsScreenTest, ShowsTheSettingsAndTheRowsFollowTheChoices) {
 }
 
 // Both missing index choices are made on the screen and saved; the screen shows the saved one.
+// The missing index choice is kept in the settings file as made, whether or not the company
+// has a PPI index file where the program looks for one (a company without one lost "Exclude"
+// at its next save).
 TEST_F(IpicSettingsScreenTest, BothMissingIndexChoicesAreMadeOnTheScreen) {
   ScriptedDialogs dialogs;
   WriteDefaults();
-  WriteText(InCompany("indx2024.ppi"), "x");  // index files of the company: the option is kept in the file
-  for (const auto& [choice, included] : {std::pair<const char*, Integer>{kMissingPpiExclude, 0},
-                                         {kMissingPpiSubstitute, 1}}) {
-    SCOPED_TRACE(choice);
-    frmIpicInfo* s = OpenSettings();
-    ASSERT_NE(s, nullptr);
-    const auto found = s->List3->findItems(QString::fromLatin1(choice), Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1);
-    s->List3->setCurrentItem(found.first());
-    s->Command1->click();
-    EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
-    EXPECT_EQ(g.IncludePpiMissingIndexes(), included);
-    s = OpenSettings();
-    ASSERT_NE(s, nullptr);
-    ASSERT_NE(s->List3->currentItem(), nullptr);
-    EXPECT_EQ(FromQString(s->List3->currentItem()->text()), choice);
-    s->Command2->click();
+  for (const bool ppiFile : {false, true}) {
+    if (ppiFile) WriteText(InCompany("indx2024.ppi"), "x");
+    for (const auto& [choice, included] : {std::pair<const char*, Integer>{kMissingPpiExclude, 0},
+                                           {kMissingPpiSubstitute, 1}}) {
+      SCOPED_TRACE(std::string(choice) + (ppiFile ? ", with a .ppi file" : ", without a .ppi file"));
+      frmIpicInfo* s = OpenSettings();
+      ASSERT_NE(s, nullptr);
+      const auto found = s->List3->findItems(QString::fromLatin1(choice), Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1);
+      s->List3->setCurrentItem(found.first());
+      s->Command1->click();
+      EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
+      EXPECT_EQ(g.IncludePpiMissingIndexes(), included);
+      EXPECT_EQ(File().find("PPI MISSING INDEX OPTION:" + std::string(34, ' ') + "Exclude\r\n") != std::string::npos,
+                included == 0)
+          << File();
+      // Another save that does not touch the choice keeps it.
+      s = OpenSettings();
+      ASSERT_NE(s, nullptr);
+      Choose(s->Combo2, "June");
+      s->Command1->click();
+      EXPECT_EQ(g.IncludePpiMissingIndexes(), included);
+      s = OpenSettings();
+      ASSERT_NE(s, nullptr);
+      ASSERT_NE(s->List3->currentItem(), nullptr);
+      EXPECT_EQ(FromQString(s->List3->currentItem()->text()), choice);
+      s->Command2->click();
+    }
+  }
+}
+
+// A month has one reading wherever it is given: typed into the prior year month box and
+// saved, typed there for the next calculation only, or standing in the settings file. What
+// the rule takes is the month itself, the same in memory (what the run uses), in the file, on
+// the main menu and on the screen opened again; a text that no month or more than one month
+// holds ("JU": JUNE or JULY) is refused on every road, naming it, and nothing changes.
+TEST_F(IpicSettingsScreenTest, AMonthTypedOrInTheFileHasOneReading) {
+  struct Case {
+    const char* typed;
+    const char* month;  // nullptr: refused
+    const char* says;
+  };
+  const Case cases[] = {
+      {"July", "JULY", ""},  {"Jul", "JULY", ""},  {"jun", "JUNE", ""},  {" Sept ", "SEPTEMBER", ""},
+      {"JU", nullptr, "it could be JUNE or JULY"}, {"Ma", nullptr, "it could be MARCH or MAY"},
+      {"13", nullptr, "no month, January to December, holds it"},
+  };
+  const std::string key = "PRIOR YEAR INDEX MONTH:";
+  const std::string keyed = key + std::string(59 - key.size(), ' ');
+  enum Door { kSave, kNextCalculation, kFile };
+  for (const Case& c : cases) {
+    for (const Door door : {kSave, kNextCalculation, kFile}) {
+      SCOPED_TRACE(std::string("\"") + c.typed + "\" by door " + std::to_string(door));
+      ForgetTemporaryIpicSettings();
+      std::filesystem::remove(std::filesystem::path(InCompany("ipicinfw.dat")));
+      WriteDefaults();
+      const std::string before = File();
+      ASSERT_NE(before.find(keyed + "DECEMBER\r\n"), std::string::npos);
+      ScriptedDialogs dialogs;
+      fileMessages_.clear();
+      frmIpicInfo* s = nullptr;
+      if (door == kFile) {
+        std::string text = before;
+        text.replace(text.find(keyed + "DECEMBER"), keyed.size() + 8, keyed + c.typed);
+        WriteText(InCompany("ipicinfw.dat"), text);
+        s = OpenSettings();
+        ASSERT_NE(s, nullptr);
+        if (!c.month) {
+          ASSERT_EQ(fileMessages_.size(), 1u);
+          EXPECT_NE(fileMessages_[0].find("ipicinfw.dat, line 5, the prior year index month \"" + Trim(c.typed) +
+                                          "\" is refused: " + c.says),
+                    String::npos)
+              << fileMessages_[0];
+          EXPECT_NE(IpicSettingsRefusal().find("\"" + Trim(c.typed) + "\""), String::npos);  // the run is refused
+          EXPECT_EQ(Text(s->Combo4), "December");  // as a line without a month
+          s->Command2->click();
+          continue;
+        }
+        EXPECT_TRUE(fileMessages_.empty());
+        s->Command1->click();  // saved as it stands
+      } else {
+        s = OpenSettings();
+        ASSERT_NE(s, nullptr);
+        s->Combo4->setEditText(QString::fromLatin1(c.typed));
+        if (!c.month) {
+          dialogs.ExpectMsgBox(kIpicMonthRefusedTitle,
+                               TextMatch::Contains("\"Prior year appropriate index month\": the month \"" +
+                                                   Trim(c.typed) + "\" is not taken: " + c.says),
+                               vbOK);
+          (door == kSave ? s->Command1 : s->Command3)->click();
+          EXPECT_TRUE(Forms::IsLoaded<frmIpicInfo>());  // the screen stays
+          EXPECT_EQ(g.PriorYearIndexMonth(), "DECEMBER");
+          EXPECT_EQ(File(), before);
+          s->Command2->click();
+          continue;
+        }
+        (door == kSave ? s->Command1 : s->Command3)->click();
+      }
+      EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
+      // The month the run uses is the one the file and the screens show.
+      EXPECT_EQ(g.PriorYearIndexMonth(), c.month);
+      if (door == kNextCalculation) {
+        EXPECT_EQ(File(), before);  // in memory only
+      } else {
+        EXPECT_NE(File().find(keyed + c.month + "\r\n"), std::string::npos) << File();
+        EXPECT_NE(FillIpicSettingsPanel().label2.find(std::string("P/Y ") + c.month), String::npos);
+        EXPECT_EQ(g.PriorYearIndexMonth(), c.month);
+      }
+      s = OpenSettings();
+      ASSERT_NE(s, nullptr);
+      EXPECT_EQ(UCase(Text(s->Combo4)), c.month);
+      s->Command2->click();
+    }
   }
 }
 
@@ -323,7 +425,7 @@ TEST_F(IpicSettingsScreenTest, TemporaryUseThenReturnToTheMainMenu) {
   EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
   EXPECT_EQ(g.PutAsideIndexMonth(), "DECEMBER");
   EXPECT_EQ(g.PutAsideBlsWeightsCode(), "1");
-  EXPECT_EQ(g.IndexMonth(), "June");
+  EXPECT_EQ(g.IndexMonth(), "JUNE");  // the month the box names, as a save keeps it
   EXPECT_EQ(File(), saved);  // in memory only
   menu->Command6->click();  // RETURN TO MAIN MENU
   EXPECT_TRUE(mainShown);

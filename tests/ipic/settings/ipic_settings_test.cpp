@@ -141,11 +141,25 @@ TEST_F(IpicSettingsTest, InflationFactorItemsAndWhatASaveStores) {
 TEST_F(IpicSettingsTest, MonthsAsTypedAndTheEmptyPriorMonths) {
   SaveWith([](IpicSettingsForm& f) {
     f.combo2 = "March";
-    f.combo4 = "JU";
+    f.combo4 = "Jul";
   });
-  EXPECT_EQ(g.PriorYearIndexMonth(), "JU");
-  EXPECT_TRUE(FileHas("PRIOR YEAR INDEX MONTH:", "JU"));
-  EXPECT_EQ(LoadIpicSettingsForm().combo4, "July");  // the last month holding "JU"
+  EXPECT_EQ(g.PriorYearIndexMonth(), "JULY");  // the month typed, as the file reads back
+  EXPECT_TRUE(FileHas("PRIOR YEAR INDEX MONTH:", "JULY"));
+  EXPECT_EQ(LoadIpicSettingsForm().combo4, "July");
+  // A text more than one month holds is refused, naming the box; nothing changes.
+  {
+    const std::string before = File();
+    IpicSettingsForm form = LoadIpicSettingsForm();
+    form.combo4 = "JU";
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kIpicMonthRefusedTitle,
+                         TextMatch::Contains("\"Prior year appropriate index month\": the month \"JU\" is not taken: "
+                                             "it could be JUNE or JULY"),
+                         vbOK, vbOKOnly + vbExclamation);
+    EXPECT_FALSE(SaveIpicSettingsForm(form));
+    EXPECT_EQ(g.PriorYearIndexMonth(), "JULY");
+    EXPECT_EQ(File(), before);
+  }
 
   SaveWith([](IpicSettingsForm& f) {
     f.combo2 = "May";
@@ -669,7 +683,7 @@ TEST_F(IpicSettingsTest, TemporaryUseKeepsWhatItReplacesAndTheMenuReturnPutsItBa
     EXPECT_EQ(g.PutAsidePriorYearIndexMonth(), c.s20);
     EXPECT_EQ(g.PutAsideBlsWeightsCode(), c.s21);
     // The temporary values are in force, in memory only: the file keeps the saved ones.
-    EXPECT_EQ(g.IndexMonth(), c.month == "December" ? "DECEMBER" : c.month);
+    EXPECT_EQ(g.IndexMonth(), UCase(c.month));  // the month the box names, as a save keeps it
     EXPECT_EQ(TemporaryLines(), saved);
     // The IPIC menu's return puts the saved values back and writes the file again.
     ASSERT_TRUE(IpicMenuReturn());
@@ -702,7 +716,7 @@ TEST_F(IpicSettingsTest, SecondTemporaryUseKeepsTheFirstsValuesAndAPoolListComes
   });
   EXPECT_EQ(g.PutAsideIndexMonth(), "JUNE");  // not July
   EXPECT_EQ(g.PutAsideBlsWeightsCode(), "2");
-  EXPECT_EQ(g.IndexMonth(), "August");
+  EXPECT_EQ(g.IndexMonth(), "AUGUST");
   EXPECT_EQ(File(), savedFile);
   ASSERT_TRUE(IpicMenuReturn());
   EXPECT_EQ(g.IndexMonth(), "JUNE");
@@ -742,7 +756,7 @@ TEST_F(IpicSettingsTest, LeavingTheCompanyEndsTheTemporaryUseInItsOwnFolder) {
   SaveWith([](IpicSettingsForm& f) { f.combo2 = "June"; });
   const std::vector<String> saved = TemporaryLines();
   UseWith([](IpicSettingsForm& f) { f.combo2 = "July"; });
-  EXPECT_EQ(g.IndexMonth(), "July");
+  EXPECT_EQ(g.IndexMonth(), "JULY");
   EXPECT_EQ(TemporaryLines(), saved);
   // Another company's folder is being opened (the company selection sets it first).
   fs::create_directories(root_ / "data" / "other");
