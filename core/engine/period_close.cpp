@@ -580,10 +580,19 @@ struct ReserveTotals {
   Double after = 0;
 };
 
+// What the close computed over the pools: the reserve totals, and the layer pricing index
+// each pool closed was given, which the closed period's inputs file states again where the
+// history keeps none (RebuildLifoInputsFile).
+struct ClosedPools {
+  ReserveTotals reserve;
+  LayerPricingIndexesGiven layerIndexes;
+};
+
 // Per-pool computation: period n of every pool from its inputs, the pool's history
 // recomputed and written into the transaction's history batch (nothing reaches the disk).
-ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& excluded, StepState& state) {
-  ReserveTotals reserve;
+ClosedPools CloseComputePools(Integer d, Integer n, const std::set<Integer>& excluded, StepState& state) {
+  ClosedPools closed;
+  ReserveTotals& reserve = closed.reserve;
   for (Integer p = 1; p <= g.PoolCount; ++p) {
     g.PoolIndex = p;
     g.CurrentPool = p;
@@ -596,6 +605,7 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
     ClearHistoryPeriod(n);
     ClearHistoryPeriod(n + 1);
     SetCurrentInputsOfPool(p);
+    if (g.InputLayerPricingIndex.InBounds(p)) closed.layerIndexes[p] = g.InputLayerPricingIndex(p);
 
     if (!newBase) {
       Step(state, p, "computing the new period");
@@ -630,7 +640,7 @@ ReserveTotals CloseComputePools(Integer d, Integer n, const std::set<Integer>& e
     if (!written.ok) RaiseFileFailure(written);
     if (!newBase) reserve.after = reserve.after + g.LifoReserve(n - 1);
   }
-  return reserve;
+  return closed;
 }
 
 // The latest unclose kept the inputs file that was current before it (the inputs of the
@@ -684,7 +694,8 @@ void CloseWriteCompanyFiles(CompanyTransaction& tx, Integer n, const ReserveTota
 
 // Re-read: the company is read again from the files just written, and the inputs file of
 // the closed period is rebuilt from its history.
-void CloseRereadCompany(CompanyTransaction& tx, StepState& state, bool& setupRead) {
+void CloseRereadCompany(CompanyTransaction& tx, const LayerPricingIndexesGiven& layerIndexes, StepState& state,
+                        bool& setupRead) {
   Step(state, 0, "reading the company setup file");
   g.HoldGetCoinfoWhereFrom = "Module1-2";
   setupRead = true;
@@ -696,7 +707,7 @@ void CloseRereadCompany(CompanyTransaction& tx, StepState& state, bool& setupRea
   Step(state, 0, "rebuilding the LIFO inputs file");
   tx.Protect(LifoInputsFileNameForLabel(g.DiskDriveDefault, g.PeriodName(g.PeriodsClosed)));
   g.ErrorFlag = 0;
-  const FileResult rebuilt = RebuildLifoInputsFile();
+  const FileResult rebuilt = RebuildLifoInputsFile(&layerIndexes);
   if (!rebuilt.ok) RaiseFileFailure(rebuilt);
 }
 
@@ -705,6 +716,19 @@ void CloseRereadCompany(CompanyTransaction& tx, StepState& state, bool& setupRea
 const std::vector<std::pair<Integer, Double>>& IndexesNotStoredByLastClose() { return IndexesNotStored(); }
 
 const std::vector<std::pair<Integer, Double>>& LinesNotBookedByLastClose() { return LinesNotBooked(); }
+
+namespace {
+// The pools whose layer pricing index the last unclose could not give back
+// (LayerPricingIndexesNotGivenBackByLastUnclose).
+std::vector<std::pair<Integer, Double>>& LayerIndexesNotGivenBack() {
+  static std::vector<std::pair<Integer, Double>> pools;
+  return pools;
+}
+}  // namespace
+
+const std::vector<std::pair<Integer, Double>>& LayerPricingIndexesNotGivenBackByLastUnclose() {
+  return LayerIndexesNotGivenBack();
+}
 
 void ClosePeriod() {
   IndexesNotStored().clear();
@@ -755,9 +779,9 @@ void ClosePeriod() {
   try {
     Step(state, 0, "copying the company files");
     tx->ProtectCompanyFiles();
-    const ReserveTotals reserve = CloseComputePools(d, n, excluded, state);
-    CloseWriteCompanyFiles(*tx, n, reserve, state);
-    CloseRereadCompany(*tx, state, setupRead);
+    const ClosedPools closed = CloseComputePools(d, n, excluded, state);
+    CloseWriteCompanyFiles(*tx, n, closed.reserve, state);
+    CloseRereadCompany(*tx, closed.layerIndexes, state, setupRead);
     tx->Commit();
   } catch (const std::exception& e) {
     IndexesNotStored().clear();
@@ -791,6 +815,24 @@ void MakeUnclosedInputsCurrent(const String& rebuiltPath) {
   g.CurrentInputsFile = BaseName(rebuiltPath);
 }
 
+// The pools whose layer pricing index the unclose could not give back, with L the unclosed
+// period: its history keeps none (a period without a new layer under custom layer prices)
+// and the period's inputs file held no line of the period for them.
+String LayerIndexesNotGivenBackText(Integer last) {
+  const std::vector<std::pair<Integer, Double>>& pools = LayerIndexesNotGivenBack();
+  const bool one = pools.size() == 1;
+  String list;
+  for (const auto& [p, index] : pools) {
+    list += String(kLineBreak) + "Pool " + PoolText(p) + " - " + Trim(g.PoolName(p)) + ": index " +
+            Format(index, "0.000000");
+  }
+  return "The " + Trim(Label(last)) + " layer pricing index of " + (one ? "this pool" : "these pools") +
+         " could not be given back: the stored history keeps none for a period without a new layer, and the "
+         "period's inputs file held no line of that period for " + (one ? "it" : "them") + ". " +
+         g.CurrentInputsFile + " states the index shown; check " + (one ? "it" : "them") + " before closing " +
+         Trim(Label(last)) + " again:" + list;
+}
+
 // What the unclose did, with L the unclosed period.
 String UnclosedText(Integer last) {
   String text = "The period ended " + Trim(Label(last)) + " is unclosed: " + Trim(Label(last - 1)) +
@@ -803,12 +845,14 @@ String UnclosedText(Integer last) {
             " is kept unchanged; it is the current inputs file again once " + Trim(Label(last)) +
             " is closed again.";
   }
+  if (!LayerIndexesNotGivenBack().empty()) text += String(kLineBreak) + kLineBreak + LayerIndexesNotGivenBackText(last);
   return text;
 }
 
 }  // namespace
 
 void UnclosePeriod() {
+  LayerIndexesNotGivenBack().clear();
   g.ErrorFlag = 1;  // until the unclose is done
   if (RefusedAsLookOnly("UNCLOSE PERIOD END")) return;
   if (g.PeriodsClosed <= 1) {
@@ -844,8 +888,15 @@ void UnclosePeriod() {
 
     Step(state, 0, "rebuilding the LIFO inputs file");
     g.ErrorFlag = 0;
-    const FileResult rebuilt = RebuildLifoInputsFile();
+    std::vector<Integer> notGivenBack;
+    const FileResult rebuilt = RebuildLifoInputsFile(nullptr, &notGivenBack);
     if (!rebuilt.ok) RaiseFileFailure(rebuilt);
+    for (Integer p : notGivenBack) {
+      LayerIndexesNotGivenBack().emplace_back(p, g.InputLayerPricingIndex(p));
+      engine_detail::TraceEngine(" Period unclose: the layer pricing index of pool " + PoolText(p) +
+                                 " could not be given back; " + Format(g.InputLayerPricingIndex(p), "0.000000") +
+                                 " is stated");
+    }
     MakeUnclosedInputsCurrent(rebuilt.file);
 
     g.PeriodsChanged = 1;
@@ -884,6 +935,7 @@ void UnclosePeriod() {
     if (!setupReread.ok) RaiseFileFailure(setupReread);
     tx->Commit();
   } catch (const std::exception& e) {
+    LayerIndexesNotGivenBack().clear();
     FailChange(*tx, setupRead, "Module1-1", "PERIOD UNCLOSE FAILED",
                "The " + Label(last) + " period end was not unclosed.", state, e);
     return;

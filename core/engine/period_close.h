@@ -82,6 +82,13 @@ void StoreNewPoolBasePeriod(long n);
 // when the unclose did not happen (declined, refused or failed), 0 after an unclose.
 void UnclosePeriod();
 
+// The pools whose layer pricing index the last UnclosePeriod could not give back into the
+// unclosed period's inputs file (RebuildLifoInputsFile: the history keeps none and the
+// period's file held no line of the period for them), each with the index the file states
+// instead; empty when that unclose did not happen or gave every one back. The unclose's
+// closing message names them.
+const std::vector<std::pair<Integer, Double>>& LayerPricingIndexesNotGivenBackByLastUnclose();
+
 // The label of a period as the close and unclose questions show it: trailing blanks
 // removed, then everything after its last digit ("2009 FY" gives "2009"); a label
 // without any digit is used whole (trimmed).

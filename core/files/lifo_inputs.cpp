@@ -474,42 +474,6 @@ void SeedPoolInputsFromHistory(Integer p, long pc) {
   }
 }
 
-FileResult RebuildLifoInputsFile() {
-  FileResult result;
-  const String previous = g.CurrentInputsFile;
-  try {
-    const long pc = g.PeriodsClosed;
-    g.CurrentInputsFile = LifoInputsFileNameForLabel(g.DiskDriveDefault, g.PeriodName(pc));
-    result.file = g.CurrentInputsFile;
-    EnsureInputArrays(g.PoolCount);
-    LayerHistoryBatch reads;  // the history files are read once for all pools
-    for (Integer p = 1; p <= g.PoolCount; ++p) {
-      if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > pc) continue;
-      g.CurrentPool = p;
-      FileResult loaded = GetLapse();
-      if (!loaded.ok) {
-        result.ok = false;
-        result.message = loaded.message;
-      }
-      SeedPoolInputsFromHistory(p, pc);
-    }
-    // The closed period's inputs as its history holds them: no line of a pool not named,
-    // which the close booked nothing of.
-    FileResult written = WriteInputsFileLines({}, false);
-    if (!written.ok) {
-      result.ok = false;
-      result.message = written.message;
-    }
-  } catch (const std::exception& e) {
-    result.ok = false;
-    result.message = "The LIFO inputs file of the last closed period could not be rebuilt: " +
-                     files_detail::ErrorDescription(e);
-    Trace(" " + result.message);
-  }
-  g.CurrentInputsFile = Trim(previous).empty() ? StoredInputsFileName(g.CurrentInputsFile) : previous;
-  return result;
-}
-
 // ---------------------------------------------------------------------------------------
 // Reader
 
@@ -1063,9 +1027,22 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
   return ReadLifoInputsFileFromBytes(bytes, fileName, nullptr);
 }
 
-FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& fileName, IndexesAsWritten* asWritten) {
-  FileResult result;
-  result.file = fileName;
+namespace {
+
+// An inputs file read whole and checked, its values not yet in the shared input arrays: the
+// inputs (copies of the arrays with the file's values in them), each pool's current index as
+// its line writes it, the retail file's cost FIFO mode and, for lines without pool numbers,
+// the pool of the last line. `failure`: why the file was refused ("" when it was read), in
+// the words of the reader's message.
+struct ParsedInputsFile {
+  String failure;
+  PoolLines lines;
+  Integer costFifoConstant = 0;
+  bool unnumbered = false;
+};
+
+ParsedInputsFile ParseInputsFile(const std::string& bytes, const String& fileName) {
+  ParsedInputsFile parsed;
   const bool retail = g.RetailOrCost == RetailMethod;
   const Integer method = g.LayerPricingMethod;
 
@@ -1073,14 +1050,14 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
   // would give no pool lines, and the close would then ask for the pools as if none were typed.
   const NonTextPlace damage = FindNonText(bytes);
   if (damage.line != 0) {
-    Fail(result, "The LIFO inputs file " + fileName + " could not be read: line " + Num(static_cast<long>(damage.line)) +
-                     " " + damage.what + ", so the file is damaged or not a text file. No input was changed.",
-         kInputsTitle);
-    return result;
+    parsed.failure = "The LIFO inputs file " + fileName + " could not be read: line " +
+                     Num(static_cast<long>(damage.line)) + " " + damage.what +
+                     ", so the file is damaged or not a text file. No input was changed.";
+    return parsed;
   }
 
   HeldLines held = HoldLines(bytes, retail);
-  const Integer costFifoConstant = retail ? (held.costFifoConstantNamed ? 0 : 1) : g.CostFifoConstant;
+  parsed.costFifoConstant = retail ? (held.costFifoConstantNamed ? 0 : 1) : g.CostFifoConstant;
   size_t current = 0;  // index of the held line being worked on, for messages
   // Another text file (one a setup file names by mistake, say) is not read as inputs, so
   // that Screen 3 does not open on it and save over it: a file without the heading (the
@@ -1088,47 +1065,177 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
   // numbers (or the retail trailer); any other, an empty one too, is refused naming the file
   // and its first other line.
   if (const String why = NotAnInputsFile(held, current); !why.empty()) {
-    Fail(result, "The LIFO inputs file " + fileName + " could not be read: " + why +
-                     ", so it is not a LIFO inputs file. No input was changed.",
-         kInputsTitle);
-    return result;
+    parsed.failure = "The LIFO inputs file " + fileName + " could not be read: " + why +
+                     ", so it is not a LIFO inputs file. No input was changed.";
+    return parsed;
   }
-  IndexesAsWritten written;  // each pool's current index as its line writes it
   try {
     size_t listed = 0;
     FieldMap map = ReadFieldMap(held, retail, method, current, listed);
     held.unnumbered = LinesCarryNoPoolNumbers(held, map, listed);
     if (held.unnumbered) WithoutPoolNumber(map, listed);
-    // The values go into copies of the input arrays first; they replace the shared
-    // arrays only when the whole file has been read.
-    PoolLines read = ReadPoolLines(held, map, listed, current);
-    g.InputFifo = std::move(read.in.fifo);
-    g.InputCurrentIndex = std::move(read.in.index);
-    g.InputLifoCostComplement = std::move(read.in.lcc);
-    g.InputFifoCostComplement = std::move(read.in.fcc);
-    g.InputLayerPricingIndex = std::move(read.in.lpi);
-    written = std::move(read.indexAsWritten);
-    KeepLinesOfPoolsNotNamed(written, read.beyond);
-    if (asWritten) *asWritten = written;
-    g.CostFifoConstant = costFifoConstant;
-    if (held.unnumbered) g.CurrentPool = read.currentPool;
+    parsed.lines = ReadPoolLines(held, map, listed, current);
+    parsed.unnumbered = held.unnumbered;
   } catch (const InputFailure& e) {
     String where =
         current < held.text.size() ? " line " + Num(static_cast<long>(held.lineNumber[current])) : String();
-    Fail(result, "The LIFO inputs file " + fileName + " could not be read:" + where + " has " + Sentence(e.reason) +
-                     " No input was changed.",
-         kInputsTitle);
-    return result;
+    parsed.failure = "The LIFO inputs file " + fileName + " could not be read:" + where + " has " +
+                     Sentence(e.reason) + " No input was changed.";
   } catch (const std::exception& e) {
     String where =
         current < held.text.size() ? " line " + Num(static_cast<long>(held.lineNumber[current])) : String();
-    Fail(result, "The LIFO inputs file " + fileName + " could not be read:" + where + ": " +
-                     Sentence(files_detail::ErrorDescription(e)) + " No input was changed.",
-         kInputsTitle);
+    parsed.failure = "The LIFO inputs file " + fileName + " could not be read:" + where + ": " +
+                     Sentence(files_detail::ErrorDescription(e)) + " No input was changed.";
+  }
+  return parsed;
+}
+
+}  // namespace
+
+FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& fileName, IndexesAsWritten* asWritten) {
+  FileResult result;
+  result.file = fileName;
+  ParsedInputsFile parsed = ParseInputsFile(bytes, fileName);
+  if (!parsed.failure.empty()) {
+    Fail(result, parsed.failure, kInputsTitle);
     return result;
   }
+  // The values went into copies of the input arrays first; they replace the shared arrays
+  // only now that the whole file has been read.
+  PoolLines& read = parsed.lines;
+  g.InputFifo = std::move(read.in.fifo);
+  g.InputCurrentIndex = std::move(read.in.index);
+  g.InputLifoCostComplement = std::move(read.in.lcc);
+  g.InputFifoCostComplement = std::move(read.in.fcc);
+  g.InputLayerPricingIndex = std::move(read.in.lpi);
+  const IndexesAsWritten written = std::move(read.indexAsWritten);
+  KeepLinesOfPoolsNotNamed(written, read.beyond);
+  if (asWritten) *asWritten = written;
+  g.CostFifoConstant = parsed.costFifoConstant;
+  if (parsed.unnumbered) g.CurrentPool = read.currentPool;
 
   if (g.DataModified == -1 && FillHook()) FillHook()(written);
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// The closed period's inputs, rebuilt
+
+namespace {
+
+// Whether period pc of the pool in the history arrays (based in period `base`) keeps the layer
+// pricing index its inputs gave it, as its inflator index over the prior cumulative index:
+// under the dual index method every period after the base keeps it; under custom layer prices
+// only a period that adds a layer, which the index priced (a period without a new layer
+// stores no inflator index). A pool's base period keeps none (its indexes are 1).
+bool HistoryKeepsLayerPricingIndex(long pc, long base) {
+  if (pc <= base || pc - 1 < 1) return false;
+  if (!(StoredLayerPricingIndex(g.InflatorIndex(pc), g.CumulativeIndex(pc - 1)) > 0)) return false;
+  return g.LayerPricingMethod == DualIndex || g.ChangeAtBase(pc) > 0;
+}
+
+// The inputs file of the closed period as it stands under `name` before the rebuild writes it
+// again, read whole and checked as every reader reads it, without a word: a file not there,
+// damaged or unreadable gives nothing (`read` false).
+struct StandingInputsFile {
+  bool read = false;
+  PoolLines lines;
+};
+
+StandingInputsFile ReadStandingInputsFile(const String& name) {
+  StandingInputsFile standing;
+  String refusal;
+  const String path = LifoInputsPath(name, &refusal);
+  if (!refusal.empty() || path.empty()) return standing;
+  try {
+    if (!FileMayExist(path) || !OutsideFolderRefusal(g.DiskDriveDefault, path).empty()) return standing;
+    ParsedInputsFile parsed =
+        ParseInputsFile(ReadCompanyFileInItsFolder(g.DiskDriveDefault, path, kLifoInputsFileMaxBytes), path);
+    if (!parsed.failure.empty() || parsed.unnumbered) return standing;
+    standing.lines = std::move(parsed.lines);
+    standing.read = true;
+  } catch (const std::exception& e) {
+    Trace(" LIFO inputs file " + path + " not read for its layer pricing indexes: " +
+          files_detail::ErrorDescription(e));
+  }
+  return standing;
+}
+
+// Whether the standing file's line of pool p is the line of the period the pool's inputs
+// (just seeded from its history) hold: every figure written as the rebuild writes it, the
+// layer pricing index aside.
+bool StandingLineIsThePeriods(const StandingInputsFile& standing, Integer p) {
+  if (!standing.read || standing.lines.indexAsWritten.count(p) == 0) return false;
+  const Inputs& in = standing.lines.in;
+  if (!in.fifo.InBounds(p) || !in.lpi.InBounds(p)) return false;
+  const Double seeded[] = {g.InputFifo(p), g.InputCurrentIndex(p), g.InputLifoCostComplement(p),
+                           g.InputFifoCostComplement(p), g.InputLayerPricingIndex(p)};
+  g.InputLayerPricingIndex(p) = in.lpi(p);
+  const String rebuilt = LifoInputsPoolLine(p);
+  g.InputFifo(p) = in.fifo(p);
+  g.InputCurrentIndex(p) = in.index(p);
+  g.InputLifoCostComplement(p) = in.lcc(p);
+  g.InputFifoCostComplement(p) = in.fcc(p);
+  const String standingLine = LifoInputsPoolLine(p);
+  g.InputFifo(p) = seeded[0];
+  g.InputCurrentIndex(p) = seeded[1];
+  g.InputLifoCostComplement(p) = seeded[2];
+  g.InputFifoCostComplement(p) = seeded[3];
+  g.InputLayerPricingIndex(p) = seeded[4];
+  return rebuilt == standingLine;
+}
+
+}  // namespace
+
+FileResult RebuildLifoInputsFile(const LayerPricingIndexesGiven* closedWith, std::vector<Integer>* notGivenBack) {
+  FileResult result;
+  const String previous = g.CurrentInputsFile;
+  if (notGivenBack) notGivenBack->clear();
+  try {
+    const long pc = g.PeriodsClosed;
+    g.CurrentInputsFile = LifoInputsFileNameForLabel(g.DiskDriveDefault, g.PeriodName(pc));
+    result.file = g.CurrentInputsFile;
+    EnsureInputArrays(g.PoolCount);
+    // The layer pricing indexes the history keeps none of: those the close was given, or else
+    // those of the period's file as it stands, before it is written again.
+    const bool layerIndexWritten = WritesLayerPricingIndex();
+    StandingInputsFile standing;
+    if (layerIndexWritten && closedWith == nullptr) standing = ReadStandingInputsFile(g.CurrentInputsFile);
+    LayerHistoryBatch reads;  // the history files are read once for all pools
+    for (Integer p = 1; p <= g.PoolCount; ++p) {
+      if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > pc) continue;
+      g.CurrentPool = p;
+      FileResult loaded = GetLapse();
+      if (!loaded.ok) {
+        result.ok = false;
+        result.message = loaded.message;
+      }
+      SeedPoolInputsFromHistory(p, pc);
+      if (!layerIndexWritten || HistoryKeepsLayerPricingIndex(pc, g.PoolBasePeriod(p))) continue;
+      if (closedWith != nullptr) {
+        const auto given = closedWith->find(p);
+        if (given != closedWith->end()) g.InputLayerPricingIndex(p) = given->second;
+      } else if (StandingLineIsThePeriods(standing, p)) {
+        g.InputLayerPricingIndex(p) = standing.lines.in.lpi(p);
+      } else if (notGivenBack && g.PoolBasePeriod(p) < pc) {
+        // (A pool's base period is priced at 1 whatever index its inputs gave.)
+        notGivenBack->push_back(p);
+      }
+    }
+    // The closed period's inputs as its history holds them: no line of a pool not named,
+    // which the close booked nothing of.
+    FileResult written = WriteInputsFileLines({}, false);
+    if (!written.ok) {
+      result.ok = false;
+      result.message = written.message;
+    }
+  } catch (const std::exception& e) {
+    result.ok = false;
+    result.message = "The LIFO inputs file of the last closed period could not be rebuilt: " +
+                     files_detail::ErrorDescription(e);
+    Trace(" " + result.message);
+  }
+  g.CurrentInputsFile = Trim(previous).empty() ? StoredInputsFileName(g.CurrentInputsFile) : previous;
   return result;
 }
 

@@ -101,9 +101,21 @@ Integer ClosedPeriodOfInputsFile(const String& path);
 String InputsReplaceQuestion(const String& path);
 inline constexpr const char* kReplaceInputsTitle = "REPLACE LIFO DATA FILE?";
 
+// The layer pricing index the inputs of a period gave each pool (pool -> index), as the
+// close of the period took them.
+using LayerPricingIndexesGiven = std::map<Integer, Double>;
+
 // Recreates the inputs file of the last closed period from the layer history under the
-// derived name; CurrentInputsFile keeps its previous value unless that was empty.
-FileResult RebuildLifoInputsFile();
+// derived name; CurrentInputsFile keeps its previous value unless that was empty. Where the
+// period's history keeps no layer pricing index of a pool (custom layer prices and a period
+// without a new layer, or a pool's base period), the pool's line gives the one the period was
+// closed with, so that the file states what its inputs stated: from `closedWith` (the close,
+// which has just taken them), else from the file of the period as it stands under that name,
+// where its line for the pool holds every other figure as the history gives it (it is that
+// period's line). A pool after its base period for which neither gives one keeps the index
+// the history implies (1) and is listed in `notGivenBack`.
+FileResult RebuildLifoInputsFile(const LayerPricingIndexesGiven* closedWith = nullptr,
+                                 std::vector<Integer>* notGivenBack = nullptr);
 // The inputs of pool p (input arrays) for the period after `period`, carried over from that
 // period of the pool's history as the history arrays hold it: the FIFO, the current index
 // to six decimals as the inputs file states it (1 without a FIFO; for a period liquidated

@@ -382,6 +382,22 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
   }
 }
 
+// The pools whose layer pricing index the unclose could not give back into the unclosed
+// period's inputs file, with the index that file states instead.
+String LayerIndexesNotGivenBackNote(const std::vector<std::pair<Integer, Double>>& pools) {
+  if (pools.empty()) return String();
+  std::vector<Integer> numbers;
+  String indexes;
+  for (size_t k = 0; k < pools.size(); ++k) {
+    numbers.push_back(pools[k].first);
+    if (k > 0) indexes += k + 1 == pools.size() ? " and " : ", ";
+    indexes += Format(pools[k].second, "0.000000");
+  }
+  const bool one = pools.size() == 1;
+  return "; the layer pricing index of pool" + String(one ? " " : "s ") + PoolList(numbers) +
+         " could not be given back (the history keeps none), the inputs file states " + indexes;
+}
+
 void ProcessUncloseCompany(BatchCompanyResult& r) {
   if (!ReadCompany(r, "frmFlem-1")) return;
   const Integer before = g.PeriodsClosed;
@@ -393,7 +409,7 @@ void ProcessUncloseCompany(BatchCompanyResult& r) {
   g.QuietMode = 0;
   if (g.PeriodsClosed == before - 1 && g.ErrorFlag == 0) {
     r.outcome = BatchOutcome::kUnclosed;
-    r.detail = "unclosed " + label;
+    r.detail = "unclosed " + label + LayerIndexesNotGivenBackNote(LayerPricingIndexesNotGivenBackByLastUnclose());
   } else {
     r.outcome = BatchOutcome::kFailed;
     r.detail = label + " was not unclosed" +

@@ -951,7 +951,9 @@ INSTANTIATE_TEST_SUITE_P(SingleAndDualIndex, UncloseAndCloseTest, ::testing::Val
 // history keeps it in (0.52799999713 for 0.528). Inputs giving those figures themselves (as
 // Screen 3 saves a complement typed 0 once it has priced the pool) close to the same history,
 // byte for byte; and the unclose, which writes them into the unclosed period's inputs, gives
-// the company back byte for byte when the period is closed again. That takes in pool 3's
+// the company back byte for byte when the period is closed again; it states the layer pricing
+// indexes the inputs gave, pool 3's 1.0328 too (not the 1 of a history that keeps no inflator
+// index for a period without a new layer). That takes in pool 3's
 // decrement, which uses up the rest of its 1/31/2013 layer: the unclose stands that layer
 // again at the unit cost it was added at, as the close found it (not at its inflator index,
 // a Single, which priced the decrement closed again at -42,295.80789091 for -42,295.80789667).
@@ -963,6 +965,9 @@ TEST_F(PeriodCloseTest, UnderCustomPricesAComplementOfZeroClosesAtTheStoredOneAs
   std::filesystem::current_path(work);
   const double stated[] = {0.588, 0.608, 0.558, 0.528};  // as inputs1_31_2016.prn gives them
   const char* const statedText[] = {"0.588", "0.608", "0.558", "0.528"};
+  // The layer pricing indexes inputs1_31_2017.prn gives, which the unclosed period's file
+  // states again: pool 3's too, whose decrement keeps no inflator index.
+  const char* const layerIndexText[] = {"1.0304", "1.0264", "1.0328", "1.0288"};
   std::map<String, std::string> closed[2];  // given 0, given the figures stated
   for (const int given : {0, 1}) {
     SCOPED_TRACE(given == 0 ? "a complement of 0" : "the complements stated");
@@ -998,12 +1003,148 @@ TEST_F(PeriodCloseTest, UnderCustomPricesAComplementOfZeroClosesAtTheStoredOneAs
       std::istringstream values(rebuilt[3 + p]);
       for (String piece; values >> piece;) pieces.push_back(piece);
       ASSERT_EQ(pieces.size(), 6u) << rebuilt[3 + p];
+      EXPECT_EQ(pieces[3], layerIndexText[p - 1]) << rebuilt[3 + p];
       EXPECT_EQ(pieces[4], statedText[p - 1]) << rebuilt[3 + p];
     }
     ASSERT_EQ(CloseQuietly(), n);
     ExpectSameFiles(closed[0], test_support::FolderSnapshot(company), "after the unclose and the close");
   }
   EXPECT_TRUE(closed[0].at("bhist.dat") == closed[1].at("bhist.dat"));
+}
+
+// Under every layer pricing method and both valuation bases, a pool that adds a layer and one
+// that takes from its layers, each given the layer pricing index 1.0328 where the method's
+// inputs file has one: close, unclose, close, unclose. Each close stores the same history and
+// each unclose the same files, byte for byte, and the unclosed period's inputs file holds the
+// pool lines of the file the period was closed from, read back as Screen 3 reads them. Under
+// custom layer prices a period without a new layer stores no inflator index, so its history
+// keeps no layer pricing index: the close states the one it was given in the period's own
+// file, from which the unclose gives it back (not the 1 the history implies).
+TEST_F(PeriodCloseTest, UncloseGivesBackTheInputsTheCloseWasGivenUnderEveryMethod) {
+  const String given = "1.0328";
+  for (const int basis : {CostMethod, RetailMethod}) {
+    for (const int method : {SingleIndex, DualPriorYearEnd, DualAverage, DualCustom, DualIndex}) {
+      SCOPED_TRACE(String(basis == CostMethod ? "cost" : "retail") + " method, layer pricing method " +
+                   std::to_string(method));
+      CompanyShape shape;
+      shape.basis = basis;
+      shape.method = method;
+      shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011"};
+      shape.pools = {{"GROWING", 1, 1000, 0.6, 0.62}, {"SHRINKING", 1, 1000, 0.6, 0.62}};
+      CreateCompany(Folder(), shape);
+      // Complements only where the inputs file has them (the retail method).
+      const double lifoCc = basis == RetailMethod ? 0.58 : 0, fifoCc = basis == RetailMethod ? 0.61 : 0;
+      WriteInputs("inputs2010.prn",
+                  {{1, {1240, 1.0328, 1.0328, lifoCc, fifoCc}}, {2, {730, 1.0328, 1.0328, lifoCc, fifoCc}}});
+      const std::vector<String> closedFrom = ReadTextLines(Path("inputs2010.prn"));
+      const bool layerIndexColumn = method == DualCustom || method == DualIndex;
+      ASSERT_EQ(closedFrom.size(), basis == RetailMethod ? 8u : 6u);
+      if (layerIndexColumn) {
+        for (size_t line : {4u, 5u}) ASSERT_EQ(Trim(closedFrom[line].substr(35, 12)), given) << closedFrom[line];
+      }
+
+      std::map<String, std::string> closed[2], unclosed[2];
+      for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(CloseQuietly(), 2);
+        closed[round] = Snapshot();
+        Load(1);
+        ASSERT_GT(g.ChangeAtBase(2), 0);
+        Load(2);
+        ASSERT_LT(g.ChangeAtBase(2), 0);
+        ASSERT_EQ(UncloseQuietly(), 1);
+        unclosed[round] = Snapshot();
+        EXPECT_TRUE(LayerPricingIndexesNotGivenBackByLastUnclose().empty());
+      }
+      ExpectSameFiles(closed[0], closed[1], "after the second close");
+      ExpectSameFiles(unclosed[0], unclosed[1], "after the second unclose");
+
+      // The unclosed period's file: the pool lines the close was given, as Screen 3 reads them.
+      EXPECT_EQ(BaseName(g.CurrentInputsFile), "act12_10.prn");
+      const std::vector<String> rebuilt = ReadTextLines(Path("act12_10.prn"));
+      ASSERT_EQ(rebuilt.size(), closedFrom.size());
+      for (size_t line = 1; line < rebuilt.size(); ++line) EXPECT_EQ(rebuilt[line], closedFrom[line]) << line;
+      ASSERT_TRUE(ReadLifoInputsFile().ok);
+      for (Integer p : {1, 2}) {
+        EXPECT_EQ(g.InputCurrentIndex(p), 1.0328) << p;
+        if (layerIndexColumn) {
+          EXPECT_EQ(g.InputLayerPricingIndex(p), 1.0328) << p;
+        }
+        if (basis == RetailMethod) {
+          EXPECT_EQ(g.InputLifoCostComplement(p), 0.58) << p;
+        }
+      }
+    }
+  }
+}
+
+// Under custom layer prices the unclosed period's inputs keep the layer pricing index a pool
+// without a new layer was closed with: a FIFO typed over them that now adds a layer (as
+// Screen 3 saves it into the file the unclose made current) is priced at the prior cumulative
+// index times 1.0328, as the inputs gave it, not at 1.
+TEST_F(PeriodCloseTest, AFifoTypedAfterTheUncloseAddsALayerAtTheLayerPricingIndexTheInputsGave) {
+  CompanyShape shape;
+  shape.method = DualCustom;
+  shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011"};
+  shape.pools = {{"HARDWARE", 1, 1000}};
+  CreateCompany(Folder(), shape);
+  WriteInputs("inputs2010.prn", {{1, {730, 1.0328, 1.0328}}});
+  ASSERT_EQ(CloseQuietly(), 2);
+  ASSERT_EQ(UncloseQuietly(), 1);
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+  g.InputFifo(1) = 1300;
+  ASSERT_TRUE(WriteLifoInputsFile().ok);
+  ASSERT_EQ(CloseQuietly(), 2);
+  Load(1);
+  ASSERT_GT(g.ChangeAtBase(2), 0);
+  EXPECT_FLOAT_EQ(g.InflatorIndex(2), 1.0328f);
+  EXPECT_NEAR(g.LayerChange(2), g.ChangeAtBase(2) * 1.0328, 1e-6);
+}
+
+// Where the unclosed period's own inputs file holds no line of that period for a pool whose
+// history keeps no layer pricing index (the file removed, or saved over with other figures),
+// the unclose cannot give the index back: it says so, naming the pool and the index its file
+// states instead (the 1 the history implies), in its closing message and the batch's result
+// line, and the pool that added a layer keeps the index its history gives.
+TEST_F(PeriodCloseTest, AnUncloseThatCannotGiveBackALayerPricingIndexNamesThePool) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;  // what becomes of the closed period's own file
+  };
+  const Case cases[] = {
+      {"its file removed", [this] { std::filesystem::remove(Path("act12_10.prn")); }},
+      {"its file saved over",
+       [] { WriteInputs("act12_10.prn", {{1, {1240, 1.0328, 1.0328}}, {2, {750, 1.0328, 1.0328}}}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CompanyShape shape;
+    shape.method = DualCustom;
+    shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011"};
+    shape.pools = {{"GROWING", 1, 1000}, {"SHRINKING", 1, 1000}};
+    CreateCompany(Folder(), shape);
+    WriteInputs("inputs2010.prn", {{1, {1240, 1.0328, 1.0328}}, {2, {730, 1.0328, 1.0328}}});
+    ASSERT_EQ(CloseQuietly(), 2);
+    c.change();
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox("UNCLOSE PERIOD END", TextMatch::Any(), vbYes, kYesNoDefaultNo);
+      dialogs.ExpectMsgBox(
+          "UNCLOSE PERIOD END",
+          TextMatch::Contains("The 12/31/2010 layer pricing index of this pool could not be given back: the stored "
+                              "history keeps none for a period without a new layer, and the period's inputs file "
+                              "held no line of that period for it. act12_10.prn states the index shown; check it "
+                              "before closing 12/31/2010 again:\r\nPool 2 - SHRINKING: index 1.000000"),
+          vbOK, vbOKOnly + vbInformation);
+      g.QuietMode = 0;
+      UnclosePeriod();
+    }
+    ASSERT_EQ(g.PeriodsClosed, 1);
+    EXPECT_EQ(LayerPricingIndexesNotGivenBackByLastUnclose(), (std::vector<std::pair<Integer, Double>>{{2, 1.0}}));
+    const std::vector<String> rebuilt = ReadTextLines(Path("act12_10.prn"));
+    ASSERT_EQ(rebuilt.size(), 6u);
+    EXPECT_EQ(Trim(rebuilt[4].substr(35)), "1.0328");
+    EXPECT_EQ(Trim(rebuilt[5].substr(35)), "1.");
+  }
 }
 
 // A current index is closed only at digits the closed period gives back: one with more

@@ -20,6 +20,7 @@
 #include "shell/batch/batch_run.h"
 #include "tests/support/first_button_dialogs.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
+#include "tests/support/test_company.h"
 
 namespace tw {
 namespace {
@@ -1090,6 +1091,34 @@ TEST_F(BatchTest, UncloseTakesOnlyTheCompaniesOfTheReferenceYear) {
   EXPECT_EQ(PeriodsClosedOf(a), 1);
   EXPECT_EQ(PeriodsClosedOf(b), 1);
   EXPECT_TRUE(Snapshot(c) == cBefore);
+}
+
+// An unclose that cannot give a pool's layer pricing index back into the unclosed period's
+// inputs file (custom layer prices, a period without a new layer, whose own file is gone) says
+// so on the company's line, naming the pool and the index the file states instead.
+TEST_F(BatchTest, AnUncloseNamesALayerPricingIndexItCouldNotGiveBack) {
+  const String folder = InData("CO_M");
+  std::filesystem::create_directories(folder);
+  test_support::CompanyShape shape;
+  shape.method = DualCustom;
+  shape.labels = {"12/31/2009", "12/31/2010"};
+  shape.pools = {{"GROWING", 1, 1000}, {"SHRINKING", 1, 1000}};
+  ASSERT_TRUE(test_support::WriteCompanyFolder(folder + "/", shape).ok);
+  ASSERT_TRUE(
+      test_support::WriteInputsFile("inputs2010.prn", {{1, {1240, 1.0328, 1.0328}}, {2, {730, 1.0328, 1.0328}}}, 0).ok);
+  g.QuietMode = 1;
+  ClosePeriod();
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  std::filesystem::remove(folder + "/act12_10.prn");
+  SetFound({folder});
+
+  const BatchSummary summary = RunBatchUnclose(CompaniesInFolder(Data()), 10);
+  ASSERT_EQ(summary.companies.size(), 1u);
+  EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kUnclosed) << summary.companies[0].detail;
+  EXPECT_EQ(summary.companies[0].detail,
+            "unclosed 12/31/2010; the layer pricing index of pool 2 could not be given back (the history keeps "
+            "none), the inputs file states 1.000000");
+  EXPECT_EQ(PeriodsClosedOf(folder), 1);
 }
 
 TEST_F(BatchTest, AnUncloseThatIsRefusedIsListedAsFailed) {
