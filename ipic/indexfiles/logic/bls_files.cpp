@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <utility>
 
 #include "platform/basic/dialogs.h"
@@ -207,8 +208,34 @@ bool LineHasMarker(std::string_view line, std::string_view marker) {
     if (b >= 'a' && b <= 'z') return false;
     return a == b || (b >= 'A' && b <= 'Z' && a == b + ('a' - 'A'));
   };
-  const auto found = std::search(line.begin(), line.end(), marker.begin(), marker.end(), sameInCapitals);
-  return found != line.end() || marker.empty();
+  if (marker.empty()) return true;
+  if (line.size() < marker.size()) return false;
+  const char first = marker[0];
+  if (static_cast<unsigned char>(first) >= 0x80 || (first >= 'a' && first <= 'z')) {
+    return std::search(line.begin(), line.end(), marker.begin(), marker.end(), sameInCapitals) != line.end();
+  }
+  // The places the marker could begin at: its first character, or that letter small, each
+  // found by memchr; the rest of the marker is compared at each of them.
+  const char small = first >= 'A' && first <= 'Z' ? static_cast<char>(first + ('a' - 'A')) : first;
+  const char* const end = line.data() + (line.size() - marker.size()) + 1;  // past the last place
+  const auto next = [end](const char* from, char c) {
+    return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+  };
+  const char* capital = next(line.data(), first);
+  const char* lower = small != first ? next(line.data(), small) : nullptr;
+  while (capital != nullptr || lower != nullptr) {
+    const bool atCapital = lower == nullptr || (capital != nullptr && capital < lower);
+    const char* const at = atCapital ? capital : lower;
+    std::size_t k = 1;
+    while (k < marker.size() && sameInCapitals(at[k], marker[k])) ++k;
+    if (k == marker.size()) return true;
+    if (atCapital) {
+      capital = next(at + 1, first);
+    } else {
+      lower = next(at + 1, small);
+    }
+  }
+  return false;
 }
 
 Integer LabelMonth(std::string_view label) {
