@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <utility>
 
 #include "platform/basic/dialogs.h"
@@ -24,11 +25,15 @@ String RightTrimmed(std::string_view s) {
   return String(s.substr(0, end));
 }
 
-String Trimmed(std::string_view s) {
-  std::size_t b = 0;
-  while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) ++b;
-  return RightTrimmed(s.substr(b));
+// The text without the blanks around it, as a view of the same bytes.
+std::string_view TrimmedView(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return s.substr(b, e - b);
 }
+
+String Trimmed(std::string_view s) { return String(TrimmedView(s)); }
 
 // s[pos, pos + len), clipped to the line.
 std::string_view Window(std::string_view s, std::size_t pos, std::size_t len) {
@@ -132,46 +137,105 @@ Double BlsFieldNumber(std::string_view field) {
   return negative ? -v : v;
 }
 
-std::optional<Double> BlsValueField(std::string_view field) {
-  std::size_t b = 0, e = field.size();
-  while (b < e && (field[b] == ' ' || field[b] == '\t')) ++b;
-  while (e > b && (field[e - 1] == ' ' || field[e - 1] == '\t')) --e;
-  const std::string_view text = field.substr(b, e - b);
-  if (DigitCount(text) == 0) return 0.0;  // blank, or a missing value mark
-  std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    if (text[i] == '.' && !point) {
-      point = true;
-    } else if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
-      return std::nullopt;
-    }
-  }
-  return BlsFieldNumber(text);
-}
-
 namespace {
 
-// Refuses the file when a value field is damaged (BlsValueField); `what` says whose value
-// the field holds ("the value for JAN2016").
+// Whether a value field is damaged (see BlsValueField): one pass over its bytes, blanks
+// around it aside, with nothing copied; no number is made of it.
+bool DamagedValueField(std::string_view field) {
+  const char* const s = field.data();
+  const std::size_t n = field.size();
+  std::size_t i = 0;
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  if (i < n && (s[i] == '-' || s[i] == '+')) ++i;
+  bool digit = false;
+  int points = 0;
+  for (; i < n; ++i) {  // the number: digits and points
+    if (s[i] >= '0' && s[i] <= '9') {
+      digit = true;
+    } else if (s[i] == '.') {
+      ++points;
+    } else {
+      break;
+    }
+  }
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  if (i == n) return digit && points > 1;
+  // Anything after the number and its blanks is no part of one: damaged when the field holds
+  // a digit anywhere (a field without any digit is a missing value).
+  if (digit) return true;
+  for (; i < n; ++i) {
+    if (s[i] >= '0' && s[i] <= '9') return true;
+  }
+  return false;
+}
+
+// Where a code line's values lie: each label's column and the width the calculation reads.
+using ValueFields = std::vector<std::pair<std::size_t, std::size_t>>;
+
+bool HasDamagedValue(std::string_view line, const ValueFields& fields) {
+  for (const auto& [column, width] : fields) {
+    if (DamagedValueField(Window(line, column, width))) return true;
+  }
+  return false;
+}
+
+// Refuses the file when a value field is damaged; `what` and `label` say whose value the
+// field holds ("the value for " and "JAN2016"). The message is made only for a refusal.
 void RefuseDamagedValueField(std::string_view field, const String& fileName, std::size_t lineNumber,
-                             const String& what) {
-  if (BlsValueField(field)) return;
+                             const char* what, const String& label) {
+  if (!DamagedValueField(field)) return;
   String text = Trimmed(field);
   if (text.size() > 24) text = text.substr(0, 24) + "...";
   RaiseError(kDamagedBlsFileError, "The file " + fileName + " is damaged: line " + std::to_string(lineNumber) +
-                                       " holds \"" + text + "\" as " + what +
+                                       " holds \"" + text + "\" as " + what + label +
                                        ", which is not a number; it was not read.");
 }
 
 }  // namespace
 
+std::optional<Double> BlsValueField(std::string_view field) {
+  if (DamagedValueField(field)) return std::nullopt;
+  return BlsFieldNumber(field);  // 0 for a field without any digit
+}
+
 bool LineHasMarker(std::string_view line, std::string_view marker) {
   // Compared a character at a time in capitals, without a capitalised copy of the line: a
   // damaged file's line of many megabytes costs one pass. The markers are in capitals.
-  const auto found = std::search(line.begin(), line.end(), marker.begin(), marker.end(),
-                                 [](char a, char b) { return UCaseChar(a) == b; });
-  return found != line.end() || marker.empty();
+  // UCaseChar(a) == b without a call for each character of the line: no character but 'a'
+  // to 'z' has a capital in ASCII, and no capital is a small letter.
+  const auto sameInCapitals = [](char a, char b) {
+    if (static_cast<unsigned char>(b) >= 0x80) return UCaseChar(a) == b;
+    if (b >= 'a' && b <= 'z') return false;
+    return a == b || (b >= 'A' && b <= 'Z' && a == b + ('a' - 'A'));
+  };
+  if (marker.empty()) return true;
+  if (line.size() < marker.size()) return false;
+  const char first = marker[0];
+  if (static_cast<unsigned char>(first) >= 0x80 || (first >= 'a' && first <= 'z')) {
+    return std::search(line.begin(), line.end(), marker.begin(), marker.end(), sameInCapitals) != line.end();
+  }
+  // The places the marker could begin at: its first character, or that letter small, each
+  // found by memchr; the rest of the marker is compared at each of them.
+  const char small = first >= 'A' && first <= 'Z' ? static_cast<char>(first + ('a' - 'A')) : first;
+  const char* const end = line.data() + (line.size() - marker.size()) + 1;  // past the last place
+  const auto next = [end](const char* from, char c) {
+    return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+  };
+  const char* capital = next(line.data(), first);
+  const char* lower = small != first ? next(line.data(), small) : nullptr;
+  while (capital != nullptr || lower != nullptr) {
+    const bool atCapital = lower == nullptr || (capital != nullptr && capital < lower);
+    const char* const at = atCapital ? capital : lower;
+    std::size_t k = 1;
+    while (k < marker.size() && sameInCapitals(at[k], marker[k])) ++k;
+    if (k == marker.size()) return true;
+    if (atCapital) {
+      capital = next(at + 1, first);
+    } else {
+      lower = next(at + 1, small);
+    }
+  }
+  return false;
 }
 
 Integer LabelMonth(std::string_view label) {
@@ -260,6 +324,13 @@ void BlsIndexFile::Index() {
   if (!labels_.empty()) file_year_ = labels_.front().year;
 
   const std::size_t width = static_cast<std::size_t>(code_width_);
+  const auto valueFields = [this](const std::vector<BlsPeriodLabel>& labels) {
+    ValueFields fields;
+    for (const BlsPeriodLabel& label : labels)
+      fields.emplace_back(label.column, ValueWindow(IndexValueReader::Calculation, label.text));
+    return fields;
+  };
+  const ValueFields oldFields = valueFields(labels_);
   std::size_t i = header_line_ + 1;
   for (; i < lines_.size(); ++i) {
     const String& line = lines_[i];
@@ -269,22 +340,28 @@ void BlsIndexFile::Index() {
     }
     String code = Upper(RightTrimmed(Window(line, 0, width)));
     if (code.empty()) continue;
-    if (!LineHasMarker(line, "COMMCODE")) RefuseDamagedValues(i, labels_);
+    // A repeated header line among the codes is no line of values: looked for only on a line
+    // whose values refuse it, so that the fields are the one pass made over a sound line.
+    if (HasDamagedValue(line, oldFields) && !LineHasMarker(line, "COMMCODE")) RefuseDamagedValues(i, labels_);
     old_codes_[code] = i;
   }
   if (new_series_line_ == 0) return;
   new_labels_ = labels_;
+  ValueFields newFields = oldFields;
   bool ownHeader = false;
   for (++i; i < lines_.size(); ++i) {
     const String& line = lines_[i];
     if (LineHasMarker(line, "COMMCODE")) {  // the new series' own header
-      if (!ownHeader) new_labels_ = HeaderLabels(i);
+      if (!ownHeader) {
+        new_labels_ = HeaderLabels(i);
+        newFields = valueFields(new_labels_);
+      }
       ownHeader = true;
       continue;
     }
     String code = Upper(RightTrimmed(Window(line, 0, width)));
     if (code.empty()) continue;
-    RefuseDamagedValues(i, new_labels_);
+    if (HasDamagedValue(line, newFields)) RefuseDamagedValues(i, new_labels_);
     new_codes_[code] = i;
   }
 }
@@ -293,7 +370,7 @@ void BlsIndexFile::RefuseDamagedValues(std::size_t lineIndex, const std::vector<
   const String& line = lines_[lineIndex];
   for (const BlsPeriodLabel& label : labels) {
     RefuseDamagedValueField(Window(line, label.column, ValueWindow(IndexValueReader::Calculation, label.text)),
-                            name_, lineIndex + 1, "the value for " + label.text);
+                            name_, lineIndex + 1, "the value for ", label.text);
   }
 }
 
@@ -662,15 +739,15 @@ void ReadWeightsHeader(BlsWeightsTable& table, const String& line, const String&
 
 // Refuses the file when a body line's weight under one of the table's years is damaged: the
 // window WeightOf reads and, on an all-items line, the piece AllItemsWeight takes.
-void RefuseDamagedWeights(const BlsWeightsTable& table, const String& line, std::string_view code,
+void RefuseDamagedWeights(const BlsWeightsTable& table, std::string_view line, std::string_view code,
                           const String& fileName, std::size_t lineNumber) {
   for (const BlsWeightsLabel& label : table.labels) {
-    RefuseDamagedValueField(Window(line, label.column, 6), fileName, lineNumber, "the weight for " + label.text);
+    RefuseDamagedValueField(Window(line, label.column, 6), fileName, lineNumber, "the weight for ", label.text);
   }
   if (code != "SA0" && code.rfind("00", 0) != 0) return;
   const std::vector<Token> tokens = Tokens(line, table.labels.size() + 1);
   for (std::size_t k = 1; k < tokens.size(); ++k) {
-    RefuseDamagedValueField(tokens[k].text, fileName, lineNumber, "the weight for " + table.labels[k - 1].text);
+    RefuseDamagedValueField(tokens[k].text, fileName, lineNumber, "the weight for ", table.labels[k - 1].text);
   }
 }
 
@@ -701,7 +778,7 @@ BlsWeightsFile BlsWeightsFile::FromLines(const std::vector<String>& lines, const
     }
     if (line.empty()) continue;
     const String code = RightTrimmed(Window(line, 0, width));
-    RefuseDamagedWeights(*table, Trimmed(lines[i]), code, fileName, i + 1);  // the text as the file spells it
+    RefuseDamagedWeights(*table, TrimmedView(lines[i]), code, fileName, i + 1);  // the text as the file spells it
     table->lines.push_back(line);
     if (!code.empty()) table->codes[code] = table->lines.size() - 1;
   }

@@ -314,7 +314,7 @@ TEST(BlsValueFields, DamagedFieldRefusesTheFileNamingFileLineAndText) {
   } const spellings[] = {
       {"105.2", true, 105.2},   {" .5", true, 0.5},       {"", true, 0},           {"-", true, 0},
       {"1O5.2", false, 0},      {"1,234.5", false, 0},    {"105.2x", false, 0},    {"12 9.4", false, 0},
-      {"1.2.3", false, 0},      {"+7", true, 7},
+      {"1.2.3", false, 0},      {"+7", true, 7},          {"10-5", false, 0},      {"-.", true, 0},
   };
   enum class Reads { Index, NewCpi, Weight, AllItems };
   struct Road {
@@ -384,6 +384,51 @@ TEST(BlsValueFields, DamagedFieldRefusesTheFileNamingFileLineAndText) {
         }
         EXPECT_NE(e.Description().find(path), std::string::npos) << e.Description();
       }
+    }
+  }
+}
+
+// A marker is found anywhere in a line in any case of its letters, and only there: an
+// accented letter is no ASCII letter, and a marker of the Western European set is compared
+// in that set's capitals.
+TEST(BlsMarkers, FoundInAnyCaseAndOnlyThere) {
+  struct Case {
+    const char* line;
+    const char* marker;
+    bool found;
+  } const cases[] = {
+      {"NEW CPI SERIES", "NEW CPI", true},      {"The new Cpi series", "NEW CPI", true},
+      {"commcode____ jan2016", "COMMCODE", true}, {"COMMCOD JAN2016", "COMMCODE", false},
+      {"DISCONTINUED", "DISCONTIN", true},      {"caf\xE9", "CAFE", false},
+      {"caf\xE9", "CAF\xC9", true},             {"", "NEW CPI", false},
+      {"any line", "", true},                   {"new cpi", "new cpi", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " / " + c.marker);
+    EXPECT_EQ(LineHasMarker(c.line, c.marker), c.found);
+  }
+}
+
+// A page header repeated among the codes of an index file is no line of values: the file
+// reads, and a damaged value on a code line after it still refuses the file, naming its line.
+TEST(BlsValueFields, RepeatedHeaderAmongTheCodesIsNoLineOfValues) {
+  struct Case {
+    const char* value;  // FEB2016 of the code line after the repeated header
+    const char* refusal;  // "" when the file reads
+  } const cases[] = {{"104.0", ""}, {"1O4.0", "line 5 holds \"1O4.0\" as the value for FEB2016"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string text = std::string("PPI INDEXES\r\nCOMMCODE____ JAN2016 FEB2016\r\n011303       101.5   102.5\r\n") +
+                             "COMMCODE____ JAN2016 FEB2016\r\n011304       103.0   " + c.value + "\r\n";
+    try {
+      const BlsIndexFile f = BlsIndexFile::FromLines(SplitLines(text), "indx2016.ppi");
+      EXPECT_EQ(std::string(c.refusal), "");
+      EXPECT_DOUBLE_EQ(f.Read("011303", "FEB2016").value, 102.5);
+      EXPECT_DOUBLE_EQ(f.Read("011304", "FEB2016").value, 104.0);
+    } catch (const BasicError& e) {
+      EXPECT_EQ(e.Number(), kDamagedBlsFileError);
+      EXPECT_NE(std::string(c.refusal), "");
+      EXPECT_NE(e.Description().find(c.refusal), std::string::npos) << e.Description();
     }
   }
 }
