@@ -189,6 +189,19 @@ String LinesNotNamedNote(const std::vector<LineOfPoolNotNamed>& lines, bool clos
          (one ? "that pool" : "those pools");
 }
 
+// The pool numbers of a list of pools with an index each, and their indexes written
+// "1.050000, 1.020000 and 1.018000", as a result line names them.
+std::pair<std::vector<Integer>, String> PoolsAndIndexes(const std::vector<std::pair<Integer, Double>>& pools) {
+  std::vector<Integer> numbers;
+  String indexes;
+  for (size_t k = 0; k < pools.size(); ++k) {
+    numbers.push_back(pools[k].first);
+    if (k > 0) indexes += k + 1 == pools.size() ? " and " : ", ";
+    indexes += Format(pools[k].second, "0.000000");
+  }
+  return {numbers, indexes};
+}
+
 // What the result line of a close says of the pools closed at an index of 1 although their
 // inputs gave another (no FIFO: closed liquidated), as the close's question says it when
 // it is asked: "; pool 3 had no FIFO: closed liquidated at an index of 1, its index
@@ -197,13 +210,7 @@ String LinesNotNamedNote(const std::vector<LineOfPoolNotNamed>& lines, bool clos
 // at an index of 1, its index 1.050000 not stored".
 String IndexesNotStoredNote(const std::vector<std::pair<Integer, Double>>& pools, bool closed) {
   if (pools.empty()) return String();
-  std::vector<Integer> numbers;
-  String indexes;
-  for (size_t k = 0; k < pools.size(); ++k) {
-    numbers.push_back(pools[k].first);
-    if (k > 0) indexes += k + 1 == pools.size() ? " and " : ", ";
-    indexes += Format(pools[k].second, "0.000000");
-  }
+  const auto [numbers, indexes] = PoolsAndIndexes(pools);
   const bool one = pools.size() == 1;
   const String liquidated = closed ? String("had no FIFO: closed liquidated")
                                    : String(one ? "has no FIFO: a close closes it liquidated"
@@ -386,13 +393,7 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
 // period's inputs file, with the index that file states instead.
 String LayerIndexesNotGivenBackNote(const std::vector<std::pair<Integer, Double>>& pools) {
   if (pools.empty()) return String();
-  std::vector<Integer> numbers;
-  String indexes;
-  for (size_t k = 0; k < pools.size(); ++k) {
-    numbers.push_back(pools[k].first);
-    if (k > 0) indexes += k + 1 == pools.size() ? " and " : ", ";
-    indexes += Format(pools[k].second, "0.000000");
-  }
+  const auto [numbers, indexes] = PoolsAndIndexes(pools);
   const bool one = pools.size() == 1;
   return "; the layer pricing index of pool" + String(one ? " " : "s ") + PoolList(numbers) +
          " could not be given back (the history keeps none), the inputs file states " + indexes;
