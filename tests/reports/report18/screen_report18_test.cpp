@@ -28,6 +28,7 @@
 #include "tests/support/command_output.h"
 #include "tests/support/printed_geometry.h"
 #include "tests/support/printed_page.h"
+#include "tests/support/printed_sentence.h"
 #include "tests/support/history_company.h"
 #include "tests/support/open_company_copy.h"
 #include "tests/support/run_until_idle.h"
@@ -175,28 +176,8 @@ TEST_F(Report18ScreenTest, TheProjectedSheetPrintsTheLineItLeavesOut) {
     script.Verify();
   }
   ASSERT_NE(screen, nullptr);
-  WorkbookGrid& book = screen->Book();
-  book.SetSheet(1);  // the period under way
-  for (Long k = 1; k <= book.NumSheets(); ++k) book.SetSheetIsSelected(k, k == 1);
-  g.SkipPrintDialog = 1.0f;
-  g.ReportFilePrefix = "LEFTOUT-";
-  ScopedPrintJournal journal;
-  screen->Command2_Click();
-  ASSERT_EQ(journal.Size(), 1u);
-  const PrintRecord printed = journal.Since(0).at(0);
-  const auto text = test_support::CheckedPageText(printed);
-  ASSERT_TRUE(text.has_value());
-  String words;  // the page's words, one blank between them
-  for (const char ch : *text) {
-    const bool blank = ch == ' ' || ch == '\n' || ch == '\r' || ch == '\f';
-    if (!blank) words += ch;
-    else if (!words.empty() && words.back() != ' ') words += ' ';
-  }
-  EXPECT_NE(words.find(said), String::npos) << words;
-  for (const std::string& outside : test_support::WordsOutsidePrintedArea(printed.pdf_file, book, {1}))
-    ADD_FAILURE() << outside;
-  g.ReportFilePrefix.clear();
-  ResetPrinterChoice();
+  test_support::ExpectFirstSheetPrintsSentence(
+      screen->Book(), [&] { screen->Command2_Click(); }, said);
 }
 
 TEST_F(Report18ScreenTest, PrintFailureIsTold) {
