@@ -192,6 +192,19 @@ String FailureKey(const String& path, const std::string& bytes, const String& me
   return path + "\n" + std::to_string(std::hash<std::string>{}(bytes)) + "\n" + message;
 }
 
+// This program wrote `written` to `path`: a write keeps every line the last read refused as
+// the file held it, so the read of what was written finds what was told already and is not
+// told again (another road reading the settings back after its own write, such as the data
+// input sheet's load noting its workbook, tells nothing new).
+void CarryFailureShownOver(const String& path, const std::string& written) {
+  String& key = LastFailureShown();
+  const String prefix = path + "\n";
+  if (key.rfind(prefix, 0) != 0) return;
+  const std::size_t afterBytes = key.find('\n', prefix.size());
+  if (afterBytes == String::npos) return;
+  key = FailureKey(path, written, String()) + key.substr(afterBytes + 1);
+}
+
 // Fail, but without the message box when the same failure of the same file was shown last.
 void FailOnce(FileResult& result, const String& message, const String& title) {
   if (!QuietRepeatFlag()) {
@@ -775,14 +788,33 @@ String IpicSettingsRefusal() {
 
 void ForgetRefusedPoolNumberRows() { LastRead().refused.rows.clear(); }
 
-void ForgetRefusedIpicChoices() {
+void ForgetRefusedIpicChoices(bool keepStanding) {
   // The PPI categories reassignment line is chosen on no screen: its refused line stays.
   std::vector<RefusedIpicLines::Choice>& choices = LastRead().refused.choices;
   const String kept = ChoiceLineOf(IpicChoice::DisablePpiReassignment).key;
+  const auto standing = [](const RefusedIpicLines::Choice& c) {
+    for (const IpicChoiceLine& line : IpicChoiceLines())
+      if (line.key == c.key) return c.inForce == line.inForce();
+    return false;
+  };
   choices.erase(std::remove_if(choices.begin(), choices.end(),
-                               [&kept](const RefusedIpicLines::Choice& c) { return c.key != kept; }),
+                               [&](const RefusedIpicLines::Choice& c) {
+                                 return c.key != kept && !(keepStanding && standing(c));
+                               }),
                 choices.end());
 }
+
+std::vector<StandingIpicChoiceRefusal> StandingIpicChoiceRefusals() {
+  std::vector<StandingIpicChoiceRefusal> standing;
+  for (const IpicChoiceLine& choice : IpicChoiceLines()) {
+    if (choice.id == IpicChoice::DisablePpiReassignment) continue;
+    if (const RefusedIpicLines::Choice* refused = StandingRefusedChoice(choice))
+      standing.push_back({refused->line, refused->why, choice.inForce()});
+  }
+  return standing;
+}
+
+String IpicSettingsFileRead() { return ReadOfThisCompany() ? LastRead().file : String(); }
 
 bool CpiReferenceFileFound() { return BlsFilesMayBeThere("*.cpi", false); }
 bool PpiReferenceFileFound() { return BlsFilesMayBeThere("*.ppi", false); }
@@ -1119,6 +1151,7 @@ FileResult WriteIpicInfoText(bool onlyWhenChanged) {
     if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
     AtomicWriteFile(path, out);
     RememberOnDisk(path, true, out);
+    CarryFailureShownOver(path, out);
   } catch (const CompanyBusyError& e) {
     Fail(result, String(e.what()) + " The IPIC settings file " + path + " was not written.", kIpicTitle);
   } catch (const std::exception& e) {

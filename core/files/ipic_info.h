@@ -126,8 +126,24 @@ String IpicSettingsRefusal();
 void ForgetRefusedPoolNumberRows();
 
 // The settings screen's choices were saved anew: lines of the settings file whose value a
-// choice's rule refused (a Y/N option, a month, an index type) are no longer kept.
-void ForgetRefusedIpicChoices();
+// choice's rule refused (a Y/N option, a month, an index type) are no longer kept. With
+// `keepStanding`, a line whose setting still holds what its refusal left stays kept (the
+// user chose to keep the file's line rather than what the screen showed in its place).
+void ForgetRefusedIpicChoices(bool keepStanding = false);
+
+// A line of the company's settings file that a choice of the settings screen refused when
+// the file was read, while its setting still holds what the refusal left: its line number,
+// why it was refused (as the read told it) and the value standing in its place.
+struct StandingIpicChoiceRefusal {
+  long line = 0;
+  String why;
+  String inForce;
+};
+// Those lines, in the order of the screen's choices; the PPI categories reassignment line,
+// chosen on no screen, is not among them.
+std::vector<StandingIpicChoiceRefusal> StandingIpicChoiceRefusals();
+// The settings file the last read of the open company's settings read ("" when none).
+String IpicSettingsFileRead();
 
 // The pool number the settings file stores for category `category` of the list `list` of
 // CategoryPoolNumber (0 new CPI, 1 CPI, 2 PPI): its own when it is a pool number (1 to the

@@ -113,6 +113,11 @@ void frmIpicInfo::BuildControls() {
   }
   buttons->addStretch(1);
   outer->addLayout(buttons);
+  RefusedLinesNote = MakeLabel(this, "RefusedLinesNote", "");
+  RefusedLinesNote->setStyleSheet(
+      QStringLiteral("QLabel { color: #7a0000; background: #fff2cc; border: 1px solid #c00000; padding: 4px; }"));
+  RefusedLinesNote->hide();
+  outer->addWidget(RefusedLinesNote);
   grid_ = new QGridLayout();
   grid_->setHorizontalSpacing(12);
   grid_->setVerticalSpacing(4);
@@ -347,6 +352,9 @@ void frmIpicInfo::Form_Load() {
   ShowLookOnlyNotice(LookOnlyNotice, OpenCompanyReadOnlyNotice());
   ShowForm(LoadIpicSettingsForm());
   loaded_ = ReadForm();
+  const String refused = IpicSettingsRefusedLinesNote();
+  RefusedLinesNote->setText(ToQString(refused));
+  RefusedLinesNote->setVisible(!refused.empty());
 }
 
 namespace {

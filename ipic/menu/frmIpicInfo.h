@@ -59,6 +59,8 @@ class frmIpicInfo : public Form {
   QListWidget *List2 = nullptr, *List1 = nullptr, *List3 = nullptr;
   QAction* HelpFile = nullptr;
   QLabel* LookOnlyNotice = nullptr;  // shown while the company can only be looked at
+  // Shown while lines of the settings file its read refused stand in place of choices.
+  QLabel* RefusedLinesNote = nullptr;
 
  private:
   void BuildControls();

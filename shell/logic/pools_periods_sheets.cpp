@@ -99,7 +99,8 @@ void BuildPoolsSheet(WorkbookGrid& book, Integer periodsClosed) {
   }
   book.SetSelection(1, 2, kPoolsSheetRows, 2);
   book.SetSelectionFontName("Arial");
-  book.AlignSelection(kHAlignRight, false, kVAlignCenter, 0);
+  // A BLS group is text kept as typed ("0120"): shown as text is, not as a number.
+  book.AlignSelection(kHAlignGeneral, false, kVAlignCenter, 0);
   book.SetColHiddenAt(2, !Trim(g.CompanyName).empty());
   g.NamedPoolCount = 0;  // the periods sheet has no pool column yet
   BuildPeriodsSheet(book, periodsClosed);

@@ -156,6 +156,16 @@ TEST(TypedGridsTest, EveryColumnAUserTypesIntoHasItsRuleAndNoOtherTakesAnEntry) 
           const String held = book.EntryRC(row, col);
           if (!book.UserEdit(row, col, "0110")) {
             EXPECT_EQ(book.EntryRC(row, col), held) << "row " << row;
+            // Refused in the grid's words (a screen's own rule for the column in its own); a
+            // protected cell by its protection, without words.
+            if (book.SheetLocked() && book.CellStyle(row, col).locked) continue;
+            const String cell = "The entry \"0110\" in cell " + GridColumnLetters(col) + std::to_string(row);
+            EXPECT_EQ(book.RefusedEntry().rfind(cell, 0), 0u) << "row " << row << ": " << book.RefusedEntry();
+            if (!book.HasColumnRule(col)) {
+              EXPECT_NE(book.RefusedEntry().find("is not taken: its column takes no typed or pasted entry"),
+                        String::npos)
+                  << book.RefusedEntry();
+            }
           } else {
             ADD_FAILURE() << "a typed entry was taken without a rule, row " << row;
           }
@@ -252,17 +262,14 @@ TEST(TypedGridsTest, TheBatchAndTheConsolidationPeriodsTakeWhatTheirRulesTakeByE
           EXPECT_TRUE(dialogs.boxes.empty()) << ::testing::PrintToString(dialogs.boxes);
         } else {
           EXPECT_EQ(book.EntryRC(e.row, e.col), held);
-          // A column that takes no entry at all does not open a cell to type into; a paste, and
-          // an entry its column's rule refuses, are told.
-          const bool told = door != Door::kTyped || book.HasColumnRule(e.col);
-          ASSERT_EQ(dialogs.boxes.size(), told ? 1u : 0u) << ::testing::PrintToString(dialogs.boxes);
-          if (told) {
-            EXPECT_EQ(dialogs.boxes[0].rfind(std::string(kGridEntryRefusedTitle) + ": ", 0), 0u) << dialogs.boxes[0];
-            const std::string cell = "The entry \"" + std::string(e.entry) + "\" in cell " +
-                                     GridColumnLetters(e.col) + std::to_string(e.row) + " is not taken";
-            EXPECT_NE(dialogs.boxes[0].find(cell), std::string::npos) << dialogs.boxes[0];
-            EXPECT_NE(dialogs.boxes[0].find(e.refusal), std::string::npos) << dialogs.boxes[0];
-          }
+          // Told in one box by every door, in the same words, a column that takes no entry at all
+          // included (typed there, the entry is refused when it ends, as a paste there is).
+          ASSERT_EQ(dialogs.boxes.size(), 1u) << ::testing::PrintToString(dialogs.boxes);
+          EXPECT_EQ(dialogs.boxes[0].rfind(std::string(kGridEntryRefusedTitle) + ": ", 0), 0u) << dialogs.boxes[0];
+          const std::string cell = "The entry \"" + std::string(e.entry) + "\" in cell " + GridColumnLetters(e.col) +
+                                   std::to_string(e.row) + " is not taken";
+          EXPECT_NE(dialogs.boxes[0].find(cell), std::string::npos) << dialogs.boxes[0];
+          EXPECT_NE(dialogs.boxes[0].find(e.refusal), std::string::npos) << dialogs.boxes[0];
         }
       }
       if (screen.name == std::string("batch")) {

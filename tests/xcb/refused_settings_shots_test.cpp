@@ -45,6 +45,7 @@
 #include "ipic/menu/logic/ipic_settings.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
@@ -454,7 +455,8 @@ TEST_F(RefusedSettingsShots, ABlsFileWithADamagedValueFieldIsRefusedWhole) {
     ClickFromLoop(screen->Command3);  // Start IPIC Index Calculation
     EXPECT_TRUE(look_->Shot(std::string(c.picture) + "-after.png"));
     const BoxSeen box = OneBoxTitled(c.title, from);
-    EXPECT_NE(box.text.find(c.file + std::string(c.says)), String::npos) << box.text;
+    // The file read, named by its full path: the program folder may hold one of that name too.
+    EXPECT_NE(box.text.find(NormalizeSeparators(company.string() + "/" + c.file) + c.says), String::npos) << box.text;
     EXPECT_NE(box.text.find(c.then), String::npos) << box.text;
     EXPECT_EQ(box.text.find("report the problem"), String::npos) << box.text;
     EXPECT_EQ(Said(), from + 1);  // the refusal alone
@@ -465,9 +467,13 @@ TEST_F(RefusedSettingsShots, ABlsFileWithADamagedValueFieldIsRefusedWhole) {
 
 // A line of the settings file the settings screen would not take, put there by hand: a pools
 // list "2x, 3.6", a Y/N option "MAYBE", an index month 13. The IPIC menu's read names the
-// file, the line and the value; Start on the data input sheet is refused under "IPIC SETTINGS
-// NOT TAKEN" naming them again, back at the IPIC menu; the settings screen opened from there
-// shows what is to be chosen anew; and the line stays in the file as written.
+// file, the line and the value, once: not again back at the IPIC menu after the run, though
+// the data input sheet's load wrote the file meanwhile; Start on the data input sheet is
+// refused under "IPIC SETTINGS NOT TAKEN" naming them again; the settings screen opened from
+// there shows what is to be chosen anew (the pools list as the file holds it; a month or a
+// Y/N option in a note naming the line and what the screen shows in its place); Exit and Save
+// then asks before writing over the line, and its default keeps it; the line stays in the
+// file as written.
 TEST_F(RefusedSettingsShots, SettingsTheFileHoldsAreRefusedByTheReadAndTheRun) {
   ASSERT_NO_FATAL_FAILURE(Open("HarborHardware", DateSerial(2017, 2, 1)));
   const fs::path file = fs::path(g.DiskDriveDefault) / "ipicinfw.dat";
@@ -477,12 +483,13 @@ TEST_F(RefusedSettingsShots, SettingsTheFileHoldsAreRefusedByTheReadAndTheRun) {
     const char* value;
     const char* says;
     const char* picture;
+    bool noted;  // a choice of the screen: named in its note, and a save asks before writing over it
   };
   const Case cases[] = {
       {"BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):", "2x, 3.6", "the pools list of the 10% method: the entry \"2x, 3.6\" is refused",
-       "settings-pools-2x"},
-      {"COST COMPLEMENTS REQUIRED(Y/N)?:", "MAYBE", "the cost complements option \"MAYBE\" is refused", "settings-maybe"},
-      {"INDEX MONTH:", "13", "the index month \"13\" is refused", "settings-month-13"},
+       "settings-pools-2x", false},
+      {"COST COMPLEMENTS REQUIRED(Y/N)?:", "MAYBE", "the cost complements option \"MAYBE\" is refused", "settings-maybe", true},
+      {"INDEX MONTH:", "13", "the index month \"13\" is refused", "settings-month-13", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -512,8 +519,24 @@ TEST_F(RefusedSettingsShots, SettingsTheFileHoldsAreRefusedByTheReadAndTheRun) {
     Click(ipic->Command3);
     frmIpicInfo* s = Forms::Find<frmIpicInfo>();
     ASSERT_NE(s, nullptr);
+    // The read told it once, the run once: two boxes in all, the run's the second.
+    ASSERT_EQ(Said(), from + 2);
+    EXPECT_NE(said_[from].text.find(c.says), String::npos) << said_[from].text;
+    EXPECT_EQ(said_[from + 1].title, "IPIC SETTINGS NOT TAKEN");
     EXPECT_TRUE(look_->Shot(std::string(c.picture) + "-settings-screen.png"));
-    Click(s->Command2);  // Exit and Don't Save Settings
+    const String note = FromQString(s->RefusedLinesNote->text());
+    EXPECT_EQ(s->RefusedLinesNote->isVisible(), c.noted) << note;
+    if (c.noted) {
+      EXPECT_NE(note.find(file.string()), String::npos) << note;
+      EXPECT_NE(note.find(c.says), String::npos) << note;
+      const std::size_t asked = Said();
+      ClickFromLoop(s->Command1);  // Exit and Save Settings: asked, answered with its default (No)
+      const BoxSeen question = OneBoxTitled(kIpicSettingsRefusedLinesTitle, asked);
+      EXPECT_NE(question.text.find(c.says), String::npos) << question.text;
+      EXPECT_EQ(Said(), asked + 1);
+    } else {
+      Click(s->Command2);  // Exit and Don't Save Settings
+    }
     EXPECT_NE(ReadFileBytes(file.string()).find(line + "\r\n"), std::string::npos);
     Forms::UnloadAll();
   }

@@ -146,6 +146,8 @@ TEST_F(TypedEntriesShots, ANewCompanysPoolsSheetKeepsWhatWasTyped) {
     TypeKeys(cellWindow, t.entry);
     QTest::keyClick(cellWindow, Qt::Key_Return);
     EXPECT_EQ(sheets.TextRC(t.row, t.col), t.entry);
+    // Shown as text is, at the left of its cell, the BLS group "0120" too.
+    EXPECT_EQ(GridView::EffectiveHAlign(sheets.CurrentSheetData().Cell(t.row, t.col), sheets.CellStyle(t.row, t.col)), kHAlignLeft);
   }
   EXPECT_TRUE(look_->Shot("new-company-pools-typed.png"));
   Click(setup->Command3);  // on to the periods sheet
@@ -186,7 +188,7 @@ TEST_F(TypedEntriesShots, ANewCompanysPoolsSheetKeepsWhatWasTyped) {
 // The batch workbook's grid (Run Projections) and the consolidation periods: "0110" typed or
 // pasted into the batch's folder suffix column is kept as typed; "5%" in its column the run
 // never reads, and any entry in the consolidation periods, is refused in a box naming the cell
-// and why (typed there, no cell opens), the cell keeping what it held.
+// and why, typed or pasted alike, the cell keeping what it held.
 TEST_F(TypedEntriesShots, TheBatchAndTheConsolidationPeriodsTakeOnlyWhatTheyRead) {
   ASSERT_NO_FATAL_FAILURE(Open("LakesideStores", DateSerial(2018, 6, 1)));
   struct Entry {
@@ -235,11 +237,8 @@ TEST_F(TypedEntriesShots, TheBatchAndTheConsolidationPeriodsTakeOnlyWhatTheyRead
           continue;
         }
         EXPECT_EQ(book.EntryRC(e.row, e.col), held);
-        // A column that takes no entry at all opens no cell to type into: nothing to tell.
-        if (door == Door::kTyped && !book.HasColumnRule(e.col)) {
-          EXPECT_EQ(Said(), from);
-          continue;
-        }
+        // Told by every door in the same words, a column that takes no entry at all included.
+        EXPECT_EQ(Said(), from + 1);
         const BoxSeen box = OneBoxTitled(kGridEntryRefusedTitle, from);
         EXPECT_NE(box.text.find("The entry \"" + std::string(e.entry) + "\" in cell " + GridColumnLetters(e.col) +
                                 std::to_string(e.row) + " is not taken"),

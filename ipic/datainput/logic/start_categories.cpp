@@ -9,6 +9,7 @@
 #include "ipic/datainput/logic/start_command.h"
 #include "ipic/indexfiles/logic/bls_files.h"
 #include "ipic/indexfiles/logic/ppi_category_revisions.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 
@@ -48,7 +49,10 @@ bool StartDiscontinuedCategories(DataInputScreen&, StartContext& c) {
   if (c.ppiRowsPresent < 1) return true;
   g.CpiInUse = 0;
   g.PpiInUse = 1;
-  CategoryRevisions list = ParseCategoryRevisions(ReadPpiCategoryListLines());
+  const std::vector<String> lines = ReadPpiCategoryListLines();
+  // A damaged list is named by the path read: the company folder and the program folder may
+  // both hold one.
+  CategoryRevisions list = ParseCategoryRevisions(lines, NormalizeSeparators(FindBlsReferenceFile("catname.ppi").path));
   if (list.oldForm) return true;
   g.CodeWidth = list.codeWidth;
   const RevisionMonths months{g.IndexYear, c.indexMonth, g.PriorIndexYear, c.priorIndexMonth};
@@ -67,7 +71,7 @@ bool StartCpiCategoryList(DataInputScreen&, StartContext& c) {
   const String path = FindBlsReferenceFile("catname.cpi").path;
   if (path.empty()) return true;
   if (const String fault = CpiCategoryRowsFault(ReadBlsLines(path)); !fault.empty())
-    throw DamagedCategoryListError("catname.cpi", fault, "CPI");
+    throw DamagedCategoryListError(NormalizeSeparators(path), fault, "CPI");
   return true;
 }
 

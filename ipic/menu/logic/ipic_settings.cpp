@@ -253,6 +253,36 @@ IpicSettingsForm LoadIpicSettingsForm() {
   return form;
 }
 
+// ---- The lines of the file the read refused -------------------------------------------------
+
+namespace {
+
+// What the screen shows in place of a refused line: a Y/N option as its box, a month or an
+// index type as chosen.
+String ShownInPlace(const String& inForce) {
+  if (inForce == "Y") return "a ticked box";
+  if (inForce == "N") return "an unticked box";
+  return "\"" + inForce + "\"";
+}
+
+String RefusedLinesList(const std::vector<StandingIpicChoiceRefusal>& lines) {
+  String list;
+  for (const StandingIpicChoiceRefusal& r : lines)
+    list += "\r\nLine " + CStr(static_cast<Long>(r.line)) + ": " + r.why + " In its place the screen shows " +
+            ShownInPlace(r.inForce) + ".";
+  return list;
+}
+
+}  // namespace
+
+String IpicSettingsRefusedLinesNote() {
+  const std::vector<StandingIpicChoiceRefusal> lines = StandingIpicChoiceRefusals();
+  if (lines.empty()) return String();
+  return "Not taken from the settings file " + IpicSettingsFileRead() +
+         " (choose these settings anew; until then Exit and Save Settings asks before writing over the lines):" +
+         RefusedLinesList(lines);
+}
+
 // ---- The exits ----------------------------------------------------------------------------
 
 String InflationFactorToSave(const String& typed) {
@@ -347,8 +377,23 @@ bool SaveIpicSettingsForm(const IpicSettingsForm& form) {
   // The saved settings are the company's own now: nothing of an earlier temporary use is
   // put back over them.
   ForgetTemporaryIpicSettings();
-  // The choices are the screen's now: refused lines of the file are not kept over them.
-  ForgetRefusedIpicChoices();
+  // The choices are the screen's now: refused lines of the file are not kept over them. A line
+  // whose setting still holds what its refusal left was not chosen anew: the user says
+  // whether what the screen shows in its place is written over it.
+  bool keepFileLines = false;
+  if (const std::vector<StandingIpicChoiceRefusal> unchosen = StandingIpicChoiceRefusals(); !unchosen.empty()) {
+    const int answer =
+        MsgBox("The IPIC settings file " + IpicSettingsFileRead() +
+                   " holds lines its read did not take, and these settings were not chosen anew:\r\n" +
+                   RefusedLinesList(unchosen) +
+                   "\r\n\r\nYes: save what the screen shows over these lines.\r\nNo: keep these lines as the file "
+                   "holds them and save the other settings.",
+               vbYesNo + vbQuestion + vbDefaultButton2, kIpicSettingsRefusedLinesTitle);
+    keepFileLines = answer != vbYes;
+    LogTrace(" frmIpicInfo Exit and Save Settings: refused lines of the file " +
+             String(keepFileLines ? "kept" : "written over"));
+  }
+  ForgetRefusedIpicChoices(keepFileLines);
   const FileResult written = WriteIpicInfo();
   LogTrace(" frmIpicInfo Exit and Save Settings: " + String(written.ok ? "ipicinfw.dat written" : written.message));
   return written.ok;

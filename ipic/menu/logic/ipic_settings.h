@@ -163,7 +163,16 @@ String InflationFactorToSave(const String& typed);
 // name in the save's refusal.
 String InflationFactorEntryProblem(const String& typed);
 
-// Command1_Click: copies the form into the settings and writes ipicinfw.dat. A save makes
+// The lines of the settings file its read refused for a choice of this screen, while the
+// setting still holds what the refusal left: the note the screen shows above its choices,
+// naming the file, each line, why it was refused and what the screen shows in its place;
+// "" when there is none.
+String IpicSettingsRefusedLinesNote();
+inline constexpr const char* kIpicSettingsRefusedLinesTitle = "IPIC SETTINGS FILE LINES NOT TAKEN";
+
+// Command1_Click: copies the form into the settings and writes ipicinfw.dat. A line of the
+// file its read refused whose setting the form leaves as the refusal left it is written over
+// only when the user says so (Yes); No keeps the line as the file holds it and saves the rest. A save makes
 // the settings the company's own: anything a temporary use had put aside is forgotten.
 // An inflation factor the regulations do not use (InflationFactorAllowed), and with the
 // pool-list option a pools list ReadTenPercentPoolList refuses, are refused with a

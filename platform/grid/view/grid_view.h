@@ -219,6 +219,9 @@ class GridView : public QAbstractScrollArea, public OpenEntryHolder {
   void CancelEdit();
   void PlaceEditor();
   bool CellEditable(Long row, Long col) const;
+  // A cell typed keys open, though its column takes no entry: the typed entry is then refused
+  // at its end in the grid's words, as a paste there is, rather than the keys going unheard.
+  bool CellOpensToTyping(Long row, Long col) const;
 
   std::unique_ptr<WorkbookGrid> own_book_;
   WorkbookGrid* book_ = nullptr;

@@ -35,7 +35,7 @@ using namespace grid_view_detail;
 void GridView::StartEdit(const QString& initial, bool by_typing) {
   Long r = 1, c = 1;
   book_->ReadActiveCell(r, c);
-  if (!CellEditable(r, c)) return;
+  if (by_typing ? !CellOpensToTyping(r, c) : !CellEditable(r, c)) return;
   EnsureVisible(r, c);
   edit_row_ = r;
   edit_col_ = c;

@@ -134,7 +134,7 @@ void GridView::keyPressEvent(QKeyEvent* e) {
   }
   const QString text = e->text();
   if (!ctrl && !alt && !text.isEmpty() && text.at(0).isPrint()) {
-    if (CellEditable(ar, ac)) StartEdit(text, true);
+    if (CellOpensToTyping(ar, ac)) StartEdit(text, true);
     else QApplication::beep();
     return;
   }

@@ -57,9 +57,13 @@ void GridView::SelectSheetFromTab(int index, Qt::KeyboardModifiers mods) {
 }
 
 bool GridView::CellEditable(Long row, Long col) const {
+  if (!book_->ColumnTakesEntries(col)) return false;  // a column its screen declared no rule for
+  return CellOpensToTyping(row, col);
+}
+
+bool GridView::CellOpensToTyping(Long row, Long col) const {
   if (row < 1 || col < 1 || row > max_row_ || col > max_col_) return false;
   if (rows_.Size(row) == 0 || cols_.Size(col) == 0) return false;
-  if (!book_->ColumnTakesEntries(col)) return false;  // a column its screen declared no rule for
   return !(book_->SheetLocked() && book_->CellStyle(row, col).locked);
 }
 

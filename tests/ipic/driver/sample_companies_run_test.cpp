@@ -3312,7 +3312,7 @@ TEST_P(SampleNewPoolIndexBlockRun, ANewPoolsPriorCumulativeIndexIsTheBaseIndexTh
 // HarborHardware's sheet (row 17 coded 10610112) the PPI list's discontinued entry of
 // 10610112 dated "12/31/10000", which runs past the date's columns; on LakesideStores's the
 // CPI list's row 103 with a date among its recoding's rows. The Start stops naming the list's
-// file and line before it writes any code of the list's revisions into the sheet (row 17
+// file by its full path (a company folder may hold a list of that name too) and its line before it writes any code of the list's revisions into the sheet (row 17
 // keeps 10610112, never "000 106101"), and the sheet keeps its codes.
 using SampleDamagedListStart = SampleCompaniesRun;
 
@@ -3346,7 +3346,7 @@ TEST_P(SampleDamagedListStart, TheStartStopsNamingTheLineAndKeepsTheSheet) {
   }
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("IPIC CALCULATION NOT STARTED",
-                       TextMatch::Contains("category list " + list.filename().string() + " is damaged: line " +
+                       TextMatch::Contains("category list " + NormalizeSeparators(list.string()) + " is damaged: line " +
                                            std::to_string(line) + fault + ". The list was not used."),
                        vbOK, vbOKOnly);
   StartContext start;

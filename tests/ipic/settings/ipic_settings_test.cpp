@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/files/ipic_info.h"
 #include "core/state/shared_state.h"
@@ -534,6 +535,11 @@ TEST_F(IpicSettingsTest, ARefusedSettingsFileIsToldOnce) {
   EXPECT_EQ(LoadIpicSettingsForm().combo5, "20000");
   ASSERT_EQ(fileMessages_.size(), 1u);
   EXPECT_NE(fileMessages_[0].find("ipicinfw.dat, line 3: the inflation factor \"20000\""), String::npos);
+  // This program's own write keeps the refused line: reading back what it wrote (as the IPIC
+  // menu does after the data input sheet's load noted its workbook) tells nothing new.
+  ASSERT_TRUE(WriteIpicInfo().ok);
+  EXPECT_FALSE(GetIpicInfo().ok);
+  EXPECT_EQ(fileMessages_.size(), 1u);
   WriteFile({"INDEX MONTH:                                               JUNE", bad});
   EXPECT_FALSE(GetIpicInfo().ok);
   EXPECT_FALSE(GetIpicInfo().ok);
@@ -544,6 +550,60 @@ TEST_F(IpicSettingsTest, ARefusedSettingsFileIsToldOnce) {
   WriteFile({"INDEX MONTH:                                               JUNE", bad});
   EXPECT_FALSE(GetIpicInfo().ok);
   EXPECT_EQ(fileMessages_.size(), 3u);
+}
+
+// A line of the settings file its read refused for a choice of the screen: the screen's note
+// names the line, why, and what the screen shows in its place; a save that leaves the choice
+// as shown asks first (No, the default, keeps the file's line; Yes writes what is shown), the
+// other settings saved either way; a choice made anew is saved without a question.
+TEST_F(IpicSettingsTest, ASaveAsksBeforeWritingOverALineTheReadRefused) {
+  struct Case {
+    std::string key;
+    const char* value;
+    const char* says;
+    const char* shows;
+    std::function<void(IpicSettingsForm&)> choose;
+    const char* shown;   // what Yes writes
+    const char* chosen;  // what the choice made anew writes
+  };
+  const Case cases[] = {
+      {"INDEX MONTH:", "13", "the index month \"13\" is refused", "\"DECEMBER\"",
+       [](IpicSettingsForm& f) { f.combo2 = "June"; }, "DECEMBER", "JUNE"},
+      {"COST COMPLEMENTS REQUIRED(Y/N)?:", "MAYBE", "the cost complements option \"MAYBE\" is refused",
+       "an unticked box", [](IpicSettingsForm& f) { f.check3 = true; }, "N", "Y"},
+  };
+  const std::string harmonic = "WEIGHTED HARMONIC MEAN METHOD USED?:";
+  enum class Then { kNo, kYes, kChosenAnew };
+  for (const Case& c : cases) {
+    for (const Then then : {Then::kNo, Then::kYes, Then::kChosenAnew}) {
+      SCOPED_TRACE(c.key + " " + std::to_string(static_cast<int>(then)));
+      const std::string line = c.key + std::string(59 - c.key.size(), ' ') + c.value;
+      WriteFile({line});
+      IpicSettingsForm form = LoadIpicSettingsForm();
+      const String note = IpicSettingsRefusedLinesNote();
+      EXPECT_NE(note.find(InCompany("ipicinfw.dat")), String::npos) << note;
+      EXPECT_NE(note.find(String("Line 3: ") + c.says), String::npos) << note;
+      EXPECT_NE(note.find(String("In its place the screen shows ") + c.shows + "."), String::npos) << note;
+      form.list2 = kWeightingArithmetic;
+      if (then == Then::kChosenAnew) c.choose(form);
+      {
+        ScriptedDialogs dialogs;
+        if (then != Then::kChosenAnew)
+          dialogs.ExpectMsgBox(kIpicSettingsRefusedLinesTitle, TextMatch::Contains(String("Line 3: ") + c.says),
+                               then == Then::kYes ? vbYes : vbNo, vbYesNo + vbQuestion + vbDefaultButton2);
+        EXPECT_TRUE(SaveIpicSettingsForm(form));
+        dialogs.Verify();
+      }
+      EXPECT_TRUE(FileHas(harmonic, "N")) << File();
+      switch (then) {
+        case Then::kNo: EXPECT_NE(File().find(line + "\r\n"), std::string::npos) << File(); break;
+        case Then::kYes: EXPECT_TRUE(FileHas(c.key, c.shown)) << File(); break;
+        case Then::kChosenAnew: EXPECT_TRUE(FileHas(c.key, c.chosen)) << File(); break;
+      }
+      (void)LoadIpicSettingsForm();
+      EXPECT_EQ(IpicSettingsRefusedLinesNote().empty(), then != Then::kNo);
+    }
+  }
 }
 
 TEST_F(IpicSettingsTest, EverySettingTheScreenChangesRoundTripsThroughTheFile) {

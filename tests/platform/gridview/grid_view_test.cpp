@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/basic/scripted_dialogs.h"
 #include "platform/grid/view/grid_axis.h"
 #include "platform/print/printing.h"
 #include "tests/support/run_until_idle.h"
@@ -208,16 +209,29 @@ TEST_F(GridViewTest, LockedCellsOfALockedSheetCannotBeEdited) {
   EXPECT_EQ(edited, 2);
 }
 
-// In a book whose screen declared its columns' rules, a column without one opens no entry
-// (typing, F2, a double click), while a declared column takes the entry its rule keeps; the
-// view's paste, the one road of Ctrl+V and an Edit menu, goes through the same rules.
+// In a book whose screen declared its columns' rules, a column without one takes no entry:
+// keys typed there are refused when the entry ends, in the box a paste there gets (the grid's
+// one refusal, naming the whole entry), and F2 and a double click open none; a declared column
+// takes the entry its rule keeps; the view's paste, the one road of Ctrl+V and an Edit menu,
+// goes through the same rules.
 TEST_F(GridViewTest, AColumnWithoutARuleInABookWithRulesOpensNoEntry) {
   Book().SetColumnRule(2, GridTextRule());
   Book().SetTextRC(1, 3, "keep");
   view->Sync();
   Click(1, 3);
-  Type("5");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kGridEntryRefusedTitle,
+                         "The entry \"5%\" in cell C1 is not taken: its column takes no typed or pasted entry. The "
+                         "cell keeps its value.",
+                         vbOK, vbOKOnly + vbExclamation);
+    Type("5%");
+    Key(Qt::Key_Return);
+    dialogs.Verify();
+  }
   EXPECT_FALSE(view->IsEditing());
+  EXPECT_EQ(Book().TextRC(1, 3), "keep");
+  EXPECT_EQ(edited, 0);
   Key(Qt::Key_F2);
   EXPECT_FALSE(view->IsEditing());
   DoubleClick(1, 3);

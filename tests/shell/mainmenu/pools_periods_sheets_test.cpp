@@ -72,6 +72,13 @@ TEST_F(SheetsTest, NewCompanyShowsTheBlsGroupColumn) {
   g.CompanyName = "   ";
   BuildPoolsSheet(book_, 0);
   EXPECT_FALSE(book_.ColHiddenAt(2));
+  // A pool name and a BLS group are text kept as typed, shown as text is: "0120" stands left
+  // in its cell as "0110" does, not right as a number would.
+  for (const Long col : {Long{1}, Long{2}}) {
+    ASSERT_TRUE(book_.UserEdit(1, col, col == 1 ? "0110" : "0120"));
+    EXPECT_EQ(book_.CellTypeRC(1, col), GridCellType::kText);
+    EXPECT_EQ(book_.CellStyle(1, col).h_align, kHAlignGeneral) << "column " << col;
+  }
   ShowBlsGroupColumn(book_, false);
   EXPECT_TRUE(book_.ColHiddenAt(2));
 }
