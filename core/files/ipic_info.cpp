@@ -125,6 +125,8 @@ struct AsRead {
   bool factorLine = false;
   String factorText, factorInForce;
   String file;  // the file read
+  bool cpiTables = false;  // the file held the CPI pool numbers tables
+  bool ppiTable = false;   // the file held the PPI pool numbers table
   RefusedIpicLines refused;
 };
 
@@ -223,6 +225,7 @@ struct ReadState {
   String factorText;
   bool harmonicRead = false;
   bool tableOn[3] = {false, false, false};
+  bool tableRead[3] = {false, false, false};  // the table's heading line was read
   String writtenInFolder;  // the folder the file's title line says it was written in
   RefusedIpicLines refused;
   // What the read refused, by line, told once the whole file is read (a choice line only when
@@ -506,7 +509,7 @@ void TellRefusals(ReadState& st, FileResult& result) {
   for (const auto& [line, message] : st.refusals) FailOnce(result, message, kIpicTitle);
 }
 
-void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, FileResult& result,
+void ApplyLine(const String& line, ReadState& st, FileResult& result,
                long lineNumber) {
   const String upper = UCase(line);
   const String value = Trim(AfterColonRaw(line));
@@ -604,11 +607,11 @@ void ApplyLine(const String& line, ReadState& st, bool cpiFound, bool ppiFound, 
     }
   }
   if (Has(upper, "REPORT 26 ENABLED")) g.Report26Enabled = yes(IpicChoice::Report26);
-  if (ppiFound && Has(upper, "PPI") && Has(upper, "POOL NUMBERS")) st.tableOn[kPpiTable] = true;
-  if (cpiFound && Has(upper, "CPI") && Has(upper, "POOL NUMBERS")) {
-    if (Has(upper, "NEW")) st.tableOn[kNewCpiTable] = true;
-    else st.tableOn[kCpiTable] = true;
-  }
+  // The tables are read whether or not the BLS reference files stand where the program looks
+  // for them: they are the company's own and a write keeps them.
+  const auto tableHeading = [&st](int table) { st.tableOn[table] = st.tableRead[table] = true; };
+  if (Has(upper, "PPI") && Has(upper, "POOL NUMBERS")) tableHeading(kPpiTable);
+  if (Has(upper, "CPI") && Has(upper, "POOL NUMBERS")) tableHeading(Has(upper, "NEW") ? kNewCpiTable : kCpiTable);
   // A row of a pool numbers table begins with its category number.
   if (const String row = Trim(line); !row.empty() && row[0] >= '0' && row[0] <= '9' &&
                                      (st.tableOn[0] || st.tableOn[1] || st.tableOn[2]))
@@ -828,7 +831,6 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
     // The Spread 8 option is on unless the file's line says N.
     g.UseSpread8ForXls() = 1;
     const bool cpiFound = CpiReferenceFileFound();
-    const bool ppiFound = PpiReferenceFileFound();
     ReadState st;
     if (!exists) {
       g.Multiply80PercentCumulative() = 1;
@@ -845,7 +847,7 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
           continue;
         }
         ++kept;
-        ApplyLine(lines[i], st, cpiFound, ppiFound, result, static_cast<long>(i + 1));
+        ApplyLine(lines[i], st, result, static_cast<long>(i + 1));
       }
       if (ignored > 0) {
         Note(result, "IPIC settings file " + fileName + ": " + Num(ignored) + " lines after the first 200 ignored");
@@ -872,6 +874,8 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
     read.factorText = st.factorText;
     read.factorInForce = g.InflationFactorPercent();
     read.file = fileName;
+    read.cpiTables = st.tableRead[kCpiTable] || st.tableRead[kNewCpiTable];
+    read.ppiTable = st.tableRead[kPpiTable];
     read.refused = st.refused;
   } catch (const std::exception& e) {
     Fail(result, "The IPIC settings file " + fileName + " could not be read: " + files_detail::ErrorDescription(e),
@@ -1099,7 +1103,16 @@ bool IpicInfoText(FileResult& result, const String& path, std::string& out) {
         Line(out, row);
       }
     };
-    if (cpiFound) {
+    // A table is written where the program finds the reference files it is for, and is kept
+    // without them when the company's file held it or the pool numbers were set: files moved
+    // away for a while do not take the company's pool numbers with them.
+    const auto holdsPoolNumbers = [](int t) {
+      for (int c = 1; c <= kTableRows[t]; ++c)
+        if (g.CategoryPoolNumber(t, c) != 0) return true;
+      return false;
+    };
+    const bool ownFile = ReadOfThisCompany();
+    if (cpiFound || (ownFile && read.cpiTables) || holdsPoolNumbers(kCpiTable) || holdsPoolNumbers(kNewCpiTable)) {
       Line(out, "");
       Line(out, "POOL NUMBERS FOR CPI GENERAL CATEGORIES:");
       table(kCpiTable);
@@ -1107,7 +1120,7 @@ bool IpicInfoText(FileResult& result, const String& path, std::string& out) {
       Line(out, "POOL NUMBERS FOR NEW CPI GENERAL CATEGORIES:");
       table(kNewCpiTable);
     }
-    if (ppiFound) {
+    if (ppiFound || (ownFile && read.ppiTable) || holdsPoolNumbers(kPpiTable)) {
       Line(out, "");
       Line(out, "POOL NUMBERS FOR PPI GENERAL CATEGORIES:");
       table(kPpiTable);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@
 #include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_commands.h"
 #include "input/logic/screen3_load.h"
+#include "ipic/reportswindow/logic/reports_load.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
+#include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/view/grid_view.h"
@@ -188,7 +191,7 @@ TEST_F(InputsLinesRoadsTest, ALineForAPoolTheSetupDoesNotNameIsNamedOnEveryRoadK
        "Pool 4: FIFO 380,250\r\nPool 6: FIFO 12,000", false},
   };
   enum class Road { kScreen3Save, kMainMenuCloseNo, kMainMenuCloseYes, kBatchProjections, kBatchClose, kReport18,
-                    kReport18a, kReport18c, kReport19, kReport1 };
+                    kReport18a, kReport18c, kReport19, kReport1, kReport23S };
   const ScopedFixedClock clock(DateSerial(2026, 3, 14) + 0.5);  // every build prints one time
   for (const Case& c : cases) {
     // The company as the case has it, and as it is without the line (pool 4's line left out
@@ -210,7 +213,7 @@ TEST_F(InputsLinesRoadsTest, ALineForAPoolTheSetupDoesNotNameIsNamedOnEveryRoadK
     std::string closedWithout;  // bhist.dat after the main menu's Close of the reference copy
     for (const Road road : {Road::kScreen3Save, Road::kMainMenuCloseNo, Road::kMainMenuCloseYes,
                             Road::kBatchProjections, Road::kBatchClose, Road::kReport18, Road::kReport18a,
-                            Road::kReport18c, Road::kReport19, Road::kReport1}) {
+                            Road::kReport18c, Road::kReport19, Road::kReport1, Road::kReport23S}) {
       SCOPED_TRACE(std::string(c.what) + ", road " + std::to_string(static_cast<int>(road)));
       copy(false);
       ASSERT_EQ(g.PoolCount, 5);
@@ -395,6 +398,61 @@ TEST_F(InputsLinesRoadsTest, ALineForAPoolTheSetupDoesNotNameIsNamedOnEveryRoadK
           EXPECT_EQ(without.message, "");
           EXPECT_EQ(m.fifo, without.fifo);
           EXPECT_EQ(m.expense, without.expense) << "Report 1 projects a line of a pool not named";
+          break;
+        }
+        case Road::kReport23S: {
+          // The IPIC reports window's Report 23S after a run for the period under way, one row
+          // per pool the setup names, its LIFO columns projected from the inputs file.
+          const auto build = [&](std::vector<String>& told, String& shown) {
+            ASSERT_TRUE(ReadLifoInputsFile().ok);
+            g.IpicYear = 2016;
+            g.IpicRunViewOnly = 0;
+            g.IpicPeriod = static_cast<Integer>(P + 1);
+            g.IpicPeriodTitle = g.PeriodName(P + 1);
+            g.Report23STable.ReDim(0, 20, 0, 7);
+            g.Report23STable(6, 1) = "--------------------POOL--------------------";
+            g.Report23STable(7, 1) = "NO.";
+            long row = 7;
+            for (Integer pool = 1; pool <= g.PoolCount; ++pool) {
+              if (Trim(g.PoolName(pool)).empty()) continue;
+              ++row;
+              g.Report23STable(row, 1) = CStr(pool);
+              g.Report23STable(row, 2) = Trim(g.PoolName(pool));
+              g.Report23STable(row, 3) = Format(g.InputFifo(pool), "#,##0");
+              g.Report23STable(row, 4) = Format(g.InputCurrentIndex(pool), "0.000000");
+              g.Report23STable(row, 5) = Format(g.InputCurrentIndex(pool), "0.000000");
+            }
+            g.Report23STable(row + 1, 3) = "1";
+            g.Report23Table.ReDim(0, 1, 0, 1);
+            g.Report24Table.ReDim(0, 1, 0, 1);
+            IpicReportsHost host;
+            WorkbookGrid book;
+            IpicReportsLoad load(book, host);
+            ASSERT_TRUE(load.Run()) << load.failure;
+            ASSERT_EQ(load.LifoResultsShown, 1);
+            book.SetSheet(1);
+            // Under the LIFO columns, above the methods notes, on the sheet shown and printed.
+            Long noteRow = 0;
+            for (Long r = 1; r <= book.MaxRow(); ++r) {
+              if (book.TextRC(r, 1) != leftOut) continue;
+              told.push_back(book.TextRC(r, 1));
+              noteRow = r;
+            }
+            const String range = book.PrintRangeText();  // "A1:I17"
+            EXPECT_LE(noteRow, std::stol(range.substr(range.find_last_not_of("0123456789") + 1)));
+            // The cells in order, each without its row (the rows below the note move down one).
+            std::istringstream cells(ShownSheet(book, [&](Long r) { return r == noteRow; }));
+            for (std::string cell; std::getline(cells, cell);) shown += cell.substr(cell.find(',') + 1) + "\n";
+          };
+          std::vector<String> told, toldWithout;
+          String shown, without;
+          build(told, shown);
+          copy(true);
+          build(toldWithout, without);
+          EXPECT_TRUE(toldWithout.empty()) << toldWithout[0];
+          EXPECT_EQ(told, std::vector<String>{leftOut});
+          EXPECT_FALSE(shown.empty());
+          EXPECT_EQ(shown, without) << "Report 23S projects a line of a pool not named";
           break;
         }
       }

@@ -13,6 +13,7 @@
 #include "ipic/computations/run_index.h"
 #include "core/engine/current_period.h"
 #include "core/files/layer_history.h"
+#include "core/files/lifo_inputs.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -109,6 +110,22 @@ void NoteRunNotKept(WorkbookGrid& grid) {
   grid.SetTextRC(last + 2, 1, kRunNotKeptNote2);
   SelectRange(grid, last + 1, last + 2, 1, 1);
   grid.SetSelectionFontBold(true);
+}
+
+// Where the LIFO figures project the period under way from its inputs file, the sheet says
+// below its last line of text which lines of that file it leaves out (those of pools the
+// company setup does not name), in the words of every report that projects from the file.
+void NoteLinesLeftOut(WorkbookGrid& grid) {
+  if (!NextPeriodInputsFileSaved()) return;
+  const String note = LinesLeftOutNote(LinesOfPoolsNotNamed());
+  if (note.empty()) return;
+  LogTrace(" Report 23S: " + note);
+  // On a row of its own, where no cell cuts it short (the totals row holds its label).
+  Long last = 0;
+  for (Long r = grid.MaxRow(); r >= 1 && last == 0; --r)
+    for (Long c = 1; c <= grid.MaxCol() && last == 0; ++c)
+      if (!Trim(grid.TextRC(r, c)).empty()) last = r;
+  grid.SetTextRC(last + 1, 1, note);
 }
 
 // The column numbers of the index block centred over their columns, the block's titles from
@@ -218,6 +235,7 @@ void IpicReportsLoad::FillReport23SSheet() {
     NoteLifoTotals(grid_, kLifoTotalsNote);
   }
   NoteRunNotKept(grid_);
+  if (LifoResultsShown != 0) NoteLinesLeftOut(grid_);
   if (IndexBlockShown != 0) {
     FormatIndexBlock(true);
     grid_.SetMaxCol(13);

@@ -604,7 +604,9 @@ TEST_F(IpicInfoTest, ChoiceLinesAreReadByTheScreensRules) {
 // Every kind of line the writer writes is read back by its own rule into the setting it came
 // from, so that a write, a read and a write again give the same file byte for byte, with and
 // without the BLS reference files the program looks for: the PPI missing index option, the
-// category lines, cost LIFO but retail and Spread 8 lines included.
+// category lines, cost LIFO but retail and Spread 8 lines included. The pool numbers tables
+// are kept as set or read whether or not those files stand: a file written beside them and
+// read and written again once they were moved away is the same file (it lost its tables).
 TEST_F(IpicInfoTest, WriteReadWriteIsTheSameFileByteForByte) {
   struct State {
     const char* name;
@@ -670,8 +672,12 @@ TEST_F(IpicInfoTest, WriteReadWriteIsTheSameFileByteForByte) {
       g.RoundToThousands = 0;
       state.set();
       const Integer excluded = g.IncludePpiMissingIndexes() == 0;
+      const bool poolNumbersSet = g.CategoryPoolNumber(2, 1) != 0;
       ASSERT_TRUE(WriteIpicInfo().ok);
       const std::string written = Bytes("ipicinfw.dat");
+      for (const char* heading : {"POOL NUMBERS FOR CPI GENERAL CATEGORIES:", "POOL NUMBERS FOR NEW CPI GENERAL CATEGORIES:",
+                                  "POOL NUMBERS FOR PPI GENERAL CATEGORIES:"})
+        EXPECT_EQ(HasLine(heading), referenceFiles || poolNumbersSet) << heading;
       // The missing index option the user chose is kept whether or not a .ppi file stands.
       EXPECT_EQ(ValueOf("PPI MISSING INDEX OPTION:"), excluded ? String("Exclude") : String("<missing>"));
       messages_.clear();
@@ -680,6 +686,19 @@ TEST_F(IpicInfoTest, WriteReadWriteIsTheSameFileByteForByte) {
       ASSERT_TRUE(WriteIpicInfo().ok);
       EXPECT_EQ(Bytes("ipicinfw.dat"), written);
       EXPECT_FALSE(IpicInfoDifferenceFromFile().differs);
+      if (referenceFiles) {
+        // The reference files moved away for a while: the tables stay, rows of 0 included.
+        std::filesystem::rename(Path("indx2019.cpi"), Path("indx2019.cpi.away"));
+        std::filesystem::rename(Path("indx2019.ppi"), Path("indx2019.ppi.away"));
+        ASSERT_FALSE(CpiReferenceFileFound() || PpiReferenceFileFound());
+        ASSERT_TRUE(GetIpicInfo().ok);
+        EXPECT_EQ(g.CategoryPoolNumber(2, 15), poolNumbersSet ? 1 : 0);
+        ASSERT_TRUE(WriteIpicInfo().ok);
+        EXPECT_EQ(Bytes("ipicinfw.dat"), written);
+        EXPECT_FALSE(IpicInfoDifferenceFromFile().differs);
+        std::filesystem::rename(Path("indx2019.cpi.away"), Path("indx2019.cpi"));
+        std::filesystem::rename(Path("indx2019.ppi.away"), Path("indx2019.ppi"));
+      }
     }
   }
 }

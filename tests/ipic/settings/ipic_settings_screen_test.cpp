@@ -233,6 +233,37 @@ TEST_F(IpicSettingsScreenTest, BothMissingIndexChoicesAreMadeOnTheScreen) {
   }
 }
 
+// The pool numbers of the general categories stay in the settings file through a save of the
+// screen when no .cpi or .ppi file stands where the program looks for one (files moved away
+// for a while): the file read after holds them, row for row, and the settings read them.
+TEST_F(IpicSettingsScreenTest, ASaveWithoutIndexFilesKeepsThePoolNumbers) {
+  ScriptedDialogs dialogs;
+  WriteDefaults();
+  ASSERT_FALSE(CpiReferenceFileFound() || PpiReferenceFileFound());
+  std::string tables = "\r\nPOOL NUMBERS FOR CPI GENERAL CATEGORIES:\r\n";
+  for (int c = 1; c <= 11; ++c) tables += std::to_string(c) + (c < 10 ? "  " : " ") + "2\r\n";
+  tables += "\r\nPOOL NUMBERS FOR NEW CPI GENERAL CATEGORIES:\r\n";
+  for (int c = 1; c <= 12; ++c) tables += std::to_string(c) + (c < 10 ? "  " : " ") + "1\r\n";
+  tables += "\r\nPOOL NUMBERS FOR PPI GENERAL CATEGORIES:\r\n";
+  for (int c = 1; c <= 15; ++c) tables += std::to_string(c) + (c < 10 ? "  " : " ") + (c % 2 ? "3" : "5") + "\r\n";
+  WriteText(InCompany("ipicinfw.dat"), File() + tables);
+
+  frmIpicInfo* s = OpenSettings();
+  ASSERT_NE(s, nullptr);
+  Choose(s->Combo2, "June");
+  s->Command1->click();  // Exit and Save Settings
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
+  const std::string saved = File();
+  EXPECT_NE(saved.find("JUNE"), std::string::npos) << saved;
+  ASSERT_GE(saved.size(), tables.size());
+  EXPECT_EQ(saved.substr(saved.size() - tables.size()), tables) << saved;
+
+  ASSERT_TRUE(GetIpicInfo().ok);
+  for (int c = 1; c <= 15; ++c) EXPECT_EQ(g.CategoryPoolNumber(2, c), c % 2 ? 3 : 5) << c;
+  EXPECT_EQ(g.CategoryPoolNumber(1, 11), 2);
+  EXPECT_EQ(g.CategoryPoolNumber(0, 12), 1);
+}
+
 // A month has one reading wherever it is given: typed into the prior year month box and
 // saved, typed there for the next calculation only, or standing in the settings file. What
 // the rule takes is the month itself, the same in memory (what the run uses), in the file, on
