@@ -75,7 +75,20 @@ using test_support::ClickFromLoop;
 using test_support::TypeKeys;
 
 // The sample company, its boxes pictured as they show.
-class RefusedSettingsShots : public test_support::PicturedBoxesLook {};
+class RefusedSettingsShots : public test_support::PicturedBoxesLook {
+ protected:
+  // The data input sheet as a user loads it: the main menu, its IPIC button and the load
+  // button answered with the company's workbook `workbook`; null when a step did not come.
+  frmIpicData* LoadDataInputSheet(const String& workbook) {
+    frmMAIN* main = ShowMainMenu();
+    frmIpicMenu* ipic = main != nullptr ? PressIpic(main) : nullptr;
+    EXPECT_NE(ipic, nullptr) << "the IPIC menu did not come";
+    if (ipic == nullptr) return nullptr;
+    real_.file = g.DiskDriveDefault + workbook;
+    Click(ipic->Command1);  // load the data input sheet
+    return Forms::Find<frmIpicData>();
+  }
+};
 
 // indexdownload.ini with a port or a time-out that is no whole number: the IPIC menu's look
 // for the index files due says the file cannot be used, naming its line as written, and no
@@ -244,13 +257,7 @@ TEST_F(RefusedSettingsShots, CellK1TakesDigitsOnly) {
   ASSERT_NO_FATAL_FAILURE(Open("HarborHardware", DateSerial(2017, 2, 1)));
   (void)GetIpicInfo();
   g.IpicCheckBox1 = 0;
-  frmMAIN* main = ShowMainMenu();
-  ASSERT_NE(main, nullptr);
-  frmIpicMenu* ipic = PressIpic(main);
-  ASSERT_NE(ipic, nullptr);
-  real_.file = g.DiskDriveDefault + "IPICDataInput2016.xlsx";
-  Click(ipic->Command1);  // load the data input sheet
-  frmIpicData* screen = Forms::Find<frmIpicData>();
+  frmIpicData* screen = LoadDataInputSheet("IPICDataInput2016.xlsx");
   ASSERT_NE(screen, nullptr);
   ASSERT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
   GridView* view = screen->F1Book1;
@@ -441,13 +448,7 @@ TEST_F(RefusedSettingsShots, ABlsFileWithADamagedValueFieldIsRefusedWhole) {
     test_support::WriteTextFile(company / c.file, text);
     (void)GetIpicInfo();
     g.IpicCheckBox1 = 0;
-    frmMAIN* main = ShowMainMenu();
-    ASSERT_NE(main, nullptr);
-    frmIpicMenu* ipic = PressIpic(main);
-    ASSERT_NE(ipic, nullptr);
-    real_.file = g.DiskDriveDefault + c.workbook;
-    Click(ipic->Command1);  // load the data input sheet
-    frmIpicData* screen = Forms::Find<frmIpicData>();
+    frmIpicData* screen = LoadDataInputSheet(c.workbook);
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
     Name(c.picture);
@@ -501,19 +502,13 @@ TEST_F(RefusedSettingsShots, SettingsTheFileHoldsAreRefusedByTheReadAndTheRun) {
     test_support::WriteTextFile(file, text);
     Name(c.picture);
     const std::size_t from = Said();
-    frmMAIN* main = ShowMainMenu();
-    ASSERT_NE(main, nullptr);
-    frmIpicMenu* ipic = PressIpic(main);
-    ASSERT_NE(ipic, nullptr);
-    real_.file = g.DiskDriveDefault + "IPICDataInput2016.xlsx";
-    Click(ipic->Command1);  // load the data input sheet
-    frmIpicData* screen = Forms::Find<frmIpicData>();
+    frmIpicData* screen = LoadDataInputSheet("IPICDataInput2016.xlsx");
     ASSERT_NE(screen, nullptr);
     ClickFromLoop(screen->Command3);  // Start IPIC Index Calculation
     const BoxSeen run = OneBoxTitled("IPIC SETTINGS NOT TAKEN", from);
     EXPECT_NE(run.text.find(file.string() + " holds settings the calculation does not take"), String::npos) << run.text;
     EXPECT_NE(run.text.find(c.says), String::npos) << run.text;
-    ipic = Forms::Find<frmIpicMenu>();
+    frmIpicMenu* ipic = Forms::Find<frmIpicMenu>();
     ASSERT_NE(ipic, nullptr);
     EXPECT_EQ(Forms::Find<frmIpicData>(), nullptr);
     Click(ipic->Command3);
@@ -622,13 +617,7 @@ TEST_F(RefusedSettingsShots, ABlsFileInAFolderThatCannotBeListedIsNamedNotLooked
     testsupport::ActingAsOtherUser acting;
     ASSERT_TRUE(acting.Acting());
     shots_ = pictures;
-    frmMAIN* main = ShowMainMenu();
-    ASSERT_NE(main, nullptr);
-    frmIpicMenu* ipic = PressIpic(main);
-    ASSERT_NE(ipic, nullptr);
-    real_.file = g.DiskDriveDefault + "IPICDataInput2017.xlsx";
-    Click(ipic->Command1);  // load the data input sheet
-    frmIpicData* screen = Forms::Find<frmIpicData>();
+    frmIpicData* screen = LoadDataInputSheet("IPICDataInput2017.xlsx");
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
     Name("bls-not-looked-for");
