@@ -112,21 +112,24 @@ void TellBlsFilePassedOver(const FolderFileLook& look, const String& name, const
          vbOKOnly + vbExclamation, "BLS FILE NOT LOOKED FOR");
 }
 
+void TellBlsFilesMayBeThere(const FolderFileLook& look, const String& pattern, const String& goesOn) {
+  if (!look.path.empty() || look.passedOver.empty()) return;
+  if (!FirstTimeTold(look.passedOver + "|" + pattern + "|may hold")) return;
+  // Why the folder could not be listed; what the refusal adds of the name holds for one name only.
+  String why = look.refusal;
+  if (const std::size_t so = why.find(", so "); so != String::npos) why.erase(so);
+  MsgBox("No folder the program looks in for the BLS files holds a " + pattern + " file, and " +
+             FolderShown(look.passedOver, true) + " could not be searched for one: " + why + "." + g.CrLf + g.CrLf +
+             "It may hold such files spelt in another case, so the program goes on as if it held them: " + goesOn +
+             ". A file there is found when named as the program names it, spelt exactly so.",
+         vbOKOnly + vbExclamation, "BLS FILES NOT LOOKED FOR");
+}
+
 bool BlsFilesMayBeThere(const String& pattern, bool tellUser) {
   const FolderFileLook look = LookInFolders(BlsFolderSearchOrder(), pattern);
   if (!look.path.empty()) return true;
   if (look.passedOver.empty()) return false;
-  if (tellUser && FirstTimeTold(look.passedOver + "|" + pattern + "|may hold")) {
-    // Why the folder could not be listed; what the refusal adds of the name holds for one name only.
-    String why = look.refusal;
-    if (const std::size_t so = why.find(", so "); so != String::npos) why.erase(so);
-    MsgBox("No folder the program looks in for the BLS files holds a " + pattern + " file, and " +
-               FolderShown(look.passedOver, true) + " could not be searched for one: " + why + "." + g.CrLf +
-               g.CrLf + "It may hold such files spelt in another case, so the program goes on as if it held them: "
-               "the settings and screens of that kind of index are kept. A file there is read when named as the "
-               "program names it, spelt exactly so.",
-           vbOKOnly + vbExclamation, "BLS FILES NOT LOOKED FOR");
-  }
+  if (tellUser) TellBlsFilesMayBeThere(look, pattern);
   return true;
 }
 

@@ -65,6 +65,13 @@ void TellBlsFilePassedOver(const FolderFileLook& look, const String& name, const
 // tell; the settings file's read and write, which keep what it holds, do not).
 bool BlsFilesMayBeThere(const String& pattern, bool tellUser);
 
+// Tells the user, once a run of the program for that folder and pattern, that no folder holds a
+// file matching `pattern` and `look.passedOver` could not be searched for one, so the program
+// goes on as if it held them: `goesOn` says what is kept. Nothing when no folder was passed over
+// or one holds such a file. Every road that asks whether such files are there tells with it.
+inline constexpr const char* kIndexKindKept = "the settings and screens of that kind of index are kept";
+void TellBlsFilesMayBeThere(const FolderFileLook& look, const String& pattern, const String& goesOn = kIndexKindKept);
+
 // The folders of the search order as a message names them: this system's separators, no
 // trailing separator, separated by ", ".
 String BlsFolderSearchOrderText(bool skipSameDataRoot = false);

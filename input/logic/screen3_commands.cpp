@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/engine/period_close.h"
+#include "core/files/bls_folders.h"
 #include "core/files/company_setup.h"
 #include "core/files/lifo_inputs.h"
 #include "core/files/look_only.h"
@@ -197,27 +198,31 @@ bool ChooseDifferentInputsFile(FileDialog& dialog) {
 }
 
 bool BlsdsiFileFound() {
-  for (const char* ext : {"xlp", "xls"}) {
-    std::vector<String> places;
-    places.push_back(g.DiskDriveDefault + "blsdsi." + ext);
-    if (!Trim(g.HoldSysInfoProg).empty()) {
-      places.push_back(g.HoldSysInfoProg + "\\bls\\blsdsi." + ext);
-      places.push_back(g.HoldSysInfoProg + "\\blsdsi." + ext);
-    }
-    if (!Trim(g.HoldSysInfoData).empty()) {
-      places.push_back(g.HoldSysInfoData + "\\bls\\blsdsi." + ext);
-      places.push_back(g.HoldSysInfoData + "\\blsdsi." + ext);
-    }
-    for (const String& place : places) {
-      try {
-        // One that cannot be looked for (a folder that cannot be listed) may be there.
-        if (Exist(place) || FileMayExist(place)) return true;
-      } catch (const std::exception&) {
-        // Not there.
-      }
+  std::vector<String> folders;
+  folders.push_back(g.DiskDriveDefault);
+  if (!Trim(g.HoldSysInfoProg).empty()) {
+    folders.push_back(g.HoldSysInfoProg + "\\bls\\");
+    folders.push_back(g.HoldSysInfoProg + "\\");
+  }
+  if (!Trim(g.HoldSysInfoData).empty()) {
+    folders.push_back(g.HoldSysInfoData + "\\bls\\");
+    folders.push_back(g.HoldSysInfoData + "\\");
+  }
+  FolderFileLook passed;
+  for (const char* name : {"blsdsi.xlp", "blsdsi.xls"}) {
+    try {
+      const FolderFileLook look = LookInFolders(folders, name);
+      if (!look.path.empty()) return true;
+      if (passed.passedOver.empty()) passed = look;
+    } catch (const std::exception&) {
+      // Not there.
     }
   }
-  return false;
+  if (passed.passedOver.empty()) return false;
+  // A folder that could not be listed may hold it spelt in another case: the close goes
+  // through the save step as if it did, and says so.
+  TellBlsFilesMayBeThere(passed, "blsdsi.xlp or blsdsi.xls", "the inputs are saved before the period is closed");
+  return true;
 }
 
 CloseYearResult CloseYearCommand(FileDialog& dialog, bool unsavedEntries, const std::vector<Integer>& withoutLine) {

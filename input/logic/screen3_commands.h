@@ -72,7 +72,8 @@ SaveStepResult SaveInputsFileAs(WorkbookGrid& grid, FileDialog& dialog, Screen3S
 bool ChooseDifferentInputsFile(FileDialog& dialog);
 
 // A file blsdsi.xlp (or, when none, blsdsi.xls) in the company folder or in the program
-// or data folder or their "bls" sub-folders.
+// or data folder or their "bls" sub-folders. Where none is found and one of those folders could
+// not be listed, it may hold one: the user is told once a run, naming the folder, and true.
 bool BlsdsiFileFound();
 
 enum class CloseYearResult {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/files/bls_folders.h"
 #include "core/files/company_setup.h"
 #include "core/files/file_result.h"
 #include "core/files/ipic_info.h"
@@ -224,15 +225,35 @@ bool MayHoldMatch(const String& folder, const String& pattern) {
   }
 }
 
-void FindIndexFilesForMenu() {
-  g.PpiHistoryState = 0;
-  g.CpiHistoryState = 0;
-  g.FinalPpiFilesFound = 0;
-  for (const String& folder : IpicMenuIndexFolders()) {
-    if (MayHoldMatch(folder, "*.cpi")) g.CpiHistoryState = 1;
-    if (MayHoldMatch(folder, "*.ppi")) g.PpiHistoryState = 1;
-    if (MayHoldMatch(folder, "*final.ppi")) g.FinalPpiFilesFound = 1;
+namespace {
+
+FolderFileLook LookInMenuFolders(const String& pattern) {
+  try {
+    return LookInFolders(IpicMenuIndexFolders(), pattern);
+  } catch (const std::exception&) {
+    return FolderFileLook();
   }
+}
+
+}  // namespace
+
+bool IndexFilesMayBeThere(const String& pattern) {
+  const FolderFileLook look = LookInMenuFolders(pattern);
+  if (!look.path.empty()) return true;
+  if (look.passedOver.empty()) return false;
+  TellBlsFilesMayBeThere(look, pattern);
+  return true;
+}
+
+bool FinalPpiFilesMayBeThere() {
+  if (LookInMenuFolders("*.ppi").path.empty()) return IndexFilesMayBeThere("*.ppi");
+  return IndexFilesMayBeThere("*final.ppi");
+}
+
+void FindIndexFilesForMenu() {
+  g.CpiHistoryState = IndexFilesMayBeThere("*.cpi") ? 1 : 0;
+  g.PpiHistoryState = IndexFilesMayBeThere("*.ppi") ? 1 : 0;
+  g.FinalPpiFilesFound = FinalPpiFilesMayBeThere() ? 1 : 0;
 }
 
 String IpicFileListCaption() {

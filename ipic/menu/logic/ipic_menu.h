@@ -92,6 +92,15 @@ std::vector<String> IpicMenuIndexFolders();
 // or the folder cannot be listed (it may hold one; what opens them says why it cannot).
 bool MayHoldMatch(const String& folder, const String& pattern);
 
+// Whether the five places may hold a file matching `pattern`: one holds one, or none that could
+// be listed does and one could not be listed. Then it may hold them spelt in another case: the
+// user is told once a run, naming the folder and why (TellBlsFilesMayBeThere), and the program
+// goes on as if it held them.
+bool IndexFilesMayBeThere(const String& pattern);
+// The same for a "*final.ppi". Where no PPI file at all is found, the word about the PPI files
+// says it, and none is said of the final ones.
+bool FinalPpiFilesMayBeThere();
+
 // PpiHistoryState, CpiHistoryState and FinalPpiFilesFound from the five places.
 void FindIndexFilesForMenu();
 

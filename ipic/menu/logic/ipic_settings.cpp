@@ -101,11 +101,7 @@ String SelectedIndexTypeItem(const String& setting) {
   return UCase(Trim(setting)).rfind("FINAL", 0) == 0 ? String(kIndexFinal) : String(kIndexPreliminary);
 }
 
-bool FinalPpiFilesExist() {
-  for (const String& folder : IpicMenuIndexFolders())
-    if (MayHoldMatch(folder, "*final.ppi")) return true;
-  return false;
-}
+bool FinalPpiFilesExist() { return FinalPpiFilesMayBeThere(); }
 
 String TenPercentOptionCode() {
   if (!g.TenPercentPools.InBounds(0) || g.TenPercentPools(0) == 0) return "1";

@@ -134,7 +134,8 @@ String SelectedMonthItem(const String& setting);
 // The index-type item a setting selects: "Final" for a text beginning with "final" (case
 // ignored), else "Preliminary".
 String SelectedIndexTypeItem(const String& setting);
-// Whether a "*Final.ppi" lies in one of the five places the IPIC menu looks in.
+// Whether a "*Final.ppi" lies in one of the five places the IPIC menu looks in, or may lie in
+// one that could not be listed, the user told so once a run (FinalPpiFilesMayBeThere).
 bool FinalPpiFilesExist();
 
 // The pools list of the 10% method (Text2) is read whole by ReadTenPercentPoolList

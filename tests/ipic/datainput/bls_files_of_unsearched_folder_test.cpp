@@ -4,9 +4,11 @@
 // never take the folder for holding none without a word: the index file survey reads the
 // program folder's release schedule only saying that the company's could not be looked for;
 // the IPIC settings screen keeps the PPI settings (the missing index option, the pool numbers)
-// and the pool numbers screen offers the PPI sheet, each saying that the company folder could
-// not be searched. Over a folder the member may list, the company's own files are taken
-// without a word.
+// and the pool numbers screen offers the PPI sheet, the IPIC menu lists both kinds with both
+// history buttons, the settings screen offers the index types (final PPI files may be there)
+// and Screen 3's close saves first (a blsdsi file may be there), each saying that the company
+// folder could not be searched. Over a folder the member may list, the company's own files are
+// taken without a word.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,8 +22,10 @@
 
 #include "core/files/ipic_info.h"
 #include "core/state/shared_state.h"
+#include "input/logic/screen3_commands.h"
 #include "datainput_test_support.h"
 #include "ipic/indexfiles/logic/index_files.h"
+#include "ipic/menu/logic/ipic_menu.h"
 #include "ipic/menu/logic/ipic_settings.h"
 #include "ipic/menu/logic/pool_numbers.h"
 #include "platform/basic/dates.h"
@@ -98,6 +102,7 @@ TEST_F(BlsFilesOfUnsearchedFolderTest, NoFolderIsTakenForHoldingNoneWithoutAWord
     std::function<std::vector<std::string>(test_support::RecordingDialogs&)> walk;  // what the member is shown
     std::vector<std::string> shownListed;    // each found within it, in order, over a folder listed
     std::vector<std::string> shownUnlisted;  // over a folder the member may not list
+    std::string progBlsFile = {};            // put in the program's "bls" folder for this road only
   };
   const Road roads[] = {
       {"the index file survey's release schedule",
@@ -159,6 +164,44 @@ TEST_F(BlsFilesOfUnsearchedFolderTest, NoFolderIsTakenForHoldingNoneWithoutAWord
         "company folder " +
             co.string() + " could not be searched for one: " + unlisted + ".",
         "sheets: CPI Old(Pre 1998) CPI PPI"}},
+      {"the IPIC menu's file list and history buttons",
+       [](test_support::RecordingDialogs& d) {
+         const IpicMenuLoad menu = LoadIpicMenu();
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(menu.label2 + " | PPI history " + (menu.command8Visible ? "shown" : "hidden") +
+                         " | CPI history " + (menu.command9Visible ? "shown" : "hidden"));
+         return shown;
+       },
+       {"List of CPI and PPI files available: | PPI history shown | CPI history shown"},
+       {"BLS FILES NOT LOOKED FOR: No folder the program looks in for the BLS files holds a *.ppi file, and the "
+        "company folder " +
+            co.string() + " could not be searched for one: " + unlisted + ".",
+        "List of CPI and PPI files available: | PPI history shown | CPI history shown"}},
+      {"the IPIC settings screen's index types, a PPI file in the program's folder",
+       [](test_support::RecordingDialogs& d) {
+         const IpicSettingsForm form = LoadIpicSettingsForm();
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(form.indexTypesShown ? "index types shown" : "index types hidden");
+         return shown;
+       },
+       {"index types hidden"},
+       {"BLS FILES NOT LOOKED FOR: No folder the program looks in for the BLS files holds a *final.ppi file, and "
+        "the company folder " +
+            co.string() + " could not be searched for one: " + unlisted + ".",
+        "index types shown"},
+       "indx2023.ppi"},
+      {"Screen 3's close",
+       [](test_support::RecordingDialogs& d) {
+         const bool saveFirst = BlsdsiFileFound();
+         std::vector<std::string> shown = d.boxes;
+         shown.push_back(saveFirst ? "saved before the close" : "closed without a save");
+         return shown;
+       },
+       {"closed without a save"},
+       {"BLS FILES NOT LOOKED FOR: No folder the program looks in for the BLS files holds a blsdsi.xlp or "
+        "blsdsi.xls file, and the company folder " +
+            co.string() + " could not be searched for one: " + unlisted + ".",
+        "the inputs are saved before the period is closed", "saved before the close"}},
   };
   for (const bool listed : {true, false}) {
     // The members may list the folder (02770) or only pass through it (02730).
@@ -168,6 +211,8 @@ TEST_F(BlsFilesOfUnsearchedFolderTest, NoFolderIsTakenForHoldingNoneWithoutAWord
       const std::vector<std::string>& expected = listed ? road.shownListed : road.shownUnlisted;
       test_support::WriteTextFile(settings, settingsBefore);
       ASSERT_EQ(::chown(settings.c_str(), 0, kOtherUser), 0);
+      const fs::path extra = road.progBlsFile.empty() ? fs::path() : fs::path(progBls) / road.progBlsFile;
+      if (!extra.empty()) WriteText(extra.string(), test_support::PpiIndexThrough(2023, 12));
       AsOtherUser([&] {
         test_support::RecordingDialogs dialogs;
         const std::vector<std::string> shown = road.walk(dialogs);
@@ -185,6 +230,7 @@ TEST_F(BlsFilesOfUnsearchedFolderTest, NoFolderIsTakenForHoldingNoneWithoutAWord
           throw std::runtime_error("not what the member should be shown");
         }
       });
+      if (!extra.empty()) fs::remove(extra);
     }
   }
 }

@@ -6,7 +6,7 @@
 // the current folder's file in place of the company's), the IPIC menu's load buttons (never
 // sent to make new settings), the message of a data workbook that could not be read, and the
 // IPIC menu's buttons for saved reports and index files (which stay, for what they open to
-// say why). The run's index file, the category lists and the weights go on to another folder's
+// say why; of the index files the menu says the folder could not be searched). The run's index file, the category lists and the weights go on to another folder's
 // copy but say which they take in place of the company's own (or, where none is, that the file
 // may be in the folder that could not be searched), and the index file survey names the folders
 // it could not list and says that it reads no release schedule in place of the company's.
@@ -201,7 +201,10 @@ TEST_F(UnlistedCompanyFolderTest, AFileInAnotherCaseIsNeverTakenForMissing) {
          for (const std::string& o : opened) shown.push_back("opened: " + o);
          return shown;
        },
-       {"reports buttons shown", "projection button shown", "index history buttons shown", "opened: reports"}},
+       {"BLS FILES NOT LOOKED FOR: No folder the program looks in for the BLS files holds a *.ppi file, and the "
+        "company folder " +
+            co.string() + " could not be searched for one: ",
+        "reports buttons shown", "projection button shown", "index history buttons shown", "opened: reports"}},
       {"the last closed period's reports printed unattended", "IPICRpts122022.xlp", "IPICRPTS122022.XLP",
        [&co](test_support::RecordingDialogs& d, std::vector<std::string>&) {
          g.IpicYear = 0;
