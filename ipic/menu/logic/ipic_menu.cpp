@@ -227,12 +227,28 @@ bool MayHoldMatch(const String& folder, const String& pattern) {
 
 namespace {
 
+// The menu's folders looked in one by one: a folder whose look fails is passed over (named,
+// with what failed) and the look goes on in the next, so no failure is taken for "none".
 FolderFileLook LookInMenuFolders(const String& pattern) {
-  try {
-    return LookInFolders(IpicMenuIndexFolders(), pattern);
-  } catch (const std::exception&) {
-    return FolderFileLook();
+  FolderFileLook look;
+  for (const String& folder : IpicMenuIndexFolders()) {
+    FolderFileLook here;
+    try {
+      here = LookInFolders({folder}, pattern);
+    } catch (const std::exception& e) {
+      here.passedOver = folder;
+      here.refusal = e.what();
+    }
+    if (!here.path.empty()) {
+      look.path = here.path;
+      return look;
+    }
+    if (look.passedOver.empty() && !here.passedOver.empty()) {
+      look.passedOver = here.passedOver;
+      look.refusal = here.refusal;
+    }
   }
+  return look;
 }
 
 }  // namespace
