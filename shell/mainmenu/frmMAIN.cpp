@@ -155,6 +155,8 @@ frmMAIN::frmMAIN() {
   area->setWidgetResizable(true);
   auto* content = new QWidget(area);
   content->setObjectName(QStringLiteral("MenuContent"));
+  // Placed in the area while still empty: moving a full content there restyles every frame.
+  area->setWidget(content);
   auto* outer = new QVBoxLayout(content);
   outer->setContentsMargins(16, 10, 16, 10);
   outer->setSpacing(8);
@@ -175,7 +177,6 @@ frmMAIN::frmMAIN() {
   right->addStretch(1);
 
   BuildStatusAndSpreadView(outer);
-  area->setWidget(content);
   // The program's background shows through the area, the corner between its scroll bars
   // included: neither its viewport nor the content paints one of its own (set after
   // setWidget, which turns the content's filling on).
