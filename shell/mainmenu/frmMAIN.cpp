@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QFrame>
 #include <QKeySequence>
+#include <QPalette>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -154,9 +155,8 @@ frmMAIN::frmMAIN() {
   area->setWidgetResizable(true);
   auto* content = new QWidget(area);
   content->setObjectName(QStringLiteral("MenuContent"));
-  setStyleSheet(styleSheet() +
-                QStringLiteral("#MenuArea, #MenuArea > QWidget, #MenuContent { background: transparent; border: none; }"
-                               "#MenuContent > QLabel { color: white; }"));
+  // Placed in the area while still empty: moving a full content there restyles every frame.
+  area->setWidget(content);
   auto* outer = new QVBoxLayout(content);
   outer->setContentsMargins(16, 10, 16, 10);
   outer->setSpacing(8);
@@ -177,7 +177,14 @@ frmMAIN::frmMAIN() {
   right->addStretch(1);
 
   BuildStatusAndSpreadView(outer);
-  area->setWidget(content);
+  // The program's background shows through the area, the corner between its scroll bars
+  // included: neither its viewport nor the content paints one of its own (set after
+  // setWidget, which turns the content's filling on).
+  QPalette clear = area->palette();
+  clear.setColor(QPalette::Window, Qt::transparent);
+  area->setPalette(clear);
+  area->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
   frame->addWidget(area);
   BuildMenuBar();
   ConnectButtons();
@@ -199,6 +206,10 @@ void frmMAIN::BuildCompanyHeader(QVBoxLayout* outer) {
   Label4 = new QLabel(this);
   Label4->setObjectName(QStringLiteral("Label4"));
   Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // White on the program's background, like the labels of the frames.
+  QPalette version = Label4->palette();
+  version.setColor(QPalette::WindowText, Qt::white);
+  Label4->setPalette(version);
   Command28 = MakeButton(this, "Command28", "");
   Command28->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   Command28->setToolTip(QStringLiteral("Show or hide the spreadsheet file component"));

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTimer>
 #include <cstdlib>
@@ -31,6 +34,7 @@
 #include "shell/logic/report_buttons.h"
 #include "shell/mainmenu/frmAbout.h"
 #include "shell/mainmenu/frmMAIN.h"
+#include "shell/screens/program_style.h"
 #include "shell/screens/frmCoSelect.h"
 #include "tests/support/other_user.h"
 #include "tests/support/run_until_idle.h"
@@ -223,6 +227,39 @@ TEST_F(MainMenuScreenTest, At800By600NoButtonCoversAnother) {
       EXPECT_FALSE(rect.intersects(shown[j].second)) << Caption(button) << " / " << Caption(shown[j].first);
     }
   }
+}
+
+// Scrolled at 800 by 600, the menu keeps the program's dark blue: in its margin and in the
+// corner between its two scroll bars, with the version written in white on it.
+TEST_F(MainMenuScreenTest, At800By600TheScrollingMenuKeepsTheProgramBackground) {
+  MakeSyntheticCompany(2, 3);
+  ScriptedDialogs dialogs;
+  main_->showNormal();
+  main_->setGeometry(0, 0, 800, 600);
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  test_support::RunUntilIdle();
+  auto* area = menu->findChild<QScrollArea*>(QStringLiteral("MenuArea"));
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+  ASSERT_TRUE(area->horizontalScrollBar()->isVisible());
+  const QImage shot = menu->grab().toImage();
+  const QRgb blue = kProgramBackground.rgb();
+  EXPECT_EQ(shot.pixel(area->viewport()->mapTo(menu, QPoint(4, 4))), blue) << "margin";
+  EXPECT_EQ(shot.pixel(area->mapTo(menu, QPoint(area->width() - 3, area->height() - 3))), blue) << "corner";
+  const QImage version =
+      shot.copy(QRect(menu->Label4->mapTo(menu, QPoint(0, 0)), menu->Label4->size())).convertToFormat(QImage::Format_RGB32);
+  int white = 0;
+  int darker = 0;  // than the background: dark text
+  for (int y = 0; y < version.height(); ++y) {
+    for (int x = 0; x < version.width(); ++x) {
+      const QRgb p = version.pixel(x, y);
+      if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200) ++white;
+      if (qGray(p) + 10 < qGray(blue)) ++darker;
+    }
+  }
+  EXPECT_GT(white, 0);
+  EXPECT_EQ(darker, 0);
 }
 
 TEST_F(MainMenuScreenTest, ARegisteredScreenEnablesItsButtonWhichOpensIt) {
