@@ -59,6 +59,7 @@
 #include "tests/support/one_company_consolidation.h"
 #include "tests/support/open_company_copy.h"
 #include "tests/support/pool_history.h"
+#include "tests/support/report23s_rows.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 #include "tests/support/test_files.h"
 
@@ -1477,21 +1478,7 @@ TEST_F(InputsFieldRoadsTest, ReportsShowANewPoolsBasePeriodAsTheCloseStoresIt) {
       g.IndexKindLabel = "CPI";
       g.CpiInUse = 1;
       g.IpicPeriodTitle = g.PeriodName(P);
-      g.Report23STable.ReDim(0, 20, 0, 7);
-      g.Report23STable(6, 1) = "--------------------POOL--------------------";
-      g.Report23STable(7, 1) = "NO.";
-      long row = 7;
-      for (Integer pool = 1; pool <= g.PoolCount; ++pool) {
-        if (Trim(g.PoolName(pool)).empty()) continue;
-        ++row;
-        g.Report23STable(row, 1) = CStr(pool);
-        g.Report23STable(row, 2) = Trim(g.PoolName(pool));
-        g.Report23STable(row, 3) = Format(g.InputFifo(pool), "#,##0");
-        g.Report23STable(row, 4) = Format(g.InputCurrentIndex(pool), "0.000000");
-        g.Report23STable(row, 5) = Format(g.InputCurrentIndex(pool), "0.000000");
-      }
-      const long totals = row + 1;
-      g.Report23STable(totals, 3) = "1";
+      const long totals = test_support::FillReport23SPoolRows();
       g.Report23Table.ReDim(0, 1, 0, 1);
       g.Report24Table.ReDim(0, 1, 0, 1);
       IpicReportsHost host;
