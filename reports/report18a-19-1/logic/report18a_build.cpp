@@ -203,7 +203,6 @@ class Report18aBuilder {
   bool projectedSheet_ = false;
 };
 
-
 Report18aBuildResult Report18aBuilder::Run() {
   LayerHistoryBatch historyReadOnce;
   // Every sheet up to the last closed period.
