@@ -194,7 +194,7 @@ def receiver_class(text, before_dot, at):
     return None
 
 
-def open_may_write(text, arg, receiver):
+def open_may_write(arg, receiver):
     """Whether a member open with the argument text `arg` on an object of class `receiver` may
     open a file for writing: a write flag named (Qt's, a stream's, O_...), a mode number with a
     writing bit, or a mode it cannot see (a variable, a call), unless the object is a memory
@@ -209,7 +209,11 @@ def open_may_write(text, arg, receiver):
     if stream_flags:
         return bool(stream_flags & STREAM_WRITE_FLAGS)
     parts = split_arguments(arg)
-    mode = parts[-1] if receiver not in ('filebuf', 'wfilebuf', 'basic_filebuf') or len(parts) > 1 else ''
+    # The mode: the argument that names read flags (QFile's open(fd, ReadOnly, handle flags)),
+    # else the last one (none in a file buffer's open(path)).
+    named = [part for part in parts if OPEN_READ_FLAGS.search(part) or re.search(r'\bO_[A-Z]+', part)]
+    mode = named[0] if named else parts[-1] if receiver not in ('filebuf', 'wfilebuf', 'basic_filebuf') or len(
+        parts) > 1 else ''
     if not mode.strip():
         return receiver not in ('filebuf', 'wfilebuf', 'basic_filebuf')  # a file buffer's open(path) reads
     if re.search(r'\bO_[A-Z]+', mode) or OPEN_READ_FLAGS.search(mode):
@@ -328,12 +332,12 @@ def find_calls(text, src, fs_aliases=()):
     for m in re.finditer(r'(\.|->)\s*open\s*\(', text):
         arg, _ = args_at(m.end() - 1)
         receiver = receiver_class(text, text[max(0, m.start() - 300):m.start()], m.start())
-        if open_may_write(text, arg, receiver):
+        if open_may_write(arg, receiver):
             calls.append((m.start(), 'open-for-writing', shown(arg)))
     # A file buffer opened by its class's name: std::filebuf::open(p, std::ios::out).
     for m in re.finditer(r'\b((?:w)?filebuf|basic_filebuf)\s*(?:<[^<>;]*>)?\s*::\s*open\s*\(', text):
         arg, _ = args_at(m.end() - 1)
-        if open_may_write(text, arg, m.group(1)):
+        if open_may_write(arg, m.group(1)):
             calls.append((m.start(), 'open-for-writing', shown(arg)))
     for m in re.finditer(r'\bQFile\s*::\s*(' + '|'.join(QFILE_STATICS) + r')\s*\(', text):
         if re.search(r'&\s*$', text[max(0, m.start() - 20):m.start()]):
@@ -537,7 +541,7 @@ SELF_TEST_SPELLINGS = (
     '  file.open(mode);\n'
     '  file.open(QIODevice::OpenMode(0x2));\n'
     '  file.open(QIODevice::OpenMode(0x1));\n'
-    '  file.open(QIODevice::ReadOnly | QIODevice::Text);\n'
+    '  file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);\n'
     '  FILE* out = fopen64(p, "w");\n'
     '  FILE* in = fopen64(p, "r");\n'
     '  std::filebuf buf;\n'
