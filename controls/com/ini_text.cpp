@@ -18,4 +18,12 @@ std::string_view TrimView(std::string_view s) {
   return s.substr(a, b - a);
 }
 
+bool SplitKeyValue(std::string_view line, std::string_view& key, std::string_view& value) {
+  const size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  key = TrimView(line.substr(0, eq));
+  value = TrimView(line.substr(eq + 1));
+  return !key.empty();
+}
+
 }  // namespace tw::com::ini

@@ -14,6 +14,10 @@ bool SameText(const std::string& a, const std::string& b);
 // Without leading blanks and tabs, nor trailing blanks, tabs and carriage returns.
 std::string_view TrimView(std::string_view s);
 inline std::string Trim(const std::string& s) { return std::string(TrimView(s)); }
+// The key and the value of a "key=value" line, each trimmed; false when the line has no "="
+// or its key is empty once trimmed ("=5", or "\r=5" in a file of bare line feeds), which
+// would be written back as a line no reader takes.
+bool SplitKeyValue(std::string_view line, std::string_view& key, std::string_view& value);
 
 // Calls fn(line, lineNo) for every line of `text` (split at "\n", trimmed, numbered from 1)
 // that is neither empty nor a ";" comment; the line is a view into `text`.

@@ -17,7 +17,6 @@ namespace tw::com {
 namespace {
 using ini::ForEachLineView;
 using ini::SameText;
-using ini::TrimView;
 constexpr size_t kMaxBytes = 1 << 20;
 
 // Names as the loader indexes them: equal but for the case of ASCII letters.
@@ -107,10 +106,8 @@ ProfileFile ProfileFile::Load(const std::string& path) {
       ini.sections_.push_back({std::string(name), {}});
       return;
     }
-    const size_t eq = line.find('=');
-    if (eq == std::string_view::npos || eq == 0 || ini.sections_.empty()) throw damaged();
-    const std::string_view key = TrimView(line.substr(0, eq));
-    const std::string_view value = TrimView(line.substr(eq + 1));
+    std::string_view key, value;
+    if (!ini::SplitKeyValue(line, key, value) || ini.sections_.empty()) throw damaged();
     auto& entries = ini.sections_[target].entries;
     KeyIndex::Place& place = keyAt.Find(ini.sections_, target, key);
     if (place.section == KeyIndex::kFree) {

@@ -21,7 +21,6 @@ namespace stdfs = std::filesystem;
 
 namespace {
 using ini::SameText;
-using ini::Trim;
 
 const char* KindName(RegistryRow::Kind k) {
   switch (k) {
@@ -94,10 +93,10 @@ Registry Registry::FromText(const std::string& text, const std::string& name) {
       rowLine = lineNo;
       return;
     }
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos || eq == 0) fail(lineNo, "expected Key=value");
+    std::string_view key, value;
+    if (!ini::SplitKeyValue(line, key, value)) fail(lineNo, "expected Key=value");
     if (!current) fail(lineNo, "a value before the first section");
-    current->values.emplace_back(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+    current->values.emplace_back(std::string(key), std::string(value));
   });
   if (current) check(*current, rowLine);
   return reg;

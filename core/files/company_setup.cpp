@@ -776,23 +776,30 @@ String CompanySetupPeriodLine(int period, const String& label, const std::vector
 // ---------------------------------------------------------------------------------------
 // Writer
 
+String SetupFileSpellingsText(const String& folder, const std::vector<String>& names) {
+  String list;
+  int count = 0;
+  for (const String& name : names) {
+    if (!NamesEqualNoCase(name, kCompanySetupFileName)) continue;
+    list += (list.empty() ? "" : ", ") + name;
+    ++count;
+  }
+  if (count < 2) return String();
+  return "The company folder " + folder + " holds more than one company setup file, the name spelt in other letter "
+         "case: " + list + ".";
+}
+
 namespace {
-// What the company folder holds when more than one setup file stands in it, the name spelt in
-// other letter case ("The company folder ... holds more than one company setup file, ..."): a
-// program that looks names up regardless of case may take either. "" when one stands or the
-// folder cannot be listed (a folder the members may pass but not list: none can be seen).
-String SetupFileSpellingsText(const String& folder) {
+// SetupFileSpellingsText of the folder at `folder`; "" too when the folder cannot be listed (a
+// folder the members may pass but not list: none can be seen).
+String SetupFileSpellingsIn(const String& folder) {
   std::vector<String> spellings;
   try {
     spellings = FindMatches(folder, kCompanySetupFileName);
   } catch (const std::exception& e) {
     Trace(" Setup files in other letter case not looked for: " + files_detail::ErrorDescription(e));
   }
-  if (spellings.size() < 2) return String();
-  String list;
-  for (const String& name : spellings) list += (list.empty() ? "" : ", ") + name;
-  return "The company folder " + folder + " holds more than one company setup file, the name spelt in other letter "
-         "case: " + list + ".";
+  return SetupFileSpellingsText(folder, spellings);
 }
 
 // Raised by the writer of a new setup file when another program put a file at its name (in
@@ -996,7 +1003,7 @@ FileResult WriteSetupFile(bool asNewFile) {
     // read by some programs and the other by others: neither is written until one is left.
     if (!asNewFile) {
       const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
-      if (const String both = SetupFileSpellingsText(folder); !both.empty()) {
+      if (const String both = SetupFileSpellingsIn(folder); !both.empty()) {
         Fail(result,
              "The company setup file " + path + " was not written: " + both + " Another program may read another "
                  "of them. Keep the one that is the company's setup and remove or rename the others, then make the "
@@ -1139,7 +1146,7 @@ FileResult ReadCompanySetupOrFail() {
     // A second setup file, its name spelt in other letter case (another program's, put beside
     // the one read, a new company's first one too): a program that looks names up regardless
     // of case may take either, so both are named at every opening until one is left.
-    if (const String both = SetupFileSpellingsText(folder); !both.empty()) {
+    if (const String both = SetupFileSpellingsIn(folder); !both.empty()) {
       files_detail::Tell(result,
                          both + " This program read " + BaseName(shown.empty() ? g.WhereFile : shown) +
                              "; another program may read another of them. Keep the one that is the company's setup "

@@ -38,6 +38,12 @@ long ClosedPeriodsStated(const String& text);
 // A company with more than 100 closed periods or more than 150 pools is refused with a
 // message and the old file stays as it was.
 FileResult WriteCompanySetup();
+// What the company folder `folder` holds when more than one company setup file stands in it,
+// among `names` (its entries as the folder spells them), the name spelt in other letter case
+// ("The company folder ... holds more than one company setup file, ..."): a program that looks
+// names up regardless of case may take either. "" when at most one stands. Checked before the
+// setup is written and again at the commit of the change that writes it.
+String SetupFileSpellingsText(const String& folder, const std::vector<String>& names);
 // The first save of a new company in DiskDriveDefault: the setup file written as one change
 // of the folder under the company's lock (a CompanyTransaction), like every other change of
 // a company. A setup file that another program made there meanwhile is kept and the save

@@ -300,6 +300,19 @@ void CompanyTransaction::Commit() {
     history_.reset();
   }
   RefuseMovedFolders();
+  // A second setup file put beside the company's since the setup was written (its name in
+  // other letter case): the change that writes the setup is not kept, as its write would not
+  // have been made had the file stood before it.
+  const bool writesSetup = std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) {
+    return !e.outside && NamesEqualNoCase(BaseName(e.name), kCompanySetupFileName);
+  });
+  if (writesSetup) {
+    if (const String both = SetupFileSpellingsText(folder_, Own().Names()); !both.empty()) {
+      RaiseError(kErrPathFileAccess, both + " Another program may read another of them, so the change was not kept: "
+                                            "keep the one that is the company's setup and remove or rename the "
+                                            "others, then make the change again");
+    }
+  }
   if (journalWritten_) WriteJournal(true);  // the commit point
   state_ = State::kCommitted;
   RemoveCopies();

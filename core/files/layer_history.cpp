@@ -21,6 +21,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/held_folder.h"
 #include "platform/fs/path.h"
 
 namespace tw {
@@ -334,8 +335,10 @@ FileResult LayerHistoryBatch::Commit() {
       try {
         if (previous.existed) {
           AtomicWriteFile(path, previous.bytes);
-        } else if (FileExists(path)) {
-          RemoveFile(path);
+        } else {
+          // Looked for and removed in the company folder held, never by a path another
+          // user could have changed since.
+          lock->Folder().RemoveAnyCase(BaseName(path), path);
         }
       } catch (const std::exception& restoreError) {
         notRestored += (notRestored.empty() ? "" : ", ") + path;
@@ -876,9 +879,10 @@ MigrationResult MigrateLayerHistory() {
       return result;
     }
     tx.Protect(target);
-    // A temporary file an earlier version of the move may have left.
-    const String leftover = files_detail::CompanyFilePath(kMigrationTempFileName);
-    if (FileExists(leftover)) RemoveFile(leftover);
+    // A temporary file an earlier version of the move may have left, looked for and removed
+    // in the company folder the change holds.
+    LockCompanyForWrite(g.DiskDriveDefault)->Folder().RemoveAnyCase(kMigrationTempFileName,
+                                                                     files_detail::CompanyFilePath(kMigrationTempFileName));
     g.HistoryMigration = 1;
     // Read whole and within the readers' bound, as every read of the history.
     const std::unique_ptr<RecordFile> from = LoadHistoryFile(bhist);

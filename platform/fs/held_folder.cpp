@@ -685,6 +685,22 @@ void HeldFolder::Remove(const String& name, const String& shownAs) const {
   if (::unlinkat(fd_, n.c_str(), 0) != 0) Raise(ErrorFromErrno(errno), shown);
 }
 
+bool HeldFolder::RemoveAnyCase(const String& name, const String& shown) const {
+  const String found = FindNoCase(name);
+  if (found.empty()) return false;
+  Remove(found, shown);
+  return true;
+}
+
+bool HeldFolder::RemoveEmptyFolder(const String& name) const {
+  const std::string n = ToUtf8(name);
+  if (fd_ < 0 || !IsEntryName(n)) return false;
+  struct stat st {};
+  if (::fstatat(fd_, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) return false;
+  BeforeFileChange("remove", PathOf(name));
+  return ::unlinkat(fd_, n.c_str(), AT_REMOVEDIR) == 0;
+}
+
 void HeldFolder::WriteReplacing(const String& name, const std::string& bytes, const String& tempName) const {
   const String shown = PathOf(name);
   const std::string n = ToUtf8(name);

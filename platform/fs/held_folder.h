@@ -148,6 +148,13 @@ class HeldFolder {
   // Removes the file at `name` (not following a link). Raises BasicError naming it: 53 when
   // missing, 75 when it is a folder.
   void Remove(const String& name, const String& shown = String()) const;
+  // Removes the file at `name`, or at the one entry that is `name` in another letter case
+  // (FindNoCase), not following a link: true when one was removed, false when none is there.
+  // Raises as Remove does otherwise (75 a folder), and as FindNoCase does.
+  bool RemoveAnyCase(const String& name, const String& shown = String()) const;
+  // Removes the folder at `name` when it is empty (as rmdir does): never a file, a link or a
+  // folder holding anything, which stay as they are. True when it was removed (never raises).
+  bool RemoveEmptyFolder(const String& name) const;
   // Writes `bytes` as the new content of `name`: a new file `tempName` (made exclusively,
   // no link followed, writable by its owner only and never by another user) renamed over
   // `name`. Raises BasicError naming the file on failure (the temporary file removed).

@@ -3,20 +3,25 @@
 // (Screen 3's Save As, Company Setup's Main Menu, the main menu's close) sees both at the write,
 // names them and writes nothing: a program that looks names up regardless of case may read
 // either, so neither is written over until one is left. Once the colleague's is gone, the same
-// change is made.
+// change is made. Put in after that look, while the change is under way, it is seen at the
+// change's commit: the change is undone whole and both are named.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app_test_support.h"
 #include "core/files/company_setup.h"
 #include "core/state/shared_state.h"
 #include "input/frmScreen3.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/fs/path.h"
+#include "platform/fs/textfile.h"
 #include "platform/ui/forms.h"
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/mainmenu/frmMAIN.h"
@@ -43,20 +48,30 @@ class SecondSetupFileTest : public app_test::SampleCompaniesTest {
     list->Command1_Click();
     return Forms::Find<frmMAIN>();
   }
-};
+  // True when a message shown starts as `start` says and names both setup files.
+  bool BothNamed(const String& start) const {
+    for (const String& message : messages_) {
+      if (message.find(start) != String::npos &&
+          message.find(" holds more than one company setup file, the name spelt in other letter case: ") !=
+              String::npos &&
+          message.find("coinfow.dat") != String::npos && message.find("COINFOW.DAT") != String::npos)
+        return true;
+    }
+    return false;
+  }
 
-TEST_F(SecondSetupFileTest, ASetupFilePutBesideItMeanwhileStopsEveryWriteOfTheSetup) {
-  const fs::path co = root_ / "data" / "LakesideStores";
-  const std::string theirs = "File named COINFOW.DAT: a colleague's copy\r\n";
   struct Road {
     const char* name;
+    bool oneChange;  // made as one change of the company (a CompanyTransaction)
     // The change as the user makes it from the main menu, with or without the colleague's file
     // beside the setup; true when it was made.
     std::function<bool(frmMAIN*, ScriptedDialogs&, bool)> make;
   };
-  const Road roads[] = {
-      {"Screen 3's Save As",
-       [&co](frmMAIN* menu, ScriptedDialogs& dialogs, bool) {
+  std::vector<Road> Roads() const {
+    const fs::path co = Co();
+    return {
+      {"Screen 3's Save As", true,
+       [co](frmMAIN* menu, ScriptedDialogs& dialogs, bool) {
          dialogs.ExpectOpenFile("LOAD LIFO DATA FILE", (co / "inputs1_31_2017.prn").string());
          menu->Command11_Click();
          frmScreen3* screen3 = Forms::Find<frmScreen3>();
@@ -69,7 +84,7 @@ TEST_F(SecondSetupFileTest, ASetupFilePutBesideItMeanwhileStopsEveryWriteOfTheSe
          Forms::Unload<frmScreen3>();
          return made;
        }},
-      {"Company Setup's Main Menu",
+      {"Company Setup's Main Menu", false,
        [](frmMAIN* menu, ScriptedDialogs& dialogs, bool) {
          menu->Command3_Click();
          FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
@@ -85,7 +100,7 @@ TEST_F(SecondSetupFileTest, ASetupFilePutBesideItMeanwhileStopsEveryWriteOfTheSe
          }
          return made;
        }},
-      {"the main menu's close",
+      {"the main menu's close", true,
        [](frmMAIN* menu, ScriptedDialogs& dialogs, bool secondStands) {
          dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
          if (secondStands)
@@ -94,33 +109,68 @@ TEST_F(SecondSetupFileTest, ASetupFilePutBesideItMeanwhileStopsEveryWriteOfTheSe
          menu->Command9_Click();
          return g.ErrorFlag == 0;
        }},
-  };
-  for (const Road& road : roads) {
+    };
+  }
+
+  fs::path Co() const { return root_ / "data" / "LakesideStores"; }
+  static constexpr const char* kTheirs = "File named COINFOW.DAT: a colleague's copy\r\n";
+};
+
+TEST_F(SecondSetupFileTest, ASetupFilePutBesideItMeanwhileStopsEveryWriteOfTheSetup) {
+  const fs::path co_ = Co();
+  for (const Road& road : Roads()) {
     SCOPED_TRACE(road.name);
     ScriptedDialogs dialogs;
     frmMAIN* menu = OpenLakeside();
     ASSERT_NE(menu, nullptr);
     // The colleague's file, put there after the opening read the company's.
-    test_support::WriteTextFile(co / "COINFOW.DAT", theirs);
-    const std::map<String, std::string> before = test_support::FolderSnapshot(co);
+    test_support::WriteTextFile(co_ / "COINFOW.DAT", kTheirs);
+    const std::map<String, std::string> before = test_support::FolderSnapshot(co_);
     messages_.clear();
     EXPECT_FALSE(road.make(menu, dialogs, true));
-    EXPECT_EQ(test_support::FolderSnapshot(co), before);  // nothing written, theirs neither
-    bool named = false;
-    for (const String& message : messages_) {
-      named = named || (message.find("The company setup file " + (co / "coinfow.dat").string() +
-                                     " was not written: The company folder ") != String::npos &&
-                        message.find(" holds more than one company setup file, the name spelt in other letter "
-                                     "case: ") != String::npos &&
-                        message.find("coinfow.dat") != String::npos && message.find("COINFOW.DAT") != String::npos);
-    }
-    EXPECT_TRUE(named) << (messages_.empty() ? String("nothing shown") : messages_.front());
+    EXPECT_EQ(test_support::FolderSnapshot(co_), before);  // nothing written, theirs neither
+    EXPECT_TRUE(BothNamed("The company setup file " + (co_ / "coinfow.dat").string() +
+                          " was not written: The company folder "))
+        << (messages_.empty() ? String("nothing shown") : messages_.front());
     // With the colleague's file gone, the same change is made.
-    fs::remove(co / "COINFOW.DAT");
+    fs::remove(co_ / "COINFOW.DAT");
     messages_.clear();
     menu = Forms::Find<frmMAIN>();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(road.make(menu, dialogs, false));
+    menu = Forms::Find<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    menu->Command6_Click();  // Select different company
+  }
+}
+
+// The colleague's file put in after the look before the setup's write, just before the setup
+// file is put in place: the commit of the change sees both, the change is undone whole (the
+// setup, the inputs file saved as, the history of the close) and both files are named.
+TEST_F(SecondSetupFileTest, ASetupFilePutBesideItDuringTheChangeStopsItAtTheCommit) {
+  const fs::path co = Co();
+  for (const Road& road : Roads()) {
+    if (!road.oneChange) continue;  // the setup written alone is checked at its write only
+    SCOPED_TRACE(road.name);
+    ScriptedDialogs dialogs;
+    frmMAIN* menu = OpenLakeside();
+    ASSERT_NE(menu, nullptr);
+    std::map<String, std::string> before = test_support::FolderSnapshot(co);
+    before["COINFOW.DAT"] = kTheirs;
+    bool put = false;
+    SetFileChangeHook([&](const char* what, const String& path) {
+      if (put || String(what) != "replace" || BaseName(path) != "coinfow.dat") return;
+      put = true;
+      std::ofstream(co / "COINFOW.DAT", std::ios::binary) << kTheirs;
+    });
+    messages_.clear();
+    const bool made = road.make(menu, dialogs, true);
+    SetFileChangeHook(nullptr);
+    EXPECT_TRUE(put);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(test_support::FolderSnapshot(co), before);  // theirs beside the company's files as they were
+    EXPECT_TRUE(BothNamed("The company folder ")) << (messages_.empty() ? String("nothing shown") : messages_.front());
+    fs::remove(co / "COINFOW.DAT");
     menu = Forms::Find<frmMAIN>();
     ASSERT_NE(menu, nullptr);
     menu->Command6_Click();  // Select different company

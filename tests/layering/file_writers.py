@@ -1,26 +1,33 @@
 #!/usr/bin/env python3
-"""Every place in the program's code that writes a file outside the one writer, held against one list.
+"""Every place in the program's code that writes a file by a call of its own, held against one list.
 
 The program writes its files through one writer, the file layer (platform/fs: AtomicWriteFile,
 NewFile, HeldFolder ...), which holds the folder it writes in, follows no link another user
 could have put there nor one out of the file's folder, and never writes into a pipe or a
 device. A call that opens, makes, renames, removes or changes a file by itself (a library
 handed a path included) goes round those checks. This check finds every such call in the
-program's code (every C++ file outside tests/, bench/ and the build trees, and outside the
-writer's own folder platform/fs/) and holds the calls of each kind in each function against
-the allow list (file_writers_allowed.txt beside this script), as the text-to-number check
-holds the readers: a call of a kind the list does not name in that file and function fails
-it, and so does one call more (or fewer) of a kind than the list counts there.
+program's code (every C++ file outside tests/, bench/ and the build trees, the writer's own
+folder platform/fs/ too, whose functions that make such calls the list names each with the
+rule it keeps) and holds the calls of each kind in each function against the allow list
+(file_writers_allowed.txt beside this script), as the text-to-number check holds the
+readers: a call of a kind the list does not name in that file and function fails it, and so
+does one call more (or fewer) of a kind than the list counts there.
 
 What it counts as writing a file:
   - Qt: setOutputFileName (a printer writing a file by its name), a QPrintDialog made (it
     sets its printer up to print into the file its user names), a QPdfWriter, QSaveFile,
-    QSettings, QTemporaryFile, QTemporaryDir or QLockFile made, a device opened for writing
-    (open with WriteOnly, ReadWrite, Append, Truncate or NewOnly; a QBuffer, which writes into
-    memory, is not counted), QFile's static remove, rename, copy, link, setPermissions, resize
-    and moveToTrash, QDir's mkdir, mkpath, rmdir, rmpath and removeRecursively, an image's or a
-    document's save with a file (save(...) with an argument; a painter's save() has none);
-  - C++: a file stream (ofstream, fstream), std::filesystem's remove, remove_all, rename,
+    QSettings, QTemporaryFile, QTemporaryDir, QLockFile, QImageWriter or QTextDocumentWriter
+    made (by its declaration, new, make_unique, make_shared or QSharedPointer::create), a device
+    opened for writing (open with WriteOnly, ReadWrite, Append, Truncate or NewOnly, a mode
+    number with one of their bits, or a mode it cannot see, a variable or a call; a QBuffer,
+    which writes into memory, an input stream and an open() without a mode are not counted),
+    QFile's remove, rename, copy, link, setPermissions, resize and moveToTrash, static or
+    called on a file object (QFile, QSaveFile, QTemporaryFile; "QFile(p).remove()" too) or
+    bound (&QFile::remove), QDir's remove and rename called on a QDir (or bound), QDir's
+    mkdir, mkpath, rmdir, rmpath and removeRecursively, an image's or a document's save with
+    a file (save(...) with an argument; a painter's save() has none);
+  - C++: a file stream (ofstream, fstream), a file buffer (filebuf) opened with ios::out,
+    app or trunc, std::filesystem's remove, remove_all, rename,
     copy, copy_file, copy_symlink, create_directory, create_directories, create_hard_link,
     create_symlink, create_directory_symlink, permissions, resize_file and last_write_time
     with a time;
@@ -30,7 +37,10 @@ What it counts as writing a file:
     (std::remove of a range is the algorithm), rmdir, mkdir, mkdirat, symlink, symlinkat,
     link, linkat, chmod, fchmod, fchmodat, chown, fchown, lchown, fchownat, truncate,
     ftruncate, utime, utimes, utimensat, futimens, mkstemp, mkostemp, mkdtemp, tmpfile,
-    mkfifo, mknod, system and popen;
+    mkfifo, mknod, system and popen, and their large-file spellings (fopen64, creat64 ...);
+  - any of those functions bound rather than called (a std::function or a pointer set to
+    fopen, &::unlink, an algorithm's argument); the names common as variables (rename,
+    remove, link, truncate, system, open) only when qualified ("&::rename", "std::remove");
   - the libraries': libxlsxwriter's workbook_new (the workbook is written to the path it is
     given), libzip's zip_open without ZIP_RDONLY, pugixml's save_file.
 
@@ -39,13 +49,15 @@ What it counts as writing a file:
   file_writers.py --self-test                    the check against a small tree of its own
 
 What it cannot see: a writer it has no name for (a library call not in the lists), a call
-made through a pointer, a macro or a template it cannot resolve, and a device opened for
-writing through a variable whose type it cannot tell from its declaration (counted, unless
-declared a QBuffer). Reading C++ without a compiler: comments, the insides of literals and
-#include lines are blanked first (a mode string is read from the source itself); the
-enclosing function is found from the braces as the text-to-number check finds it. A member
-function of another class with a writer's name is not counted, nor a name the file itself
-defines as a function or a local callable ("auto remove = [...]").
+made through a pointer passed on under another name, a macro or a template it cannot
+resolve, a QFile's or a QDir's member called on an object whose class it cannot tell from
+its declaration in the same file (a member of a class declared in a header). Reading C++
+without a compiler: comments, the insides of literals and #include lines are blanked first
+(a mode string is read from the source itself); the enclosing function is found from the
+braces as the text-to-number check finds it; a namespace alias of std::filesystem is taken
+from the file itself and from every header of the program. A member function of another
+class with a writer's name is not counted, nor a name the file itself defines as a function
+or a local callable ("auto remove = [...]").
 """
 import os
 import re
@@ -62,9 +74,16 @@ POSIX_CALLS = ['creat', 'rename', 'renameat', 'renameat2', 'unlink', 'unlinkat',
                'symlink', 'symlinkat', 'link', 'linkat', 'chmod', 'fchmod', 'fchmodat', 'chown', 'fchown',
                'lchown', 'fchownat', 'truncate', 'ftruncate', 'utime', 'utimes', 'utimensat', 'futimens',
                'mkstemp', 'mkostemp', 'mkdtemp', 'tmpfile', 'mkfifo', 'mknod', 'system', 'popen',
+               # the large-file and suffix spellings of the same calls
+               'creat64', 'truncate64', 'ftruncate64', 'tmpfile64', 'mkstemp64', 'mkostemp64', 'mkstemps',
+               'mkostemps', 'mkstemps64', 'mkostemps64', 'lchmod', 'lutimes', 'futimes', 'futimesat', 'mkfifoat',
+               'mknodat',
                'workbook_new', 'workbook_new_opt']
+# Names too common to be told from a variable when they stand bound rather than called: counted
+# bound only when qualified ("::rename", "&std::remove").
+COMMON_NAMES = {'rename', 'remove', 'link', 'truncate', 'system', 'open'}
 # Opened with a mode or flags that may or may not write.
-MODE_CALLS = ['fopen', 'freopen', 'fdopen']
+MODE_CALLS = ['fopen', 'freopen', 'fdopen', 'fopen64', 'freopen64']
 FLAG_CALLS = ['open', 'openat', 'open64', 'openat64']
 WRITE_FLAGS = re.compile(r'\bO_(CREAT|WRONLY|RDWR|TRUNC|APPEND|TMPFILE)\b')
 # std::filesystem's operations that change the disk.
@@ -73,19 +92,33 @@ FS_CALLS = ['remove', 'remove_all', 'rename', 'copy', 'copy_file', 'copy_symlink
             'permissions', 'resize_file', 'last_write_time']
 # Qt and library classes whose making writes (or will write) a file.
 WRITING_TYPES = ['QPdfWriter', 'QSaveFile', 'QSettings', 'QTemporaryFile', 'QTemporaryDir', 'QLockFile',
-                 'QImageWriter',
+                 'QImageWriter', 'QTextDocumentWriter',
                  # a print dialog sets its printer up to print into the file its user names
                  'QPrintDialog']
 STREAM_TYPES = r'\b(?:std\s*::\s*)?(w?ofstream|w?fstream|basic_ofstream|basic_fstream)\b'
 QFILE_STATICS = ['remove', 'rename', 'copy', 'link', 'setPermissions', 'resize', 'moveToTrash']
 DIR_MEMBERS = ['mkdir', 'mkpath', 'rmdir', 'rmpath', 'removeRecursively']
+# The members of a file (QFile and its kin) and of a QDir that change the disk, counted as the
+# class's own kind ("QFile::remove") when called on an object of that class or bound.
+FILE_CLASSES = {'QFile', 'QSaveFile', 'QTemporaryFile', 'QFileDevice'}
+FILE_MEMBERS = QFILE_STATICS + ['setFileTime']
+DIR_CHANGES = ['remove', 'rename']
 OPEN_WRITE_FLAGS = re.compile(r'\b(WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b')
+OPEN_READ_FLAGS = re.compile(r'\b(ReadOnly|Text|Unbuffered|ExistingOnly|NotOpen)\b')
+# QIODevice's open mode bits that write: WriteOnly, Append, Truncate, NewOnly.
+OPEN_WRITE_BITS = 0x2 | 0x4 | 0x8 | 0x40
+STREAM_FLAGS = re.compile(r'\bios(?:_base)?\s*::\s*(\w+)')
+STREAM_WRITE_FLAGS = {'out', 'app', 'trunc', 'noreplace'}
 MEMORY_DEVICES = {'QBuffer'}
+# Streams whose open reads (an input stream), or whose making is counted already (a file
+# stream that may write): their open is not counted again.
+READ_STREAMS = {'ifstream', 'wifstream', 'basic_ifstream', 'istringstream', 'stringstream'}
+COUNTED_STREAMS = {'ofstream', 'wofstream', 'fstream', 'wfstream', 'basic_ofstream', 'basic_fstream'}
 
 ANY_WRITER = re.compile(
     r'\b(' + '|'.join(POSIX_CALLS + MODE_CALLS + FLAG_CALLS + FS_CALLS + WRITING_TYPES + DIR_MEMBERS +
                       ['setOutputFileName', 'save', 'save_file', 'zip_open', 'remove', 'ofstream', 'fstream',
-                       'QFile']) + r')\b')
+                       'QFile', 'QDir', 'filebuf', 'open']) + r')\b')
 
 
 def blank_includes(text):
@@ -121,22 +154,90 @@ def split_arguments(arg):
 
 
 def declared_type_name(text, name, before):
-    """The type named in the last declaration of `name` before `before` (None when none)."""
+    """The class named in the last declaration of `name` before `before` (None when none): the
+    class a smart pointer or a template holds ("std::unique_ptr<QFile> f" is a QFile), the
+    class made for an "auto" ("auto f = std::make_unique<QFile>(p)", "auto* d = new QDir")."""
     pattern = re.compile(r'([\w:<>]+)\s*[&*]*\s*\b' + re.escape(name) + r'\s*(=|;|,|\)|\{|\()')
     found = None
     for m in pattern.finditer(text, 0, before):
         if m.group(1) not in ('return', 'else', 'case'):
             found = m
-    return re.sub(r'^.*::', '', found.group(1)) if found else None
+    if not found:
+        return None
+    kind = found.group(1)
+    if kind == 'auto' and found.group(2) == '=':
+        init = text[found.end():text.find(';', found.end())]
+        made = re.match(r'\s*(?:new\s+|(?:std\s*::\s*)?make_(?:unique|shared)\s*<\s*)?([\w:]+)', init)
+        kind = made.group(1) if made else kind
+    inner = re.findall(r'<\s*([\w:]+)\s*>', kind)
+    return re.sub(r'^.*::', '', inner[-1] if inner else re.sub(r'<.*', '', kind))
 
 
-def find_calls(text, src):
+def receiver_class(text, before_dot, at):
+    """The class of the object before a member call's "." or "->" ending at `at`: the declared
+    class of a name, or the class of a temporary made in place ("QFile(p).remove()",
+    "QDir().rename(a, b)"); None when it cannot be told."""
+    m = re.search(r'([A-Za-z_]\w*)\s*$', before_dot)
+    if m:
+        return declared_type_name(text, m.group(1), at)
+    if before_dot.rstrip().endswith(')'):
+        close = len(before_dot.rstrip()) - 1
+        depth = 0
+        for k in range(close, -1, -1):
+            if before_dot[k] == ')':
+                depth += 1
+            elif before_dot[k] == '(':
+                depth -= 1
+                if depth == 0:
+                    made = re.search(r'(?<![\w.>])(?:[A-Za-z_]\w*\s*::\s*)*([A-Za-z_]\w*)\s*$', before_dot[:k])
+                    return made.group(1) if made else None
+    return None
+
+
+def open_may_write(arg, receiver):
+    """Whether a member open with the argument text `arg` on an object of class `receiver` may
+    open a file for writing: a write flag named (Qt's, a stream's, O_...), a mode number with a
+    writing bit, or a mode it cannot see (a variable, a call), unless the object is a memory
+    device or a stream whose open reads or whose making is counted already."""
+    if receiver in MEMORY_DEVICES or receiver in READ_STREAMS or receiver in COUNTED_STREAMS:
+        return False
+    if not arg.strip():
+        return False  # a dialog's or a window's open()
+    if OPEN_WRITE_FLAGS.search(arg) or WRITE_FLAGS.search(arg):
+        return True
+    stream_flags = set(STREAM_FLAGS.findall(arg))
+    if stream_flags:
+        return bool(stream_flags & STREAM_WRITE_FLAGS)
+    parts = split_arguments(arg)
+    # The mode: the argument that names read flags (QFile's open(fd, ReadOnly, handle flags)),
+    # else the last one (none in a file buffer's open(path)).
+    named = [part for part in parts if OPEN_READ_FLAGS.search(part) or re.search(r'\bO_[A-Z]+', part)]
+    mode = named[0] if named else parts[-1] if receiver not in ('filebuf', 'wfilebuf', 'basic_filebuf') or len(
+        parts) > 1 else ''
+    if not mode.strip():
+        return receiver not in ('filebuf', 'wfilebuf', 'basic_filebuf')  # a file buffer's open(path) reads
+    if re.search(r'\bO_[A-Z]+', mode) or OPEN_READ_FLAGS.search(mode):
+        rest = re.sub(r'\b(?:QIODevice(?:Base)?|QFile(?:Device)?|OpenMode(?:Flag)?|O_[A-Z]+|ReadOnly|Text|Unbuffered|'
+                      r'ExistingOnly|NotOpen)\b|::|[|(){}\s]', '', mode)
+        return bool(rest)  # only read flags: reads; anything else beside them: cannot be seen
+    numbers = re.findall(r'\b(0[xX][0-9a-fA-F]+|\d+)[uUlL]*\b', mode)
+    rest = re.sub(r'\b(?:QIODevice(?:Base)?|QFile(?:Device)?|OpenMode(?:Flag)?|0[xX][0-9a-fA-F]+[uUlL]*|'
+                  r'\d+[uUlL]*)\b|::|[|(){}\s]', '', mode)
+    if numbers and not rest:
+        return any(int(n, 0) & OPEN_WRITE_BITS for n in numbers)
+    return True  # a mode in a variable or a call: it cannot be seen
+
+
+FS_ALIAS = re.compile(r'namespace\s+([A-Za-z_]\w*)\s*=\s*(?:::)?\s*std\s*::\s*filesystem\b')
+
+
+def find_calls(text, src, fs_aliases=()):
     """Every call found: (position, kind, argument shown). `text` is blanked, `src` the source
-    (for the mode strings of fopen)."""
+    (for the mode strings of fopen); `fs_aliases` the names std::filesystem has in the program's
+    headers (an alias the file takes from a header it includes)."""
     calls = []
     own = local_callables(text)
-    fs_names = {'std::filesystem', 'filesystem'} | set(
-        re.findall(r'namespace\s+([A-Za-z_]\w*)\s*=\s*(?:::)?\s*std\s*::\s*filesystem\b', text))
+    fs_names = {'std::filesystem', 'filesystem'} | set(fs_aliases) | set(FS_ALIAS.findall(text))
 
     def args_at(open_at):
         close = matching_paren(text, open_at)
@@ -148,7 +249,10 @@ def find_calls(text, src):
     # Free functions: qualified by "::" or "std::", or not qualified, never a member or
     # another class's function, never a declaration (a type before the name).
     free = POSIX_CALLS + MODE_CALLS + FLAG_CALLS + ['remove']
-    for m in re.finditer(r'(?<![\w.>])((?:[A-Za-z_]\w*\s*::\s*|::\s*)*)(' + '|'.join(free) + r')\s*\(', text):
+    # A keyword before "::" is no qualifier ("return ::unlink(p)").
+    keyword = r'(?!(?:return|else|case|throw|do|and|or|not|co_return|co_yield)\b)'
+    for m in re.finditer(r'(?<![\w.>])((?:' + keyword + r'[A-Za-z_]\w*\s*::\s*|::\s*)*)(' + '|'.join(free)
+                         + r')\s*\(', text):
         name = m.group(2)
         qualifier = re.findall(r'([A-Za-z_]\w*)\s*::', m.group(1))
         if qualifier and qualifier[-1] not in ('std',):
@@ -173,10 +277,32 @@ def find_calls(text, src):
         if name in FLAG_CALLS and re.search(r'\bO_[A-Z]+', arg) and not WRITE_FLAGS.search(arg):
             continue  # read only (flags it cannot see are counted)
         calls.append((m.start(), name, shown(arg)))
-    # std::filesystem's operations.
-    qualifiers = '|'.join(re.escape(q).replace(r'\:\:', r'\s*::\s*') for q in sorted(fs_names))
-    for m in re.finditer(r'\b(?:' + qualifiers + r')\s*::\s*(' + '|'.join(FS_CALLS) + r')\s*\(', text):
+    # A writer bound rather than called: a function pointer, a std::function, an algorithm's
+    # argument (std::function<FILE*(const char*, const char*)> f = fopen, &::unlink).
+    for m in re.finditer(r'(?<![\w.>])(' + '|'.join(free) + r')\b(?!\s*[(<\w])', text):
         name = m.group(1)
+        before = text[max(0, m.start() - 300):m.start()].rstrip()
+        q = re.search(r'(?:([A-Za-z_]\w*)\s*)?::$', before)
+        if q:
+            if q.group(1) and q.group(1) != 'std':
+                continue  # another class's member of the same name, or a namespace of the program's
+            before = before[:q.start()].rstrip()
+        elif name in own:
+            continue
+        before = re.sub(r'&$', '', before).rstrip()
+        if name in COMMON_NAMES and not q:
+            continue
+        if before.endswith(('=', ',', '(', '{', '?')) or re.search(r'\breturn$', before):
+            calls.append((m.start(), name, 'bound'))
+    # std::filesystem's operations, called or bound.
+    qualifiers = '|'.join(re.escape(q).replace(r'\:\:', r'\s*::\s*') for q in sorted(fs_names))
+    for m in re.finditer(r'\b(?:' + qualifiers + r')\s*::\s*(' + '|'.join(FS_CALLS) + r')\b(\s*\()?', text):
+        name = m.group(1)
+        if not m.group(2):
+            before = re.sub(r'&$', '', text[max(0, m.start() - 300):m.start()].rstrip()).rstrip()
+            if before.endswith(('=', ',', '(', '{', '?')) or re.search(r'\breturn$', before):
+                calls.append((m.start(), 'filesystem::' + name, 'bound'))
+            continue
         arg, _ = args_at(m.end() - 1)
         if name == 'last_write_time' and len(split_arguments(arg)) < 2:
             continue  # asked, not set
@@ -193,20 +319,57 @@ def find_calls(text, src):
     for m in re.finditer(r'\bnew\s+(' + '|'.join(WRITING_TYPES) + r')\b', text):
         if not re.match(r'\s*[({]', text[m.end():]):
             calls.append((m.start(1), m.group(1), ''))
+    # Made by a factory: std::make_unique<QSaveFile>(path), QSharedPointer<QPdfWriter>::create(p).
+    for m in re.finditer(r'\b(?:make_unique|make_shared|allocate_shared|make_unique_for_overwrite)\s*<\s*('
+                         + '|'.join(WRITING_TYPES) + r')\s*>|\bQSharedPointer\s*<\s*('
+                         + '|'.join(WRITING_TYPES) + r')\s*>\s*::\s*create\b', text):
+        calls.append((m.start(), m.group(1) or m.group(2), ''))
     # File streams.
     for m in re.finditer(STREAM_TYPES, text):
         calls.append((m.start(), m.group(1), ''))
-    # A device opened for writing (a memory buffer is not a file).
-    for m in re.finditer(r'([A-Za-z_]\w*)\s*(\.|->)\s*open\s*\(', text):
+    # A device or a file buffer opened for writing (a memory buffer is not a file), its mode
+    # named, a number, or one it cannot see.
+    for m in re.finditer(r'(\.|->)\s*open\s*\(', text):
         arg, _ = args_at(m.end() - 1)
-        if not OPEN_WRITE_FLAGS.search(arg):
-            continue
-        if declared_type_name(text, m.group(1), m.start()) in MEMORY_DEVICES:
-            continue
-        calls.append((m.start(), 'open-for-writing', shown(arg)))
+        receiver = receiver_class(text, text[max(0, m.start() - 300):m.start()], m.start())
+        if open_may_write(arg, receiver):
+            calls.append((m.start(), 'open-for-writing', shown(arg)))
+    # A file buffer opened by its class's name: std::filebuf::open(p, std::ios::out).
+    for m in re.finditer(r'\b((?:w)?filebuf|basic_filebuf)\s*(?:<[^<>;]*>)?\s*::\s*open\s*\(', text):
+        arg, _ = args_at(m.end() - 1)
+        if open_may_write(arg, m.group(1)):
+            calls.append((m.start(), 'open-for-writing', shown(arg)))
     for m in re.finditer(r'\bQFile\s*::\s*(' + '|'.join(QFILE_STATICS) + r')\s*\(', text):
+        if re.search(r'&\s*$', text[max(0, m.start() - 20):m.start()]):
+            continue  # bound, below
         arg, _ = args_at(m.end() - 1)
         calls.append((m.start(), 'QFile::' + m.group(1), shown(arg)))
+    # A file's or a folder's member that changes the disk, called on an object of its class
+    # (file.remove(), QFile(p).rename(q), dir->remove(name), QDir().rename(a, b)), or named
+    # as QDir's (QDir::remove(name) in a class of its own) or bound (&QFile::remove).
+    members = sorted(set(FILE_MEMBERS + DIR_CHANGES))
+    for m in re.finditer(r'(\.|->)\s*(' + '|'.join(members) + r')\s*\(', text):
+        receiver = receiver_class(text, text[max(0, m.start() - 300):m.start()], m.start())
+        if receiver in FILE_CLASSES and m.group(2) in FILE_MEMBERS:
+            kind = 'QFile::' + m.group(2)
+        elif receiver == 'QDir' and m.group(2) in DIR_CHANGES:
+            kind = 'QDir::' + m.group(2)
+        else:
+            continue
+        arg, _ = args_at(m.end() - 1)
+        calls.append((m.start(2), kind, shown(arg)))
+    for m in re.finditer(r'(?<![\w.>])QDir\s*::\s*(' + '|'.join(DIR_CHANGES) + r')\s*\(', text):
+        if re.search(r'&\s*$', text[max(0, m.start() - 20):m.start()]):
+            continue  # bound, below
+        arg, _ = args_at(m.end() - 1)
+        calls.append((m.start(), 'QDir::' + m.group(1), shown(arg)))
+    for m in re.finditer(r'&\s*(QFile|QSaveFile|QTemporaryFile|QFileDevice|QDir)\s*::\s*(' + '|'.join(members)
+                         + r')\b', text):
+        if m.group(1) == 'QDir' and m.group(2) not in DIR_CHANGES:
+            continue
+        if m.group(1) != 'QDir' and m.group(2) not in FILE_MEMBERS:
+            continue
+        calls.append((m.start(1), ('QDir::' if m.group(1) == 'QDir' else 'QFile::') + m.group(2), 'bound'))
     for m in re.finditer(r'(\.|->)\s*(' + '|'.join(DIR_MEMBERS) + r')\s*\(', text):
         arg, _ = args_at(m.end() - 1)
         calls.append((m.start(2), m.group(2), shown(arg)))
@@ -224,17 +387,22 @@ def find_calls(text, src):
 
 
 def scan(root):
-    """Every call outside the writer's folder: list of (file, line, function, call, argument)."""
+    """Every call in the program's code, the writer's own folder too: list of (file, line,
+    function, call, argument)."""
     found = []
+    sources = {}
     for rel in product_files(root):
-        if rel.startswith(WRITER_FOLDER):
-            continue
         with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as fh:
-            src = fh.read()
+            sources[rel] = fh.read()
+    aliases = set()
+    for rel, src in sources.items():
+        if rel.endswith(('.h', '.hpp')):
+            aliases |= set(FS_ALIAS.findall(blank_literals_and_comments(src)))
+    for rel, src in sources.items():
         if not ANY_WRITER.search(src):
             continue
         text = blank_includes(blank_literals_and_comments(src))
-        calls = find_calls(text, src)
+        calls = find_calls(text, src, aliases)
         if not calls:
             continue
         bodies = scopes(text)
@@ -281,9 +449,6 @@ def check(root, allowed_path):
         key = (e['file'], e['function'])
         if key in index:
             problems.append(f'{allowed_path}:{e["line"]}: {e["file"]} | {e["function"]} is listed twice')
-        if e['file'].startswith(WRITER_FOLDER):
-            problems.append(f'{allowed_path}:{e["line"]}: {e["file"]} is the writer itself, which is not checked: '
-                            f'take it off the list')
         index[key] = e
     grouped = {}
     for rel, line, func, name, arg in found:
@@ -295,7 +460,12 @@ def check(root, allowed_path):
             continue
         for line, arg in calls:
             call = f'{name}({arg})' if arg else name
-            if listed == 0:
+            if listed == 0 and rel.startswith(WRITER_FOLDER):
+                problems.append(f'{rel}:{line}: {call} in {func}: a call of the writer itself that the allow list does '
+                                f'not name ({os.path.basename(allowed_path)}): make it through the writer\'s own '
+                                f'functions (NewFile, HeldFolder), or list the function with what it writes and the '
+                                f'rule it keeps')
+            elif listed == 0:
                 problems.append(f'{rel}:{line}: {call} in {func}: a file written outside the program\'s one writer '
                                 f'({WRITER_FOLDER}) that the allow list does not name '
                                 f'({os.path.basename(allowed_path)}): write it through the writer (AtomicWriteFile, '
@@ -355,6 +525,40 @@ SELF_TEST_OTHER = (
     '}\n'
     'void Gone() {}\n'
     '}  // namespace tw\n')
+SELF_TEST_SPELLINGS = (
+    '#include <QTextDocumentWriter>\n'
+    'namespace tw {\n'
+    'void Spellings(const QString& path, QIODevice::OpenMode mode, const char* p) {\n'
+    '  QFile file(path);\n'
+    '  file.remove();\n'
+    '  file.rename(path + QStringLiteral("x"));\n'
+    '  QFile(path).copy(path);\n'
+    '  QDir dir(path);\n'
+    '  dir.remove(QStringLiteral("a"));\n'
+    '  QDir().rename(path, path);\n'
+    '  auto saved = std::make_unique<QSaveFile>(path);\n'
+    '  auto pdf = std::make_shared<QPdfWriter>(path);\n'
+    '  file.open(mode);\n'
+    '  file.open(QIODevice::OpenMode(0x2));\n'
+    '  file.open(QIODevice::OpenMode(0x1));\n'
+    '  file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);\n'
+    '  FILE* out = fopen64(p, "w");\n'
+    '  FILE* in = fopen64(p, "r");\n'
+    '  std::filebuf buf;\n'
+    '  buf.open(p, std::ios::out | std::ios::binary);\n'
+    '  buf.open(p, std::ios::in);\n'
+    '  std::ifstream stream;\n'
+    '  stream.open(p);\n'
+    '  QTextDocumentWriter writer(path);\n'
+    '  std::function<FILE*(const char*, const char*)> opener = fopen;\n'
+    '  auto remover = &QDir::remove;\n'
+    '  names.remove(3);\n'
+    '  dialog.open();\n'
+    '  struct stat link {};\n'
+    '  Look(p, &link);\n'
+    '}\n'
+    'int Drop(const char* p) { return ::unlink(p); }\n'
+    '}  // namespace tw\n')
 SELF_TEST_ALLOWED = (
     '# comment\n'
     'ui/print.cpp | Pages | QPdfWriter | a PDF in memory | the bytes go to the writer\n'
@@ -366,16 +570,24 @@ SELF_TEST_ALLOWED = (
 def self_test():
     """The check against a small tree of its own: an unlisted setOutputFileName, file stream,
     fopen for appending, open with O_CREAT or with flags it cannot see, QFile opened to write and
-    an image saved and a print dialog made each fail it
-    by file, line and call; a listed QPdfWriter passes; a read (fopen "rb", open O_RDONLY), a
-    QBuffer, a painter's save(), std::remove of a range, a local callable, a time asked,
-    comments, literals, #include lines, the writer's own folder and tests/ are not counted; a
-    count above the calls found, a stale entry and an entry naming the writer fail."""
+    an image saved and a print dialog made each fail it by file, line and call, and so do the
+    other spellings of a write: a QFile's and a QDir's member remove, rename and copy (on an
+    object or a temporary), a QSaveFile or QPdfWriter made by make_unique or make_shared, an open
+    whose mode is a variable or a number with a writing bit, fopen64 for writing, a file
+    buffer opened for output, a QTextDocumentWriter, fopen bound to a std::function, QDir's
+    remove bound, a writer returned ("return ::unlink(p)"), and an unlisted call in the writer's
+    own folder; a listed QPdfWriter and a listed call of the writer pass; a read (fopen "rb",
+    fopen64 "r", open O_RDONLY, an open with ReadOnly or the number 0x1, a file buffer or an
+    input stream opened to read), a QBuffer, a painter's save(), a list's remove, a dialog's
+    open(), std::remove of a range, a local callable, a variable named like a writer, a time
+    asked, comments, literals, #include lines and tests/ are not counted; a count above the
+    calls found and a stale entry fail."""
     import tempfile
     faults = []
     with tempfile.TemporaryDirectory(prefix='tw_file_writers_') as root:
         files = {'ui/print.cpp': SELF_TEST_PRINT, 'ui/other.cpp': SELF_TEST_OTHER,
-                 'platform/fs/w.cpp': 'void Put() { ::rename("a", "b"); }\n',
+                 'ui/spell.cpp': SELF_TEST_SPELLINGS,
+                 'platform/fs/w.cpp': 'void Put() { ::rename("a", "b"); }\nvoid Other() { ::unlink("c"); }\n',
                  'tests/t.cpp': 'void T() { std::ofstream("x"); }\n', 'allowed.txt': SELF_TEST_ALLOWED}
         found, problems, calls = check_tree(root, files, check)
         expected = sorted([
@@ -390,7 +602,24 @@ def self_test():
             ('ui/other.cpp', 8, 'Tidy', 'fchmod'),
             ('ui/other.cpp', 9, 'Tidy', 'fchmod'),
             ('ui/other.cpp', 10, 'Tidy', 'save'),
-            ('ui/other.cpp', 11, 'Tidy', 'QPrintDialog')])
+            ('ui/other.cpp', 11, 'Tidy', 'QPrintDialog'),
+            ('ui/spell.cpp', 5, 'Spellings', 'QFile::remove'),
+            ('ui/spell.cpp', 6, 'Spellings', 'QFile::rename'),
+            ('ui/spell.cpp', 7, 'Spellings', 'QFile::copy'),
+            ('ui/spell.cpp', 9, 'Spellings', 'QDir::remove'),
+            ('ui/spell.cpp', 10, 'Spellings', 'QDir::rename'),
+            ('ui/spell.cpp', 11, 'Spellings', 'QSaveFile'),
+            ('ui/spell.cpp', 12, 'Spellings', 'QPdfWriter'),
+            ('ui/spell.cpp', 13, 'Spellings', 'open-for-writing'),
+            ('ui/spell.cpp', 14, 'Spellings', 'open-for-writing'),
+            ('ui/spell.cpp', 17, 'Spellings', 'fopen64'),
+            ('ui/spell.cpp', 20, 'Spellings', 'open-for-writing'),
+            ('ui/spell.cpp', 24, 'Spellings', 'QTextDocumentWriter'),
+            ('ui/spell.cpp', 25, 'Spellings', 'fopen'),
+            ('ui/spell.cpp', 26, 'Spellings', 'QDir::remove'),
+            ('ui/spell.cpp', 32, 'Drop', 'unlink'),
+            ('platform/fs/w.cpp', 1, 'Put', 'rename'),
+            ('platform/fs/w.cpp', 2, 'Other', 'unlink')])
         if calls != expected:
             faults.append(f'found {calls}, expected {expected}')
         wanted = [
@@ -403,15 +632,31 @@ def self_test():
             ('ui/print.cpp:23: open-for-writing(QIODevice::ReadWrite) in Log', 'a file opened to be written'),
             ('ui/other.cpp:10: save(QStringLiteral(" ")) in Tidy', 'an image saved to a file'),
             ('ui/other.cpp:11: QPrintDialog in Tidy', 'a print dialog, which may set its printer to a file'),
+            ('ui/spell.cpp:5: QFile::remove in Spellings', 'a QFile removed by its member'),
+            ('ui/spell.cpp:6: QFile::rename(path + QStringLiteral(" ")) in Spellings', 'a QFile renamed by its member'),
+            ('ui/spell.cpp:7: QFile::copy(path) in Spellings', 'a temporary QFile copied'),
+            ('ui/spell.cpp:9: QDir::remove(QStringLiteral(" ")) in Spellings', 'a file removed by a QDir'),
+            ('ui/spell.cpp:10: QDir::rename(path, path) in Spellings', 'a file renamed by a temporary QDir'),
+            ('ui/spell.cpp:11: QSaveFile in Spellings', 'a QSaveFile made by make_unique'),
+            ('ui/spell.cpp:12: QPdfWriter in Spellings', 'a QPdfWriter made by make_shared'),
+            ('ui/spell.cpp:13: open-for-writing(mode) in Spellings', 'an open with its mode in a variable'),
+            ('ui/spell.cpp:14: open-for-writing(QIODevice::OpenMode(0x2)) in Spellings', 'an open with a mode number'),
+            ('ui/spell.cpp:17: fopen64(p, " ") in Spellings', 'fopen64 for writing'),
+            ('ui/spell.cpp:20: open-for-writing(p, std::ios::out | std::ios::binary) in Spellings',
+             'a file buffer opened for output'),
+            ('ui/spell.cpp:24: QTextDocumentWriter in Spellings', 'a QTextDocumentWriter'),
+            ('ui/spell.cpp:25: fopen(bound) in Spellings', 'fopen bound to a std::function'),
+            ('ui/spell.cpp:26: QDir::remove(bound) in Spellings', "QDir's remove bound"),
+            ('ui/spell.cpp:32: unlink(p) in Drop', 'a writer returned'),
+            ('platform/fs/w.cpp:2: unlink(" ") in Other: a call of the writer itself that the allow list does not '
+             'name', "an unlisted call in the writer's folder"),
             ('| Tidy | fchmod: the allow list names 3 calls of fchmod, 2 found', 'a count above the calls found'),
-            ('| Gone | unlink: the allow list names 1 call of unlink, 0 found; take it off', 'a stale entry'),
-            ('platform/fs/w.cpp is the writer itself', 'an entry naming the writer')]
+            ('| Gone | unlink: the allow list names 1 call of unlink, 0 found; take it off', 'a stale entry')]
         for start, what in wanted:
             if not any(start in p for p in problems):
                 faults.append(f'{what} is not named ("{start}")')
-        # The writer's entry is also stale (its folder is not scanned).
-        if len(problems) != 12:
-            faults.append(f'{len(problems)} faults, expected 12: {problems}')
+        if len(problems) != len(wanted):
+            faults.append(f'{len(problems)} faults, expected {len(wanted)}: {problems}')
     for f in faults:
         print('self test: ' + f)
     print('file writers self test: ' + ('failed' if faults else 'passed'))
@@ -437,8 +682,8 @@ def main(argv):
     if problems:
         print(f'file writers: {len(problems)} fault(s) among {len(found)} calls in {len(entries)} listed places')
         return 1
-    print(f'file writers: {len(found)} calls outside {WRITER_FOLDER}, each counted in one of the {len(entries)} '
-          f'listed places')
+    print(f'file writers: {len(found)} calls, the writer\'s own ({WRITER_FOLDER}) among them, each counted in one of '
+          f'the {len(entries)} listed places')
     return 0
 
 

@@ -20,6 +20,7 @@
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/held_folder.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/inet/inet.h"
 #include "platform/kestrix/kestrix.h"
@@ -875,7 +876,11 @@ struct IndexFileService::DownloadRun {
   long next = 0;  // the entry under way; the entries from it on are not updated when the run stops
   bool deletingFile = false;  // a file of the index folder is being written or replaced
   bool madeFolder = false;    // the index folder did not exist: it goes again when nothing arrived
+  HeldFolder madeIn;          // the folder the index folder was made in, held since
+  String madeName;            // the index folder's name there
+  HeldFolder held;            // the index folder, held from the first transfer on
   String partial;             // the temporary file of the transfer under way
+  String partialName;         // its name in the index folder
   std::string arrived;        // the bytes of the transfer under way as checked: what is put in place
 
   // The entries from `from` on that the outcome does not name yet are not updated: `from`
@@ -890,19 +895,22 @@ struct IndexFileService::DownloadRun {
       if (!name.empty() && !recorded) outcome.notUpdated.emplace_back(name, i == from ? why : String(kNotFetched));
     }
   }
+  // The temporary file goes, looked for and removed in the index folder held: only a file of
+  // the user's own, never one another user put at its name or reached by a changed path.
   void DropPartial() {
     arrived.clear();
     if (partial.empty()) return;
     try {
-      if (FileExists(partial)) RemoveFile(partial);
+      if (const String found = held.FindNoCase(partialName); !found.empty()) held.RemoveOwned(found);
     } catch (const std::exception&) {
     }
     partial.clear();
   }
+  // The index folder made by the run goes while it is empty (a folder holding anything, or
+  // anything else put at its name meanwhile, stays).
   void DropEmptyFolder() {
     if (!madeFolder || !outcome.replaced.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(ToNativePath(folder)), ignored);  // only when empty
+    madeIn.RemoveEmptyFolder(madeName);
     madeFolder = false;
   }
 };
@@ -1012,12 +1020,15 @@ bool IndexFileService::ReceiveFile(DownloadRun& run, const String& remoteFolder,
     String made = run.folder;
     while (!made.empty() && (made.back() == '\\' || made.back() == '/')) made.pop_back();
     MakeFolder(made);
-    run.madeFolder = true;
+    run.madeFolder = run.madeIn.OpenNamed(ParentPath(made)) == HeldFolder::Reach::kOpened;
+    run.madeName = BaseName(made);
   }
+  if (!run.held.IsOpen()) run.held.OpenNamed(run.folder);
   // The temporary file is never a link nor anything but a file of ours (one left by an
   // earlier run is emptied; what is refused stays as it was); the folder must let us write.
   RefuseNonFileAt(partial);
   run.partial = partial;
+  run.partialName = name + kPartialSuffix;
   AtomicWriteFile(run.partial, std::string());
   run.deletingFile = false;
   inet_.FtpRunCommand("GET " + remoteFolder + name + " " + run.partial);

@@ -8,6 +8,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/held_folder.h"
 #include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
@@ -33,13 +34,12 @@ String LastClosedReportsFileName(Integer month, const String& lastClosedLabel) {
 
 namespace {
 
-// Removes "IPICRpts<m><y>-1.xlp" to "-10.xlp" in `folder`.
-void RemoveOlderCopies(const String& folder, Integer month, Integer year) {
+// Removes "IPICRpts<m><y>-1.xlp" to "-10.xlp" (in any letter case) in the folder held,
+// each looked for and removed there: the folder renamed, or replaced by a link, meanwhile
+// steers neither.
+void RemoveOlderCopies(const HeldFolder& folder, Integer month, Integer year) {
   const String stem = "IPICRpts" + CStr(month) + CStr(year) + "-";
-  for (int n = 1; n <= 10; ++n) {
-    const String older = folder + stem + CStr(n) + ".xlp";
-    if (FileExists(older)) RemoveFile(older);
-  }
+  for (int n = 1; n <= 10; ++n) folder.RemoveAnyCase(stem + CStr(n) + ".xlp");
 }
 
 // The company's lock for a save of the reports workbook; another holder refuses the save
@@ -67,7 +67,7 @@ void SaveIpicReportsWorkbook(const WorkbookGrid& grid, const String& folder, con
     RaiseError(e.Number(), "The IPIC reports could not be saved to " + path + ": " + e.Description() +
                                " The workbook saved before is kept.");
   }
-  RemoveOlderCopies(folder, month, year);
+  RemoveOlderCopies(lock->Folder(), month, year);
 }
 
 void SaveIpicReportsWorkbookThroughComponent(WorkbookGrid& grid, const String& folder,
@@ -84,7 +84,7 @@ void SaveIpicReportsWorkbookThroughComponent(WorkbookGrid& grid, const String& f
   for (const String& line : r.formats.notes) LogTrace("IPIC reports workbook: " + line);
   if (!r.ok()) RaiseError(75, "The IPIC reports could not be saved: " + r.error + " The workbook saved before is kept.");
   failures = IpicReportsSaveMessage(r);
-  RemoveOlderCopies(folder, month, year);
+  RemoveOlderCopies(lock->Folder(), month, year);
 }
 
 }  // namespace tw

@@ -256,6 +256,8 @@ TEST_F(RegistryTest, DamagedFilesAreRefusedWholeNamingFileAndLine) {
       {"[Class {not-a-guid}]\n", "line 1"},
       {"Library=/x.so\n", "line 1"},
       {"[Class {6B1D4A10-0C3E-4F52-9A71-2D5E3B8C0301}]\nLibrary=/x.so\njunk\n", "line 3"},
+      // a key that is only a carriage return (bare line feeds): it would be saved as "=5"
+      {"[Class {6B1D4A10-0C3E-4F52-9A71-2D5E3B8C0301}]\nLibrary=/x.so\n\r=5\n", "line 3"},
       {"[Class {6B1D4A10-0C3E-4F52-9A71-2D5E3B8C0301}]\nLibrary=/x.so\n[Class {6B1D4A10-0C3E-4F52-9A71-2D5E3B8C0301}]\n",
        "line 3"},
   };
@@ -290,6 +292,9 @@ TEST_F(ProfileTest, HostileFilesAreRefusedWholeNamingFileAndLine) {
       {"UTF-16 with a mark", std::string("\xFF\xFE[\0M\0]\0", 8), "line 1."},
       {"a key before any section", "Min=0\n[Meter]\n", "line 1."},
       {"no section end", "[Meter]\n[Other\n", "line 2."},
+      // Saved, it would read "=5", which no load takes: the profile would be lost.
+      {"a key that is only a carriage return", "[Meter]\nMin=0\n\r=5\n", "line 3."},
+      {"a key of blanks", "[Meter]\n \t=5\n", "line 2."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -429,6 +429,42 @@ TEST(HeldFolderTest, WritesGoToTheFolderHeldAndNeverThroughALink) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
+// A file is looked for and removed by its name in any letter case in the folder held, never
+// in a folder put at its path since nor through a link; a folder goes only while it is
+// empty, and a file or a link at its name stays.
+TEST(HeldFolderTest, ARemovalReachesOnlyTheFolderHeldAndAFolderGoesOnlyWhileEmpty) {
+  testing::TempDir dir;
+  dir.Write("in/Older-1.xlp", "an older copy");
+  dir.Write("in/full/x.prn", "kept");
+  dir.Write("in/file.prn", "kept");
+  fs::create_directories(dir / "in/empty");
+  dir.Write("elsewhere/Older-1.xlp", "another folder's");
+  fs::create_directories(dir / "elsewhere/empty");
+  fs::create_directory_symlink(dir / "elsewhere/empty", dir / "in/link");
+  HeldFolder held;
+  ASSERT_EQ(held.OpenWithoutLinks(dir / "in"), HeldFolder::Reach::kOpened);
+  fs::rename(dir / "in", dir / "in.old");
+  fs::create_directory_symlink(dir / "elsewhere", dir / "in");
+
+  EXPECT_TRUE(held.RemoveAnyCase("older-1.XLP"));
+  EXPECT_FALSE(fs::exists(dir / "in.old/Older-1.xlp"));
+  EXPECT_EQ(dir.Read("elsewhere/Older-1.xlp"), "another folder's");
+  EXPECT_FALSE(held.RemoveAnyCase("Older-1.xlp"));
+  EXPECT_THROW(held.RemoveAnyCase("EMPTY"), BasicError);  // a folder, not a file
+
+  EXPECT_FALSE(held.RemoveEmptyFolder("full"));
+  EXPECT_FALSE(held.RemoveEmptyFolder("file.prn"));
+  EXPECT_FALSE(held.RemoveEmptyFolder("link"));
+  EXPECT_EQ(dir.Read("in.old/full/x.prn"), "kept");
+  EXPECT_EQ(dir.Read("in.old/file.prn"), "kept");
+  EXPECT_TRUE(fs::is_symlink(dir / "in.old/link"));
+  EXPECT_TRUE(fs::is_directory(dir / "elsewhere/empty"));
+  EXPECT_TRUE(held.RemoveEmptyFolder("empty"));
+  EXPECT_FALSE(fs::exists(dir / "in.old/empty"));
+  EXPECT_TRUE(fs::is_directory(dir / "elsewhere/empty"));
+  EXPECT_FALSE(held.RemoveEmptyFolder("empty"));
+}
+
 // A file written in the folder held keeps its permissions but never a set-user or set-group
 // bit, whichever writer writes it.
 TEST(HeldFolderTest, NoWriterKeepsASetUserOrSetGroupBit) {
