@@ -108,6 +108,32 @@ TEST_F(SampleDataTest, ATypedIndexSurvivesAFifoOfZeroAndBack) {
   }
 }
 
+// Under custom layer prices (Lakeside as a method 4 company) without custom tier figures, the
+// new layer of pool 4 is priced at the layer pricing index of the inputs file (1.0288), which
+// the screen has no column for: its note names the pool and the index. Under method 5 the
+// index has its column and no note is written.
+TEST_F(SampleDataTest, TheLayerPricingIndexOfCustomLayerPricesIsNamedWhereNoColumnShowsIt) {
+  for (const Integer method : {DualCustom, DualIndex}) {
+    SCOPED_TRACE(method);
+    ResetSharedState();
+    if (!OpenCopy("LakesideStores")) GTEST_SKIP() << "sample-data/LakesideStores is not there";
+    g.LayerPricingMethod = method;
+    ScriptedDialogs dialogs;
+    FileDialog dialog;
+    WorkbookGrid grid;
+    Screen3Session session;
+    g.DataModified = 1;
+    ASSERT_EQ(PrepareScreen3Inputs(dialog, session.history, &session.indexAsWritten), Screen3LoadStatus::kLoaded);
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    String notes;
+    for (Long r = session.layout.T + 1; r <= grid.MaxRow(); ++r) notes += grid.TextRC(r, 2) + " ";
+    const bool named = notes.find("4 (VEGETABLES & FROZEN, index 1.028800)") != String::npos;
+    EXPECT_EQ(named, method == DualCustom) << notes;
+    EXPECT_EQ(notes.find("No custom layer prices are entered for ") != String::npos, method == DualCustom) << notes;
+    UnmapDrive("C:");
+  }
+}
+
 TEST_F(SampleDataTest, LakesideUnicapRatesLoadForEveryPool) {
   if (!OpenCopy("LakesideStores")) GTEST_SKIP() << "sample-data/LakesideStores is not there";
   ScriptedDialogs dialogs;
