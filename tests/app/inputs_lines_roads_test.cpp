@@ -547,7 +547,7 @@ TEST_F(InputsLinesRoadsTest, ANewPoolWithoutALineIsNamedAsClosedOnNoInputsOnEver
       if (asked) {
         dialogs.ExpectMsgBox(kPoolsMissingTitle,
                              "If the 12/31/2016 period is closed, " + closedOnNoInputs +
-                                 ":\r\nPool 6 - SEASONAL\r\n\r\nIt is a pool new for the 12/31/2016 period: if Yes "
+                                 ":\r\n\r\nPool 6 - SEASONAL\r\n\r\nIt is a pool new for the 12/31/2016 period: if Yes "
                                  "is selected, its base period is stored with a FIFO inventory of 0 (no base layer) "
                                  "and the period is closed.\r\n\r\nTo give this pool its base period figures, select "
                                  "No, enter them on Screen 3 and save them into the inputs file, then close again."

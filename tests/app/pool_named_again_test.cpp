@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app_test_support.h"
+#include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/layer_history_record.h"
@@ -26,6 +27,7 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/frmCoSelect.h"
 #include "shell/screens/frmCopyR.h"
+#include "tests/support/open_company_copy.h"
 #include "tests/support/test_files.h"
 
 namespace tw {
@@ -35,12 +37,27 @@ namespace fs = std::filesystem;
 
 class PoolNamedAgainTest : public app_test::SampleCompaniesTest {
  protected:
+  // bhist.dat after the 12/31/2016 close of the company as shipped (no pool taken out), in a
+  // copy of its own: what the close of the pool named again with its history stores.
+  std::string ClosedAsShipped() {
+    const SharedState program = g;  // the program's own state (its folders) comes back after
+    const fs::path copy = root_ / "reference" / "HarborHardware";
+    fs::remove_all(copy);
+    fs::create_directories(copy);
+    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", copy, fs::copy_options::recursive);
+    EXPECT_TRUE(test_support::OpenCompanyFolder(copy.string() + "/"));
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+    ClosePeriod();
+    dialogs.Verify();
+    EXPECT_EQ(g.PeriodsClosed, 9);
+    g = program;
+    return test_support::RawFileBytes(copy / "bhist.dat");
+  }
   fs::path Company() const { return root_ / "data" / "HarborHardware"; }
   std::string Bytes(const char* name) const { return test_support::RawFileBytes(Company() / name); }
   // Pool 2's block of bhist.dat (50 records of 148 bytes).
   std::string Pool2Block() const { return Bytes("bhist.dat").substr(50 * kLayerHistoryRecordSize, 50 * kLayerHistoryRecordSize); }
-  // The first `periods` records of that block.
-  std::string Pool2Records(int periods) const { return Pool2Block().substr(0, periods * kLayerHistoryRecordSize); }
 
   // HarborHardware's main menu, opened from the company selection.
   frmMAIN* OpenMainMenu() {
@@ -104,6 +121,7 @@ TEST_F(PoolNamedAgainTest, APoolNamedAgainTakesBackItsHistoryOrNothingIsWritten)
        "12/31/2015 (base period 12/31/2008"},
       {"older setup file, No", false, "PLUMBING", vbNo, "reads them as 12/31/2008 through 12/31/2015"},
   };
+  const std::string closedAsShipped = ClosedAsShipped();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(Company());
@@ -147,10 +165,12 @@ TEST_F(PoolNamedAgainTest, APoolNamedAgainTakesBackItsHistoryOrNothingIsWritten)
       ASSERT_NE(menu, nullptr);
       ScriptedDialogs dialogs;
       dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+      // The inputs file's line for pool 2, which the setup does not name: booked nowhere.
+      dialogs.ExpectMsgBox(kLinesNotNamedTitle, TextMatch::Contains("\r\nPool 2: FIFO 820,400"), vbYes);
       menu->Command9_Click();
       dialogs.Verify();
       EXPECT_EQ(g.PeriodsClosed, 9);
-      EXPECT_EQ(Pool2Block(), history);
+      EXPECT_TRUE(Pool2Block() == history) << "pool 2's records changed";
       continue;
     }
     ASSERT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
@@ -159,10 +179,11 @@ TEST_F(PoolNamedAgainTest, APoolNamedAgainTakesBackItsHistoryOrNothingIsWritten)
     EXPECT_NE(named.find("Base period for pools:1,2,3,4\r\n"), std::string::npos) << named;
     EXPECT_EQ(named.find("Pool taken out"), std::string::npos);
     EXPECT_EQ(named.find("Base period for pools:2\r\n"), std::string::npos);
-    EXPECT_EQ(Pool2Block(), history);
+    EXPECT_TRUE(Pool2Block() == history) << "pool 2's records changed";
 
-    // The close books pool 2 from its history: its stored periods stay byte for byte, and
-    // 12/31/2016 is computed on them (820,400 at 1.024, by hand 19,155.59 of expense).
+    // The close books pool 2 from its history, as the close of the company as shipped does:
+    // the history file is that close's byte for byte (12/31/2016 computed on the stored
+    // periods: 820,400 at 1.024, by hand 19,155.59 of expense).
     menu = Forms::Find<frmMAIN>();
     ASSERT_NE(menu, nullptr);
     {
@@ -172,7 +193,7 @@ TEST_F(PoolNamedAgainTest, APoolNamedAgainTakesBackItsHistoryOrNothingIsWritten)
       dialogs.Verify();
     }
     ASSERT_EQ(g.PeriodsClosed, 9);
-    EXPECT_EQ(Pool2Records(8), history.substr(0, 8 * kLayerHistoryRecordSize));
+    EXPECT_TRUE(Bytes("bhist.dat") == closedAsShipped) << "the close stored another history";
     g.CurrentPool = 2;
     ASSERT_TRUE(GetLapse().ok);
     EXPECT_EQ(g.CurrentYearCost(1), 640000);
@@ -210,7 +231,7 @@ TEST_F(PoolNamedAgainTest, TheCloseNeverWritesANewPoolOverTheRecordsOfAPoolTaken
     dialogs.Verify();
   }
   EXPECT_EQ(g.PeriodsClosed, 8);
-  EXPECT_EQ(Bytes("bhist.dat"), history);
+  EXPECT_TRUE(Bytes("bhist.dat") == history) << "bhist.dat changed";
   EXPECT_EQ(Bytes("coinfow.dat"), setupFile);
 
   // Company Setup, saved as it stands: it asks about the records and Yes gives them back.
@@ -232,7 +253,7 @@ TEST_F(PoolNamedAgainTest, TheCloseNeverWritesANewPoolOverTheRecordsOfAPoolTaken
   menu->Command9_Click();
   dialogs.Verify();
   EXPECT_EQ(g.PeriodsClosed, 9);
-  EXPECT_EQ(Pool2Records(8), history.substr(50 * kLayerHistoryRecordSize, 8 * kLayerHistoryRecordSize));
+  EXPECT_TRUE(Bytes("bhist.dat") == ClosedAsShipped()) << "the close stored another history";
 }
 
 }  // namespace
