@@ -617,16 +617,22 @@ String IndexNotTakenNote(const std::vector<std::pair<Integer, Double>>& pools) {
          "a FIFO is entered.";
 }
 
-// The note of the pools the inputs file read has no line for: they show the last closed
-// period's FIFO and indexes, which a close takes as they stand unless somebody types this
-// period's.
-String LastPeriodInputsNote(const std::vector<Integer>& pools) {
-  if (pools.empty()) return String();
+// Pools as the notes name them: "6 (SEASONAL)", "3 (A) and 6 (B)", "1 (A), 3 (B) and 6 (C)".
+String PoolsNamedInNote(const std::vector<Integer>& pools) {
   String names;
   for (size_t i = 0; i < pools.size(); ++i) {
     if (i > 0) names += i + 1 == pools.size() ? " and " : ", ";
     names += std::to_string(pools[i]) + " (" + Trim(g.PoolName.Get(pools[i])) + ")";
   }
+  return names;
+}
+
+// The note of the pools the inputs file read has no line for: they show the last closed
+// period's FIFO and indexes, which a close takes as they stand unless somebody types this
+// period's.
+String LastPeriodInputsNote(const std::vector<Integer>& pools) {
+  if (pools.empty()) return String();
+  const String names = PoolsNamedInNote(pools);
   const bool one = pools.size() == 1;
   return String(one ? "Pool " : "Pools ") + names + (one ? " has" : " have") + " no line in the LIFO inputs file " +
          Trim(g.CurrentInputsFile) + ": " + (one ? "its" : "their") +
@@ -638,11 +644,7 @@ String LastPeriodInputsNote(const std::vector<Integer>& pools) {
 // rows flagged kNoInputsMark): a close would store their base period on no inputs.
 String NewPoolsWithoutInputsNote(const std::vector<Integer>& pools) {
   if (pools.empty()) return String();
-  String names;
-  for (size_t i = 0; i < pools.size(); ++i) {
-    if (i > 0) names += i + 1 == pools.size() ? " and " : ", ";
-    names += std::to_string(pools[i]) + " (" + Trim(g.PoolName.Get(pools[i])) + ")";
-  }
+  const String names = PoolsNamedInNote(pools);
   const bool one = pools.size() == 1;
   return String(kNoInputsMark) + "-" + (one ? "Pool " : "Pools ") + names + (one ? " has" : " have") +
          " no line in the LIFO inputs file " + Trim(g.CurrentInputsFile) + ": " + (one ? "it is" : "they are") +

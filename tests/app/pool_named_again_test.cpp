@@ -74,6 +74,15 @@ class PoolNamedAgainTest : public app_test::SampleCompaniesTest {
     list->Command1_Click();
     return Forms::Find<frmMAIN>();
   }
+  // Close 12/31/2016 on the main menu, Yes: its usual question only.
+  void CloseOnTheMainMenu() {
+    frmMAIN* menu = Forms::Find<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+    menu->Command9_Click();
+    dialogs.Verify();
+  }
   // Company Setup from the main menu, its pool 2 named `name` on the pools sheet.
   FrmCoInfoA* SetupNamingPool2(frmMAIN* menu, const char* name) {
     menu->Command3_Click();
@@ -184,14 +193,7 @@ TEST_F(PoolNamedAgainTest, APoolNamedAgainTakesBackItsHistoryOrNothingIsWritten)
     // The close books pool 2 from its history, as the close of the company as shipped does:
     // the history file is that close's byte for byte (12/31/2016 computed on the stored
     // periods: 820,400 at 1.024, by hand 19,155.59 of expense).
-    menu = Forms::Find<frmMAIN>();
-    ASSERT_NE(menu, nullptr);
-    {
-      ScriptedDialogs dialogs;
-      dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
-      menu->Command9_Click();
-      dialogs.Verify();
-    }
+    CloseOnTheMainMenu();
     ASSERT_EQ(g.PeriodsClosed, 9);
     EXPECT_TRUE(Bytes("bhist.dat") == closedAsShipped) << "the close stored another history";
     g.CurrentPool = 2;
@@ -246,12 +248,7 @@ TEST_F(PoolNamedAgainTest, TheCloseNeverWritesANewPoolOverTheRecordsOfAPoolTaken
   }
   EXPECT_EQ(g.PoolBasePeriod(2), 1);
   EXPECT_TRUE(TakenOutPools().empty());
-  menu = Forms::Find<frmMAIN>();
-  ASSERT_NE(menu, nullptr);
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
-  menu->Command9_Click();
-  dialogs.Verify();
+  CloseOnTheMainMenu();
   EXPECT_EQ(g.PeriodsClosed, 9);
   EXPECT_TRUE(Bytes("bhist.dat") == ClosedAsShipped()) << "the close stored another history";
 }

@@ -24,11 +24,18 @@ class SampleDataTest : public CompanyTest {
   bool OpenCopy(const String& name) {
     const std::filesystem::path source = std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / name;
     if (!std::filesystem::exists(source)) return false;
+    std::filesystem::remove_all(folder_ / name);  // a fresh copy each time
     std::filesystem::copy(source, folder_ / name, std::filesystem::copy_options::recursive);
     MapDrive("C:", folder_.string());
     g.DiskDriveDefault = "C:\\" + name + "\\";
     g.HoldGetCoinfoWhereFrom = "test";
     return ReadCompanySetup().ok;
+  }
+  // Screen 3 loaded on the company's remembered inputs file, without the dialog.
+  static void LoadOnScreen3(FileDialog& dialog, WorkbookGrid& grid, Screen3Session& session) {
+    g.DataModified = 1;
+    ASSERT_EQ(PrepareScreen3Inputs(dialog, session.history, &session.indexAsWritten), Screen3LoadStatus::kLoaded);
+    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
   }
   void TearDown() override {
     UnmapDrive("C:");
@@ -83,9 +90,8 @@ TEST_F(SampleDataTest, ATypedIndexSurvivesAFifoOfZeroAndBack) {
     FileDialog dialog;
     WorkbookGrid grid;
     Screen3Session session;
-    g.DataModified = 1;
-    ASSERT_EQ(PrepareScreen3Inputs(dialog, session.history, &session.indexAsWritten), Screen3LoadStatus::kLoaded);
-    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    LoadOnScreen3(dialog, grid, session);
+    if (HasFatalFailure()) return;
     grid.ClearPendingRecalc();
     grid.Events().edited = [&] { Screen3CellsEdited(grid, session); };
     grid.Events().end_recalc = [&] { CalcScreen3(grid, session); };
@@ -122,9 +128,8 @@ TEST_F(SampleDataTest, TheLayerPricingIndexOfCustomLayerPricesIsNamedWhereNoColu
     FileDialog dialog;
     WorkbookGrid grid;
     Screen3Session session;
-    g.DataModified = 1;
-    ASSERT_EQ(PrepareScreen3Inputs(dialog, session.history, &session.indexAsWritten), Screen3LoadStatus::kLoaded);
-    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    LoadOnScreen3(dialog, grid, session);
+    if (HasFatalFailure()) return;
     String notes;
     for (Long r = session.layout.T + 1; r <= grid.MaxRow(); ++r) notes += grid.TextRC(r, 2) + " ";
     const bool named = notes.find("4 (VEGETABLES & FROZEN, index 1.028800)") != String::npos;
