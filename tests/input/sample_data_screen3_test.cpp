@@ -31,11 +31,19 @@ class SampleDataTest : public CompanyTest {
     g.HoldGetCoinfoWhereFrom = "test";
     return ReadCompanySetup().ok;
   }
+  // Screen 3 with the dialogs its user answers.
+  struct OnScreen3 {
+    ScriptedDialogs dialogs;
+    FileDialog dialog;
+    WorkbookGrid grid;
+    Screen3Session session;
+  };
   // Screen 3 loaded on the company's remembered inputs file, without the dialog.
-  static void LoadOnScreen3(FileDialog& dialog, WorkbookGrid& grid, Screen3Session& session) {
+  static void LoadOnScreen3(OnScreen3& screen) {
     g.DataModified = 1;
-    ASSERT_EQ(PrepareScreen3Inputs(dialog, session.history, &session.indexAsWritten), Screen3LoadStatus::kLoaded);
-    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    ASSERT_EQ(PrepareScreen3Inputs(screen.dialog, screen.session.history, &screen.session.indexAsWritten),
+              Screen3LoadStatus::kLoaded);
+    ASSERT_EQ(BuildScreen3Sheet(screen.grid, screen.session), Screen3LoadStatus::kLoaded);
   }
   void TearDown() override {
     UnmapDrive("C:");
@@ -86,12 +94,11 @@ TEST_F(SampleDataTest, ATypedIndexSurvivesAFifoOfZeroAndBack) {
     SCOPED_TRACE(k.company);
     ResetSharedState();
     if (!OpenCopy(k.company)) GTEST_SKIP() << "sample-data/" << k.company << " is not there";
-    ScriptedDialogs dialogs;
-    FileDialog dialog;
-    WorkbookGrid grid;
-    Screen3Session session;
-    LoadOnScreen3(dialog, grid, session);
+    OnScreen3 screen;
+    LoadOnScreen3(screen);
     if (HasFatalFailure()) return;
+    WorkbookGrid& grid = screen.grid;
+    Screen3Session& session = screen.session;
     grid.ClearPendingRecalc();
     grid.Events().edited = [&] { Screen3CellsEdited(grid, session); };
     grid.Events().end_recalc = [&] { CalcScreen3(grid, session); };
@@ -124,14 +131,11 @@ TEST_F(SampleDataTest, TheLayerPricingIndexOfCustomLayerPricesIsNamedWhereNoColu
     ResetSharedState();
     if (!OpenCopy("LakesideStores")) GTEST_SKIP() << "sample-data/LakesideStores is not there";
     g.LayerPricingMethod = method;
-    ScriptedDialogs dialogs;
-    FileDialog dialog;
-    WorkbookGrid grid;
-    Screen3Session session;
-    LoadOnScreen3(dialog, grid, session);
+    OnScreen3 screen;
+    LoadOnScreen3(screen);
     if (HasFatalFailure()) return;
     String notes;
-    for (Long r = session.layout.T + 1; r <= grid.MaxRow(); ++r) notes += grid.TextRC(r, 2) + " ";
+    for (Long r = screen.session.layout.T + 1; r <= screen.grid.MaxRow(); ++r) notes += screen.grid.TextRC(r, 2) + " ";
     const bool named = notes.find("4 (VEGETABLES & FROZEN, index 1.028800)") != String::npos;
     EXPECT_EQ(named, method == DualCustom) << notes;
     EXPECT_EQ(notes.find("No custom layer prices are entered for ") != String::npos, method == DualCustom) << notes;
