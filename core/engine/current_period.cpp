@@ -382,6 +382,8 @@ void Compute(const EngineRun& run, CurrentPeriodValues& v) {
 
 }  // namespace
 
+bool CustomTierFiguresPriceLayer(Integer n, Integer pool) { return ReadCustomTiers(n, pool).HasPrices(); }
+
 Double NextCumulativeIndex(Double priorCumulative, Double currentIndex) {
   return RoundToIndexPrecision(priorCumulative * currentIndex);
 }

@@ -96,6 +96,11 @@ void SetCurrentInputsOfPool(Integer p);
 // in the cost method as it stands.
 Double LifoCostComplementOfPool(Integer p);
 
+// Under custom layer prices: whether the custom tier figures of period n give pool `pool`
+// prices (a tier index above 0). A new layer they do not price is priced at the pool's layer
+// pricing index of the period (1 for none given), which Screen 3 has no column for.
+bool CustomTierFiguresPriceLayer(Integer n, Integer pool);
+
 // A new pool's base period from its inputs: the whole FIFO one layer, in the retail method
 // valued at the LIFO cost complement and its cost FIFO at the FIFO cost complement, each as it
 // prices the pool (LifoCostComplementAsGiven, FifoCostComplementAsGiven); in the cost method

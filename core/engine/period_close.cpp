@@ -23,6 +23,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/state/kept_inputs.h"
 #include "core/state/shared_state.h"
+#include "core/state/taken_out_pools.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
@@ -220,6 +221,17 @@ bool ClosedFromHistory(Integer p, Integer d, const std::set<Integer>& excluded) 
 
 }  // namespace
 
+bool CloseClosesPool(Integer p, Integer d, const std::set<Integer>& excluded) {
+  if (p < 1 || p > kMaxPools || Trim(g.PoolName(p)).empty()) return false;
+  return g.PoolBasePeriod(p) == d + 1 || ClosedFromHistory(p, d, excluded);
+}
+
+String PoolsClosedOnNoInputsText(const std::vector<Integer>& pools, const String& because) {
+  String list;
+  for (size_t i = 0; i < pools.size(); ++i) list += (i ? ", " : "") + CStr(pools[i]);
+  return "pool" + String(pools.size() > 1 ? "s " : " ") + list + " would be closed on no inputs: " + because;
+}
+
 std::vector<std::pair<Integer, Double>> IndexesACloseDoesNotStore(Integer d, const std::set<Integer>& excluded,
                                                                   const IndexesAsWritten& asWritten) {
   std::vector<std::pair<Integer, Double>> pools;
@@ -236,6 +248,7 @@ namespace {
 // What the read of the inputs file for a close found besides the inputs.
 struct InputsForClose {
   std::vector<Integer> missing;  // pools with layer history without a line in the file
+  std::vector<Integer> newMissing;  // pools new for the period closed without a line in the file
   // Pools whose line gives an index the close does not store (no FIFO: closed at 1), with
   // that index as the line writes it (CurrentIndexNotTaken).
   std::vector<std::pair<Integer, Double>> indexNotTaken;
@@ -257,7 +270,8 @@ bool ReadInputsForClose(Integer d, const std::set<Integer>& excluded, InputsForC
   for (Integer p = 1; p <= g.PoolCount && g.InputFifo.InBounds(p); ++p) {
     if (!std::isnan(g.InputFifo(p))) continue;
     ClearPoolInputs(p);
-    if (ClosedFromHistory(p, d, excluded)) found.missing.push_back(p);
+    if (!CloseClosesPool(p, d, excluded)) continue;
+    (ClosedFromHistory(p, d, excluded) ? found.missing : found.newMissing).push_back(p);
   }
   found.notNamed = LinesOfPoolsNotNamed();
   return true;
@@ -486,6 +500,23 @@ String PoolsMissingQuestion(const std::vector<Integer>& pools, Integer n) {
          "close again." + kLineBreak + kLineBreak + "Do you want to close this period end?";
 }
 
+// The question of a close whose inputs file has no line for pools new for the period closed:
+// their base layer would be stored at a FIFO of 0, as the batch names them.
+String NewPoolsMissingQuestion(const std::vector<Integer>& pools, Integer n) {
+  String list;
+  for (Integer p : pools) list += String(kLineBreak) + "Pool " + PoolText(p) + " - " + Trim(g.PoolName(p));
+  const bool one = pools.size() == 1;
+  const String these = one ? "this pool" : "these pools";
+  return "If the " + Label(n) + " period is closed, " +
+         PoolsClosedOnNoInputsText(pools, "no line in its current LIFO inputs file " + g.CurrentInputsFile + ":") +
+         kLineBreak + list +
+         kLineBreak + kLineBreak + (one ? "It is a pool" : "They are pools") + " new for the " + Label(n) +
+         " period: if Yes is selected, " + (one ? "its" : "their") + " base period is stored with a FIFO inventory of "
+         "0 (no base layer) and the period is closed." + kLineBreak + kLineBreak + "To give " + these +
+         " " + (one ? "its" : "their") + " base period figures, select No, enter them on Screen 3 and save them into "
+         "the inputs file, then close again." + kLineBreak + kLineBreak + "Do you want to close this period end?";
+}
+
 // The question of a close whose inputs file has lines for pools the company setup does not
 // name (taken out of it after the file was saved): the close books nothing of them.
 String LinesNotNamedQuestion(const std::vector<LineOfPoolNotNamed>& lines, Integer n) {
@@ -500,6 +531,27 @@ String LinesNotNamedQuestion(const std::vector<LineOfPoolNotNamed>& lines, Integ
          (one ? "it" : "them") + ". To close " + (one ? "it" : "them") +
          " with the other pools, select No and name the pool in the Pool Maintenance Screen first." + kLineBreak +
          kLineBreak + "Do you want to close this period end?";
+}
+
+// Why the close of period n would write over the records a pool taken out of the company left
+// in the history file: a pool named in its row (by a road that did not give it those records
+// back) whose base period is not the one they start at would have its periods written over
+// them. "" when no pool would.
+String RecordsOfPoolsTakenOutRefusal(Integer n) {
+  for (const TakenOutPool& taken : TakenOutPools()) {
+    const Integer p = taken.pool;
+    if (p < 1 || p > g.PoolCount || Trim(g.PoolName(p)).empty()) continue;
+    const Integer base = g.PoolBasePeriod(p);
+    if (base == taken.basePeriod || base > n) continue;
+    return "Pool " + PoolText(p) + " - " + Trim(g.PoolName(p)) + " has the base period " + Trim(Label(base)) +
+           ", but the layer history file keeps the records of the pool " + PoolText(p) +
+           " taken out of the company as " + taken.name + ", from its base period " + Trim(Label(taken.basePeriod)) +
+           ": the close would write the pool's periods over them, so the " + Trim(Label(n)) +
+           " period was not closed." + kLineBreak + kLineBreak + "Name pool " + PoolText(p) +
+           " in the Pool Maintenance Screen again, which gives it that history back, or add the new pool in a row "
+           "whose number holds no records.";
+  }
+  return String();
 }
 
 // The lines of pools not named that the last close booked nothing of
@@ -520,6 +572,10 @@ std::vector<std::pair<Integer, Double>>& IndexesNotStored() {
 // is asked about), the inputs file is read and pools without a line are asked about.
 // Nothing is written. Raises when a pool's history cannot be loaded.
 Preflight ClosePreflight(Integer d, Integer n, StepState& state, std::set<Integer>& excluded) {
+  if (const String refusal = RecordsOfPoolsTakenOutRefusal(n); !refusal.empty()) {
+    MsgBox(refusal, vbOKOnly + vbExclamation, "CLOSE PERIOD END");
+    return Preflight::kStopped;
+  }
   bool asked = false;
   for (Integer p = 1; p <= g.PoolCount; ++p) {
     if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > d) continue;
@@ -546,6 +602,12 @@ Preflight ClosePreflight(Integer d, Integer n, StepState& state, std::set<Intege
   }
   if (!found.missing.empty()) {
     if (MsgBox(PoolsMissingQuestion(found.missing, n), vbYesNo + vbDefaultButton2 + vbExclamation,
+               kPoolsMissingTitle) != vbYes) {
+      return Preflight::kStopped;
+    }
+  }
+  if (!found.newMissing.empty()) {
+    if (MsgBox(NewPoolsMissingQuestion(found.newMissing, n), vbYesNo + vbDefaultButton2 + vbExclamation,
                kPoolsMissingTitle) != vbYes) {
       return Preflight::kStopped;
     }

@@ -37,6 +37,15 @@ inline constexpr const char* kPoolsMissingTitle = "POOLS MISSING FROM LIFO INPUT
 // does not name, which the close books nothing of (not asked in QuietMode).
 inline constexpr const char* kLinesNotNamedTitle = "LINES FOR POOLS NOT IN THE COMPANY SETUP";
 
+// Whether a close of the period after `d` closes pool p: a named pool whose base period is
+// the period closed (a new pool: its base layer is stored) or an earlier one, unless it is
+// `excluded` (no stored history, left out of the close). The close and the batch ask it of a
+// pool without inputs alike: such a pool would be closed on no inputs.
+bool CloseClosesPool(Integer p, Integer d, const std::set<Integer>& excluded);
+// The words every road uses of pools a close of the period after `d` would close on no inputs:
+// "pool 6 would be closed on no inputs" ("pools 2 and 6 would be ..."), followed by `because`.
+String PoolsClosedOnNoInputsText(const std::vector<Integer>& pools, const String& because);
+
 // Closes period PeriodsClosed + 1. Unless QuietMode is 1 the user confirms first
 // ("CLOSE PERIOD END", default No); QuietMode is 0 afterwards. ErrorFlag is 1 when the
 // close did not happen (declined, refused or failed), 0 after a close.

@@ -14,6 +14,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/state/kept_inputs.h"
 #include "core/state/shared_state.h"
+#include "core/state/taken_out_pools.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
@@ -45,6 +46,7 @@ struct SetupImage {
   Integer LastFiscalYear = 0;
   String CurrentInputsFile;
   std::vector<String> KeptInputsFiles;  // one line each, the earliest unclose's first
+  std::vector<TakenOutPool> TakenOutPools;  // one line each
   String writtenInFolder;  // the folder the file's first line says it was written in
   BArray<String> PeriodName{0, kMaxPeriods};
   BArray<Integer> DoubleCalcYears{0, kMaxDoubleCalcYears};
@@ -130,6 +132,22 @@ std::vector<Integer> YearList(const String& value, const String& what) {
     start = comma + 1;
   }
   return years;
+}
+
+// A line of a pool taken out with its layer history (kTakenOutPoolKey), its value "pool,base
+// period,name": the pool a number from 1 to 150 and the base period one from 1 to 100, each
+// in digits alone; the name the rest of the line (it may hold commas).
+TakenOutPool TakenOutPoolOfLine(const String& value) {
+  const size_t first = value.find(',');
+  const size_t second = first == String::npos ? String::npos : value.find(',', first + 1);
+  if (second == String::npos)
+    throw SetupLineError{"a pool taken out with its layer history without its pool number, base period and name"};
+  const long pool = StatedNumber(value.substr(0, first), false);
+  const long base = StatedNumber(value.substr(first + 1, second - first - 1), false);
+  if (pool < 1 || pool > kMaxPools || base < 1 || base > kMaxPeriods)
+    throw SetupLineError{"a pool taken out with its layer history whose pool number is not 1 to 150 or whose base "
+                         "period is not 1 to 100, each written in digits alone"};
+  return TakenOutPool{static_cast<Integer>(pool), static_cast<Integer>(base), Trim(value.substr(second + 1))};
 }
 
 // The key part of a line: the upper-cased text before its first ":" (the whole line
@@ -254,6 +272,8 @@ class SetupParser {
       if (s_.KeptInputsFiles.size() >= static_cast<std::size_t>(kMaxPeriods))
         throw SetupLineError{"more than 100 kept LIFO inputs files"};
       if (!s_.KeptInputsFiles.empty() || !Trim(value).empty()) s_.KeptInputsFiles.push_back(Trim(value));
+    } else if (Has(key, kTakenOutPoolKey) && Has(line, ":")) {
+      s_.TakenOutPools.push_back(TakenOutPoolOfLine(value));
     } else if (Has(key, "MORE THAN ONE")) {
       for (Integer y : YearList(value, "a year with more than one LIFO calculation")) {
         if (s_.doubleCalcCount >= kMaxDoubleCalcYears)
@@ -432,6 +452,7 @@ void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
     KeptInputsFiles().clear();
     for (const String& kept : s.KeptInputsFiles)
       KeptInputsFiles().push_back(files_detail::StoredNameAsRead(kept, s.writtenInFolder));
+    TakenOutPools() = s.TakenOutPools;
     g.PeriodName = s.PeriodName;
     g.DoubleCalcYears = s.DoubleCalcYears;
     g.NoCalcYears = s.NoCalcYears;
@@ -465,6 +486,7 @@ void ClearCompanyForMissingFile() {
   g.LastFiscalYear = 0;
   g.CurrentInputsFile.clear();
   KeptInputsFiles().clear();
+  TakenOutPools().clear();
   ClearPeriodAndPoolTables();
   g.ClearIpicRowPool();
   // The per-pool inputs belong to the company as well.
@@ -947,6 +969,8 @@ FileResult WriteSetupFile(bool asNewFile) {
     line(String("Reports 16 and 17 years option:") + (g.YearsOptionOff != 0 ? "Off" : "On"));
     if (!g.CurrentInputsFile.empty()) line("LAST CURRENT DATA FILE SAVED:     " + g.CurrentInputsFile);
     for (const String& kept : KeptInputsFiles()) line(String(kKeptNextInputsKey) + ":     " + Trim(kept));
+    for (const TakenOutPool& taken : TakenOutPools())
+      line(kTakenOutPoolLine + Num(taken.pool) + "," + Num(taken.basePeriod) + "," + Trim(taken.name));
     line("");
     line("Pools data:");
     String heading = "No.";
@@ -1222,7 +1246,8 @@ CompanySetupSnapshot::CompanySetupSnapshot()
       poolName_(g.PoolName),
       poolBlsGroup_(g.PoolBlsGroup),
       poolBasePeriod_(g.PoolBasePeriod),
-      unnamedPools_(g.UnnamedPools) {}
+      unnamedPools_(g.UnnamedPools),
+      takenOutPools_(TakenOutPools()) {}
 
 void CompanySetupSnapshot::Restore() const {
   SetOpenCompanySettings(settings_);
@@ -1236,6 +1261,7 @@ void CompanySetupSnapshot::Restore() const {
   g.PoolBlsGroup = poolBlsGroup_;
   g.PoolBasePeriod = poolBasePeriod_;
   g.UnnamedPools = unnamedPools_;
+  TakenOutPools() = takenOutPools_;
 }
 
 void ClearCompanyForNewSetup() {
@@ -1243,6 +1269,7 @@ void ClearCompanyForNewSetup() {
   g.LastFiscalYear = 0;
   g.CurrentInputsFile.clear();
   KeptInputsFiles().clear();
+  TakenOutPools().clear();
   g.PoolCount = 0;
   ClearPeriodAndPoolTables();
   g.NamedPoolCount = 0;

@@ -12,6 +12,7 @@
 #include "core/files/file_result.h"
 #include "core/state/program_state.h"
 #include "platform/basic/barray.h"
+#include "core/state/taken_out_pools.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -22,6 +23,11 @@ inline constexpr const char* kCompanySetupFileName = "coinfow.dat";
 // is kept. A reader that takes one such line only, the last, takes the one the next close
 // makes current again.
 inline constexpr const char* kKeptNextInputsKey = "NEXT PERIOD DATA FILE KEPT";
+// The key of the setup lines that keep the pools taken out of the company with their layer
+// history (TakenOutPools): "Pool taken out with its layer history:" then the pool number, its
+// base period and the name it had, joined by ",", one line each, in pool order.
+inline constexpr const char* kTakenOutPoolKey = "POOL TAKEN OUT WITH ITS LAYER HISTORY";
+inline constexpr const char* kTakenOutPoolLine = "Pool taken out with its layer history:";
 // A setup file larger than this is refused unread (a full company needs about 20 KB).
 inline constexpr std::size_t kCompanySetupFileMaxBytes = 1u << 20;  // 1 MiB
 
@@ -139,6 +145,7 @@ class CompanySetupSnapshot {
   Integer poolCount_, unnamedPoolCount_, periodsChanged_, selectedPeriod_, currentPool_;
   BArray<String> periodName_, poolName_, poolBlsGroup_;
   BArray<Integer> poolBasePeriod_, unnamedPools_;
+  std::vector<TakenOutPool> takenOutPools_;
 };
 
 // A new company starts empty: the pools, labels and methods of a company opened before are

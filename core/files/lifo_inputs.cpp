@@ -851,6 +851,12 @@ bool WrittenAsAFifoInventory(const String& piece) {
          (digitsAlone && PoolOfPoolNumber(piece, kMaxPools) == 0);
 }
 
+// A pool number written in digits alone that no company has: 0, or above the most pools.
+bool NoPoolNumberOfAnyCompany(const String& piece) {
+  return !piece.empty() && piece.find_first_not_of("0123456789") == String::npos &&
+         PoolOfPoolNumber(piece, kMaxPools) == 0;
+}
+
 // What a line whose value at the pool number's place (`first`) names no pool looks like, for
 // its refusal: a line without a pool number, where it holds one value fewer than a line with
 // one (`values` of `listed`), or where that value is written as a FIFO inventory is
@@ -874,7 +880,8 @@ String LooksLikeALineWithoutPoolNumber(const FieldMap& map, size_t listed, size_
            FieldsOfALine(map, listed) + "): it looks like a line without a pool number, " + first +
            " being its " + after.substr(0, after.find(',')) + "." + advice;
   }
-  if (values == listed && WrittenAsAFifoInventory(first)) {
+  // A number in digits alone that is no pool of any company (0, 151) is said to be just that.
+  if (values == listed && WrittenAsAFifoInventory(first) && !NoPoolNumberOfAnyCompany(first)) {
     return ". " + first + " is written as a FIFO inventory is, not as a pool number, and the line holds " +
            Num(static_cast<long>(values)) + " values, one more than a line without a pool number (" + after +
            "): it looks like a line without a pool number with a value too many." + advice;
@@ -964,8 +971,11 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t liste
                   ? "a second pool number, " + written[m - 1] + ", beside pool " + Num(linePool) +
                         ": a line holds the inputs of one pool"
                   : "the pool number " + written[m - 1] + ", which is not a pool of the company" + pools +
-                        (looks.empty() ? String(": a pool number is one of the company's pools, written in digits alone")
-                                       : looks)};
+                        (!looks.empty() ? looks
+                         : NoPoolNumberOfAnyCompany(written[m - 1])
+                             ? ": " + written[m - 1] + " is no pool of the company, nor of any other (a company's "
+                                   "pools are numbered 1 to " + Num(static_cast<long>(kMaxPools)) + ")"
+                             : String(": a pool number is one of the company's pools, written in digits alone"))};
         }
         linePool = named;
       }

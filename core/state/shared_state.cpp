@@ -3,6 +3,7 @@
 #include "core/state/index_file_checks.h"
 #include "core/state/kept_inputs.h"
 #include "core/state/kept_lines.h"
+#include "core/state/taken_out_pools.h"
 
 namespace tw {
 
@@ -16,6 +17,30 @@ std::vector<String>& KeptInputsFiles() {
 std::map<Integer, KeptInputsLine>& InputLinesOfPoolsNotNamed() {
   static std::map<Integer, KeptInputsLine> kept;
   return kept;
+}
+
+std::vector<TakenOutPool>& TakenOutPools() {
+  static std::vector<TakenOutPool> pools;
+  return pools;
+}
+
+const TakenOutPool* TakenOutPoolOf(Integer pool) {
+  for (const TakenOutPool& taken : TakenOutPools())
+    if (taken.pool == pool) return &taken;
+  return nullptr;
+}
+
+void ForgetTakenOutPool(Integer pool) {
+  std::vector<TakenOutPool>& pools = TakenOutPools();
+  std::erase_if(pools, [pool](const TakenOutPool& taken) { return taken.pool == pool; });
+}
+
+void KeepTakenOutPool(const TakenOutPool& pool) {
+  ForgetTakenOutPool(pool.pool);
+  std::vector<TakenOutPool>& pools = TakenOutPools();
+  auto at = pools.begin();
+  while (at != pools.end() && at->pool < pool.pool) ++at;
+  pools.insert(at, pool);
 }
 
 String KeptNextInputsFile() { return KeptInputsFiles().empty() ? String() : KeptInputsFiles().back(); }
@@ -42,6 +67,7 @@ void ResetSharedState() {
   g = fresh;
   KeptInputsFiles().clear();
   InputLinesOfPoolsNotNamed().clear();
+  TakenOutPools().clear();
 }
 
 void ClearPeriodAndPoolTables() {

@@ -507,6 +507,12 @@ struct CalcSums {
   // The pools that still show the last closed period's inputs, the inputs file read having
   // no line for them.
   std::vector<Integer> lastPeriodInputs;
+  // The pools new for the period that the inputs file read has no line for and whose inputs
+  // nobody has entered since: a close would store their base period on no inputs.
+  std::vector<Integer> newWithoutInputs;
+  // Under custom layer prices, the pools whose new layer the layer pricing index of their
+  // inputs priced (no custom tier figures price it), with that index: no column shows it.
+  std::vector<std::pair<Integer, Double>> layerPricedByIndex;
 };
 
 // Whether pool p on row r still shows the inputs it kept from the last closed period, the
@@ -572,7 +578,14 @@ CalcSums CalcPoolRows(WorkbookGrid& grid, Screen3Session& session) {
       if (L.retail) KeepPricedLifoCostComplement(grid, L, p, r, isNew);
       const Double costFifoShown = L.retail ? ShowPricedFifoCostComplement(grid, L, p, r, computed && !isNew) : 0;
       if (FlagErosion(grid, r, L.c, p, isNew)) sums.erosion = true;
+      if (isNew && ShowsLastPeriodInputs(grid, session, p, r)) {
+        grid.SetTextRC(r, L.c + 2, kNoInputsMark);
+        sums.newWithoutInputs.push_back(p);
+      }
       if (!computed) MarkPoolNotComputed(grid, r, L.c + 2, p, computed.reason, &session.notComputed);
+      if (computed && !isNew && !L.dualIndex && PricesFromCustomTiers(g.LayerPricingMethod) &&
+          g.CurrentChangeAtBase > 0 && !CustomTierFiguresPriceLayer(static_cast<Integer>(g.PeriodsClosed + 1), p))
+        sums.layerPricedByIndex.emplace_back(p, g.CurrentLayerPricingIndex);
       WriteProvisionRow(grid, session, p, r, isNew);
       const bool liquidated = computed && PeriodLiquidatesPool(g.CurrentLifoInventory, g.CurrentInventoryAtBase);
       sums = AddPoolToSums(sums, L, p, liquidated, costFifoShown);
@@ -604,21 +617,58 @@ String IndexNotTakenNote(const std::vector<std::pair<Integer, Double>>& pools) {
          "a FIFO is entered.";
 }
 
-// The note of the pools the inputs file read has no line for: they show the last closed
-// period's FIFO and indexes, which a close takes as they stand unless somebody types this
-// period's.
-String LastPeriodInputsNote(const std::vector<Integer>& pools) {
-  if (pools.empty()) return String();
+// Pools as the notes name them: "6 (SEASONAL)", "3 (A) and 6 (B)", "1 (A), 3 (B) and 6 (C)".
+String PoolsNamedInNote(const std::vector<Integer>& pools) {
   String names;
   for (size_t i = 0; i < pools.size(); ++i) {
     if (i > 0) names += i + 1 == pools.size() ? " and " : ", ";
     names += std::to_string(pools[i]) + " (" + Trim(g.PoolName.Get(pools[i])) + ")";
   }
+  return names;
+}
+
+// The note of the pools the inputs file read has no line for: they show the last closed
+// period's FIFO and indexes, which a close takes as they stand unless somebody types this
+// period's.
+String LastPeriodInputsNote(const std::vector<Integer>& pools) {
+  if (pools.empty()) return String();
+  const String names = PoolsNamedInNote(pools);
   const bool one = pools.size() == 1;
   return String(one ? "Pool " : "Pools ") + names + (one ? " has" : " have") + " no line in the LIFO inputs file " +
          Trim(g.CurrentInputsFile) + ": " + (one ? "its" : "their") +
          " figures shown are last period's, not entered for this period; saving or closing writes them into the "
          "file.";
+}
+
+// The note of the pools new for the period that the inputs file read has no line for (their
+// rows flagged kNoInputsMark): a close would store their base period on no inputs.
+String NewPoolsWithoutInputsNote(const std::vector<Integer>& pools) {
+  if (pools.empty()) return String();
+  const String names = PoolsNamedInNote(pools);
+  const bool one = pools.size() == 1;
+  return String(kNoInputsMark) + "-" + (one ? "Pool " : "Pools ") + names + (one ? " has" : " have") +
+         " no line in the LIFO inputs file " + Trim(g.CurrentInputsFile) + ": " + (one ? "it is" : "they are") +
+         " new for this period and would be closed on no inputs, " + (one ? "its" : "their") +
+         " base period stored with a FIFO inventory of 0. Enter " + (one ? "its" : "their") +
+         " base period figures and save them.";
+}
+
+// The note of the pools whose new layer, under custom layer prices, the layer pricing index of
+// their inputs priced (no custom tier figures price it): the screen has no column for that
+// index, so the note names it.
+String LayerPricedByIndexNote(const std::vector<std::pair<Integer, Double>>& pools) {
+  if (pools.empty()) return String();
+  String names;
+  for (size_t i = 0; i < pools.size(); ++i) {
+    if (i > 0) names += i + 1 == pools.size() ? " and " : ", ";
+    names += std::to_string(pools[i].first) + " (" + Trim(g.PoolName.Get(pools[i].first)) + ", index " +
+             Format(pools[i].second, "0.000000") + ")";
+  }
+  const bool one = pools.size() == 1;
+  return String("No custom layer prices are entered for ") + (one ? "pool " : "pools ") + names + ": " +
+         (one ? "its new layer is" : "their new layers are") + " priced at the prior cumulative index times the "
+         "layer pricing index shown here, from the LIFO inputs file " + Trim(g.CurrentInputsFile) +
+         " (1 where it gives none), which this screen has no column for.";
 }
 
 // The note of the lines the inputs file read holds for pools the company setup does not name
@@ -745,7 +795,11 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
   ApplyLastYearColumns(grid, session);
   // Broken into lines by the widths of the columns shown.
   // And below it the lines of pools not named, which no row shows.
-  String note = LastPeriodInputsNote(sums.lastPeriodInputs);
+  String note = NewPoolsWithoutInputsNote(sums.newWithoutInputs);
+  if (const String last = LastPeriodInputsNote(sums.lastPeriodInputs); !last.empty())
+    note += (note.empty() ? "" : " ") + last;
+  if (const String priced = LayerPricedByIndexNote(sums.layerPricedByIndex); !priced.empty())
+    note += (note.empty() ? "" : " ") + priced;
   if (const String notNamed = LinesNotNamedNote(LinesOfPoolsNotNamed()); !notNamed.empty())
     note += (note.empty() ? "" : " ") + notNamed;
   WriteLastPeriodInputsNote(grid, session, note);

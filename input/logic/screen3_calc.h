@@ -42,8 +42,10 @@ struct Screen3Session {
   IndexesAsWritten indexAsWritten;
   // The pools with layer history that the inputs file the load read has no line for: they
   // show the last closed period's inputs, seeded before the read, which the sheet's note
-  // says. Each holds its row's input cells as the first pass left them (empty until then);
-  // a pool leaves the note once one of them changes.
+  // says; and the pools new for the period it has no line for, which show no inputs (a close
+  // would store their base period on none; flagged kNoInputsMark, and noted). Each holds its
+  // row's input cells as the first pass left them (empty until then); a pool leaves the note
+  // once one of them changes.
   std::map<Integer, std::vector<Double>> lastPeriodInputs;
   // How many digit widths a text takes in the sheet's font (the window measures it); when
   // not given, Screen3TextDigits estimates it. The note on pools without a line is broken
@@ -79,6 +81,9 @@ void MarkPoolNotComputed(WorkbookGrid& grid, Long r, Long flagCol, Integer p, co
 bool PoolLayersErode(Integer p, bool isNew, Double lastYearFifo);
 // The text of the flag column for it: "E" or " ".
 inline const char* ErosionFlagText(bool erodes) { return erodes ? "E" : " "; }
+// The flag of a pool new for the period that the inputs file has no line for (the note below
+// the totals says so): a close would store its base period on no inputs.
+inline constexpr const char* kNoInputsMark = "N";
 
 // The LIFO expense and inventory totals of the totals row (L.T, columns L.c and L.c + 1),
 // each the exact sum of the pools' amounts, and under them the rounded-figures note (row

@@ -116,8 +116,32 @@ std::vector<Integer> PoolsWithoutLineShown(const Screen3Session& session) {
   return pools;
 }
 
-String SaveShownFiguresBeforeCloseQuestion(const std::vector<Integer>& pools) {
+namespace {
+
+// The part of the question on pools new for the period without inputs: the close would store
+// their base period on none, as every road to a close names them.
+String NewPoolsWithoutInputsPart(const std::vector<Integer>& pools) {
   constexpr const char* kParagraph = "\r\n\r\n";
+  const bool one = pools.size() == 1;
+  String list;
+  for (Integer p : pools) list += "\r\nPool " + std::to_string(p) + " - " + Trim(g.PoolName.Get(p));
+  return "If the " + Label(g.PeriodsClosed + 1) + " period is closed, " +
+         PoolsClosedOnNoInputsText(pools, "no line in its current LIFO inputs file " + g.CurrentInputsFile +
+                                              " and none entered on this screen:") +
+         list + kParagraph + (one ? "It is a pool" : "They are pools") + " new for the period: if Yes is selected, " +
+         (one ? "its" : "their") + " base period is saved into the LIFO inputs file with a FIFO inventory of 0 (the "
+         "save dialog follows) and the close stores it so. If No is selected, nothing is saved or closed: enter " +
+         (one ? "its" : "their") + " base period figures first.";
+}
+
+}  // namespace
+
+String SaveShownFiguresBeforeCloseQuestion(const std::vector<Integer>& all) {
+  constexpr const char* kParagraph = "\r\n\r\n";
+  std::vector<Integer> pools, fresh;
+  for (Integer p : all) (g.PoolBasePeriod.Get(p) > g.PeriodsClosed ? fresh : pools).push_back(p);
+  const String freshPart = fresh.empty() ? String() : NewPoolsWithoutInputsPart(fresh);
+  if (pools.empty()) return freshPart + kParagraph + "Do you want to close this period end?";
   const bool one = pools.size() == 1;
   const String these = one ? "this pool" : "these pools";
   String list;
@@ -130,7 +154,8 @@ String SaveShownFiguresBeforeCloseQuestion(const std::vector<Integer>& pools) {
          "The period is closed on the figures the screen shows. If Yes is selected, " + (one ? "its" : "their") +
          " figures are saved into the LIFO inputs file with the others first (the save dialog follows), and the " +
          Label(g.PeriodsClosed + 1) + " period end is closed on them. If No is selected, nothing is saved or closed: " +
-         "type this period's figures for " + these + " first." + kParagraph + "Do you want to close this period end?";
+         "type this period's figures for " + these + " first." + kParagraph +
+         (freshPart.empty() ? String() : freshPart + kParagraph) + "Do you want to close this period end?";
 }
 
 bool SaveInputsFileIfChanged(Screen3Session& session) {

@@ -41,12 +41,15 @@ SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir)
 bool Screen3HoldsUnsavedInputs(const Screen3Session& session);
 
 // The pools with layer history that the inputs file Screen 3 read has no line for and that
-// still stand at the last closed period's figures, in pool order.
+// still stand at the last closed period's figures, and the pools new for the period it has no
+// line for whose inputs nobody entered, in pool order.
 std::vector<Integer> PoolsWithoutLineShown(const Screen3Session& session);
 
 // The question "POOLS MISSING FROM LIFO INPUTS FILE" of Close on Screen 3 when the screen shows
 // `pools` at the last period's figures (their FIFO and index as shown): Yes saves those
-// figures into the inputs file and closes the period on them.
+// figures into the inputs file and closes the period on them. Pools of `pools` new for the
+// period are named as closed on no inputs (PoolsClosedOnNoInputsText): Yes saves them with
+// a FIFO inventory of 0.
 String SaveShownFiguresBeforeCloseQuestion(const std::vector<Integer>& pools);
 
 // File > Save File: writes the inputs file when something changed since the last save

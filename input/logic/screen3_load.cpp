@@ -130,9 +130,10 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
         return Screen3LoadStatus::kFailed;
       }
       if (read.ok && !read.missing && withoutLine) {
-        // A pool without a line keeps the last closed period's inputs seeded above.
+        // A pool without a line keeps the last closed period's inputs seeded above; a pool new
+        // for the period has none (a close would store its base period on no inputs).
         for (Integer p = 1; p <= g.PoolCount; ++p) {
-          if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > g.PeriodsClosed) continue;
+          if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > g.PeriodsClosed + 1) continue;
           if (written.count(p) == 0) (*withoutLine)[p] = {};
         }
       }

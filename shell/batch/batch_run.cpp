@@ -325,13 +325,13 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
     ClearPoolInputs(p);
     if (Trim(g.PoolName(p)).empty()) continue;
     withoutInputs.push_back(p);
-    if (g.PoolBasePeriod(p) <= g.PeriodsClosed + 1) wouldClose.push_back(p);
+    // By the close's own rule: the close asks the same of such a pool on every other road.
+    if (CloseClosesPool(p, g.PeriodsClosed, {})) wouldClose.push_back(p);
   }
   if (mode == kBatchCalculateAndClose && !wouldClose.empty()) {
     r.outcome = BatchOutcome::kSkipped;
-    r.detail = "pool" + String(wouldClose.size() > 1 ? "s " : " ") + PoolList(wouldClose) +
-               " would be closed on no inputs: no row of the batch workbook and no line in its current "
-               "LIFO inputs file";
+    r.detail = PoolsClosedOnNoInputsText(
+        wouldClose, "no row of the batch workbook and no line in its current LIFO inputs file");
     return;
   }
 

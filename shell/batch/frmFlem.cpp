@@ -27,6 +27,20 @@ namespace tw {
 
 namespace {
 
+// Every number of the loaded workbook shows whole in the grid: a column too narrow for one
+// (where it would show as "####", a General cell of 1,745,200 in a column of the workbook's
+// default width) is widened to it by the grid's own fitting; no column is narrowed, and
+// texts keep their columns (they run over into empty neighbours as they are).
+void FitNumbersShown(WorkbookGrid& book) {
+  const Long lastRow = book.LastUsedRow();
+  const Long lastCol = book.LastUsedCol();
+  for (Long c = 1; c <= lastCol; ++c) {
+    for (Long r = 1; r <= lastRow; ++r)
+      if (book.CellTypeRC(r, c) == GridCellType::kNumber) book.RangeCommandC(r, c, r, c);
+  }
+}
+
+
 QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption) {
   auto* b = new QPushButton(QString::fromLatin1(caption), parent);
   b->setObjectName(QString::fromLatin1(name));
@@ -353,6 +367,7 @@ void frmFlem::LoadBatchFileOrUncloseAll() {
     return;
   }
   LogValue(" frmFlem batch input workbook = ", path);
+  FitNumbersShown(F1Book1);
   F1Book1View->Sync();
   Command7->show();
   Command1->hide();

@@ -17,6 +17,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "core/state/taken_out_pools.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
@@ -625,23 +626,39 @@ void FrmCoInfoA::cmdContinuea_Click() {
     CiInf61->setFocus();
     return;
   }
-  const PeriodsSheetValues periods = ReadPeriodsSheet(book);
+  PeriodsSheetValues periods = ReadPeriodsSheet(book);
   if (periods.poolWithSeveralMarks != 0) {
     MsgBox("Multiple Base periods for Pool " + CStr(periods.poolWithSeveralMarks) + " Please Correct.", vbOKOnly);
     return;
   }
   PoolsSheetValues pools = ReadPoolsSheet(book);
   // A cleared name takes the pool out of the company: one with layer history goes only
-  // when the user says so.
+  // when the user says so, and is kept with its base period and name (its records stay).
+  std::vector<TakenOutPool> takenOut;
   for (const PoolLeavingWithHistory& leaving : PoolsLeavingWithHistory(pools)) {
     const int answer =
         MsgBox(PoolLeavingQuestion(leaving), vbYesNoCancel + vbExclamation + vbDefaultButton2, kPoolLeavingTitle);
-    if (answer == vbYes) continue;
+    if (answer == vbYes) {
+      takenOut.push_back({leaving.pool, g.PoolBasePeriod(leaving.pool), leaving.name});
+      continue;
+    }
     if (answer != vbNo) {
       LogTrace(" FrmCoInfoA Main Menu: pool " + CStr(leaving.pool) + " with history kept; nothing saved");
       return;  // Cancel (or the box closed): nothing is taken or written
     }
     KeepPoolInSheetValues(pools, leaving.pool);
+  }
+  // A name typed in a row whose records a pool taken out left: the pool takes them back as
+  // its history, or nothing is saved (a new pool there would be closed over them).
+  std::vector<Integer> namedAgain;
+  for (const PoolNamedOverRecords& named : PoolsNamedOverRecords(pools, periods)) {
+    if (MsgBox(PoolNamedOverRecordsQuestion(named), vbYesNo + vbExclamation + vbDefaultButton2, kPoolLeavingTitle) !=
+        vbYes) {
+      LogTrace(" FrmCoInfoA Main Menu: pool " + CStr(named.pool) + " over stored records not named; nothing saved");
+      return;
+    }
+    GivePoolItsRecords(periods, named);
+    namedAgain.push_back(named.pool);
   }
   if (pools.poolCount == 0) {
     const String question = "Pool names and base years must be entered before entering LIFO historical data." +
@@ -653,6 +670,8 @@ void FrmCoInfoA::cmdContinuea_Click() {
   // Everything is taken, then written; a failed write puts the company back as it was
   // (the writer has shown why) and the screen stays with what the user typed.
   const CompanySetupSnapshot before;
+  for (const TakenOutPool& taken : takenOut) KeepTakenOutPool(taken);
+  for (Integer pool : namedAgain) ForgetTakenOutPool(pool);
   ApplyCompanySetupValues(CompanySetupValuesFromFields(fields));
   ApplyPeriodsSheetValues(periods);
   ApplyPoolsSheetValues(pools);

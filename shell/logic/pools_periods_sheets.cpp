@@ -9,6 +9,7 @@
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "core/state/taken_out_pools.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/format.h"
@@ -265,10 +266,92 @@ String PoolLeavingQuestion(const PoolLeavingWithHistory& pool) {
                                  Format(pool.lifoInventory, "$#,##0") + "."
                            : String("It has layer history, which could not be read.");
   text += gap + "Without a name it is no longer a pool of the company: it and its base period leave the "
-                "reports and the company's LIFO totals (its records stay in the layer history file).";
+                "reports and the company's LIFO totals (its records stay in the layer history file, and pool " + number +
+          " named again takes them back).";
   text += gap + "Do you want to remove pool " + number + "?" + gap + "Yes removes it. No keeps pool " + number +
           " with its name and saves the other changes. Cancel returns to the setup screen without saving.";
   return text;
+}
+
+std::vector<PoolNamedOverRecords> PoolsNamedOverRecords(const PoolsSheetValues& pools,
+                                                         const PeriodsSheetValues& periods) {
+  std::vector<PoolNamedOverRecords> found;
+  const Integer closed = g.PeriodsClosed;
+  const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
+  for (Long r = 1; r <= kPoolsSheetRows; ++r) {
+    const auto p = static_cast<Integer>(r);
+    if (pools.names(r).empty()) continue;
+    const TakenOutPool* taken = TakenOutPoolOf(p);
+    // A pool the company names keeps its history, unless another road named it over the
+    // records of a pool taken out (a close refuses it then).
+    if (!Trim(g.PoolName.Get(r)).empty() && !(taken && g.PoolBasePeriod.Get(r) != taken->basePeriod)) continue;
+    PoolNamedOverRecords named;
+    named.pool = p;
+    named.name = pools.names(r);
+    if (taken) {
+      named.earlierName = taken->name;
+      named.baseKept = true;
+      named.basePeriod = taken->basePeriod;
+    }
+    // The records the pool's block holds, counted from its first.
+    const std::vector<bool> held =
+        StoredHistoryPeriods(folder, {{static_cast<long>(p), named.baseKept ? named.basePeriod : 1L}});
+    Integer last = 0;
+    for (Integer k = kPeriodsSheetRows; k >= 1 && last == 0; --k)
+      if (held[static_cast<size_t>(k)]) last = k;
+    if (last == 0) continue;  // nothing stored: a new pool
+    if (!named.baseKept) {
+      Integer marked = 0;
+      for (const PeriodsSheetValues::Base& b : periods.basePeriods)
+        if (b.pool == p) marked = b.period;
+      const Integer count = last;  // read from period 1, the records are periods 1 .. count
+      named.basePeriod = marked >= 1 && marked <= closed ? marked
+                                                         : static_cast<Integer>(std::max<long>(1, closed - count + 1));
+      last = static_cast<Integer>(std::min<long>(kPeriodsSheetRows, named.basePeriod + count - 1));
+    }
+    named.lastStored = last;
+    found.push_back(named);
+  }
+  return found;
+}
+
+String PoolNamedOverRecordsQuestion(const PoolNamedOverRecords& pool) {
+  const String gap = g.CrLf + g.CrLf;
+  const String number = CStr(pool.pool);
+  auto label = [](Integer k) { return Trim(g.PeriodName.Get(k)); };
+  const Integer closed = g.PeriodsClosed;
+  const Integer last = std::min(pool.lastStored, closed);
+  const String stored = pool.basePeriod >= last ? label(pool.basePeriod) : label(pool.basePeriod) + " through " + label(last);
+  String text;
+  if (pool.baseKept) {
+    text = "Pool " + number + " was taken out of the company as " + pool.earlierName +
+           "; the layer history file keeps its records of " + stored + " (base period " + label(pool.basePeriod) + ").";
+    if (UCase(Trim(pool.earlierName)) != UCase(pool.name)) text += " It is now named " + pool.name + ".";
+  } else {
+    text = "The layer history file keeps records for pool " + number +
+           " of a pool taken out of the company before; the company setup no longer names it or its base period. "
+           "Named " + pool.name + ", the pool reads them as " + stored + " (base period " + label(pool.basePeriod) +
+           "; mark another closed period on the periods sheet to read them from there).";
+  }
+  if (last < closed) {
+    text += " The periods closed since, " +
+            (last + 1 == closed ? label(closed) : label(last + 1) + " through " + label(closed)) +
+            ", hold none of its figures: enter them with Input/Edit Historical Data before the next close.";
+  }
+  text += gap + "Yes names pool " + number + " with that history: its base period is " + label(pool.basePeriod) +
+          " and its layers count in the company's LIFO totals again." + gap +
+          "No returns to the setup screen without saving: nothing is written and the records stay as they are. A "
+          "new pool is added in a row whose number holds no records, so that no close writes over them.";
+  return text;
+}
+
+void GivePoolItsRecords(PeriodsSheetValues& periods, const PoolNamedOverRecords& pool) {
+  for (PeriodsSheetValues::Base& b : periods.basePeriods) {
+    if (b.pool != pool.pool) continue;
+    b.period = pool.basePeriod;
+    return;
+  }
+  periods.basePeriods.push_back({pool.pool, pool.basePeriod});
 }
 
 void KeepPoolInSheetValues(PoolsSheetValues& values, Integer pool) {

@@ -83,9 +83,37 @@ struct PoolLeavingWithHistory {
 std::vector<PoolLeavingWithHistory> PoolsLeavingWithHistory(const PoolsSheetValues& values);
 inline constexpr const char* kPoolLeavingTitle = "POOL WITH LAYER HISTORY";
 // The question before such a pool goes (Yes removes it, No keeps it, Cancel saves nothing).
+// Removed, it is kept among the pools taken out with their history (TakenOutPools).
 String PoolLeavingQuestion(const PoolLeavingWithHistory& pool);
 // The pool kept: its name and BLS group as the company has them go back into `values`.
 void KeepPoolInSheetValues(PoolsSheetValues& values, Integer pool);
+
+// ---- A pool named in a row whose records a pool taken out left -------------------------
+
+// A pool number the pools sheet names while the company names none there, whose block of the
+// layer history file still holds the records of a pool taken out of the company: a close of
+// the pool as a new one would write its base period over them.
+struct PoolNamedOverRecords {
+  Integer pool = 0;
+  String name;             // as typed
+  String earlierName;      // the name the pool had when it was taken out ("": not kept)
+  bool baseKept = false;   // the base period is the one the pool had (else worked out)
+  Integer basePeriod = 0;  // the period the records are read from
+  Integer lastStored = 0;  // the last period they hold (read from basePeriod)
+};
+struct PeriodsSheetValues;
+// In pool order. The base period is the one kept when the pool was taken out
+// (TakenOutPools); for a pool taken out before they were kept, the base period the periods
+// sheet marks when it is a closed period, else the one that ends its records at the last
+// closed period. Reads the history files; shows nothing.
+std::vector<PoolNamedOverRecords> PoolsNamedOverRecords(const PoolsSheetValues& pools,
+                                                         const PeriodsSheetValues& periods);
+// The question before such a pool is saved: it names the stored periods (and the earlier
+// name when another is typed). Yes names the pool with those records (GivePoolItsRecords),
+// No saves nothing.
+String PoolNamedOverRecordsQuestion(const PoolNamedOverRecords& pool);
+// The pool's base period in `periods` becomes the one its records start at.
+void GivePoolItsRecords(PeriodsSheetValues& periods, const PoolNamedOverRecords& pool);
 
 // What the periods sheet holds.
 struct PeriodsSheetValues {

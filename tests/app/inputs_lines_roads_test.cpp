@@ -18,6 +18,7 @@
 #include "controls/brdialog/file_dialog.h"
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
 #include "input/logic/screen3_calc.h"
@@ -489,6 +490,115 @@ TEST_F(InputsLinesRoadsTest, PoolsWithoutFifoAreToldByTheBatchAsTheMainMenusClos
     EXPECT_EQ(r.detail.size() >= said.size() ? r.detail.substr(r.detail.size() - said.size()) : String(), said)
         << r.detail;
     EXPECT_TRUE(Bytes("bhist.dat") == closedByHand) << "the batch books other than the main menu's Close";
+  }
+}
+
+// A pool added for the period under way (pool 6 of 6) that the current inputs file has no line
+// for would be closed on no inputs: every road names it in the batch's words. The main menu's
+// Close asks (No closes nothing; Yes stores its base period at a FIFO of 0), Screen 3 flags its
+// row and notes it, and its Close asks before saving it at 0 (No saves and closes nothing); the
+// batch skips the company. With a line for the pool no road asks, and each books its FIFO.
+// Before, the main menu's Close booked pool 6 at 0 with only its usual question, and Screen 3
+// showed the row with no note.
+TEST_F(InputsLinesRoadsTest, ANewPoolWithoutALineIsNamedAsClosedOnNoInputsOnEveryRoad) {
+  enum class Road { kMainMenu, kScreen3, kBatch };
+  struct Case {
+    const char* what;
+    bool withLine;
+    Road road;
+    int answer;  // to the question naming the pool
+  };
+  const Case cases[] = {
+      {"main menu, No", false, Road::kMainMenu, vbNo},   {"main menu, Yes", false, Road::kMainMenu, vbYes},
+      {"Screen 3, No", false, Road::kScreen3, vbNo},     {"Screen 3, Yes", false, Road::kScreen3, vbYes},
+      {"batch", false, Road::kBatch, 0},                  {"main menu, with a line", true, Road::kMainMenu, 0},
+      {"Screen 3, with a line", true, Road::kScreen3, 0}, {"batch, with a line", true, Road::kBatch, 0},
+  };
+  const String closedOnNoInputs = "pool 6 would be closed on no inputs: no line in its current LIFO inputs file "
+                                  "inputs12_31_2016.prn";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Copy({}, 0, c.withLine ? "6   12,000.            1.03        " : "");
+    g.PoolName(6) = "SEASONAL";
+    g.PoolCount = 6;
+    g.PoolBasePeriod(6) = 9;
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+    const std::string history = Bytes("bhist.dat");
+    const std::string inputs = Bytes(kInputs);
+    const bool asked = !c.withLine && c.road != Road::kBatch;
+    bool closed = false;
+
+    if (c.road == Road::kBatch) {
+      const BatchSummary summary = RunBatch(kBatchCalculateAndClose, {1, 2, 3, 4, 5});
+      ASSERT_EQ(summary.companies.size(), 1u);
+      const BatchCompanyResult& r = summary.companies[0];
+      if (!c.withLine) {
+        EXPECT_EQ(r.outcome, BatchOutcome::kSkipped);
+        EXPECT_EQ(r.detail, "pool 6 would be closed on no inputs: no row of the batch workbook and no line in its "
+                            "current LIFO inputs file");
+      } else {
+        EXPECT_EQ(r.outcome, BatchOutcome::kClosed) << r.detail;
+      }
+      closed = r.outcome == BatchOutcome::kClosed;
+    } else if (c.road == Road::kMainMenu) {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+      if (asked) {
+        dialogs.ExpectMsgBox(kPoolsMissingTitle,
+                             "If the 12/31/2016 period is closed, " + closedOnNoInputs +
+                                 ":\r\n\r\nPool 6 - SEASONAL\r\n\r\nIt is a pool new for the 12/31/2016 period: if Yes "
+                                 "is selected, its base period is stored with a FIFO inventory of 0 (no base layer) "
+                                 "and the period is closed.\r\n\r\nTo give this pool its base period figures, select "
+                                 "No, enter them on Screen 3 and save them into the inputs file, then close again."
+                                 "\r\n\r\nDo you want to close this period end?",
+                             c.answer, vbYesNo + vbDefaultButton2 + vbExclamation);
+      }
+      ClosePeriod();
+      dialogs.Verify();
+      closed = g.PeriodsClosed == 9;
+    } else {
+      {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox("NEW POOL ADDED", TextMatch::Any(), vbYes);
+        LoadScreen3();
+        dialogs.Verify();
+      }
+      const Long row = session->layout.PoolRow(6);
+      ASSERT_EQ(grid->NumberRC(row, 1), 6);
+      const String noted = "N-Pool 6 (SEASONAL) has no line in the LIFO inputs file inputs12_31_2016.prn: it is new "
+                           "for this period and would be closed on no inputs, its base period stored with a FIFO "
+                           "inventory of 0.";
+      EXPECT_EQ(Trim(grid->TextRC(row, session->layout.c + 2)), c.withLine ? "" : "N");
+      EXPECT_EQ(Notes().find(noted) != String::npos, !c.withLine) << Notes();
+      ScriptedDialogs dialogs;
+      if (asked) {
+        dialogs.ExpectMsgBox(kPoolsMissingTitle,
+                             TextMatch::Contains("If the 12/31/2016 period is closed, " + closedOnNoInputs +
+                                                 " and none entered on this screen:\r\nPool 6 - SEASONAL\r\n"),
+                             c.answer);
+        if (c.answer == vbYes) dialogs.ExpectSaveFile(kSaveInputsTitle, folder + kInputs);
+      }
+      if (!asked || c.answer == vbYes) dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+      const CloseYearResult result =
+          CloseYearCommand(dialog, Screen3HoldsUnsavedInputs(*session), PoolsWithoutLineShown(*session));
+      dialogs.Verify();
+      EXPECT_EQ(result, asked && c.answer == vbNo ? CloseYearResult::kDeclined : CloseYearResult::kClosed);
+      closed = result == CloseYearResult::kClosed;
+    }
+
+    EXPECT_EQ(closed, c.withLine || c.answer == vbYes);
+    if (!closed) {
+      EXPECT_EQ(Bytes("bhist.dat"), history);
+      EXPECT_EQ(Bytes(kInputs), inputs);
+      continue;
+    }
+    ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
+    ASSERT_EQ(g.PeriodsClosed, 9);
+    g.CurrentPool = 6;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_EQ(g.CurrentYearCost(9), c.withLine ? 12000 : 0);
+    EXPECT_EQ(g.LifoInventory(9), c.withLine ? 12000 : 0);
   }
 }
 

@@ -24,11 +24,26 @@ class SampleDataTest : public CompanyTest {
   bool OpenCopy(const String& name) {
     const std::filesystem::path source = std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / name;
     if (!std::filesystem::exists(source)) return false;
+    std::filesystem::remove_all(folder_ / name);  // a fresh copy each time
     std::filesystem::copy(source, folder_ / name, std::filesystem::copy_options::recursive);
     MapDrive("C:", folder_.string());
     g.DiskDriveDefault = "C:\\" + name + "\\";
     g.HoldGetCoinfoWhereFrom = "test";
     return ReadCompanySetup().ok;
+  }
+  // Screen 3 with the dialogs its user answers.
+  struct OnScreen3 {
+    ScriptedDialogs dialogs;
+    FileDialog dialog;
+    WorkbookGrid grid;
+    Screen3Session session;
+  };
+  // Screen 3 loaded on the company's remembered inputs file, without the dialog.
+  static void LoadOnScreen3(OnScreen3& screen) {
+    g.DataModified = 1;
+    ASSERT_EQ(PrepareScreen3Inputs(screen.dialog, screen.session.history, &screen.session.indexAsWritten),
+              Screen3LoadStatus::kLoaded);
+    ASSERT_EQ(BuildScreen3Sheet(screen.grid, screen.session), Screen3LoadStatus::kLoaded);
   }
   void TearDown() override {
     UnmapDrive("C:");
@@ -79,13 +94,11 @@ TEST_F(SampleDataTest, ATypedIndexSurvivesAFifoOfZeroAndBack) {
     SCOPED_TRACE(k.company);
     ResetSharedState();
     if (!OpenCopy(k.company)) GTEST_SKIP() << "sample-data/" << k.company << " is not there";
-    ScriptedDialogs dialogs;
-    FileDialog dialog;
-    WorkbookGrid grid;
-    Screen3Session session;
-    g.DataModified = 1;
-    ASSERT_EQ(PrepareScreen3Inputs(dialog, session.history, &session.indexAsWritten), Screen3LoadStatus::kLoaded);
-    ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
+    OnScreen3 screen;
+    LoadOnScreen3(screen);
+    if (HasFatalFailure()) return;
+    WorkbookGrid& grid = screen.grid;
+    Screen3Session& session = screen.session;
     grid.ClearPendingRecalc();
     grid.Events().edited = [&] { Screen3CellsEdited(grid, session); };
     grid.Events().end_recalc = [&] { CalcScreen3(grid, session); };
@@ -105,6 +118,28 @@ TEST_F(SampleDataTest, ATypedIndexSurvivesAFifoOfZeroAndBack) {
     ASSERT_TRUE(grid.UserEdit(r, 4, fifo));
     EXPECT_EQ(grid.NumberRC(r, 6), 1.05);
     EXPECT_EQ(grid.NumberRC(r, L.c), expense);
+  }
+}
+
+// Under custom layer prices (Lakeside as a method 4 company) without custom tier figures, the
+// new layer of pool 4 is priced at the layer pricing index of the inputs file (1.0288), which
+// the screen has no column for: its note names the pool and the index. Under method 5 the
+// index has its column and no note is written.
+TEST_F(SampleDataTest, TheLayerPricingIndexOfCustomLayerPricesIsNamedWhereNoColumnShowsIt) {
+  for (const Integer method : {DualCustom, DualIndex}) {
+    SCOPED_TRACE(method);
+    ResetSharedState();
+    if (!OpenCopy("LakesideStores")) GTEST_SKIP() << "sample-data/LakesideStores is not there";
+    g.LayerPricingMethod = method;
+    OnScreen3 screen;
+    LoadOnScreen3(screen);
+    if (HasFatalFailure()) return;
+    String notes;
+    for (Long r = screen.session.layout.T + 1; r <= screen.grid.MaxRow(); ++r) notes += screen.grid.TextRC(r, 2) + " ";
+    const bool named = notes.find("4 (VEGETABLES & FROZEN, index 1.028800)") != String::npos;
+    EXPECT_EQ(named, method == DualCustom) << notes;
+    EXPECT_EQ(notes.find("No custom layer prices are entered for ") != String::npos, method == DualCustom) << notes;
+    UnmapDrive("C:");
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/files/ipic_info.h"
 #include "core/files/lifo_inputs.h"
+#include "core/state/taken_out_pools.h"
 #include "files_test_support.h"
 #include "tests/support/file_size_limit.h"
 
@@ -173,6 +174,44 @@ TEST_F(CompanySetupTest, RoundTripRestoresSettingsPoolsAndLabels) {
   for (long k = 1; k <= 100; ++k) EXPECT_EQ(g.PeriodName(k), labels(k)) << k;
   EXPECT_EQ(g.PoolIndex, 7);
   EXPECT_EQ(g.CompanyLoaded, 1);
+}
+
+// A pool taken out with its layer history is kept, one line each, with its base period and the
+// name it had (a name with commas and keywords of other lines too), and read back as written;
+// a line whose pool or base period is no number of the file's rule refuses the file, naming
+// the line, and the company read before stays.
+TEST_F(CompanySetupTest, PoolsTakenOutWithTheirHistoryAreKeptAndReadBack) {
+  MakeCompany();
+  KeepTakenOutPool({3, 2, "Paint, Unicap rates & data"});
+  KeepTakenOutPool({1, 1, "Old widgets"});  // a pool number named again by another road
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  const std::string bytes = Bytes("coinfow.dat");
+  EXPECT_NE(bytes.find("\r\nPool taken out with its layer history:1,1,Old widgets\r\n"
+                       "Pool taken out with its layer history:3,2,Paint, Unicap rates & data\r\n\r\nPools data:"),
+            std::string::npos)
+      << bytes;
+  const std::vector<TakenOutPool> written = TakenOutPools();
+  TakenOutPools().clear();
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(TakenOutPools(), written);
+  EXPECT_EQ(g.UnicapMode, 0);
+  EXPECT_EQ(g.PoolBasePeriod(3), 0);  // unnamed: no base period of the pools table
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  EXPECT_EQ(Bytes("coinfow.dat"), bytes);
+
+  for (const char* line : {"Pool taken out with its layer history:0,1,X", "Pool taken out with its layer history:3,101,X",
+                           "Pool taken out with its layer history:3,1.0,X", "Pool taken out with its layer history:3"}) {
+    SCOPED_TRACE(line);
+    std::string damaged = bytes;
+    const size_t at = damaged.find("Pool taken out with its layer history:1,1,Old widgets");
+    damaged.replace(at, std::string("Pool taken out with its layer history:1,1,Old widgets").size(), line);
+    WriteBytes("coinfow.dat", damaged);
+    messages_.clear();
+    EXPECT_FALSE(ReadCompanySetup().ok);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("a pool taken out with its layer history"), std::string::npos) << messages_[0];
+    EXPECT_EQ(TakenOutPools(), written);
+  }
 }
 
 TEST_F(CompanySetupTest, KeyMappings) {

@@ -690,6 +690,22 @@ TEST_F(LifoInputsTest, BadPoolNumbersRefuseTheFileNamingTheLine) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("line 3 has the pool number 0, which is not a pool of the company"), std::string::npos)
       << messages_[0];
+  // Said plainly: 0 and 151 are no pools, not values written as a FIFO inventory is.
+  for (const char* pool : {"0", "151"}) {
+    SCOPED_TRACE(pool);
+    messages_.clear();
+    r = ReadText(std::string("Data fields included in file:Pool number,FIFO,Current index\r\n1   100   1.01\r\n") + pool +
+                 "   5   1.5\r\n");
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find(std::string("act12_10.prn could not be read: line 3 has the pool number ") + pool +
+                                ", which is not a pool of the company (pools 1 to 3): " + pool +
+                                " is no pool of the company, nor of any other (a company's pools are numbered 1 to "
+                                "150)"),
+              std::string::npos)
+        << messages_[0];
+    EXPECT_EQ(messages_[0].find("written as a FIFO inventory is"), std::string::npos) << messages_[0];
+  }
 }
 
 TEST_F(LifoInputsTest, MalformedFileChangesNothing) {

@@ -3,6 +3,9 @@
 // the summary, and the end on the start screen.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
+
 #include "batch_test_support.h"
 #include "core/engine/period_close.h"
 #include "platform/basic/scripted_dialogs.h"
@@ -134,6 +137,36 @@ TEST_F(FlemTest, CalculateAndCloseFromAChosenWorkbookEndsOnTheStartScreen) {
   frmCopyR* start = Forms::Find<frmCopyR>();
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->Timer1.Interval(), 10);
+}
+
+// A FIFO of the batch workbook in a General cell of a narrow column shows whole once loaded,
+// never as "####": its column is widened to it (and no column is narrowed).
+TEST_F(FlemTest, EveryNumberOfTheLoadedWorkbookShowsWhole) {
+  const String co1 = MakeCompany("CO1");
+  SetFound({co1});
+  WorkbookGrid book;
+  FillGrid(book, {{"CO1", 1, 1745200, 1.022}});
+  book.SetColWidth(3, 1100);  // about four digits wide
+  book.SetColWidth(1, 6000);
+  const String workbook = InData("batch.xlsx");
+  WriteWorkbook(book, workbook);
+
+  frmFlem* f = Open(InData(""));
+  ASSERT_NE(f, nullptr);
+  f->Command4_Click();
+  ScriptedDialogs dialogs;
+  dialogs.ExpectOpenFile("LOAD EXCEL FILE CONTAINING ALL LIFO INPUT DATA", workbook);
+  f->Command1_Click();
+  dialogs.Verify();
+  ASSERT_EQ(f->F1Book1.NumberRC(4, 3), 1745200);
+  const String shown = f->F1Book1.DisplayText(f->F1Book1.Sheet(), 4, 3);
+  EXPECT_EQ(shown, "1745200");
+  const GridStyle& style = f->F1Book1.CellStyle(4, 3);
+  QFont font(ToQString(style.font_name));
+  font.setPointSizeF(style.font_size);
+  const int needed = QFontMetrics(font).horizontalAdvance(ToQString(shown));
+  EXPECT_GT(f->F1Book1View->ColWidthPixels(3), needed + 4);
+  EXPECT_GE(f->F1Book1.ColWidth(1), 6000);
 }
 
 TEST_F(FlemTest, TheStopButtonEndsTheRunAfterTheCompanyUnderWay) {

@@ -248,7 +248,7 @@ TEST_F(CompanySetupScreenTest, NoNamedPoolAsksToEnterPoolData) {
 
 // Clearing the name of a pool with layer history takes it out of the company only after a
 // question that names it and its LIFO inventory: Yes removes it (the setup file loses the
-// pool and its base-period mark), No keeps it and saves the other changes, Cancel saves
+// pool and its base-period mark, and keeps it as a pool taken out with its history), No keeps it and saves the other changes, Cancel saves
 // nothing and the screen stays. A pool without history goes without a question.
 TEST_F(CompanySetupScreenTest, ClearingTheNameOfAPoolWithHistoryAsksFirst) {
   struct Case {
@@ -284,6 +284,11 @@ TEST_F(CompanySetupScreenTest, ClearingTheNameOfAPoolWithHistoryAsksFirst) {
     }
     EXPECT_EQ(after.find("Company name:ACME SUPPLY WEST") != std::string::npos, c.saved);
     EXPECT_EQ(after.find("\r\n3   Pool 3") != std::string::npos, c.kept) << after;
+    // Removed, the pool is kept with its base period and name: named again, it takes its
+    // history back.
+    EXPECT_EQ(after.find("\r\nPool taken out with its layer history:3,1,Pool 3\r\n") != std::string::npos,
+              c.saved && !c.kept)
+        << after;
     EXPECT_EQ(after.find(c.kept ? "Base period for pools:1,2,3\r\n" : "Base period for pools:1,2\r\n") !=
                   std::string::npos,
               true)

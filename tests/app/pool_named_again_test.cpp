@@ -1,0 +1,257 @@
+// A pool taken out of HarborHardware in Company Setup and named again, driven as a user does
+// it: its name cleared, Main Menu, Yes; its name typed back, Main Menu; then the main menu's
+// Close. The pool named again takes back the history its records keep (the question names
+// them) and the close books it from that history; No saves nothing and leaves every stored
+// record as it is. A pool named in that row by another road (the setup file written without
+// the records given back) is refused by the close, which never writes a new pool's base period
+// over the records of the pool taken out. Before, the pool named again was a new pool of the
+// period under way, and the close wrote its base period over its 12/31/2008 record.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <string>
+
+#include "app_test_support.h"
+#include "core/engine/period_close.h"
+#include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
+#include "core/files/layer_history_record.h"
+#include "core/state/shared_state.h"
+#include "core/state/taken_out_pools.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/ui/forms.h"
+#include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/logic/pools_periods_sheets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "shell/screens/frmCoSelect.h"
+#include "shell/screens/frmCopyR.h"
+#include "tests/support/open_company_copy.h"
+#include "tests/support/test_files.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PoolNamedAgainTest : public app_test::SampleCompaniesTest {
+ protected:
+  // bhist.dat after the 12/31/2016 close of the company as shipped (no pool taken out), in a
+  // copy of its own: what the close of the pool named again with its history stores.
+  std::string ClosedAsShipped() {
+    const SharedState program = g;  // the program's own state (its folders) comes back after
+    const fs::path copy = root_ / "reference" / "HarborHardware";
+    fs::remove_all(copy);
+    fs::create_directories(copy);
+    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", copy, fs::copy_options::recursive);
+    EXPECT_TRUE(test_support::OpenCompanyFolder(copy.string() + "/"));
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+    ClosePeriod();
+    dialogs.Verify();
+    EXPECT_EQ(g.PeriodsClosed, 9);
+    g = program;
+    return test_support::RawFileBytes(copy / "bhist.dat");
+  }
+  fs::path Company() const { return root_ / "data" / "HarborHardware"; }
+  std::string Bytes(const char* name) const { return test_support::RawFileBytes(Company() / name); }
+  // Pool 2's block of bhist.dat (50 records of 148 bytes).
+  std::string Pool2Block() const { return Bytes("bhist.dat").substr(50 * kLayerHistoryRecordSize, 50 * kLayerHistoryRecordSize); }
+
+  // HarborHardware's main menu, opened from the company selection.
+  frmMAIN* OpenMainMenu() {
+    ScriptedDialogs dialogs;  // the company opens without a question
+    Forms::UnloadAll();
+    Forms::Get<frmCopyR>();
+    if (frmCopyR* start = Forms::Find<frmCopyR>()) start->Timer1_Timer();
+    QApplication::processEvents();
+    frmCoSelect* list = Forms::Find<frmCoSelect>();
+    EXPECT_NE(list, nullptr);
+    if (list == nullptr) return nullptr;
+    for (std::size_t i = 0; i < list->TreeItems().size(); ++i)
+      if (list->TreeItems()[i].text.rfind("HarborHardware - ", 0) == 0) list->SelectTreeItem(static_cast<int>(i));
+    list->Command1_Click();
+    return Forms::Find<frmMAIN>();
+  }
+  // Close 12/31/2016 on the main menu, Yes: its usual question only.
+  void CloseOnTheMainMenu() {
+    frmMAIN* menu = Forms::Find<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+    menu->Command9_Click();
+    dialogs.Verify();
+  }
+  // Company Setup from the main menu, its pool 2 named `name` on the pools sheet.
+  FrmCoInfoA* SetupNamingPool2(frmMAIN* menu, const char* name) {
+    menu->Command3_Click();
+    FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+    EXPECT_NE(setup, nullptr);
+    if (setup == nullptr) return nullptr;
+    setup->Book().SetSheet(kPoolsSheet);
+    EXPECT_TRUE(setup->Book().UserEdit(2, 1, name));
+    return setup;
+  }
+  // Pool 2 taken out in Company Setup: its name cleared, Main Menu, Yes.
+  void TakeOutPool2(frmMAIN* menu) {
+    FrmCoInfoA* setup = SetupNamingPool2(menu, "");
+    ASSERT_NE(setup, nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kPoolLeavingTitle, TextMatch::Contains("The name of pool 2 - PLUMBING has been cleared."),
+                         vbYes);
+    setup->cmdContinuea_Click();
+    dialogs.Verify();
+    ASSERT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+    ASSERT_TRUE(Trim(g.PoolName(2)).empty());
+  }
+};
+
+// The table: how the pool was taken out (Company Setup, which keeps its base period and name;
+// or a setup file of an older version, which kept neither), the name typed back and the answer.
+TEST_F(PoolNamedAgainTest, APoolNamedAgainTakesBackItsHistoryOrNothingIsWritten) {
+  struct Case {
+    const char* what;
+    bool bySetupScreen;  // else by an older setup file: no base period or name kept
+    const char* typed;
+    int answer;
+    const char* named;  // what the question says of the records
+  };
+  const Case cases[] = {
+      {"same name, Yes", true, "PLUMBING", vbYes,
+       "Pool 2 was taken out of the company as PLUMBING; the layer history file keeps its records of 12/31/2008 "
+       "through 12/31/2015 (base period 12/31/2008)."},
+      {"another name, Yes", true, "PIPES & FITTINGS", vbYes,
+       "(base period 12/31/2008). It is now named PIPES & FITTINGS."},
+      {"same name, No", true, "PLUMBING", vbNo, "its records of 12/31/2008 through 12/31/2015"},
+      {"older setup file, Yes", false, "PLUMBING", vbYes,
+       "The layer history file keeps records for pool 2 of a pool taken out of the company before; the company "
+       "setup no longer names it or its base period. Named PLUMBING, the pool reads them as 12/31/2008 through "
+       "12/31/2015 (base period 12/31/2008"},
+      {"older setup file, No", false, "PLUMBING", vbNo, "reads them as 12/31/2008 through 12/31/2015"},
+  };
+  const std::string closedAsShipped = ClosedAsShipped();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Company());
+    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", Company(), fs::copy_options::recursive);
+    const std::string history = Pool2Block();
+    frmMAIN* menu = OpenMainMenu();
+    ASSERT_NE(menu, nullptr);
+    if (c.bySetupScreen) {
+      TakeOutPool2(menu);
+      EXPECT_NE(Bytes("coinfow.dat").find("\r\nPool taken out with its layer history:2,1,PLUMBING\r\n"),
+                std::string::npos);
+    } else {
+      g.PoolName(2) = "";
+      ASSERT_TRUE(WriteCompanySetup().ok);
+      ASSERT_TRUE(ReadCompanySetup().ok);
+      ASSERT_TRUE(TakenOutPools().empty());
+    }
+    const std::string takenOut = Bytes("coinfow.dat");
+    EXPECT_EQ(takenOut.find("2   PLUMBING"), std::string::npos);
+
+    FrmCoInfoA* setup = SetupNamingPool2(menu, c.typed);
+    ASSERT_NE(setup, nullptr);
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kPoolLeavingTitle, TextMatch::Contains(c.named), c.answer,
+                           vbYesNo + vbExclamation + vbDefaultButton2);
+      setup->cmdContinuea_Click();
+      dialogs.Verify();
+    }
+    if (c.answer == vbNo) {
+      // Nothing written; the screen stays with the name typed. Left without saving, the close
+      // passes the pool over and its records stay as they are, byte for byte.
+      ASSERT_TRUE(Forms::IsLoaded<FrmCoInfoA>());
+      EXPECT_EQ(Bytes("coinfow.dat"), takenOut);
+      {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox("COMPANY SETUP NOT SAVED", TextMatch::Any(), vbYes);
+        setup->Form_CloseBox();
+      }
+      menu = Forms::Find<frmMAIN>();
+      ASSERT_NE(menu, nullptr);
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+      // The inputs file's line for pool 2, which the setup does not name: booked nowhere.
+      dialogs.ExpectMsgBox(kLinesNotNamedTitle, TextMatch::Contains("\r\nPool 2: FIFO 820,400"), vbYes);
+      menu->Command9_Click();
+      dialogs.Verify();
+      EXPECT_EQ(g.PeriodsClosed, 9);
+      EXPECT_TRUE(Pool2Block() == history) << "pool 2's records changed";
+      continue;
+    }
+    ASSERT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+    const std::string named = Bytes("coinfow.dat");
+    EXPECT_NE(named.find(String("\r\n2   ") + c.typed), std::string::npos) << named;
+    EXPECT_NE(named.find("Base period for pools:1,2,3,4\r\n"), std::string::npos) << named;
+    EXPECT_EQ(named.find("Pool taken out"), std::string::npos);
+    EXPECT_EQ(named.find("Base period for pools:2\r\n"), std::string::npos);
+    EXPECT_TRUE(Pool2Block() == history) << "pool 2's records changed";
+
+    // The close books pool 2 from its history, as the close of the company as shipped does:
+    // the history file is that close's byte for byte (12/31/2016 computed on the stored
+    // periods: 820,400 at 1.024, by hand 19,155.59 of expense).
+    CloseOnTheMainMenu();
+    ASSERT_EQ(g.PeriodsClosed, 9);
+    EXPECT_TRUE(Bytes("bhist.dat") == closedAsShipped) << "the close stored another history";
+    g.CurrentPool = 2;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_EQ(g.CurrentYearCost(1), 640000);
+    EXPECT_EQ(g.CurrentYearCost(9), 820400);
+    EXPECT_NEAR(g.LifoExpense(9), 19155.59, 0.005);
+  }
+}
+
+// A pool named in the row of a pool taken out by a road that does not give it the records back
+// (here the setup file written with it as a pool of the period under way, as automatic pooling
+// names a pool): the close refuses, naming both, and writes nothing; Company Setup then names
+// it again with its history and the close goes through.
+TEST_F(PoolNamedAgainTest, TheCloseNeverWritesANewPoolOverTheRecordsOfAPoolTakenOut) {
+  frmMAIN* menu = OpenMainMenu();
+  ASSERT_NE(menu, nullptr);
+  TakeOutPool2(menu);
+  g.PoolName(2) = "FIXTURES";
+  g.PoolCount = 5;
+  g.PoolBasePeriod(2) = 9;
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  const std::string history = Bytes("bhist.dat");
+  const std::string setupFile = Bytes("coinfow.dat");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+    dialogs.ExpectMsgBox("CLOSE PERIOD END",
+                         "Pool 2 - FIXTURES has the base period 12/31/2016, but the layer history file keeps the "
+                         "records of the pool 2 taken out of the company as PLUMBING, from its base period "
+                         "12/31/2008: the close would write the pool's periods over them, so the 12/31/2016 period "
+                         "was not closed.\r\n\r\nName pool 2 in the Pool Maintenance Screen again, which gives it "
+                         "that history back, or add the new pool in a row whose number holds no records.",
+                         vbOK, vbOKOnly + vbExclamation);
+    menu->Command9_Click();
+    dialogs.Verify();
+  }
+  EXPECT_EQ(g.PeriodsClosed, 8);
+  EXPECT_TRUE(Bytes("bhist.dat") == history) << "bhist.dat changed";
+  EXPECT_EQ(Bytes("coinfow.dat"), setupFile);
+
+  // Company Setup, saved as it stands: it asks about the records and Yes gives them back.
+  menu->Command3_Click();
+  FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+  ASSERT_NE(setup, nullptr);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kPoolLeavingTitle, TextMatch::Contains("It is now named FIXTURES."), vbYes);
+    setup->cmdContinuea_Click();
+    dialogs.Verify();
+  }
+  EXPECT_EQ(g.PoolBasePeriod(2), 1);
+  EXPECT_TRUE(TakenOutPools().empty());
+  CloseOnTheMainMenu();
+  EXPECT_EQ(g.PeriodsClosed, 9);
+  EXPECT_TRUE(Bytes("bhist.dat") == ClosedAsShipped()) << "the close stored another history";
+}
+
+}  // namespace
+}  // namespace tw
