@@ -21,6 +21,7 @@
 #include "input/frmScreen3.h"
 #include "input/frmUCC.h"
 #include "input/input_screens.h"
+#include "ipic/datainput/frmIpicData.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/textfile.h"
@@ -33,7 +34,11 @@
 #include "reports/report16/logic/report16_columns.h"
 #include "reports/report16/yearselect/frm16Year.h"
 #include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/batch/frmFlem.h"
 #include "shell/mainmenu/frmMAIN.h"
+#include "shell/screens/frmCoSelect.h"
+#include "shell/screens/frmCopyR.h"
+#include "shell/screens/frmSysInfo.h"
 #include "tests/support/open_company_copy.h"
 #include "tests/support/test_files.h"
 
@@ -199,6 +204,7 @@ class OpenScreensRoadsTest : public app_test::ProgramScreensTest {
     if (!test_support::OpenCompanyCopy(folder_, "open screens test")) return nullptr;
     g.HoldSysInfoProg = (root_ / "prog").string();
     g.HoldSysInfoData = root_.string();
+    g.DisableWebDownloads = 1;
     return Forms::Show<frmMAIN>();
   }
 
@@ -210,30 +216,50 @@ class OpenScreensRoadsTest : public app_test::ProgramScreensTest {
 // title of its refusal, and whether it went through.
 struct Road {
   const char* name;
+  std::function<void(frmMAIN*)> prepare;  // the screens the road is taken from, opened
   std::function<void(frmMAIN*)> press;
   std::function<String()> words;
   const char* refusalTitle;
   std::function<bool(Integer periodsBefore)> done;
+  const char* fileChosen = "";  // the file its file dialog chooses in the company folder
 };
 
 TEST_F(OpenScreensRoadsTest, EveryRoadEndsTheOpenScreensFirstOrIsRefused) {
   const std::vector<Road> roads = {
-      {"Close", [](frmMAIN* m) { m->Command9_Click(); },
+      {"Close", nullptr, [](frmMAIN* m) { m->Command9_Click(); },
        [] { return "the close of " + Trim(g.PeriodName.Get(g.PeriodsClosed + 1)); }, "CLOSE PERIOD END",
        [](Integer before) { return g.PeriodsClosed == before + 1; }},
-      {"Unclose", [](frmMAIN* m) { m->Command10_Click(); },
+      {"Unclose", nullptr, [](frmMAIN* m) { m->Command10_Click(); },
        [] { return "the unclose of " + Trim(g.PeriodName.Get(g.PeriodsClosed)); }, "UNCLOSE PERIOD END",
        [](Integer before) { return g.PeriodsClosed == before - 1; }},
-      {"Company Setup",
-       [](frmMAIN* m) {
-         if (!Forms::IsLoaded<FrmCoInfoA>()) m->Command3_Click();
+      {"Company Setup", [](frmMAIN* m) { m->Command3_Click(); },
+       [](frmMAIN*) {
          if (FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>()) setup->cmdContinuea_Click();
        },
        [] { return String("the company setup's save"); }, "COMPANY SETUP NOT SAVED",
        [](Integer) { return !Forms::IsLoaded<FrmCoInfoA>(); }},
-      {"Select different company", [](frmMAIN* m) { m->Command6_Click(); },
+      {"Select different company", nullptr, [](frmMAIN* m) { m->Command6_Click(); },
        [] { return String("the change to another company"); }, "COMPANY SELECTION",
        [](Integer) { return !Forms::IsLoaded<frmMAIN>(); }},
+      {"the data path, then the batch", [](frmMAIN* m) { m->frmSysInfo1_Click(); },  // Specify Top Level Data Path
+       [](frmMAIN*) {
+         if (frmSysInfo* path = Forms::Find<frmSysInfo>()) {
+           path->SetComboText(g.HoldSysInfoData);
+           path->cmdContinuea_Click();
+         }
+         if (frmCopyR* start = Forms::Find<frmCopyR>()) start->Timer1_Timer();
+         QApplication::processEvents();
+         if (frmCoSelect* list = Forms::Find<frmCoSelect>())
+           if (auto* batch = list->findChild<QPushButton*>(QStringLiteral("Command4"))) batch->click();
+       },
+       [] { return String("the change to another company"); }, "COMPANY SELECTION",
+       [](Integer) { return Forms::IsLoaded<frmFlem>(); }},
+      {"the IPIC Start", [](frmMAIN*) { app_test::ShowIpicDataInputToLoad(); },
+       [](frmMAIN*) {
+         if (frmIpicData* data = Forms::Find<frmIpicData>()) data->Command3_Click();
+       },
+       [] { return String("the IPIC index calculation"); }, "IPIC INDEX CALCULATION", [](Integer) { return true; },
+       "IPICDataInput2017.xlsx"},
   };
   for (const DataScreen& s : DataScreens()) {
     for (const Road& road : roads) {
@@ -252,6 +278,8 @@ TEST_F(OpenScreensRoadsTest, EveryRoadEndsTheOpenScreensFirstOrIsRefused) {
       // The window cycled back to the main menu: the screen stays open behind it.
       menu = Forms::Show<frmMAIN>();
       ASSERT_NE(menu, nullptr);
+      if (*road.fileChosen != '\0') dialogs.file = folder_ + "/" + road.fileChosen;
+      if (road.prepare) road.prepare(menu);
       const String words = road.words();
       const Integer periods = g.PeriodsClosed;
       const auto before = FolderBytes(folder_);
@@ -276,7 +304,6 @@ TEST_F(OpenScreensRoadsTest, EveryRoadEndsTheOpenScreensFirstOrIsRefused) {
       // Let go: the screen goes first, and the road goes on.
       keep = false;
       dialogs.boxes.clear();
-      if (Forms::IsLoaded<frmMAIN>()) menu = Forms::Show<frmMAIN>();
       road.press(menu);
       QApplication::processEvents();
       EXPECT_EQ(dialogs.Titled(s.question).size(), 1u);

@@ -13,6 +13,7 @@
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
 #include "platform/basic/screen_leaving.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/editor/alt_display.h"
@@ -467,11 +468,12 @@ bool Report16Editor::ReadyForPrint(const std::vector<Long>& sheets) {
 }
 
 Report16Editor::LeaveAnswer Report16Editor::AskToSaveBeforeLeaving() {
-  const Integer pool = pendingPool_ > 0 || typed_.empty() ? pendingPool_
-                                                          : static_cast<Integer>(Val(grid_.SheetName(*typed_.begin())));
+  const String what = pendingPool_ > 0 || typed_.empty()
+                          ? "the history of pool " + CStr(pendingPool_)
+                          : "entries on sheet " + Trim(grid_.SheetName(*typed_.begin()));
   const String file = FileMayExist(g.DiskDriveDefault + kLayerHistoryFileName) ? kLayerHistoryFileName : kBhistFileName;
-  const String unsaved = config_.reportName + "'s Edit Data Mode holds history of pool " + CStr(pool) +
-                         " not saved in " + g.DiskDriveDefault + file + ".";
+  const String unsaved =
+      config_.reportName + "'s Edit Data Mode holds " + what + " not saved in " + g.DiskDriveDefault + file + ".";
   const int answer = MsgBox(ScreenLeavingQuestion(unsaved, "Do you want to save modified data before exiting screen?"),
                             vbYesNoCancel + vbQuestion, kUnsavedHistoryTitle);
   if (answer == vbYes) {
