@@ -1,5 +1,6 @@
 #include "input/frmPoolCC.h"
 
+#include "core/files/company_stamp.h"
 #include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
@@ -16,6 +17,7 @@ namespace tw {
 
 namespace {
 constexpr const char* kPoolCCSaveTitle = "POOL COST COMPLEMENTS NOT SAVED";
+constexpr const char* kPoolCCScreenName = "The pool cost complements screen";
 }  // namespace
 
 frmPoolCC::frmPoolCC() {
@@ -55,6 +57,7 @@ void frmPoolCC::Form_Load() {
   SetMainWindowCaption("IPIC POOL CC");
   SetCaption("");
   ShowReadOnlyNotice(this);
+  loadedFrom_ = TakeCompanyStamp();
   const PoolCCOpenResult opened = OpenPoolCCSheet(Book());
   target_ = opened.target;
   if (opened.status == PoolCCOpenStatus::kDeclined) {
@@ -72,7 +75,7 @@ void frmPoolCC::Form_Load() {
 
 bool frmPoolCC::MayDropChanges() {
   if (!dirty_ || leaving_) return true;
-  return ConfirmExitWithoutSaving();
+  return ConfirmExitWithoutSaving("The pool cost complements screen holds entries not saved in " + target_ + ".");
 }
 
 void frmPoolCC::Form_Unload(Integer& cancel) {
@@ -84,6 +87,8 @@ void frmPoolCC::Command1_Click() { PrintInputSheet(Book(), SetupPoolCCPrint, "fr
 void frmPoolCC::Command2_Click() {
   const ReadOnlySave readOnly = SaveWhileReadOnly(dirty_, kPoolCCSaveTitle);
   if (readOnly == ReadOnlySave::Refused) return;
+  if (readOnly == ReadOnlySave::Allowed && RefusedAsLoadedBefore(loadedFrom_, kPoolCCScreenName, kPoolCCSaveTitle))
+    return;
   if (readOnly == ReadOnlySave::Allowed && !SavePoolCCSheet(Book(), target_)) return;
   dirty_ = false;
   leaving_ = true;
@@ -93,6 +98,7 @@ void frmPoolCC::Command2_Click() {
 
 void frmPoolCC::Save_File_Click() {
   if (RefusedAsReadOnly(kPoolCCSaveTitle)) return;
+  if (RefusedAsLoadedBefore(loadedFrom_, kPoolCCScreenName, kPoolCCSaveTitle)) return;
   if (!SavePoolCCSheet(Book(), target_)) return;
   dirty_ = false;
   Hide();

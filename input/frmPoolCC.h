@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/grid/workbook_grid.h"
+#include "core/files/company_stamp.h"
 #include "platform/ui/forms.h"
 
 namespace tw {
@@ -47,6 +48,7 @@ class frmPoolCC : public Form {
   String target_;
   bool dirty_ = false;
   bool leaving_ = false;
+  CompanyStamp loadedFrom_;  // the company the sheet was loaded from
 };
 
 }  // namespace tw

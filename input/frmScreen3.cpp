@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <exception>
 
+#include "core/files/company_stamp.h"
 #include "core/files/lifo_inputs.h"
 #include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
@@ -33,6 +34,7 @@ String Label(long period) { return g.PeriodName.Get(period); }
 
 constexpr const char* kSaveTitle = "FILE NOT SAVED";
 constexpr const char* kCloseTitle = "CLOSE PERIOD END";
+constexpr const char* kScreenName = "Screen 3";
 
 }  // namespace
 
@@ -225,6 +227,7 @@ void frmScreen3::Form_Load() {
   WorkbookGrid& book = Book();
   g.Screen3LoadGaveUp = 1;  // until the load is complete
   inputsFileAtLoad_ = g.CurrentInputsFile;
+  loadedFrom_ = TakeCompanyStamp();
   ShowReadOnlyNotice(this);
 
   const Screen3LoadStatus prepared = PrepareScreen3Inputs(FileDialog1, session_.history, &session_.indexAsWritten,
@@ -314,9 +317,16 @@ void frmScreen3::MarkChanged() {
 
 bool frmScreen3::HasUnsavedEntries() const { return Screen3HoldsUnsavedInputs(session_); }
 
+bool frmScreen3::MayDropEntries() const {
+  if (!HasUnsavedEntries()) return true;
+  const String file = Trim(g.CurrentInputsFile).empty() ? String("the period's LIFO inputs file") : g.CurrentInputsFile;
+  return ConfirmExitWithoutSaving(String(kScreenName) + " (" + Label(g.PeriodsClosed + 1) +
+                                  ") holds entries not saved in " + file + ".");
+}
+
 void frmScreen3::Form_Unload(Integer& cancel) {
   if (!leaving_ && g.Screen3Loaded != 0) {
-    if (HasUnsavedEntries() && !ConfirmExitWithoutSaving()) {
+    if (!MayDropEntries()) {
       cancel = 1;
       return;
     }
@@ -328,7 +338,7 @@ void frmScreen3::Form_Unload(Integer& cancel) {
 
 // The close box leaves for the main menu, asking first when something was typed.
 void frmScreen3::Form_CloseBox() {
-  if (HasUnsavedEntries() && !ConfirmExitWithoutSaving()) return;
+  if (!MayDropEntries()) return;
   ReturnToMainMenu();
 }
 
@@ -372,6 +382,9 @@ void frmScreen3::Command2_Click() {
 
 void frmScreen3::Command3_Click() {
   if (RefusedAsReadOnly(kCloseTitle)) return;
+  if (RefusedAsLoadedBefore(loadedFrom_, kScreenName, kCloseTitle)) return;
+  // The close changes what every other screen of the company was loaded from: they go first.
+  if (!EndCompanyScreensFor(CloseWords(static_cast<Integer>(g.PeriodsClosed + 1)), kCloseTitle, {this})) return;
   switch (CloseYearCommand(FileDialog1, HasUnsavedEntries(), PoolsWithoutLineShown(session_))) {
     case CloseYearResult::kDeclined:
       return;
@@ -389,7 +402,7 @@ void frmScreen3::Command3_Click() {
 
 // "Exit and Don't Save": with nothing typed there is nothing to lose, so nothing is asked.
 void frmScreen3::Command4_Click() {
-  if (HasUnsavedEntries() && !ConfirmExitWithoutSaving()) return;
+  if (!MayDropEntries()) return;
   ReturnToMainMenu();
 }
 
@@ -399,6 +412,7 @@ void frmScreen3::Command5_Click() {
   const ReadOnlySave readOnly = SaveWhileReadOnly(session_.changed || g.DataModified != 0, kSaveTitle);
   if (readOnly == ReadOnlySave::Unneeded) ReturnToMainMenu();
   if (readOnly != ReadOnlySave::Allowed) return;
+  if (RefusedAsLoadedBefore(loadedFrom_, kScreenName, kSaveTitle)) return;
   // Figures shown for pools the file has no line for are saved with the others.
   if (g.DataModified != 0 || !session_.lastPeriodInputs.empty()) {
     if (SaveCurrentDataFile(FileDialog1, g.DiskDriveDefault) != SaveStepResult::kSaved) {
@@ -415,12 +429,14 @@ void frmScreen3::Command5_Click() {
 // A save gives every pool shown its line: the pass after it drops the note on pools without one.
 void frmScreen3::Save_File_Click() {
   if (RefusedAsReadOnly(kSaveTitle)) return;
+  if (RefusedAsLoadedBefore(loadedFrom_, kScreenName, kSaveTitle)) return;
   if (SaveInputsFileIfChanged(session_)) Recalculate();
   F1Book1->setFocus();
 }
 
 void frmScreen3::Save_File_As_Click() {
   if (RefusedAsReadOnly(kSaveTitle)) return;
+  if (RefusedAsLoadedBefore(loadedFrom_, kScreenName, kSaveTitle)) return;
   if (SaveInputsFileAs(Book(), FileDialog1, session_) == SaveStepResult::kSaved) Recalculate();
 }
 

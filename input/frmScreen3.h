@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "controls/brdialog/file_dialog.h"
+#include "core/files/company_stamp.h"
 #include "input/input_ui.h"
 #include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_clipboard.h"
@@ -98,6 +99,8 @@ class frmScreen3 : public Form {
   void MarkChanged();
   // Inputs that leaving without saving would lose (Screen3HoldsUnsavedInputs).
   bool HasUnsavedEntries() const;
+  // Nothing typed, or the user lets it go: the question names the screen and its file.
+  bool MayDropEntries() const;
   void SyncMenuMarks();
   void ReturnToMainMenu();
   void StepZoom(int step);  // the spin button: the grid's zoom up or down by `step` percent
@@ -121,6 +124,7 @@ class frmScreen3 : public Form {
   bool reloading_ = false;
   bool leaving_ = false;  // the way out has saved or asked already
   String inputsFileAtLoad_;  // the company's current inputs file when the screen loaded
+  CompanyStamp loadedFrom_;  // the company the screen's figures were loaded from
 };
 
 }  // namespace tw

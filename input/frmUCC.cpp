@@ -1,5 +1,6 @@
 #include "input/frmUCC.h"
 
+#include "core/files/company_stamp.h"
 #include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
@@ -17,6 +18,7 @@ namespace tw {
 
 namespace {
 constexpr const char* kUccSaveTitle = "UNICAP RATES NOT SAVED";
+constexpr const char* kUccScreenName = "The UNICAP rates screen";
 }  // namespace
 
 frmUCC::frmUCC() {
@@ -64,6 +66,7 @@ void frmUCC::Form_Load() {
   SetMainWindowCaption("UCC INPUT");
   SetCaption("");
   ShowReadOnlyNotice(this);
+  loadedFrom_ = TakeCompanyStamp();
   OpenUccSheet(Book(), fpSpread1);
   SetCaption("UNICAP RATES SCREEN FOR " + g.CompanyName);
   Book().ClearPendingRecalc();
@@ -73,7 +76,7 @@ void frmUCC::Form_Load() {
 
 bool frmUCC::MayDropChanges() {
   if (!dirty_ || leaving_) return true;
-  return ConfirmExitWithoutSaving();
+  return ConfirmExitWithoutSaving("The UNICAP rates screen holds rates not saved in " + UccRatesPath() + ".");
 }
 
 void frmUCC::Form_Unload(Integer& cancel) {
@@ -87,6 +90,7 @@ void frmUCC::Command1_Click() {
     Forms::Unload(this);
   }
   if (readOnly != ReadOnlySave::Allowed) return;
+  if (RefusedAsLoadedBefore(loadedFrom_, kUccScreenName, kUccSaveTitle)) return;
   switch (SaveUccRatesWorkbook(Book(), fpSpread1)) {
     case UccSaveStatus::kDeclinedBlank:
       Hide();
@@ -116,6 +120,7 @@ void frmUCC::Command3_Click() {
 
 void frmUCC::Save_File_Click() {
   if (RefusedAsReadOnly(kUccSaveTitle)) return;
+  if (RefusedAsLoadedBefore(loadedFrom_, kUccScreenName, kUccSaveTitle)) return;
   if (!SaveUccSheetAsShown(Book())) return;
   dirty_ = false;
   Hide();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/gridio/excel_file_grid.h"
+#include "core/files/company_stamp.h"
 #include "platform/ui/forms.h"
 
 namespace tw {
@@ -51,6 +52,7 @@ class frmUCC : public Form {
   QPushButton* Command3 = nullptr;
   bool dirty_ = false;
   bool leaving_ = false;  // the close was decided (saved, or dropping confirmed)
+  CompanyStamp loadedFrom_;  // the company the rates were loaded from
 };
 
 }  // namespace tw

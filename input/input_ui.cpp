@@ -9,6 +9,7 @@
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "platform/basic/screen_leaving.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/print/printing.h"
 #include "platform/ui/look_only_notice.h"
@@ -76,9 +77,9 @@ void ShowReadOnlyNotice(QWidget* screen) {
   ShowLookOnlyNotice(screen->findChild<QLabel*>(QStringLiteral("LookOnlyNotice")), OpenCompanyReadOnlyNotice());
 }
 
-bool ConfirmExitWithoutSaving() {
-  return MsgBox("Are you sure you want to Exit without saving file?", vbYesNo + vbDefaultButton2,
-                "Exit without saving file") == vbYes;
+bool ConfirmExitWithoutSaving(const String& unsaved) {
+  return MsgBox(ScreenLeavingQuestion(unsaved, "Are you sure you want to Exit without saving file?"),
+                vbYesNo + vbDefaultButton2, "Exit without saving file") == vbYes;
 }
 
 void TakeEntriesBySheetRule(GridView* view, const CellEntryReader& read, const void* owner) {

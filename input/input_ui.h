@@ -46,8 +46,10 @@ void AddClipboardEntries(QMenu* edit, std::function<void()> cut, std::function<v
 // a company that can only be looked at takes nothing (the look-only refusal is shown).
 void TakeEntriesBySheetRule(GridView* view, const CellEntryReader& read, const void* owner);
 
-// "Are you sure you want to Exit without saving file?" (Yes/No, No the default); true on Yes.
-bool ConfirmExitWithoutSaving();
+// "Are you sure you want to Exit without saving file?" (Yes/No, No the default) after `unsaved`,
+// which names the screen and the file its entries are not saved in; while a road ends the
+// company's screens the question names that road first (ScreenLeavingQuestion). True on Yes.
+bool ConfirmExitWithoutSaving(const String& unsaved);
 // Runs `action` (a cut or paste and what follows it); a runtime error, such as locked
 // cells refusing the clipboard, ends it with a beep.
 void BeepOnRefusal(const std::function<void()>& action);

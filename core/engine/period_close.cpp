@@ -16,6 +16,7 @@
 #include "core/engine/pool_layers.h"
 #include "core/engine/remaining_layers.h"
 #include "core/files/company_setup.h"
+#include "core/files/company_stamp.h"
 #include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
@@ -854,6 +855,7 @@ void ClosePeriod() {
   }
 
   g.ErrorFlag = 0;
+  NoteCompanyChange(CloseWords(n));
   // The inputs the period was closed from are spent, whoever closed it (Screen 3, the main
   // menu, the IPIC reports window, the batch): nothing typed or handed over waits for the
   // period now under way, so Screen 3 opened next asks for that period's file.
@@ -1005,6 +1007,7 @@ void UnclosePeriod() {
 
   g.ErrorFlag = 0;
   g.UncloseRecalc = 0;
+  NoteCompanyChange(UncloseWords(last));
   RefreshCompanyListEntry();
   RunCaptionRefresh();
   if (g.QuietMode != 1) MsgBox(UnclosedText(last), vbOKOnly + vbInformation, "UNCLOSE PERIOD END");

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "controls/brmeter/meter.h"
+#include "core/files/company_stamp.h"
 #include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -26,6 +27,7 @@
 #include "platform/grid/workbook_grid.h"
 #include "platform/print/printing.h"
 #include "platform/ui/events.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/look_only_notice.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
@@ -315,6 +317,11 @@ void frmIpicData::Command4_Click() { ExitToIpicMenu(); }
 
 void frmIpicData::Command3_Click() {
   if (running_) return;
+  // The Start and the run change the company (a period's label, the LIFO inputs file, the
+  // setup, pools): every other screen of it goes first, each asked about what it holds, and
+  // any screen loaded before refuses its save after.
+  if (!EndCompanyScreensFor(kIpicRunWords, "IPIC INDEX CALCULATION", {this, Forms::Find<frmIpicMenu>()})) return;
+  NoteCompanyChange(kIpicRunWords);
   SetCommandsEnabled(false);
   SetStartEnabled(false);
   QPointer<frmIpicData> alive(this);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/engine/period_close.h"
+#include "core/files/company_stamp.h"
 #include "core/files/company_transaction.h"
 #include "core/files/look_only.h"
 #include "core/log/problem_log.h"
@@ -236,6 +237,9 @@ void frmIpicRpts::Command3_Click() {
   // inputs file and what Screen 3 opens on next as any close does: the run's inputs are
   // spent once their period is closed.
   const Integer closedBefore = g.PeriodsClosed;
+  if (!EndCompanyScreensFor(CloseWords(static_cast<Integer>(closedBefore + 1)), "CLOSE PERIOD END",
+                            {this, Forms::Find<frmIpicMenu>()}))
+    return;
   g.QuietMode = 0;
   ClosePeriod();
   if (g.PeriodsClosed == closedBefore) return;

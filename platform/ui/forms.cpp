@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/basic/dialogs.h"
+#include "platform/basic/screen_leaving.h"
 #include "platform/ui/events.h"
 #include "platform/ui/open_entry.h"
 #include "platform/ui/qt_text.h"
@@ -343,14 +345,27 @@ void Forms::UnloadAll() {
   }
 }
 
-bool Forms::UnloadWorkScreens() {
+bool Forms::UnloadWorkScreens(const std::vector<const Form*>& staying) {
   std::vector<QPointer<Form>> forms;
   for (auto& [type, form] : Reg().loaded)
-    if (!form->CloseBoxEndsProgram()) forms.emplace_back(form);
+    if (!form->CloseBoxEndsProgram() && std::find(staying.begin(), staying.end(), form) == staying.end())
+      forms.emplace_back(form);
   for (const QPointer<Form>& form : forms) {
     if (form && form->loaded_ && !Unload(form)) return false;
   }
   return true;
+}
+
+bool EndCompanyScreensFor(const String& road, const String& title, const std::vector<const Form*>& staying) {
+  {
+    const EndingScreensFor ending(road);
+    if (Forms::UnloadWorkScreens(staying)) return true;
+  }
+  MsgBox("Nothing was changed: " + road + " was not started, because a screen of the company was kept open with " +
+             "entries not saved, and " + road + " would change what that screen was loaded from.\r\n\r\n" +
+             "Save the entries or leave that screen, then try again.",
+         vbOKOnly + vbExclamation, title);
+  return false;
 }
 
 std::vector<Form*> Forms::Loaded() {

@@ -106,6 +106,13 @@ class Form : public QWidget {
   QList<QMenu*> menus_;
 };
 
+// Before `road` ("the close of 12/31/2016") changes the open company's files or period, every
+// screen of the company but `staying` (those the road runs on) is ended as its own exit ends it,
+// asking about entries not saved and naming the road (RoadEndingScreens). True when none is
+// left; false when the user kept one: the road is refused, told under `title`, and nothing has
+// been changed.
+bool EndCompanyScreensFor(const String& road, const String& title, const std::vector<const Form*>& staying = {});
+
 // Places a child screen shown at its own size (not maximised) over the screens' area, the
 // way the program's dialogs stand over the screen they were opened from: centred across,
 // and down by 1/`fromTop` of the room left (2: centred). Nothing for a screen without a
@@ -151,8 +158,9 @@ class Forms {
   static bool Unload(Form* form);
   // Unloads every loaded screen whose close box does not end the program (the screens a
   // company is worked on in, shown or hidden), each as Unload does: its open entry ended,
-  // its Form_Unload asked. False, at the first screen kept, when one cancelled.
-  static bool UnloadWorkScreens();
+  // its Form_Unload asked. False, at the first screen kept, when one cancelled. `staying`: the
+  // screens the road that asks runs on, left loaded.
+  static bool UnloadWorkScreens(const std::vector<const Form*>& staying = {});
   // Unloads every loaded screen without asking them (Form_Unload does not run).
   static void UnloadAll();
   static std::vector<Form*> Loaded();

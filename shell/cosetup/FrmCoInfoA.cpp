@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "core/files/company_setup.h"
+#include "core/files/company_stamp.h"
 #include "core/files/company_transaction.h"
 #include "core/files/file_result.h"
 #include "core/files/look_only.h"
@@ -667,6 +668,8 @@ void FrmCoInfoA::cmdContinuea_Click() {
     if (MsgBox(question, vbYesNo + vbCritical, "ENTER POOL DATA") == vbYes) return;
   }
 
+  // The save changes what every other screen of the company was loaded from: they go first.
+  if (!EndCompanyScreensFor(kSetupSaveWords, kNotSavedTitle, {this})) return;
   // Everything is taken, then written; a failed write puts the company back as it was
   // (the writer has shown why) and the screen stays with what the user typed.
   const CompanySetupSnapshot before;
@@ -686,6 +689,7 @@ void FrmCoInfoA::cmdContinuea_Click() {
     LogTrace(" FrmCoInfoA Main Menu: coinfow.dat not written; the screen stays open");
     return;
   }
+  NoteCompanyChange(kSetupSaveWords);
   g.HoldGetCoinfoWhereFrom = "frmCoInfoA-1";
   if (!ReadCompanySetup().ok) LogTrace(" FrmCoInfoA Main Menu: coinfow.dat written but not read back");
 

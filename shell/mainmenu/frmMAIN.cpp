@@ -15,6 +15,7 @@
 
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
+#include "core/files/company_stamp.h"
 #include "core/files/company_transaction.h"
 #include "core/files/ipic_info.h"
 #include "core/files/look_only.h"
@@ -735,11 +736,14 @@ void frmMAIN::Command11_Click() {
 
 void frmMAIN::Command9_Click() {
   if (!NextPeriodExists()) return;
+  // The close changes what every screen of the company was loaded from: they go first.
+  if (!EndCompanyScreensFor(CloseWords(static_cast<Integer>(g.PeriodsClosed + 1)), "CLOSE PERIOD END")) return;
   ClosePeriod();
   ApplyPanel();  // the IPIC panel's reserve is that of the last period now closed
 }
 
 void frmMAIN::Command10_Click() {
+  if (!EndCompanyScreensFor(UncloseWords(g.PeriodsClosed), "UNCLOSE PERIOD END")) return;
   UnclosePeriod();
   ApplyPanel();
 }
@@ -752,7 +756,7 @@ void frmMAIN::Command6_Click() {
   // This company's screens go first, each asked as its own exit asks (one hidden with its
   // changes unsaved too): the next company never finds another's sheet on them. One the
   // user keeps keeps this company and the main menu.
-  if (!Forms::UnloadWorkScreens()) return;
+  if (!EndCompanyScreensFor(kCompanyChangeWords, "COMPANY SELECTION")) return;
   Forms::Unload(this);
   if (g.PeriodsChanged != 0) {
     // A close, unclose or rename happened: the start screen searches the folders anew.

@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "core/files/company_setup.h"
+#include "core/files/company_stamp.h"
 #include "core/files/company_transaction.h"
 #include "core/log/problem_log.h"
 #include "core/startup/sysinfo.h"
@@ -22,6 +23,7 @@
 #include "platform/kestrix/kestrix.h"
 #include "platform/basic/dialogs.h"
 #include "platform/ui/events.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
@@ -53,6 +55,9 @@ String FolderOfFile(const String& file) {
 
 // The multi-folder batch, through the hook the batch registers (nothing before).
 void ShowBatch() {
+  // The batch closes companies' periods, the open one's among them: a screen of that company
+  // still open (the data path chosen from its main menu) goes first.
+  if (!EndCompanyScreensFor(kCompanyChangeWords, "COMPANY SELECTION")) return;
   if (const auto show = CurrentCompanySelectionHooks().show_batch) show();
 }
 
@@ -318,6 +323,8 @@ void frmCoSelect::Command1_Click() {
     Newco_Click();
     return;
   }
+  // The screens of the company open before (the data path chosen from its main menu) go first.
+  if (!EndCompanyScreensFor(kCompanyChangeWords, "COMPANY SELECTION")) return;
   RunLeaveCompanySteps();  // the open company's unfinished work, before its folder is left
   g.WherePath = WithTrailingSeparator(g.HoldFoundPath(entry));
   g.DiskDriveDefault = g.WherePath;
@@ -359,6 +366,10 @@ void frmCoSelect::Command2_Click() {
                ". No new company is set up there, as the folder may hold one already. Choose its setup file as "
                "the folder spells it, or ask for the folder to be made one you may list.",
            vbOKOnly + vbExclamation, "COMPANY NOT OPENED");
+    MakeProgramFolderCurrent();
+    return;
+  }
+  if (!EndCompanyScreensFor(kCompanyChangeWords, "COMPANY SELECTION")) {
     MakeProgramFolderCurrent();
     return;
   }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/files/company_stamp.h"
 #include "core/log/problem_log.h"
 #include "core/startup/sysinfo.h"
 #include "core/state/shared_state.h"
@@ -16,6 +17,7 @@
 #include "platform/kestrix/kestrix.h"
 #include "platform/basic/dialogs.h"
 #include "platform/ui/events.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/show_help.h"
@@ -234,6 +236,8 @@ void frmSysInfo::cmdContinuea_Click() {
       MsgBox(check.message, vbOKOnly, check.title);
       return;
     }
+    // The open company is left for a new search: its screens go first.
+    if (!EndCompanyScreensFor(kCompanyChangeWords, "COMPANY SELECTION")) return;
     RunLeaveCompanySteps();  // a new search follows: the open company is left
     g.HoldSysInfoData = folder;
     RememberDataFolder(folder);

@@ -534,6 +534,8 @@ TEST_F(CompanyChangeExitsTest, TheScreensOfTheCompanyBeforeGoFirst) {
     ASSERT_FALSE(ucc->Visible());
     if (unsaved) {
       dialogs.ExpectMsgBox(kExitQuestionTitle, TextMatch::Any(), vbNo);
+      dialogs.ExpectMsgBox("COMPANY SELECTION", TextMatch::Contains("the change to another company was not started"),
+                           vbOK);
       menu->Command6_Click();  // Select different company
       EXPECT_EQ(dialogs.Remaining(), 0u);
       EXPECT_EQ(Forms::Find<frmMAIN>(), menu);  // the company and its main menu stay

@@ -704,7 +704,10 @@ TEST_F(frmScreen3Test, ExitWithoutSavingAsksOnlyAfterAnEntryWithNoAsTheDefault) 
   s = Open();
   ASSERT_NE(s, nullptr);
   ASSERT_TRUE(s->Book().UserEdit(9, 4, "2222"));
-  dialogs_.ExpectMsgBox("Exit without saving file", "Are you sure you want to Exit without saving file?", vbNo,
+  dialogs_.ExpectMsgBox("Exit without saving file",
+                        "Screen 3 (12/31/2009) holds entries not saved in current.prn.\r\n\r\n"
+                        "Are you sure you want to Exit without saving file?",
+                        vbNo,
                         vbYesNo + vbDefaultButton2);
   s->Command4_Click();
   EXPECT_TRUE(Forms::IsLoaded<frmScreen3>());
@@ -734,7 +737,10 @@ TEST_F(frmScreen3Test, ExitMenuAndCloseButtonAskBeforeDroppingTypedInputs) {
   ASSERT_NE(s, nullptr);
   const std::string before = Bytes("current.prn");
   ASSERT_TRUE(s->Book().UserEdit(9, 4, "2222"));
-  dialogs_.ExpectMsgBox("Exit without saving file", "Are you sure you want to Exit without saving file?", vbNo,
+  dialogs_.ExpectMsgBox("Exit without saving file",
+                        "Screen 3 (12/31/2009) holds entries not saved in current.prn.\r\n\r\n"
+                        "Are you sure you want to Exit without saving file?",
+                        vbNo,
                         vbYesNo + vbDefaultButton2);
   s->Exit_Click();
   EXPECT_TRUE(Forms::IsLoaded<frmScreen3>());

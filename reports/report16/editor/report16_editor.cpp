@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/files/company_stamp.h"
 #include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/files/look_only.h"
@@ -11,6 +12,8 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "platform/basic/screen_leaving.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report16/editor/alt_display.h"
@@ -54,6 +57,7 @@ Report16Editor::~Report16Editor() {
 }
 
 void Report16Editor::SheetsBuilt() {
+  loadedFrom_ = TakeCompanyStamp();
   settled_.clear();
   typed_.clear();
   stored_.clear();
@@ -215,6 +219,12 @@ SaveNewDataOutcome Report16Editor::SaveNewData_Click() { return SaveNewData(Shee
 SaveNewDataOutcome Report16Editor::SaveNewData(Long typedSheet) {
   // A company that can only be looked at is refused before any calculation or question.
   if (RefusedAsReadOnly(kSaveNewDataTitle)) {
+    Changed();
+    return SaveNewDataOutcome::Failed;
+  }
+  // A history loaded before a close, an unclose or another change of the company would be
+  // written over the company as it is now.
+  if (RefusedAsLoadedBefore(loadedFrom_, config_.reportName + "'s Edit Data Mode", kSaveNewDataTitle)) {
     Changed();
     return SaveNewDataOutcome::Failed;
   }
@@ -458,8 +468,14 @@ bool Report16Editor::ReadyForPrint(const std::vector<Long>& sheets) {
 }
 
 Report16Editor::LeaveAnswer Report16Editor::AskToSaveBeforeLeaving() {
-  const int answer = MsgBox("Do you want to save modified data before exiting screen?", vbYesNoCancel + vbQuestion,
-                            kUnsavedHistoryTitle);
+  const String what = pendingPool_ > 0 || typed_.empty()
+                          ? "the history of pool " + CStr(pendingPool_)
+                          : "entries on sheet " + Trim(grid_.SheetName(*typed_.begin()));
+  const String file = FileMayExist(g.DiskDriveDefault + kLayerHistoryFileName) ? kLayerHistoryFileName : kBhistFileName;
+  const String unsaved =
+      config_.reportName + "'s Edit Data Mode holds " + what + " not saved in " + g.DiskDriveDefault + file + ".";
+  const int answer = MsgBox(ScreenLeavingQuestion(unsaved, "Do you want to save modified data before exiting screen?"),
+                            vbYesNoCancel + vbQuestion, kUnsavedHistoryTitle);
   if (answer == vbYes) {
     g.SelectedPeriod = 0;
     return LeaveAnswer::Save;

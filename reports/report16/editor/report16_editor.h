@@ -25,6 +25,7 @@
 #include <set>
 #include <vector>
 
+#include "core/files/company_stamp.h"
 #include "platform/basic/types.h"
 #include "reports/report16/editor/history_calculate.h"
 #include "reports/report16/logic/pool_history_config.h"
@@ -200,6 +201,7 @@ class Report16Editor {
   // The build hid the editing menus: no edit or paste brings them back on this screen.
   bool editingHidden_ = false;
   bool unsaved_ = false;
+  CompanyStamp loadedFrom_;  // the company the sheets were built from
   Integer pendingPool_ = 0;
   Long pendingSheet_ = 0;
   // The calculated history's layers do not balance: the message of the totals check

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/engine/pool_layers.h"
+#include "core/files/company_stamp.h"
 #include "core/files/company_transaction.h"
 #include "core/files/layer_history.h"
 #include "core/log/problem_log.h"
@@ -245,6 +246,7 @@ RebaseResult UpdateBaseYear(Integer s) {
                       "). The history files have been put back as they were before the rebase.");
   }
   result.outcome = RebaseOutcome::Rebased;
+  NoteCompanyChange(RebaseWords(s));
   return result;
 }
 

@@ -5,14 +5,17 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "core/files/company_stamp.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/ui/events.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/qt_text.h"
 #include "reports/report16/rebase/base_year_rebase.h"
 #include "reports/report16/yearselect/report16_opener.h"
+#include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/menu_targets.h"
 #include "shell/logic/report_buttons.h"
 
@@ -120,6 +123,9 @@ void PeriodSelectionForm::Command1Steps() {
   selected = MatchSelectedPeriod(ComboText(), selected);
 
   if (g.RebaseMode == 1 && variant.rebaseAllowed) {
+    // The rebase rewrites the history every other screen of the company was loaded from:
+    // they go first, but for the company setup it was chosen on.
+    if (!EndCompanyScreensFor(RebaseWords(selected), kRebaseWindowCaption, {this, Forms::Find<FrmCoInfoA>()})) return;
     const RebaseResult result = UpdateBaseYear(selected);
     if (result.outcome == RebaseOutcome::Refused || result.outcome == RebaseOutcome::Failed) {
       g.ErrorFlag = 1;  // the screen stays open for another choice

@@ -349,7 +349,7 @@ TEST_F(Report15ScreenTest, AltDisplayMainMenuQuestionAndPrinting) {
   report->Editor().Edited();  // an entry typed on the pool's sheet and not saved
   ScriptedDialogs dialogs;
   dialogs.ExpectMsgBox("History data has been changed but not saved!",
-                       "Do you want to save modified data before exiting screen?", vbNo,
+                       TextMatch::Contains(" not saved in "), vbNo,
                        vbYesNoCancel + vbQuestion);
   report->Command2->click();
   EXPECT_FALSE(Forms::IsLoaded<frmrpt15>());
@@ -610,7 +610,7 @@ TEST_F(Report15ScreenTest, HistoryEditorRoutesOnBothReports) {
       case Then::MainMenu:
         if (c.thenAnswer != 0)
           dialogs.ExpectMsgBox("History data has been changed but not saved!",
-                               "Do you want to save modified data before exiting screen?", c.thenAnswer,
+                               TextMatch::Contains(" not saved in "), c.thenAnswer,
                                vbYesNoCancel + vbQuestion);
         report->Command2->click();
         break;

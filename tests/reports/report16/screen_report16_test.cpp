@@ -231,13 +231,13 @@ TEST_F(Report16ScreenTest, ReturnWithUnsavedHistoryAsksFirst) {
   ScriptedDialogs dialogs;
   // Cancel stays on the screen with the history still waiting; No leaves it.
   dialogs.ExpectMsgBox("History data has been changed but not saved!",
-                       "Do you want to save modified data before exiting screen?", vbCancel,
+                       TextMatch::Contains(" not saved in "), vbCancel,
                        vbYesNoCancel + vbQuestion);
   screen->ReturnToMainMenu();
   EXPECT_TRUE(Forms::IsLoaded<frmRpt16>());
   EXPECT_TRUE(screen->Editor().Menus().saveNewData);
   dialogs.ExpectMsgBox("History data has been changed but not saved!",
-                       "Do you want to save modified data before exiting screen?", vbNo,
+                       TextMatch::Contains(" not saved in "), vbNo,
                        vbYesNoCancel + vbQuestion);
   screen->ReturnToMainMenu();
   EXPECT_FALSE(Forms::IsLoaded<frmRpt16>());

@@ -345,7 +345,7 @@ TEST_F(CommandsTest, ExportAndReturnOfferToSaveTheCalculatedHistoryFirst) {
     // Cancel: the screen stays, the calculated history still waits.
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("History data has been changed but not saved!",
-                         "Do you want to save modified data before exiting screen?", vbCancel,
+                         TextMatch::Contains(" not saved in "), vbCancel,
                          vbYesNoCancel + vbQuestion);
     EXPECT_TRUE(editor_->KeepScreenForUnsavedHistory());
   }
@@ -354,7 +354,7 @@ TEST_F(CommandsTest, ExportAndReturnOfferToSaveTheCalculatedHistoryFirst) {
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox("History data has been changed but not saved!",
-                         "Do you want to save modified data before exiting screen?", vbNo, vbYesNoCancel + vbQuestion);
+                         TextMatch::Contains(" not saved in "), vbNo, vbYesNoCancel + vbQuestion);
     EXPECT_FALSE(editor_->KeepScreenForUnsavedHistory());
   }
   EXPECT_FALSE(editor_->Menus().saveNewData);
@@ -388,7 +388,7 @@ TEST_F(CommandsTest, ClosingWithUnsavedHistoryOffersToSaveItFirst) {
     {
       ScriptedDialogs dialogs;
       dialogs.ExpectMsgBox("History data has been changed but not saved!",
-                           "Do you want to save modified data before exiting screen?", c.answer,
+                           TextMatch::Contains(" not saved in "), c.answer,
                            vbYesNoCancel + vbQuestion);
       EXPECT_EQ(editor_->MayCloseWithUnsavedHistory(), c.mayClose);
     }

@@ -238,7 +238,7 @@ TEST_F(HistoryRoadTest, MainMenuYesSavesTheHistoryAndKeepsTheScreen) {
     // Whatever was answered, the calculation waits on the screen to be saved.
     ASSERT_TRUE(report->SaveNewData->isEnabled());
     EXPECT_EQ(report->Book().NumberRC(7, 2), 1500);
-    dialogs.ExpectMsgBox(kUnsavedHistoryTitle, "Do you want to save modified data before exiting screen?", step.save,
+    dialogs.ExpectMsgBox(kUnsavedHistoryTitle, TextMatch::Contains(" not saved in "), step.save,
                          vbYesNoCancel + vbQuestion);
     if (step.overwrite != 0)
       dialogs.ExpectMsgBox(TextMatch::Contains("history already exists"),

@@ -1,0 +1,24 @@
+#include "platform/basic/screen_leaving.h"
+
+namespace tw {
+
+namespace {
+String& Road() {
+  static String road;
+  return road;
+}
+constexpr const char* kParagraph = "\r\n\r\n";
+}  // namespace
+
+const String& RoadEndingScreens() { return Road(); }
+
+EndingScreensFor::EndingScreensFor(const String& road) : before_(Road()) { Road() = road; }
+EndingScreensFor::~EndingScreensFor() { Road() = before_; }
+
+String ScreenLeavingQuestion(const String& unsaved, const String& question) {
+  String text;
+  if (!Road().empty()) text = "Before " + Road() + ", every open screen of the company is left." + kParagraph;
+  return text + unsaved + kParagraph + question;
+}
+
+}  // namespace tw
