@@ -294,6 +294,7 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget
   // Large enough that the list shows each file's size, type and date beside its name.
   d->setViewMode(QFileDialog::Detail);
   d->resize(kFileDialogWidth, kFileDialogHeight);
+  KeepDialogOnScreen(d.get());  // smaller on a small screen, its buttons on it
   // The list's Size, Type and Date columns as wide as what they show, the name taking the
   // rest (the columns otherwise keep narrow default widths that cut their texts).
   if (auto* list = d->findChild<QTreeView*>(QStringLiteral("treeView"))) {
@@ -334,6 +335,40 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget
     if (auto* view = d->findChild<QAbstractItemView*>(QLatin1String(list))) new EnterInListPressesAccept(d.get(), view);
   return d;
 }
+
+void FitDialogToScreen(QWidget* dialog, const QRect& available) {
+  const QSize over = (dialog->frameGeometry().size() - available.size()).expandedTo(QSize(0, 0));
+  if (over.width() > 0 || over.height() > 0) dialog->resize(dialog->size() - over);
+}
+
+namespace {
+// Fits its dialog to the screen's free area whenever it is shown or resized (KeepDialogOnScreen).
+class OnScreen : public QObject {
+ public:
+  explicit OnScreen(QWidget* dialog) : QObject(dialog), dialog_(dialog) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == dialog_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize)) Keep();
+    return false;
+  }
+
+ private:
+  void Keep() {
+    QScreen* screen = dialog_->screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect available = screen->availableGeometry();
+    FitDialogToScreen(dialog_, available);
+    const QRect frame = dialog_->frameGeometry();
+    if (available.contains(frame)) return;
+    const int x = std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
+    const int y = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
+    dialog_->move(x, y);
+  }
+  QWidget* dialog_;
+};
+}  // namespace
+
+void KeepDialogOnScreen(QWidget* dialog) { dialog->installEventFilter(new OnScreen(dialog)); }
 
 QWidget* DialogParent() {
   if (QWidget* w = QApplication::activeModalWidget()) return w;
