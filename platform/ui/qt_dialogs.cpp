@@ -23,6 +23,7 @@
 #include <QSpacerItem>
 #include <QTreeView>
 
+#include "platform/fs/path.h"
 #include "platform/ui/qt_text.h"
 
 namespace tw {
@@ -94,11 +95,16 @@ class EnterInListPressesAccept : public QObject {
 // A file dialog in which a folder's path typed in the name field and taken by Open or Enter
 // goes into that folder and leaves the name field with the proposed name (empty when none),
 // as going into it from the list does: the path left in the field would grey out Open there,
-// and Enter would then do nothing.
+// and Enter would then do nothing. A Save As that asks before replacing a file asks it
+// itself, through the dialog service, about the file the writer would replace: an entry at
+// the name in any letter case ("NOTES.TXT" typed beside Notes.txt replaces Notes.txt), named
+// as the folder spells it (Qt's own question sees the exact name only); No leaves the dialog
+// open for another name.
 class TypedFolderGoesIn : public QFileDialog {
  public:
   TypedFolderGoesIn(QWidget* parent, const QString& caption) : QFileDialog(parent, caption) {}
   void SetProposedName(const QString& bare) { proposed_ = bare; }
+  void SetAskBeforeReplacing(bool ask) { askBeforeReplacing_ = ask; }
 
   void accept() override {
     auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -112,11 +118,26 @@ class TypedFolderGoesIn : public QFileDialog {
         return;
       }
     }
+    if (askBeforeReplacing_ && acceptMode() == QFileDialog::AcceptSave && !MayReplaceChosenFile()) return;
     QFileDialog::accept();
   }
 
  private:
+  // False when the user keeps the file already at the name chosen (in any letter case).
+  bool MayReplaceChosenFile() {
+    const QStringList files = selectedFiles();
+    if (files.isEmpty()) return true;
+    const QFileInfo chosen(files.front());
+    const QString folder = QDir::toNativeSeparators(chosen.absolutePath());
+    if (!FitsProgramText(folder) || !FitsProgramText(chosen.fileName())) return true;  // refused after the dialog
+    const String onDisk = FindEntryNoCase(FromQString(folder), FromQString(chosen.fileName()));
+    if (onDisk.empty()) return true;
+    return MsgBox("The folder " + FromQString(folder) + " already holds " + onDisk + ".\r\n\r\nReplace it?",
+                  vbYesNo + vbQuestion + vbDefaultButton2, "Replace " + onDisk + "?") == vbYes;
+  }
+
   QString proposed_;
+  bool askBeforeReplacing_ = false;
 };
 
 QString QtPath(const String& path) {
@@ -278,7 +299,9 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget
   if (r.kind == FileDialogKind::Save) {
     d->setAcceptMode(QFileDialog::AcceptSave);
     d->setFileMode(QFileDialog::AnyFile);
-    d->setOption(QFileDialog::DontConfirmOverwrite, (r.flags & kFileOverwritePrompt) == 0);
+    // Never Qt's own question (exact names only, past the dialog service): the dialog's own.
+    d->setOption(QFileDialog::DontConfirmOverwrite, true);
+    goesIn->SetAskBeforeReplacing((r.flags & kFileOverwritePrompt) != 0);
   } else {
     d->setAcceptMode(QFileDialog::AcceptOpen);
     // As the system dialog does, Open takes a typed name of a file not there yet unless the
