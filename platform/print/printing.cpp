@@ -551,8 +551,9 @@ std::string PdfBytes(const WorkbookGrid& grid, const std::vector<Long>& sheets, 
 // after the question (JudgePdfFile; PdfFileKept otherwise). The pages are drawn in memory; a
 // folder renamed or moved to the folder's name meanwhile (while the question stood) is
 // refused naming it; the bytes are written by AtomicWriteFile through the folder held, which
-// checks the place again as it writes. Returns the file written (the earlier file's spelling
-// when it replaced one).
+// checks the place again as it writes; a new file gets the permissions the rule names
+// (AtomicWriteFileLike). Returns the file written (the earlier file's spelling when it
+// replaced one).
 String WritePdfFile(const WorkbookGrid& grid, const std::vector<Long>& sheets, const String& target,
                     const HeldFolder* chosen, std::vector<String>& cut_texts, bool& replaced) {
   if (const PrintFileRule& rule = Rule(); rule.fileRefusal) {
@@ -569,7 +570,8 @@ String WritePdfFile(const WorkbookGrid& grid, const std::vector<Long>& sheets, c
   if (bytes.empty()) RaiseError(kErrPathFileAccess, "The PDF file cannot be written: " + file);
   RefuseAnotherFolderAtItsName(folder, held);
   const FilesThroughHeldFolder through(folder, held);
-  AtomicWriteFile(file, bytes);
+  const PrintFileRule& rule = Rule();
+  AtomicWriteFileLike(file, bytes, rule.permissionsLike ? rule.permissionsLike(file) : String());
   return file;
 }
 

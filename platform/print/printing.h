@@ -106,6 +106,9 @@ struct PrintFileRule {
   std::function<String(const String& folder, const String& what)> folderRefusal;
   // The folder a print dialog or the PDF folder chooser starts in instead of `folder`.
   std::function<String(const String& folder)> start;
+  // The file whose read and write permissions a new PDF file `file` gets, as the files of the
+  // company it was printed for have them ("" for those of any new file of the user).
+  std::function<String(const String& file)> permissionsLike;
 };
 void SetPrintFileRule(PrintFileRule rule);
 

@@ -414,6 +414,55 @@ struct ScopedPrintFileRule {
   ScopedPrintFileRule& operator=(const ScopedPrintFileRule&) = delete;
 };
 
+// A new PDF file gets the read and write permissions of the file the rule names (the
+// company's setup file), as an office folder's files are shared, whatever the user's own mask
+// for new files; never more than reading and writing, and always the owner's. An earlier PDF
+// replaced keeps its own; without a file named, a new one gets those of any new file.
+TEST(Printing, ANewPdfFileGetsThePermissionsOfTheCompanysFiles) {
+  namespace stdfs = std::filesystem;
+  struct Case {
+    const char* what;
+    int like;     // the mode of the file named (-1: none named)
+    int earlier;  // the mode of an earlier PDF at the name (-1: none)
+    int pdf;      // the PDF's permissions (-1: those of any new file)
+  };
+  const Case cases[] = {{"an office's shared files", 0664, -1, 0664},
+                        {"the user's own files", 0644, -1, 0644},
+                        {"private files", 0600, -1, 0600},
+                        {"a file that runs, and others may write", 0777, -1, 0666},
+                        {"an earlier PDF replaced", 0664, 0640, 0640},
+                        {"no file named", -1, -1, -1}};
+  const mode_t mask = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir office;
+    office.Write("coinfow.dat", "setup");
+    if (c.like >= 0) {
+      ASSERT_EQ(::chmod((office / "coinfow.dat").c_str(), static_cast<mode_t>(c.like)), 0);
+    }
+    stdfs::create_directory(office / "pdfs");
+    if (c.earlier >= 0) {
+      office.Write("pdfs/Report3.pdf", "EARLIER");
+      ASSERT_EQ(::chmod((office / "pdfs/Report3.pdf").c_str(), static_cast<mode_t>(c.earlier)), 0);
+    }
+    ScopedPrintFileRule rule({nullptr, nullptr, nullptr, [&](const String&) {
+                                return c.like >= 0 ? String(office / "coinfow.dat") : String();
+                              }});
+    SetPdfPrintFolder(office / "pdfs");
+    WorkbookGrid g;
+    FillReportSheet(g, 1, "Report 3", 3);
+    g.SetPrintJobName("Report3");
+    ScriptedDialogs dialogs;
+    if (c.earlier >= 0) dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains("already holds Report3.pdf"), vbYes);
+    EXPECT_EQ(PrintWorkbook(g, false, false), office / "pdfs/Report3.pdf");
+    ResetPrinterChoice();
+    EXPECT_EQ(office.Read("pdfs/Report3.pdf").rfind("%PDF", 0), 0u);
+    const auto perms = static_cast<int>(stdfs::status(office / "pdfs/Report3.pdf").permissions()) & 07777;
+    EXPECT_EQ(perms, c.pdf >= 0 ? c.pdf : 0644);
+  }
+  ::umask(mask);
+}
+
 // A PDF file is written only where the program's writer writes, by both roads that name one:
 // the PDF folder of a run's printer choice and the print dialog's print to a file. A link at
 // the name to a file outside the folder, a folder or a pipe there is refused, naming the file,
@@ -449,7 +498,7 @@ TEST(Printing, APdfFileIsWrittenOnlyWhereTheWriterWritesByEitherRoad) {
                                          ? what + " may not go to " + file + "."
                                          : String();
                             },
-                            nullptr, nullptr});
+                            nullptr, nullptr, nullptr});
   for (const bool dialog : {false, true}) {
     for (const Place& place : places) {
       SCOPED_TRACE(std::string(dialog ? "the print dialog's file, " : "the PDF folder, ") + place.what);
@@ -506,7 +555,7 @@ TEST(PrintDialog, ProposesItsFileWhereTheRuleStartsAndACancelPrintsNothing) {
   const String outside = dir / "outside";
   std::filesystem::create_directories(company);
   std::filesystem::create_directories(outside);
-  ScopedPrintFileRule rule({nullptr, nullptr, [&](const String& folder) { return folder == company ? outside : folder; }});
+  ScopedPrintFileRule rule({nullptr, nullptr, [&](const String& folder) { return folder == company ? outside : folder; }, nullptr});
   SetPrintFileFolder([&] { return company; });
   WorkbookGrid g;
   FillReportSheet(g, 1, "Report 3", 3);
@@ -541,7 +590,8 @@ TEST(Printing, ThePdfFolderChooserStartsWhereTheRuleSaysAndAsksAgainForARefusedF
                             [&](const String& folder, const String& what) {
                               return folder == company ? what + " may not go to " + folder + "." : String();
                             },
-                            [&](const String& folder) { return folder == company ? outside : folder; }});
+                            [&](const String& folder) { return folder == company ? outside : folder; },
+                            nullptr});
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
@@ -744,7 +794,7 @@ TEST(PrintDialog, TheRealDialogLeavesTheFileToTheProgramWhichRefusesBeforeItAsks
     CurrentDirectoryGuard cwd;
     SetCurrentDirectory(elsewhere.path());
     const test_support::UserHomeFolder home(elsewhere.path());
-    ScopedPrintFileRule rule({nullptr, nullptr, nullptr});
+    ScopedPrintFileRule rule({nullptr, nullptr, nullptr, nullptr});
     SetPrintFileFolder([&] { return String(company.path()); });
     WorkbookGrid g;
     FillReportSheet(g, 1, "Report 3", 3);
