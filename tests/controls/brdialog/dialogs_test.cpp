@@ -495,32 +495,46 @@ TEST_F(Dialogs, PrintDialogWithoutPrintersOffersPdfOutput) {
   EXPECT_EQ(GetProperty(*c, 22).ToText(), "/home/user/Report \xE9t\xE9.pdf");
 }
 
-// The real print and print setup dialogs get a Help button with PD_SHOWHELP (0x800), and it
-// raises the Help event; without the bit there is none.
-class HelpPressingService : public DialogService {
+// Runs a control's real dialog, and acts in it as a user once it shows (Act, given the modal
+// dialog); every message box is answered with `answer` and noted.
+class RealControlDialogs : public DialogService {
  public:
-  bool pressHelp = true;
-  int helpButtons = 0;
+  int answer = vbOK;
+  std::vector<std::string> boxes;
 
  protected:
-  int DoMsgBox(const String&, int, const String&) override { return vbOK; }
+  virtual void Act(QWidget* dialog) = 0;
+  int DoMsgBox(const String& prompt, int, const String&) override {
+    boxes.push_back(prompt);
+    return answer;
+  }
   String DoInputBox(const String&, const String&, const String&) override { return String(); }
   FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
   ControlDialogResult DoControlDialog(const ControlDialogRequest& request) override {
     ControlDialogResult result;
     result.answer = request.values;
     QTimer::singleShot(0, [this] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (!w) return;
-      if (auto* box = w->findChild<QDialogButtonBox*>())
-        if (QPushButton* help = box->button(QDialogButtonBox::Help)) {
-          ++helpButtons;
-          help->click();
-        }
-      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+      if (QWidget* w = QApplication::activeModalWidget()) Act(w);
     });
     result.ok = request.show(result.answer);
     return result;
+  }
+};
+
+// The real print and print setup dialogs get a Help button with PD_SHOWHELP (0x800), and it
+// raises the Help event; without the bit there is none.
+class HelpPressingService : public RealControlDialogs {
+ public:
+  int helpButtons = 0;
+
+ protected:
+  void Act(QWidget* w) override {
+    if (auto* box = w->findChild<QDialogButtonBox*>())
+      if (QPushButton* help = box->button(QDialogButtonBox::Help)) {
+        ++helpButtons;
+        help->click();
+      }
+    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
   }
 };
 
@@ -542,43 +556,29 @@ TEST_F(Dialogs, PrintDialogsShowHelpWithTheirFlag) {
 
 // The user at the control's real print dialog: takes "Print to File (PDF)", types `typed`
 // and presses OK; a dialog still open after that (the name refused, or the earlier file kept)
-// is cancelled. Every box goes through the service: noted, and answered `answer`.
-class PrintToFileUser : public DialogService {
+// is cancelled.
+class PrintToFileUser : public RealControlDialogs {
  public:
   QString typed;
-  int answer = vbNo;
-  std::vector<std::string> boxes;
   bool stayedOpen = false;
 
  protected:
-  int DoMsgBox(const String& prompt, int, const String&) override {
-    boxes.push_back(prompt);
-    return answer;
-  }
-  String DoInputBox(const String&, const String&, const String&) override { return String(); }
-  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
-  ControlDialogResult DoControlDialog(const ControlDialogRequest& request) override {
-    ControlDialogResult result;
-    result.answer = request.values;
-    QTimer::singleShot(0, [this] {
-      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) return;
-      auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-      auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
-      if (printers == nullptr || field == nullptr || buttons == nullptr) {
-        ADD_FAILURE() << "the print dialog has not the form the program drives";
-        dialog->reject();
-        return;
-      }
-      printers->setCurrentIndex(printers->count() - 1);  // Print to File (PDF)
-      field->setText(typed);
-      buttons->button(QDialogButtonBox::Ok)->click();
-      stayedOpen = dialog->isVisible();
-      if (stayedOpen) dialog->reject();
-    });
-    result.ok = request.show(result.answer);
-    return result;
+  void Act(QWidget* w) override {
+    auto* dialog = qobject_cast<QPrintDialog*>(w);
+    if (dialog == nullptr) return;
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    if (printers == nullptr || field == nullptr || buttons == nullptr) {
+      ADD_FAILURE() << "the print dialog has not the form the program drives";
+      dialog->reject();
+      return;
+    }
+    printers->setCurrentIndex(printers->count() - 1);  // Print to File (PDF)
+    field->setText(typed);
+    buttons->button(QDialogButtonBox::Ok)->click();
+    stayedOpen = dialog->isVisible();
+    if (stayedOpen) dialog->reject();
   }
 };
 
