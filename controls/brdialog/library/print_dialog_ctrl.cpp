@@ -51,9 +51,9 @@ std::atomic<int32_t> g_nextPrinterObject{0};
 
 // The print dialog's print to the file `typed` (a relative name in the folder of the file it
 // proposed, `proposed`), judged as every print to a file is (JudgePdfFile): `file` gets it,
-// as it lies on disk when it replaces an earlier one. A name the program cannot keep or the
-// writer refuses is told, and so is kept an earlier file the user keeps: false, so that the
-// dialog stays open for another name.
+// as it lies on disk when it replaces an earlier one. A name the program cannot keep, or one
+// the writer refuses, is told; either, or an earlier file the user keeps, gives false, so
+// that the dialog stays open for another name.
 bool JudgeTypedPrintFile(const QString& typed, const QString& proposed, String& file) {
   if (!FitsProgramText(typed)) {
     MsgBox("The name of the PDF file holds characters this program cannot keep (it keeps names in the Western "
