@@ -1,5 +1,6 @@
 #include "app/screen_registry.h"
 
+#include "core/files/company_setup.h"
 #include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -11,6 +12,8 @@
 #include "ipic/menu/frmIpicMenu.h"
 #include "ipic/menu/frmPPIHistory.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "reports/report15/frmrpt15.h"
@@ -65,6 +68,12 @@ void RegisterProgramScreens() {
                       String noFile;
                       StartSaveOutsideLookOnlyCompany(start, noFile);
                       return start;
+                    },
+                    // A new PDF file is shared as the company's own files are: the setup file's
+                    // permissions (the office group's write where the company's files have it).
+                    [](const String&) {
+                      return Trim(g.DiskDriveDefault).empty() ? String()
+                                                              : JoinPath(g.DiskDriveDefault, kCompanySetupFileName);
                     }});
   // Automated printing's PDF folder chooser starts in the folder chosen last, also after a
   // restart: the options file keeps it.

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
@@ -42,6 +43,17 @@ bool CompanyFolderOrBelow(const String& folder) {
   return SamePath(folder, g.DiskDriveDefault) || !FolderBelowCompany(g.DiskDriveDefault, folder).empty();
 }
 
+// `folder` is a company's folder (it holds a setup file, in any letter case) or lies below one:
+// the open company's or any other client's.
+bool AnyCompanyFolderOrBelow(const String& folder) {
+  if (CompanyFolderOrBelow(folder)) return true;
+  for (String at = ToNativePath(folder); !at.empty(); at = ParentPath(at)) {
+    if (!FindEntryNoCase(at, kCompanySetupFileName).empty()) return true;
+    if (ParentPath(at) == at) break;  // the root
+  }
+  return false;
+}
+
 // The user's documents folder, else the home folder ("" when there is none).
 String UserDocumentsFolder() {
   const char* home = std::getenv("HOME");
@@ -63,7 +75,7 @@ void StartSaveOutsideLookOnlyCompany(String& initialDir, String& fileName) {
   String outside;
   for (const String& folder :
        {named && !nameInside ? namedFolder : String(), LastSaveDialogFolder(), UserDocumentsFolder()}) {
-    if (!folder.empty() && FolderExists(folder) && !CompanyFolderOrBelow(folder)) {
+    if (!folder.empty() && FolderExists(folder) && !AnyCompanyFolderOrBelow(folder)) {
       outside = folder;
       break;
     }

@@ -26,7 +26,8 @@ ReadOnlySave SaveWhileReadOnly(bool changed, const String& title);
 // while the open company can only be looked at, nothing is saved in its folder or a folder
 // below it.
 // A dialog about to start there (`initialDir`, or the folder of the file `fileName` proposes)
-// starts outside instead: in the folder of the proposed file when that lies outside (the
+// starts outside instead, outside every company's folder (one holding a setup file, or below
+// one: never another client's): in the folder of the proposed file when that lies outside (the
 // user's own earlier choice), else where the last of these saves wrote in this run
 // (RememberSaveDialogFolder), else in the user's documents folder (the home folder without
 // one); the proposed file keeps its name. Any other dialog is left as it is.

@@ -45,7 +45,7 @@ const char* DialogKindName(DialogKind kind);
 enum class FileDialogKind { Open, Save };
 
 // Flags of a file dialog request.
-constexpr long kFileOverwritePrompt = 0x2;     // Save As asks before replacing a file
+constexpr long kFileOverwritePrompt = 0x2;     // Save As asks before replacing a file (in any letter case)
 constexpr long kFileAllowMultiSelect = 0x200;  // Open accepts several files
 constexpr long kFileMustExist = 0x1000;        // Open takes only an existing file; without it a name may be typed
 constexpr long kFileChooseFolder = 0x80000;    // Open chooses a folder (the answer is the folder)

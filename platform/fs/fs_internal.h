@@ -110,9 +110,10 @@ std::function<void()>& ReadNativeCheckedHook();
 // Runs the file-change hook of the tests (textfile.h) before a file is replaced or removed.
 void BeforeFileChange(const char* what, const String& path);
 // Writes bytes to a native path through a temporary file in the same folder (NewFile),
-// under `tempName` when given, else under a name of its own.
+// under `tempName` when given, else under a name of its own. A file made anew gets the
+// permission bits `newFileMode` when it is not negative (else those of any new file).
 void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, const String& name,
-                       const std::string& tempName = {});
+                       const std::string& tempName = {}, int newFileMode = -1);
 // The folder held through which the file at `file` (a path of this machine; `given`, the
 // path as the program named it, or "") is reached while a FilesThroughHeldFolder of its
 // folder lives; nullptr otherwise.

@@ -608,15 +608,16 @@ NewFile HeldFolder::WrittenTemporary(const String& name, const std::string& byte
 }
 
 void HeldFolder::Replace(const String& name, const std::string& bytes, const String& tempName,
-                         const String& shownAs) const {
+                         const String& shownAs, int newFileMode) const {
   const String shown = shownAs.empty() ? PathOf(name) : shownAs;
   const std::string n = ToUtf8(name);
   NewFile temp = WrittenTemporary(name, bytes, tempName, shown);
   // The file keeps its permissions, but never the set-user or set-group bit: a file the
   // program writes is data, never a program run as its owner.
   struct stat old {};
-  if (::fstatat(fd_, n.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode) &&
-      ::fchmod(temp.Descriptor(), old.st_mode & 07777 & ~(S_ISUID | S_ISGID)) != 0) {
+  const bool there = ::fstatat(fd_, n.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+  const int mode = there ? static_cast<int>(old.st_mode & 07777 & ~(S_ISUID | S_ISGID)) : newFileMode;
+  if (mode >= 0 && ::fchmod(temp.Descriptor(), static_cast<mode_t>(mode) & 0777) != 0) {
     Raise(ErrorFromErrno(errno), shown);
   }
   BeforeFileChange("replace", shown);

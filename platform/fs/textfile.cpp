@@ -161,11 +161,11 @@ void BeforeFileChange(const char* what, const String& path) {
 }
 
 void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, const String& name,
-                       const std::string& tempName) {
+                       const std::string& tempName, int newFileMode) {
   // The temporary name starts with a dot and holds part of the target's name, so a stray
   // one (after a power cut) is recognisable and never matches the program's patterns.
   if (const HeldFolder* held = HeldFolderOf(native, name)) {
-    held->Replace(FromNative(native.filename().string()), bytes, FromNative(tempName), name);
+    held->Replace(FromNative(native.filename().string()), bytes, FromNative(tempName), name, newFileMode);
     return;
   }
   NewFile temp = NewFile::Beside(native, name, tempName);
@@ -173,8 +173,9 @@ void AtomicWriteNative(const stdfs::path& native, const std::string& bytes, cons
   struct stat old {};
   // As a file written in a folder held: its permissions kept, never the set-user or
   // set-group bit.
-  if (::stat(native.c_str(), &old) == 0 &&
-      ::fchmod(temp.Descriptor(), old.st_mode & 07777 & ~(S_ISUID | S_ISGID)) != 0) {
+  const bool there = ::stat(native.c_str(), &old) == 0;
+  const int mode = there ? static_cast<int>(old.st_mode & 07777 & ~(S_ISUID | S_ISGID)) : newFileMode;
+  if (mode >= 0 && ::fchmod(temp.Descriptor(), static_cast<mode_t>(mode) & 0777) != 0) {
     Raise(ErrorFromErrno(errno), name);
   }
   BeforeFileChange("replace", name);
@@ -283,6 +284,18 @@ void AtomicWriteFile(const String& path, const std::string& bytes) {
 
 void AtomicWriteFile(const String& path, const std::string& bytes, const String& tempName) {
   AtomicWriteNative(FileForWrite(path), bytes, path, ToUtf8(tempName));
+}
+
+void AtomicWriteFileLike(const String& path, const std::string& bytes, const String& like) {
+  int mode = -1;
+  if (!like.empty()) {
+    const Resolved r = Resolve(like);
+    struct stat st {};
+    if (r.mappable && r.exists && ::stat(r.native.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      mode = static_cast<int>((st.st_mode & 0666) | S_IRUSR | S_IWUSR);
+    }
+  }
+  AtomicWriteNative(FileForWrite(path), bytes, path, {}, mode);
 }
 
 void AtomicWriteNewFile(const String& path, const std::string& bytes) {

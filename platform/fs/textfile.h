@@ -56,6 +56,12 @@ void AtomicWriteFile(const String& path, const std::string& bytes);
 // The same through a temporary file of the given name beside `path` (made exclusively:
 // a file already at that name refuses the write), for a change that must know it again.
 void AtomicWriteFile(const String& path, const std::string& bytes, const String& tempName);
+// As AtomicWriteFile, for a file that belongs with the file `like` (a PDF printed for a
+// company, whose setup file `like` is): made anew, it gets the read and write permissions
+// `like` has (its owner's always), as the files of a folder an office shares have them,
+// rather than those of any new file of the user; replaced, it keeps its own. Without `like`, or
+// when no regular file is there, as AtomicWriteFile.
+void AtomicWriteFileLike(const String& path, const std::string& bytes, const String& like);
 // Writes a file that must not stand yet as AtomicWriteFile writes, its temporary file put in
 // place only where nothing stands at `path`'s name: whatever another program put there
 // meanwhile, in any case, is never replaced (58 naming `path`; no temporary file remains).

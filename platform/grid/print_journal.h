@@ -3,8 +3,8 @@
 // nothing, why. Automated printing keeps one to tell its user afterwards what each report
 // really printed. The printer (platform/print) records; nothing else writes to it.
 //
-// The question before a print replaces a PDF file of an earlier print lives here too, so
-// that automated printing can ask it once for its whole run.
+// The question before a print replaces a PDF file of an earlier print, which automated
+// printing asks once for its whole run, is platform/print/print_file.h's.
 #pragma once
 #include <cstddef>
 #include <vector>
@@ -37,26 +37,5 @@ class ScopedPrintJournal {
 
 // Records a print while a journal is kept (nothing otherwise).
 void RecordPrint(const PrintRecord& record);
-
-// ---- Replacing a PDF file of an earlier print ----
-// A print into a PDF file that is already there replaces it only after a question through
-// the dialog service (No, the default, keeps it and prints nothing). Outside a batch each
-// such file is asked about on its own. Within a ScopedPdfReplaceBatch (automated
-// printing's run) the first such file asks once for the whole batch, and the answer holds
-// for every later file of the batch; the batch's journal then names what was replaced.
-class ScopedPdfReplaceBatch {
- public:
-  explicit ScopedPdfReplaceBatch(const String& title);
-  ~ScopedPdfReplaceBatch();
-  ScopedPdfReplaceBatch(const ScopedPdfReplaceBatch&) = delete;
-  ScopedPdfReplaceBatch& operator=(const ScopedPdfReplaceBatch&) = delete;
-};
-
-// True when a print may replace the file `name` that `folder` already holds (asked as
-// above).
-bool MayReplacePdfFile(const String& folder, const String& name);
-
-// Why a print made nothing when the user kept the earlier file `name`.
-String KeptPdfFileText(const String& name);
 
 }  // namespace tw

@@ -32,6 +32,8 @@
 #include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
 #include "platform/grid/view/oriented_text.h"
+#include "platform/print/print_dialog_file.h"
+#include "platform/print/print_file.h"
 #include "platform/print/print_layout.h"
 #include "platform/basic/dialogs.h"
 
@@ -396,19 +398,6 @@ const PrinterChoice& CurrentPrinterChoice() { return Choice(); }
 bool DefaultPrinterAvailable() { return !QPrinterInfo::defaultPrinter().isNull(); }
 
 namespace {
-// The folder `folder` opened as the file layer opens a folder named by the program (a link on
-// the way followed only where nobody else could have put it there). Raises 76 when it is not
-// there, 75 naming it when it may not be opened.
-std::shared_ptr<HeldFolder> OpenPdfFolder(const String& folder) {
-  auto held = std::make_shared<HeldFolder>();
-  switch (held->OpenNamed(folder)) {
-    case HeldFolder::Reach::kOpened: return held;
-    case HeldFolder::Reach::kMissing: RaiseError(kErrPathNotFound, "Path not found: " + folder);
-    case HeldFolder::Reach::kRefused: break;
-  }
-  RaiseError(kErrPathFileAccess, "No PDF file is written into the folder " + folder + ": " + held->Refusal());
-}
-
 // Raises 75 naming `folder` when the folder now at its name is not `held`, the one chosen
 // (76 when nothing is there now).
 void RefuseAnotherFolderAtItsName(const String& folder, const HeldFolder& held) {
@@ -433,16 +422,6 @@ void SetNamedPrinter(const String& printer_name) {
 }
 
 void ResetPrinterChoice() { Choice() = PrinterChoice{}; }
-
-String PdfFileOfAnswer(const String& typed, const String& proposed_folder) {
-  if (typed.empty() || IsAbsoluteStoredPath(typed)) return typed;
-  if (proposed_folder.empty() || !FolderExists(proposed_folder)) {
-    RaiseError(kErrPathFileAccess, "The PDF file " + typed +
-                                       " is named without its folder, and the print dialog proposed no folder to "
-                                       "take it in, so nothing is written: give the whole path of the file.");
-  }
-  return JoinPath(proposed_folder, typed);
-}
 
 String PdfFileForJob(const String& folder, const String& job_name) {
   return JoinPath(folder, SafeFileName(job_name) + ".pdf");
@@ -546,19 +525,6 @@ bool ProposePrintFile(QPrintDialog& dialog, const String& folder, const String& 
 namespace {
 // The user closed the print dialog without printing.
 struct PrintCancelled {};
-// The user kept the PDF file of an earlier print that this print would replace.
-struct PdfFileKept {
-  String name;
-};
-
-// Asks, when the folder held for the PDF file `target` already holds a file at its name
-// (anything), whether this print may replace it; raises PdfFileKept when not. True when it
-// will be replaced.
-bool AskBeforeReplacing(const HeldFolder& folder, const String& target) {
-  if (!folder.Look(BaseName(target)).exists) return false;
-  if (!MayReplacePdfFile(NormalizeSeparators(ParentPath(target)), BaseName(target))) throw PdfFileKept{BaseName(target)};
-  return true;
-}
 
 // The pages of the sheets as the bytes of a PDF document, drawn in memory.
 std::string PdfBytes(const WorkbookGrid& grid, const std::vector<Long>& sheets, std::vector<String>& cut_texts) {
@@ -580,11 +546,14 @@ std::string PdfBytes(const WorkbookGrid& grid, const std::vector<Long>& sheets, 
 // file's folder is held (`chosen`, the folder chosen for the run's PDF files, which must still
 // be the one at its name; else the folder at the name now) and the file's place checked as
 // the writer checks it (a link out of its folder or one another user could have put there, a
-// folder, a pipe: 75 naming it), so that nothing is asked about a file that would not be
-// written; an earlier file at the name is replaced only after the question (PdfFileKept
-// otherwise). The pages are drawn in memory; a folder renamed or moved to the folder's name
-// meanwhile (while the question stood) is refused naming it; the bytes are written by
-// AtomicWriteFile through the folder held, which checks the place again as it writes.
+// folder, a pipe: 75 naming it as it lies on disk), so that nothing is asked about a file that
+// would not be written; an earlier file at the name, in any letter case, is replaced only
+// after the question (JudgePdfFile; PdfFileKept otherwise). The pages are drawn in memory; a
+// folder renamed or moved to the folder's name meanwhile (while the question stood) is
+// refused naming it; the bytes are written by AtomicWriteFile through the folder held, which
+// checks the place again as it writes; a new file gets the permissions the rule names
+// (AtomicWriteFileLike). Returns the file written (the earlier file's spelling when it
+// replaced one).
 String WritePdfFile(const WorkbookGrid& grid, const std::vector<Long>& sheets, const String& target,
                     const HeldFolder* chosen, std::vector<String>& cut_texts, bool& replaced) {
   if (const PrintFileRule& rule = Rule(); rule.fileRefusal) {
@@ -596,39 +565,14 @@ String WritePdfFile(const WorkbookGrid& grid, const std::vector<Long>& sheets, c
   if (chosen == nullptr) opened = OpenPdfFolder(folder);
   const HeldFolder& held = chosen != nullptr ? *chosen : *opened;
   RefuseAnotherFolderAtItsName(folder, held);
-  (void)WritablePath(target);
-  replaced = AskBeforeReplacing(held, target);
+  const String file = JudgePdfFile(held, target, replaced);
   const std::string bytes = PdfBytes(grid, sheets, cut_texts);
-  if (bytes.empty()) RaiseError(kErrPathFileAccess, "The PDF file cannot be written: " + target);
+  if (bytes.empty()) RaiseError(kErrPathFileAccess, "The PDF file cannot be written: " + file);
   RefuseAnotherFolderAtItsName(folder, held);
   const FilesThroughHeldFolder through(folder, held);
-  AtomicWriteFile(target, bytes);
-  return target;
-}
-
-// Qt's own check of a print to a file, run when the dialog's OK is pressed, opens the file
-// named for appending (through a link at its name too, and waiting on a pipe there) and asks
-// its own question about a file already there, all before the program could refuse the name.
-// For a print to a file OK therefore takes the dialog's choice as it stands, and `typed` gets
-// the name as the user typed it (Qt would take a relative one from the home folder):
-// WritePdfFile judges that file, and asks about an earlier one, as it does every PDF file. A
-// printer keeps Qt's check of its settings. False when the dialog has not the form this
-// expects (its check then stays).
-bool TakePrintToFileAsTyped(QPrintDialog& dialog, bool& to_file, QString& typed) {
-  auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-  auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
-  if (field == nullptr || buttons == nullptr) return false;
-  QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, field, &to_file, &typed] {
-    if (field->isEnabled()) {
-      to_file = true;
-      typed = field->text();
-      dialog.accept();  // the page range checked, the printer set up; no look at the file
-    } else if (!QMetaObject::invokeMethod(&dialog, "_q_checkFields")) {
-      dialog.accept();
-    }
-  });
-  return true;
+  const PrintFileRule& rule = Rule();
+  AtomicWriteFileLike(file, bytes, rule.permissionsLike ? rule.permissionsLike(file) : String());
+  return file;
 }
 
 // The system print dialog for `printer`, through the dialog service (see printing.h). The PDF
@@ -652,9 +596,15 @@ String AskPrintDialog(QPrinter& printer, const String& job_name) {
     const bool as_typed = TakePrintToFileAsTyped(dialog, to_file, typed);
     if (dialog.exec() != QDialog::Accepted) return false;
     // A print to a file is drawn by the program and written by its writer, never by this
-    // printer (which is not painted on then).
-    if (!as_typed) to_file = printer.outputFormat() == QPrinter::PdfFormat;
-    const QString file = !to_file ? QString() : as_typed ? typed : printer.outputFileName();
+    // printer (which is not painted on then). A dialog whose form the program does not know
+    // offers none; should its printer still be set to a file, nothing is printed.
+    if (!as_typed && printer.outputFormat() == QPrinter::PdfFormat) {
+      MsgBox("This print dialog is not the one the program knows, so it prints to no file. Choose a printer, or "
+             "print the PDF files through automated printing.",
+             vbOKOnly + vbExclamation, title);
+      return false;
+    }
+    const QString file = to_file ? typed : QString();
     if (!file.isEmpty() && !Cp1252CanHold(file.toStdString())) {
       MsgBox("The name of the PDF file holds characters this program cannot keep (it keeps names in the Western "
              "European character set, Windows-1252). Choose another name.",

@@ -26,12 +26,12 @@
 // (SetPrintFileRule) refuses a file where no save may go (the folder of a company that can
 // only be looked at), and the file's place is checked as the writer checks it (a link out of
 // its folder or one another user could have put there, a folder, a pipe), before anything is
-// asked or drawn; only then is a file already at the name replaced after a question
-// (MayReplacePdfFile, print_journal.h), kept when the user says No. The folder is held from
-// that check to the write: one renamed or moved to its name meanwhile (while the question
-// stands) is refused naming it, and nothing is written into it. The pages are drawn in
-// memory and the bytes written by the program's one file writer (AtomicWriteFile,
-// platform/fs) through the folder held.
+// asked or drawn; only then is a file already at the name, in any letter case, replaced after
+// a question (JudgePdfFile, MayReplacePdfFile, print_file.h), kept when the user says No.
+// The folder is held from that check to the write: one renamed or moved to its name
+// meanwhile (while the question stands) is refused naming it, and nothing is written into
+// it. The pages are drawn in memory and the bytes written by the program's one file writer
+// (AtomicWriteFile, platform/fs) through the folder held.
 #pragma once
 #include <functional>
 #include <memory>
@@ -40,6 +40,7 @@
 #include "platform/basic/types.h"
 #include "platform/grid/print_journal.h"
 #include "platform/grid/workbook_grid.h"
+#include "platform/print/print_file.h"
 
 class QPrintDialog;
 class QPrinter;
@@ -105,6 +106,9 @@ struct PrintFileRule {
   std::function<String(const String& folder, const String& what)> folderRefusal;
   // The folder a print dialog or the PDF folder chooser starts in instead of `folder`.
   std::function<String(const String& folder)> start;
+  // The file whose read and write permissions a new PDF file `file` gets, as the files of the
+  // company it was printed for have them ("" for those of any new file of the user).
+  std::function<String(const String& file)> permissionsLike;
 };
 void SetPrintFileRule(PrintFileRule rule);
 
@@ -116,7 +120,9 @@ void SetPrintFileRule(PrintFileRule rule);
 // kPrinterValue names (the one chosen when empty). The real dialog leaves a print to a file
 // to the program: its OK takes the name as typed, without the toolkit's own look at the file
 // (which would open it for appending, through a link at its name too, and ask its own
-// question about a file already there before the program could refuse the name).
+// question about a file already there before the program could refuse the name):
+// TakePrintToFileAsTyped (print_file.h). A dialog of another form than the one the program
+// knows offers no print to a file.
 inline constexpr const char* kPrintDialogKind = "Print";
 inline constexpr const char* kPrinterValue = "Printer";
 inline constexpr const char* kPrintToFileValue = "PrintToFile";
@@ -126,12 +132,6 @@ inline constexpr const char* kOutputFileValue = "OutputFile";
 // folder exists (the name as PdfFileForJob makes it). Returns false when the folder does
 // not exist or the dialog has no such field (it is then left as it was).
 bool ProposePrintFile(QPrintDialog& dialog, const String& folder, const String& job_name);
-
-// The PDF file the print dialog's answer `typed` names: an absolute path as it stands; a
-// relative one (a bare name, "sub\x.pdf", "..\x.pdf") in `proposed_folder`, the folder the
-// dialog proposed its file in. Raises 75 naming `typed` when it is relative and no folder was
-// proposed (`proposed_folder` empty or missing): nothing tells which folder it means.
-String PdfFileOfAnswer(const String& typed, const String& proposed_folder);
 
 // The PDF file a print job becomes in the chosen folder: the job name without the
 // characters a file name cannot hold ("Tarnwick" when nothing is left), then ".pdf".

@@ -23,6 +23,7 @@
 #include <QSpacerItem>
 #include <QTreeView>
 
+#include "platform/fs/path.h"
 #include "platform/ui/qt_text.h"
 
 namespace tw {
@@ -94,11 +95,16 @@ class EnterInListPressesAccept : public QObject {
 // A file dialog in which a folder's path typed in the name field and taken by Open or Enter
 // goes into that folder and leaves the name field with the proposed name (empty when none),
 // as going into it from the list does: the path left in the field would grey out Open there,
-// and Enter would then do nothing.
+// and Enter would then do nothing. A Save As that asks before replacing a file asks it
+// itself, through the dialog service, about the file the writer would replace: an entry at
+// the name in any letter case ("NOTES.TXT" typed beside Notes.txt replaces Notes.txt), named
+// as the folder spells it (Qt's own question sees the exact name only); No leaves the dialog
+// open for another name.
 class TypedFolderGoesIn : public QFileDialog {
  public:
   TypedFolderGoesIn(QWidget* parent, const QString& caption) : QFileDialog(parent, caption) {}
   void SetProposedName(const QString& bare) { proposed_ = bare; }
+  void SetAskBeforeReplacing(bool ask) { askBeforeReplacing_ = ask; }
 
   void accept() override {
     auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -112,11 +118,26 @@ class TypedFolderGoesIn : public QFileDialog {
         return;
       }
     }
+    if (askBeforeReplacing_ && acceptMode() == QFileDialog::AcceptSave && !MayReplaceChosenFile()) return;
     QFileDialog::accept();
   }
 
  private:
+  // False when the user keeps the file already at the name chosen (in any letter case).
+  bool MayReplaceChosenFile() {
+    const QStringList files = selectedFiles();
+    if (files.isEmpty()) return true;
+    const QFileInfo chosen(files.front());
+    const QString folder = QDir::toNativeSeparators(chosen.absolutePath());
+    if (!FitsProgramText(folder) || !FitsProgramText(chosen.fileName())) return true;  // refused after the dialog
+    const String onDisk = FindEntryNoCase(FromQString(folder), FromQString(chosen.fileName()));
+    if (onDisk.empty()) return true;
+    return MsgBox("The folder " + FromQString(folder) + " already holds " + onDisk + ".\r\n\r\nReplace it?",
+                  vbYesNo + vbQuestion + vbDefaultButton2, "Replace " + onDisk + "?") == vbYes;
+  }
+
   QString proposed_;
+  bool askBeforeReplacing_ = false;
 };
 
 QString QtPath(const String& path) {
@@ -278,7 +299,9 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget
   if (r.kind == FileDialogKind::Save) {
     d->setAcceptMode(QFileDialog::AcceptSave);
     d->setFileMode(QFileDialog::AnyFile);
-    d->setOption(QFileDialog::DontConfirmOverwrite, (r.flags & kFileOverwritePrompt) == 0);
+    // Never Qt's own question (exact names only, past the dialog service): the dialog's own.
+    d->setOption(QFileDialog::DontConfirmOverwrite, true);
+    goesIn->SetAskBeforeReplacing((r.flags & kFileOverwritePrompt) != 0);
   } else {
     d->setAcceptMode(QFileDialog::AcceptOpen);
     // As the system dialog does, Open takes a typed name of a file not there yet unless the
@@ -294,6 +317,7 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget
   // Large enough that the list shows each file's size, type and date beside its name.
   d->setViewMode(QFileDialog::Detail);
   d->resize(kFileDialogWidth, kFileDialogHeight);
+  KeepDialogOnScreen(d.get());  // smaller on a small screen, its buttons on it
   // The list's Size, Type and Date columns as wide as what they show, the name taking the
   // rest (the columns otherwise keep narrow default widths that cut their texts).
   if (auto* list = d->findChild<QTreeView*>(QStringLiteral("treeView"))) {
@@ -334,6 +358,40 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget
     if (auto* view = d->findChild<QAbstractItemView*>(QLatin1String(list))) new EnterInListPressesAccept(d.get(), view);
   return d;
 }
+
+void FitDialogToScreen(QWidget* dialog, const QRect& available) {
+  const QSize over = (dialog->frameGeometry().size() - available.size()).expandedTo(QSize(0, 0));
+  if (over.width() > 0 || over.height() > 0) dialog->resize(dialog->size() - over);
+}
+
+namespace {
+// Fits its dialog to the screen's free area whenever it is shown or resized (KeepDialogOnScreen).
+class OnScreen : public QObject {
+ public:
+  explicit OnScreen(QWidget* dialog) : QObject(dialog), dialog_(dialog) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == dialog_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize)) Keep();
+    return false;
+  }
+
+ private:
+  void Keep() {
+    QScreen* screen = dialog_->screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect available = screen->availableGeometry();
+    FitDialogToScreen(dialog_, available);
+    const QRect frame = dialog_->frameGeometry();
+    if (available.contains(frame)) return;
+    const int x = std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
+    const int y = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
+    dialog_->move(x, y);
+  }
+  QWidget* dialog_;
+};
+}  // namespace
+
+void KeepDialogOnScreen(QWidget* dialog) { dialog->installEventFilter(new OnScreen(dialog)); }
 
 QWidget* DialogParent() {
   if (QWidget* w = QApplication::activeModalWidget()) return w;

@@ -54,6 +54,14 @@ constexpr int kFileDialogWidth = 900;
 constexpr int kFileDialogHeight = 540;
 std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& request, QWidget* parent = nullptr);
 
+// A dialog whose frame is larger than the screen's free area `available` is made to fit it,
+// frame and all, so that its buttons at the right and the bottom are on the screen (as far as
+// it can shrink); a smaller one is left as it is. The one rule of every dialog's size.
+void FitDialogToScreen(QWidget* dialog, const QRect& available);
+// The same for a dialog of the program each time it is shown or resized, on the screen it
+// is shown on, and moved onto that screen's free area where it lies partly off it.
+void KeepDialogOnScreen(QWidget* dialog);
+
 // The window that owns dialogs: the active window, else the main window, else none.
 QWidget* DialogParent();
 

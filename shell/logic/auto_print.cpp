@@ -10,6 +10,7 @@
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/grid/print_journal.h"
+#include "platform/print/print_file.h"
 
 namespace tw {
 

@@ -7,8 +7,11 @@
 // company's folder chosen for the PDF files. A colleague's link at the name proposed in a
 // company's folder writes nothing outside. A relative name typed (a relative folder chosen)
 // lies in the folder proposed (where the chooser started), whatever the current folder. An
-// earlier PDF file at the name is asked about once; a folder a colleague renames to the
-// folder's name while that question stands gets nothing, nor does the one renamed aside.
+// earlier PDF file at the name, in any letter case, is asked about once, named as it lies on
+// disk, and replaced under that name; a folder a colleague renames to the folder's name while
+// that question stands gets nothing, nor does the one renamed aside. A look-only company's
+// dialogs start outside every company's folder, also when the last save went into another
+// client's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -31,6 +34,7 @@
 #include "input/frmUCC.h"
 #include "input/input_screens.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
@@ -225,6 +229,7 @@ TEST(PrintRoads, APrintedPdfGoesNowhereASaveMayNotAndThroughNoColleaguesLink) {
     kIntoCompany, // a file (a folder) typed into the company's
     kRelative,    // "typed.pdf" (the folder "PDF files"), relative
     kShared,      // a file of the shared folder (that folder), which holds an earlier one
+    kSharedOtherCase,  // as kShared, the name typed in capitals and the earlier file's in small letters
   };
   struct Case {
     const char* name;
@@ -233,6 +238,7 @@ TEST(PrintRoads, APrintedPdfGoesNowhereASaveMayNotAndThroughNoColleaguesLink) {
     bool colleaguesLink;  // a link at the name proposed in the company's folder
     bool swapWhileAsked;  // the shared folder renamed aside while the question stands
     const char* refusal;  // in the last box (none: the PDF is written)
+    bool lastSaveInAnotherCompany = false;  // the last save dialog wrote into another client's folder
   };
   // The link refused: another user's is not followed; the user's own leads out of the folder.
   const char* linkRefusal = ::geteuid() == 0 ? "is a link of " : "is a link to a file outside its folder";
@@ -242,11 +248,18 @@ TEST(PrintRoads, APrintedPdfGoesNowhereASaveMayNotAndThroughNoColleaguesLink) {
       {"look-only, a file typed into the company", Company::kLookOnly, Typed::kIntoCompany, false, false,
        "that is the folder of this company, which can only be looked at, so nothing is written there"},
       {"look-only, a relative name", Company::kLookOnly, Typed::kRelative, false, false, ""},
+      {"look-only, the last save in another client's folder", Company::kLookOnly, Typed::kProposed, false, false, "",
+       true},
+      {"an earlier file in another letter case", Company::kChangeable, Typed::kSharedOtherCase, false, false, ""},
       {"a colleague's link at the name proposed", Company::kChangeable, Typed::kProposed, true, false, linkRefusal},
       {"the folder renamed aside while the question stands", Company::kChangeable, Typed::kShared, false, true,
        moved},
   };
   const String journal = folder + kTransactionJournalName;
+  // Another client's company folder, where a save of an earlier run went.
+  const String otherCompany = office / "ShareCo";
+  fs::create_directory(otherCompany);
+  std::ofstream(otherCompany + "/COINFOW.DAT") << "another client's setup";
   const String relativeFolder = "PDF files";
   fs::create_directory(documents / relativeFolder);
   for (const Case& c : cases) {
@@ -261,6 +274,11 @@ TEST(PrintRoads, APrintedPdfGoesNowhereASaveMayNotAndThroughNoColleaguesLink) {
       SCOPED_TRACE(std::string(c.name) + ", " + road.name);
       const std::string pdfName = std::string(road.job) + ".pdf";
       const bool automated = std::string(road.job) == "Report17";
+      const bool otherCase = c.typed == Typed::kSharedOtherCase;
+      // The earlier file of the shared folder, and the name typed for it.
+      const std::string earlierName = otherCase ? String(LCase(pdfName)) : pdfName;
+      const std::string typedName = otherCase ? String(UCase(pdfName)) : pdfName;
+      if (c.lastSaveInAnotherCompany) RememberSaveDialogFolder(otherCompany + "/Report18.xlsx");
       if (c.colleaguesLink) {
         fs::create_symlink(mine / "own.txt", folder + pdfName);
         // Another user's link, where the tests can make one.
@@ -269,7 +287,7 @@ TEST(PrintRoads, APrintedPdfGoesNowhereASaveMayNotAndThroughNoColleaguesLink) {
         }
       }
       fs::create_directory(shared);
-      std::ofstream(shared + "/" + pdfName, std::ios::binary) << "EARLIER";
+      std::ofstream(shared + "/" + earlierName, std::ios::binary) << "EARLIER";
       const std::map<std::string, std::string> before = FilesBelow(folder);
       PrintDialogs dialogs;
       dialogs.inputs = folder + "inputs1_31_2017.prn";
@@ -291,8 +309,9 @@ TEST(PrintRoads, APrintedPdfGoesNowhereASaveMayNotAndThroughNoColleaguesLink) {
           expected = automated ? JoinPath(JoinPath(docs, relativeFolder), pdfName) : JoinPath(docs, "typed.pdf");
           break;
         case Typed::kShared:
-          typed = automated ? shared : JoinPath(shared, pdfName);
-          expected = JoinPath(shared, pdfName);
+        case Typed::kSharedOtherCase:
+          typed = automated ? shared : JoinPath(shared, typedName);
+          expected = JoinPath(shared, earlierName);
           break;
       }
       if (automated) {
@@ -319,10 +338,19 @@ TEST(PrintRoads, APrintedPdfGoesNowhereASaveMayNotAndThroughNoColleaguesLink) {
       }
       // The one question, about the earlier file of the shared folder, then any refusal.
       std::vector<std::string> boxes = dialogs.boxes;
-      if (c.typed == Typed::kShared) {
+      if (c.typed == Typed::kShared || otherCase) {
         ASSERT_FALSE(boxes.empty());
-        EXPECT_NE(boxes[0].find("already holds " + pdfName), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("already holds " + earlierName), std::string::npos) << boxes[0];
         boxes.erase(boxes.begin());
+      }
+      if (otherCase) {
+        // Replaced under its own name: no second spelling beside it; the run names it at its end.
+        EXPECT_EQ(FilesBelow(shared).size(), 1u);
+        if (automated) {
+          ASSERT_FALSE(boxes.empty());
+          EXPECT_NE(boxes[0].find("were replaced:\r\n" + earlierName), std::string::npos) << boxes[0];
+          boxes.erase(boxes.begin());
+        }
       }
       if (*c.refusal == '\0') {
         EXPECT_EQ(boxes, std::vector<std::string>{});

@@ -17,6 +17,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/path.h"
 #include "platform/grid/print_journal.h"
+#include "platform/print/print_file.h"
 #include "tests/platform/fs/temp_dir.h"
 
 namespace tw {

@@ -1,8 +1,9 @@
 // Pictures of the program in a main window of 800 by 600, as on a small screen, under the real
 // X server: the main menu (no button over another, the rest reached by its scroll bar), the
-// IPIC menu, and the file dialog of the IPIC menu's load of a data input workbook, which
-// stands whole on the screen. Run under an X screen of 800 by 600 too, the dialog is placed
-// on that screen. Taken only when TW_SHOTS_DIR names the folder to write them to.
+// IPIC menu, and the file dialog of the IPIC menu's load of a data input workbook and the
+// folder chooser for automated printing's PDF files, which stand whole on the screen. Run
+// under an X screen of 800 by 600 too, the dialogs are placed on that screen. Taken only when
+// TW_SHOTS_DIR names the folder to write them to.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,8 +23,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/state/shared_state.h"
 #include "ipic/menu/frmIpicMenu.h"
 #include "platform/basic/dialogs.h"
+#include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_text.h"
@@ -139,6 +142,51 @@ TEST_F(SmallScreenShots, MainMenuAndTheIpicLoadDialogAt800By600) {
       << dialogFrame.height() << " on a screen of " << screen.width() << "x" << screen.height();
   EXPECT_FALSE(dialogTitle.isEmpty());
   EXPECT_EQ(Forms::Find<frmIpicMenu>(), ipic);  // cancelled: the IPIC menu stays
+}
+
+// Automated printing's "Folder for the PDF files" (the printer choice taken as PDF files,
+// then the folder chooser) shows whole on the screen, its Choose and Cancel on it (pictured),
+// and is cancelled: nothing is chosen.
+TEST_F(SmallScreenShots, ThePdfFolderChooserAt800By600) {
+  ASSERT_NO_FATAL_FAILURE(Open("HarborHardware", DateSerial(2017, 2, 1)));
+  look_->Frame().showNormal();
+  look_->Frame().setGeometry(0, 0, 800, 600);
+  ASSERT_NE(ShowMainMenu(), nullptr);
+  test_support::RunUntilIdle();
+  QtDialogService shown;
+  DialogService* before = SetDialogService(&shown);
+  QRect chooserFrame;
+  QString chooserTitle;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    auto* chooser = qobject_cast<QFileDialog*>(modal);
+    if (chooser == nullptr) {
+      // The printer choice: PDF files in a folder, as it proposes.
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->accept();
+      return;
+    }
+    watch.stop();
+    if (chooser->windowHandle() != nullptr) (void)QTest::qWaitForWindowExposed(chooser->windowHandle());
+    test_support::RunUntilIdle();
+    chooserFrame = chooser->frameGeometry();
+    chooserTitle = chooser->windowTitle();
+    look_->ScreenShot("small-pdf-folder-chooser.png");
+    chooser->reject();
+  });
+  watch.start(20);
+  ResetPrinterChoice();
+  EXPECT_FALSE(PrinterSetupDialog(g.DiskDriveDefault));  // cancelled
+  watch.stop();
+  SetDialogService(before);
+  ASSERT_FALSE(chooserFrame.isEmpty()) << "no folder chooser shown";
+  const QRect screen = QApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(chooserFrame))
+      << "chooser " << chooserFrame.x() << "," << chooserFrame.y() << " " << chooserFrame.width() << "x"
+      << chooserFrame.height() << " on a screen of " << screen.width() << "x" << screen.height();
+  EXPECT_EQ(chooserTitle, QStringLiteral("Folder for the PDF files"));
+  EXPECT_EQ(CurrentPrinterChoice().kind, PrinterKind::kDefault);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "controls/brdialog/library/module.h"
 #include "platform/basic/dialogs.h"
+#include "platform/ui/qt_dialogs.h"
 
 namespace tw::brdialog {
 
@@ -159,14 +160,9 @@ class Placer : public QObject {
       desk = s->geometry();
       available = s->availableGeometry();
     }
-    // A dialog larger than the screen's free area is made to fit it, frame and all, so that
-    // its buttons at the right and the bottom are on the screen (as far as it can shrink).
-    QRect frame = dialog_->frameGeometry();
-    const QSize over = (frame.size() - available.size()).expandedTo(QSize(0, 0));
-    if (over.width() > 0 || over.height() > 0) {
-      dialog_->resize(dialog_->size() - over);
-      frame = dialog_->frameGeometry();
-    }
+    // A dialog larger than the screen's free area is made to fit it (the program's one rule).
+    FitDialogToScreen(dialog_, available);
+    const QRect frame = dialog_->frameGeometry();
     const Box d{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1};
     const Box k{desk.left(), desk.top(), desk.right() + 1, desk.bottom() + 1};
     int x = 0, y = 0;

@@ -9,6 +9,12 @@
 #include <QPrinterInfo>
 
 #include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/held_folder.h"
+#include "platform/fs/path.h"
+#include "platform/print/print_dialog_file.h"
+#include "platform/print/print_file.h"
 #include "platform/ui/qt_text.h"
 
 namespace tw::brdialog {
@@ -42,6 +48,34 @@ int16_t PaperCodeOf(QPageSize::PageSizeId id) {
 }
 
 std::atomic<int32_t> g_nextPrinterObject{0};
+
+// The print dialog's print to the file `typed` (a relative name in the folder of the file it
+// proposed, `proposed`), judged as every print to a file is (JudgePdfFile): `file` gets it,
+// as it lies on disk when it replaces an earlier one. A name the program cannot keep, or one
+// the writer refuses, is told; either, or an earlier file the user keeps, gives false, so
+// that the dialog stays open for another name.
+bool JudgeTypedPrintFile(const QString& typed, const QString& proposed, String& file) {
+  if (!FitsProgramText(typed)) {
+    MsgBox("The name of the PDF file holds characters this program cannot keep (it keeps names in the Western "
+           "European character set, Windows-1252). Choose another name.",
+           vbOKOnly + vbExclamation, "Print");
+    return false;
+  }
+  try {
+    const String folder = FitsProgramText(proposed) ? ParentPath(FromQString(proposed)) : String();
+    const String named = PdfFileOfAnswer(FromQString(typed), folder);
+    if (Trim(named).empty()) RaiseError(52, "No name was given for the PDF file.");
+    const std::shared_ptr<HeldFolder> held = OpenPdfFolder(ParentPath(named));
+    bool replaced = false;
+    file = JudgePdfFile(*held, named, replaced);
+    return true;
+  } catch (const PdfFileKept&) {
+    return false;
+  } catch (const BasicError& e) {
+    MsgBox(e.Description(), vbOKOnly + vbExclamation, "Print");
+    return false;
+  }
+}
 }  // namespace
 
 std::string BuildDevNames(const PrinterNames& n) {
@@ -284,6 +318,7 @@ void CBRPrintDialogCtrl::ShowPrintDialog() {
                     {"Printers", list}};
   auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
   request.show = [this, printer, setup, dialogFlags](std::map<String, String>& a) {
+    String file;  // a print to a file: the file judged
     // Flag bits and the Qt dialog:
     //   PD_SELECTION / PD_PAGENUMS      the range chosen at start (selection / pages)
     //   PD_NOSELECTION / PD_NOPAGENUMS  the selection / page range options off
@@ -317,7 +352,19 @@ void CBRPrintDialogCtrl::ShowPrintDialog() {
       if (dialogFlags & 0x10) printer->setCollateCopies(true);
       KeepPlaced(&dialog, this, CentreRule::WindowRect);
       if (dialogFlags & 0x800) AddHelpButton(&dialog);
+      // A print to a file takes the program's one road: the name as typed, judged before the
+      // dialog closes (a refusal told and the dialog left open), never Qt's own look at it.
+      bool toFile = false;
+      QString typed;
+      const bool asTyped = TakePrintToFileAsTyped(
+          dialog, toFile, typed,
+          [&file](const QString& name, const QString& proposed) { return JudgeTypedPrintFile(name, proposed, file); });
       if (dialog.exec() != QDialog::Accepted) return false;
+      if (!asTyped && printer->outputFormat() == QPrinter::PdfFormat) {
+        MsgBox("This print dialog is not the one the program knows, so it prints to no file. Choose a printer.",
+               vbOKOnly + vbExclamation, "Print");
+        return false;
+      }
       long f = dialogFlags & ~0x3L & ~0x10L;
       if (dialog.printRange() == QAbstractPrintDialog::Selection) f |= 0x1;
       if (dialog.printRange() == QAbstractPrintDialog::PageRange) f |= 0x2;
@@ -327,15 +374,8 @@ void CBRPrintDialogCtrl::ShowPrintDialog() {
       a["ToPage"] = std::to_string(dialog.toPage());
     }
     if (printer->outputFormat() == QPrinter::PdfFormat) {
-      const QString file = printer->outputFileName();
-      if (!FitsProgramText(file)) {
-        MsgBox("The name of the PDF file holds characters this program cannot keep (it keeps names in the Western "
-               "European character set, Windows-1252). Choose another name.",
-               vbOKOnly + vbExclamation, "Print");
-        return false;
-      }
       a["Printer"] = kPdfDevice;
-      a["OutputFile"] = FromQString(file);
+      a["OutputFile"] = setup ? FromQString(printer->outputFileName()) : file;
     } else {
       a["Printer"] = FromQString(printer->printerName());
     }

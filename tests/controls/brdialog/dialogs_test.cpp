@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPrintDialog>
+#include <sys/stat.h>
 #include <QScreen>
 #include <cstdlib>
 #include <filesystem>
@@ -492,32 +495,46 @@ TEST_F(Dialogs, PrintDialogWithoutPrintersOffersPdfOutput) {
   EXPECT_EQ(GetProperty(*c, 22).ToText(), "/home/user/Report \xE9t\xE9.pdf");
 }
 
-// The real print and print setup dialogs get a Help button with PD_SHOWHELP (0x800), and it
-// raises the Help event; without the bit there is none.
-class HelpPressingService : public DialogService {
+// Runs a control's real dialog, and acts in it as a user once it shows (Act, given the modal
+// dialog); every message box is answered with `answer` and noted.
+class RealControlDialogs : public DialogService {
  public:
-  bool pressHelp = true;
-  int helpButtons = 0;
+  int answer = vbOK;
+  std::vector<std::string> boxes;
 
  protected:
-  int DoMsgBox(const String&, int, const String&) override { return vbOK; }
+  virtual void Act(QWidget* dialog) = 0;
+  int DoMsgBox(const String& prompt, int, const String&) override {
+    boxes.push_back(prompt);
+    return answer;
+  }
   String DoInputBox(const String&, const String&, const String&) override { return String(); }
   FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
   ControlDialogResult DoControlDialog(const ControlDialogRequest& request) override {
     ControlDialogResult result;
     result.answer = request.values;
     QTimer::singleShot(0, [this] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (!w) return;
-      if (auto* box = w->findChild<QDialogButtonBox*>())
-        if (QPushButton* help = box->button(QDialogButtonBox::Help)) {
-          ++helpButtons;
-          help->click();
-        }
-      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+      if (QWidget* w = QApplication::activeModalWidget()) Act(w);
     });
     result.ok = request.show(result.answer);
     return result;
+  }
+};
+
+// The real print and print setup dialogs get a Help button with PD_SHOWHELP (0x800), and it
+// raises the Help event; without the bit there is none.
+class HelpPressingService : public RealControlDialogs {
+ public:
+  int helpButtons = 0;
+
+ protected:
+  void Act(QWidget* w) override {
+    if (auto* box = w->findChild<QDialogButtonBox*>())
+      if (QPushButton* help = box->button(QDialogButtonBox::Help)) {
+        ++helpButtons;
+        help->click();
+      }
+    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
   }
 };
 
@@ -535,6 +552,105 @@ TEST_F(Dialogs, PrintDialogsShowHelpWithTheirFlag) {
   EXPECT_EQ(service.helpButtons, 2);
   EXPECT_EQ(site.events, (std::vector<int>{1, 1}));
   c->SetSite(nullptr);
+}
+
+// The user at the control's real print dialog: takes "Print to File (PDF)", types `typed`
+// and presses OK; a dialog still open after that (the name refused, or the earlier file kept)
+// is cancelled.
+class PrintToFileUser : public RealControlDialogs {
+ public:
+  QString typed;
+  bool stayedOpen = false;
+
+ protected:
+  void Act(QWidget* w) override {
+    auto* dialog = qobject_cast<QPrintDialog*>(w);
+    if (dialog == nullptr) return;
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    if (printers == nullptr || field == nullptr || buttons == nullptr) {
+      ADD_FAILURE() << "the print dialog has not the form the program drives";
+      dialog->reject();
+      return;
+    }
+    printers->setCurrentIndex(printers->count() - 1);  // Print to File (PDF)
+    field->setText(typed);
+    buttons->button(QDialogButtonBox::Ok)->click();
+    stayedOpen = dialog->isVisible();
+    if (stayedOpen) dialog->reject();
+  }
+};
+
+// The control's print dialog takes a print to a file by the program's one road: the name as
+// typed, judged before the dialog closes, never opened by Qt's own look at it. A pipe at the
+// name is refused (never waited on), a dangling link is refused and nothing is made where it
+// points, an earlier file at the name in any letter case is asked about once, by the program,
+// naming it as it lies on disk (No keeps the dialog open, Yes reports that file); a new name is
+// reported as typed. The control writes no file itself.
+TEST_F(Dialogs, PrintToAFileIsJudgedByTheProgramsRoadBeforeTheDialogCloses) {
+  WriteWinIni(kWinIni);
+  struct Case {
+    const char* what;
+    const char* typed;  // in the folder
+    std::function<void(const stdfs::path& folder, const stdfs::path& elsewhere)> make;
+    int answer;
+    const char* box;       // in the one box shown ("" for none)
+    const char* reported;  // the file OutputPort reports ("" when the dialog was cancelled)
+  };
+  const Case cases[] = {
+      {"a pipe at the name", "Report.pdf",
+       [](const stdfs::path& folder, const stdfs::path&) { ASSERT_EQ(::mkfifo((folder / "Report.pdf").c_str(), 0600), 0); },
+       vbNo, "is not a regular file", ""},
+      {"a dangling link at the name", "Report.pdf",
+       [](const stdfs::path& folder, const stdfs::path& elsewhere) {
+         stdfs::create_symlink(elsewhere / "made.pdf", folder / "Report.pdf");
+       },
+       vbNo, "Report.pdf is a link", ""},
+      {"an earlier file in another letter case, kept", "REPORT.PDF",
+       [](const stdfs::path& folder, const stdfs::path&) { std::ofstream(folder / "Report.pdf") << "EARLIER"; }, vbNo,
+       "already holds Report.pdf from an earlier print", ""},
+      {"an earlier file in another letter case, replaced", "REPORT.PDF",
+       [](const stdfs::path& folder, const stdfs::path&) { std::ofstream(folder / "Report.pdf") << "EARLIER"; }, vbYes,
+       "already holds Report.pdf from an earlier print", "Report.pdf"},
+      {"a new file", "New.pdf", [](const stdfs::path&, const stdfs::path&) {}, vbNo, "", "New.pdf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const stdfs::path folder = dir_ / "pdfs";
+    const stdfs::path elsewhere = dir_ / "elsewhere";
+    stdfs::remove_all(folder);
+    stdfs::remove_all(elsewhere);
+    stdfs::create_directories(folder);
+    stdfs::create_directories(elsewhere);
+    c.make(folder, elsewhere);
+    std::vector<std::string> before;
+    for (const auto& e : stdfs::directory_iterator(folder)) before.push_back(e.path().filename().string());
+    PrintToFileUser user;
+    user.typed = QString::fromStdString((folder / c.typed).string());
+    user.answer = c.answer;
+    const tw::test_support::ScopedDialogsAndFolder restore(&user);
+    auto control = Make<CBRPrintDialogCtrl>();
+    const int error = ErrorOf([&] { PutProperty(*control, 24, int16_t{1}); });
+    if (*c.box == '\0') {
+      EXPECT_EQ(user.boxes, std::vector<std::string>{});
+    } else {
+      ASSERT_EQ(user.boxes.size(), 1u);
+      EXPECT_NE(user.boxes[0].find(c.box), std::string::npos) << user.boxes[0];
+    }
+    if (*c.reported == '\0') {
+      EXPECT_TRUE(user.stayedOpen);
+      EXPECT_EQ(error, 32755);  // cancelled after the refusal
+    } else {
+      EXPECT_EQ(error, 0);
+      EXPECT_EQ(GetProperty(*control, 12).ToText(), "PDF");
+      EXPECT_EQ(GetProperty(*control, 22).ToText(), (folder / c.reported).string());
+    }
+    std::vector<std::string> after;
+    for (const auto& e : stdfs::directory_iterator(folder)) after.push_back(e.path().filename().string());
+    EXPECT_EQ(after, before);  // nothing made, nothing replaced: the control writes no file
+    EXPECT_TRUE(stdfs::is_empty(elsewhere));
+  }
 }
 
 // ---- Find ---------------------------------------------------------------------------------

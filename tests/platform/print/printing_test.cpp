@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <set>
 #include <QPrinter>
 #include <QPushButton>
 #include <sys/stat.h>
@@ -26,6 +27,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/path.h"
+#include "platform/print/print_dialog_file.h"
 #include "platform/print/print_layout.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/command_output.h"
@@ -321,42 +323,49 @@ TEST(Printing, AnEarlierPdfFileIsReplacedOnlyAfterAQuestion) {
     bool batch;
     std::vector<int> answers;  // the questions shown and their answers
     bool replaced;
+    const char* prefix;  // how the earlier files spell the job's "ACME-Report" on disk
   };
-  const Case cases[] = {{"one file, No", false, {vbNo, vbNo}, false},
-                        {"one file, Yes", false, {vbYes, vbYes}, true},
-                        {"a batch, No", true, {vbNo}, false},
-                        {"a batch, Yes", true, {vbYes}, true}};
+  const Case cases[] = {{"one file, No", false, {vbNo, vbNo}, false, "ACME-Report"},
+                        {"one file, Yes", false, {vbYes, vbYes}, true, "ACME-Report"},
+                        {"a batch, No", true, {vbNo}, false, "ACME-Report"},
+                        {"a batch, Yes", true, {vbYes}, true, "ACME-Report"},
+                        {"another letter case, No", false, {vbNo, vbNo}, false, "acme-report"},
+                        {"another letter case, a batch, Yes", true, {vbYes}, true, "acme-REPORT"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* name : {"ACME-Report17.pdf", "ACME-Report19.pdf"}) dir.Write(name, earlier);
+    const String on17 = String(c.prefix) + "17.pdf", on19 = String(c.prefix) + "19.pdf";
+    for (const String& name : {on17, on19}) dir.Write(name, earlier);
     ScriptedDialogs dialogs;
     for (int answer : c.answers) {
-      // No unless the user says Yes.
+      // No unless the user says Yes; the earlier file named as it lies on disk.
       dialogs.ExpectMsgBox(TextMatch::Any(),
-                           TextMatch::Contains("The folder " + dir.path() + " already holds ACME-Report1"), answer,
+                           TextMatch::Contains("The folder " + dir.path() + " already holds " + c.prefix + "1"), answer,
                            vbYesNo + vbQuestion + vbDefaultButton2);
     }
     ScopedPrintJournal journal;
     {
       std::unique_ptr<ScopedPdfReplaceBatch> batch;
       if (c.batch) batch = std::make_unique<ScopedPdfReplaceBatch>("Automated Report Printing");
-      EXPECT_EQ(PrintWorkbook(one, false, false), c.replaced ? dir / "ACME-Report17.pdf" : String());
-      EXPECT_EQ(PrintWorkbook(two, false, false), c.replaced ? dir / "ACME-Report19.pdf" : String());
+      // The earlier file replaced keeps its name.
+      EXPECT_EQ(PrintWorkbook(one, false, false), c.replaced ? dir / on17 : String());
+      EXPECT_EQ(PrintWorkbook(two, false, false), c.replaced ? dir / on19 : String());
     }
     const std::vector<PrintRecord> prints = journal.Since(0);
     ASSERT_EQ(prints.size(), 2u);
     for (const PrintRecord& r : prints) {
       EXPECT_EQ(r.replaced, c.replaced);
       EXPECT_EQ(r.kept, !c.replaced);
-      EXPECT_EQ(r.error, c.replaced ? String() : KeptPdfFileText(r.job + ".pdf"));
+      EXPECT_EQ(r.error, c.replaced ? String() : KeptPdfFileText(c.prefix + r.job.substr(11) + ".pdf"));
     }
-    EXPECT_EQ(dir.Read("ACME-Report17.pdf") == earlier, !c.replaced);
-    EXPECT_EQ(dir.Read("ACME-Report19.pdf") == earlier, !c.replaced);
+    EXPECT_EQ(dir.Read(on17) == earlier, !c.replaced);
+    EXPECT_EQ(dir.Read(on19) == earlier, !c.replaced);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{on17, on19}));  // no second file beside them
     ASSERT_FALSE(dialogs.Shown().empty());
-    EXPECT_EQ(dialogs.Shown()[0].title, c.batch ? String("Automated Report Printing") : String("Replace ACME-Report17.pdf?"));
+    EXPECT_EQ(dialogs.Shown()[0].title,
+              c.batch ? String("Automated Report Printing") : "Replace " + on17 + "?");
+    for (const String& name : {on17, on19}) std::filesystem::remove(dir / name);
   }
   // A file not there yet: no question.
-  std::filesystem::remove(dir / "ACME-Report17.pdf");
   {
     ScriptedDialogs none;
     EXPECT_EQ(PrintWorkbook(one, false, false), dir / "ACME-Report17.pdf");
@@ -405,6 +414,55 @@ struct ScopedPrintFileRule {
   ScopedPrintFileRule& operator=(const ScopedPrintFileRule&) = delete;
 };
 
+// A new PDF file gets the read and write permissions of the file the rule names (the
+// company's setup file), as an office folder's files are shared, whatever the user's own mask
+// for new files; never more than reading and writing, and always the owner's. An earlier PDF
+// replaced keeps its own; without a file named, a new one gets those of any new file.
+TEST(Printing, ANewPdfFileGetsThePermissionsOfTheCompanysFiles) {
+  namespace stdfs = std::filesystem;
+  struct Case {
+    const char* what;
+    int like;     // the mode of the file named (-1: none named)
+    int earlier;  // the mode of an earlier PDF at the name (-1: none)
+    int pdf;      // the PDF's permissions (-1: those of any new file)
+  };
+  const Case cases[] = {{"an office's shared files", 0664, -1, 0664},
+                        {"the user's own files", 0644, -1, 0644},
+                        {"private files", 0600, -1, 0600},
+                        {"a file that runs, and others may write", 0777, -1, 0666},
+                        {"an earlier PDF replaced", 0664, 0640, 0640},
+                        {"no file named", -1, -1, -1}};
+  const mode_t mask = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir office;
+    office.Write("coinfow.dat", "setup");
+    if (c.like >= 0) {
+      ASSERT_EQ(::chmod((office / "coinfow.dat").c_str(), static_cast<mode_t>(c.like)), 0);
+    }
+    stdfs::create_directory(office / "pdfs");
+    if (c.earlier >= 0) {
+      office.Write("pdfs/Report3.pdf", "EARLIER");
+      ASSERT_EQ(::chmod((office / "pdfs/Report3.pdf").c_str(), static_cast<mode_t>(c.earlier)), 0);
+    }
+    ScopedPrintFileRule rule({nullptr, nullptr, nullptr, [&](const String&) {
+                                return c.like >= 0 ? String(office / "coinfow.dat") : String();
+                              }});
+    SetPdfPrintFolder(office / "pdfs");
+    WorkbookGrid g;
+    FillReportSheet(g, 1, "Report 3", 3);
+    g.SetPrintJobName("Report3");
+    ScriptedDialogs dialogs;
+    if (c.earlier >= 0) dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains("already holds Report3.pdf"), vbYes);
+    EXPECT_EQ(PrintWorkbook(g, false, false), office / "pdfs/Report3.pdf");
+    ResetPrinterChoice();
+    EXPECT_EQ(office.Read("pdfs/Report3.pdf").rfind("%PDF", 0), 0u);
+    const auto perms = static_cast<int>(stdfs::status(office / "pdfs/Report3.pdf").permissions()) & 07777;
+    EXPECT_EQ(perms, c.pdf >= 0 ? c.pdf : 0644);
+  }
+  ::umask(mask);
+}
+
 // A PDF file is written only where the program's writer writes, by both roads that name one:
 // the PDF folder of a run's printer choice and the print dialog's print to a file. A link at
 // the name to a file outside the folder, a folder or a pipe there is refused, naming the file,
@@ -440,7 +498,7 @@ TEST(Printing, APdfFileIsWrittenOnlyWhereTheWriterWritesByEitherRoad) {
                                          ? what + " may not go to " + file + "."
                                          : String();
                             },
-                            nullptr, nullptr});
+                            nullptr, nullptr, nullptr});
   for (const bool dialog : {false, true}) {
     for (const Place& place : places) {
       SCOPED_TRACE(std::string(dialog ? "the print dialog's file, " : "the PDF folder, ") + place.what);
@@ -497,7 +555,7 @@ TEST(PrintDialog, ProposesItsFileWhereTheRuleStartsAndACancelPrintsNothing) {
   const String outside = dir / "outside";
   std::filesystem::create_directories(company);
   std::filesystem::create_directories(outside);
-  ScopedPrintFileRule rule({nullptr, nullptr, [&](const String& folder) { return folder == company ? outside : folder; }});
+  ScopedPrintFileRule rule({nullptr, nullptr, [&](const String& folder) { return folder == company ? outside : folder; }, nullptr});
   SetPrintFileFolder([&] { return company; });
   WorkbookGrid g;
   FillReportSheet(g, 1, "Report 3", 3);
@@ -532,7 +590,8 @@ TEST(Printing, ThePdfFolderChooserStartsWhereTheRuleSaysAndAsksAgainForARefusedF
                             [&](const String& folder, const String& what) {
                               return folder == company ? what + " may not go to " + folder + "." : String();
                             },
-                            [&](const String& folder) { return folder == company ? outside : folder; }});
+                            [&](const String& folder) { return folder == company ? outside : folder; },
+                            nullptr});
   {
     ScriptedDialogs dialogs;
     dialogs.ExpectControlDialog("PrinterChoice", TextMatch::Any(), {{"Printer", kPdfFilesChoice}});
@@ -683,11 +742,12 @@ TEST(PrintDialog, TheRealDialogLeavesTheFileToTheProgramWhichRefusesBeforeItAsks
   namespace stdfs = std::filesystem;
   struct Case {
     const char* what;
-    const char* typed;  // "" for the name proposed
+    const char* typed;  // "" for the name proposed; relative, or in the company folder when it starts with "@"
     std::function<void(const TempDir& company, const TempDir& outside)> make;
     std::vector<int> answers;  // the program's questions and their answers
     const char* written;       // the file made or replaced below the company folder ("" for none)
     const char* refusal;       // in the error raised ("" for none)
+    const char* onDisk = "Report3.pdf";  // the earlier entry at the name, as the questions and refusals name it
   };
   // Another user's link is never followed; the user's own leads out of the folder.
   const char* linkRefusal = ::geteuid() == 0 ? "is a link of " : "is a link to a file outside its folder";
@@ -705,6 +765,19 @@ TEST(PrintDialog, TheRealDialogLeavesTheFileToTheProgramWhichRefusesBeforeItAsks
        "Report3.pdf", ""},
       {"an earlier PDF of the user's, kept", "",
        [](const TempDir& company, const TempDir&) { company.Write("Report3.pdf", "EARLIER"); }, {vbNo}, "", ""},
+      {"an earlier PDF in another letter case, replaced", "@REPORT3.PDF",
+       [](const TempDir& company, const TempDir&) { company.Write("Report3.pdf", "EARLIER"); }, {vbYes},
+       "Report3.pdf", ""},
+      {"an earlier PDF in another letter case, kept", "@REPORT3.PDF",
+       [](const TempDir& company, const TempDir&) { company.Write("Report3.pdf", "EARLIER"); }, {vbNo}, "", ""},
+      {"a colleague's link at the name in another letter case", "",
+       [](const TempDir& company, const TempDir& outside) {
+         stdfs::create_symlink(outside / "own.txt", company / "REPORT3.PDF");
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::lchown((company / "REPORT3.PDF").c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+         }
+       },
+       {}, "", linkRefusal, "REPORT3.PDF"},
       {"a relative name", "typed.pdf", [](const TempDir&, const TempDir&) {}, {}, "typed.pdf", ""},
       {"a relative name with a folder", "sub/typed.pdf",
        [](const TempDir& company, const TempDir&) { stdfs::create_directory(company / "sub"); }, {}, "sub/typed.pdf",
@@ -721,14 +794,17 @@ TEST(PrintDialog, TheRealDialogLeavesTheFileToTheProgramWhichRefusesBeforeItAsks
     CurrentDirectoryGuard cwd;
     SetCurrentDirectory(elsewhere.path());
     const test_support::UserHomeFolder home(elsewhere.path());
-    ScopedPrintFileRule rule({nullptr, nullptr, nullptr});
+    ScopedPrintFileRule rule({nullptr, nullptr, nullptr, nullptr});
     SetPrintFileFolder([&] { return String(company.path()); });
     WorkbookGrid g;
     FillReportSheet(g, 1, "Report 3", 3);
     g.SetPrintJobName("Report3");
     RealPrintDialogs dialogs;
     dialogs.answers.assign(c.answers.begin(), c.answers.end());
-    UserAtPrintDialog user(QString::fromStdString(*c.typed != '\0' ? std::string(c.typed) : company / "Report3.pdf"));
+    const std::string typed = *c.typed == '\0' ? company / "Report3.pdf"
+                              : *c.typed == '@'  ? company / (c.typed + 1)
+                                                 : std::string(c.typed);
+    UserAtPrintDialog user(QString::fromStdString(typed));
     ScopedPrintJournal journal;
     String written, error;
     try {
@@ -741,18 +817,21 @@ TEST(PrintDialog, TheRealDialogLeavesTheFileToTheProgramWhichRefusesBeforeItAsks
     EXPECT_EQ(user.toolkitBoxes, std::vector<std::string>{});  // the toolkit asked nothing of its own
     ASSERT_EQ(dialogs.boxes.size(), c.answers.size());
     for (const std::string& box : dialogs.boxes) {
-      EXPECT_NE(box.find("The folder " + company.path() + " already holds Report3.pdf"), std::string::npos) << box;
+      EXPECT_NE(box.find("The folder " + company.path() + " already holds " + c.onDisk), std::string::npos) << box;
     }
     EXPECT_EQ(outside.Read("own.txt"), "the user's own 47 bytes, outside the company...");
     EXPECT_TRUE(elsewhere.Names().empty());
     if (*c.refusal != '\0') {
       EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
-      EXPECT_NE(error.find(company / "Report3.pdf"), std::string::npos) << error;
+      EXPECT_NE(error.find(company / c.onDisk), std::string::npos) << error;
       EXPECT_EQ(company.Names(), before);
     } else if (*c.written != '\0') {
       EXPECT_EQ(error, String());
       EXPECT_EQ(written, company / c.written);
       EXPECT_EQ(company.Read(c.written).rfind("%PDF", 0), 0u);
+      std::set<std::string> names(before.begin(), before.end());
+      names.insert(stdfs::path(c.written).begin()->string());
+      EXPECT_EQ(company.Names(), std::vector<std::string>(names.begin(), names.end()));  // no second spelling
     } else {
       EXPECT_EQ(written, String());
       EXPECT_EQ(company.Read("Report3.pdf"), "EARLIER");
@@ -884,6 +963,65 @@ TEST(PrintDialog, ProposesThePrintToFileInTheCompanyFolderWithoutChoosingIt) {
   dialog.accept();
   EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
   EXPECT_EQ(printer.outputFileName(), proposed);
+}
+
+// The road by which every print dialog takes a print to a file holds on this Qt: the private
+// slot it runs for a printer's settings is there, and with Qt's own form OK takes the name as
+// typed without Qt's look at the file (which would make the file a dangling link at the name
+// points to). On a dialog of another form (no file field, no button box of its own) the road
+// refuses: the dialog offers no print to a file at all.
+TEST(PrintDialog, TheRoadOfAPrintToAFileHoldsOnThisQtAndRefusesAnotherForm) {
+  namespace stdfs = std::filesystem;
+  EXPECT_GE(QPrintDialog::staticMetaObject.indexOfMethod(kPrintDialogCheckSlot), 0)
+      << "Qt's print dialog has no slot " << kPrintDialogCheckSlot;
+  struct Case {
+    const char* what;
+    std::function<void(QPrintDialog&)> change;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"Qt's own form", [](QPrintDialog&) {}, true},
+      {"no file field",
+       [](QPrintDialog& dialog) {
+         if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) field->setObjectName("other");
+       },
+       false},
+      {"no button box of its own",
+       [](QPrintDialog& dialog) {
+         if (auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly))
+           buttons->setParent(new QWidget(&dialog));
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    TempDir elsewhere;
+    stdfs::create_symlink(elsewhere / "made.pdf", dir / "Report.pdf");  // dangling
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer);
+    c.change(dialog);
+    bool to_file = false;
+    QString typed;
+    EXPECT_EQ(TakePrintToFileAsTyped(dialog, to_file, typed), c.taken);
+    EXPECT_EQ(dialog.testOption(QAbstractPrintDialog::PrintToFile), c.taken);
+    dialog.show();
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    ASSERT_NE(printers, nullptr);
+    EXPECT_EQ(printers->findText(QStringLiteral("Print to File (PDF)")) >= 0, c.taken);
+    if (c.taken) {
+      printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
+      auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+      ASSERT_NE(field, nullptr);
+      field->setText(QString::fromStdString(dir / "Report.pdf"));
+      dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly)->button(QDialogButtonBox::Ok)->click();
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+      EXPECT_TRUE(to_file);
+      EXPECT_EQ(typed.toStdString(), dir / "Report.pdf");
+    }
+    dialog.hide();
+    EXPECT_TRUE(elsewhere.Names().empty());  // Qt never opened the name
+  }
 }
 
 TEST(PrintLayout, FitToPagesScalesDownAndPagesBreakAtRows) {

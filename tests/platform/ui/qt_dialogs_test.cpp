@@ -176,8 +176,8 @@ TEST(QtFileDialog, RequestSetsModeFolderNameSuffixAndOverwritePrompt) {
   EXPECT_EQ(d->defaultSuffix(), "xls");
   EXPECT_EQ(d->selectedNameFilter(), "ALL FILES");  // the patterns are not shown
   EXPECT_TRUE(d->testOption(QFileDialog::DontConfirmOverwrite));
-  save.flags = kFileOverwritePrompt;
-  EXPECT_FALSE(BuildFileDialog(save)->testOption(QFileDialog::DontConfirmOverwrite));
+  save.flags = kFileOverwritePrompt;  // asked by the dialog itself, never by Qt's own question
+  EXPECT_TRUE(BuildFileDialog(save)->testOption(QFileDialog::DontConfirmOverwrite));
 
   FileDialogRequest open;
   open.initialDir = FromQString(dir.path());
@@ -191,6 +191,67 @@ TEST(QtFileDialog, RequestSetsModeFolderNameSuffixAndOverwritePrompt) {
   EXPECT_EQ(BuildFileDialog(open)->fileMode(), QFileDialog::ExistingFile);
   open.flags = kFileAllowMultiSelect;
   EXPECT_EQ(BuildFileDialog(open)->fileMode(), QFileDialog::ExistingFiles);
+}
+
+// Answers every message box with `answer` and notes it.
+class AnsweringBoxes : public DialogService {
+ public:
+  int answer = vbNo;
+  std::vector<std::string> boxes;  // "<title>: <text>"
+
+ protected:
+  int DoMsgBox(const String& prompt, int, const String& title) override {
+    boxes.push_back(title + ": " + prompt);
+    return answer;
+  }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest&) override { return FileDialogResult::Cancelled(); }
+};
+
+// A Save As that asks before replacing a file asks once, through the dialog service, about
+// the file the writer would replace: one at the name in any letter case, named as the folder
+// spells it. No leaves the dialog open, Yes takes the name; a new name, or a Save As that does
+// not ask, is taken without a question.
+TEST(QtFileDialog, SaveAsksBeforeReplacingAFileOfThatNameInAnyLetterCase) {
+  struct Case {
+    const char* what;
+    long flags;
+    const char* typed;
+    int answer;
+    bool asked;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"another letter case, No", kFileOverwritePrompt, "NOTES.TXT", vbNo, true, false},
+      {"another letter case, Yes", kFileOverwritePrompt, "NOTES.TXT", vbYes, true, true},
+      {"the same name, No", kFileOverwritePrompt, "Notes.txt", vbNo, true, false},
+      {"a new name", kFileOverwritePrompt, "new.txt", vbNo, false, true},
+      {"a Save As that does not ask", 0, "NOTES.TXT", vbNo, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile(dir.filePath("Notes.txt")).open(QIODevice::WriteOnly);
+    AnsweringBoxes boxes;
+    boxes.answer = c.answer;
+    const tw::test_support::ScopedDialogsAndFolder restore(&boxes);
+    FileDialogRequest save;
+    save.kind = FileDialogKind::Save;
+    save.initialDir = FromQString(dir.path());
+    save.fileName = c.typed;
+    save.flags = c.flags;
+    auto d = BuildFileDialog(save);
+    QMetaObject::invokeMethod(d.get(), "accept");  // Save pressed
+    EXPECT_EQ(d->result() == QDialog::Accepted, c.taken);
+    if (c.asked) {
+      ASSERT_EQ(boxes.boxes.size(), 1u);
+      const std::string folder = QDir::toNativeSeparators(dir.path()).toStdString();
+      EXPECT_EQ(boxes.boxes[0], "Replace Notes.txt?: The folder " + folder + " already holds Notes.txt.\r\n\r\nReplace it?");
+    } else {
+      EXPECT_EQ(boxes.boxes, std::vector<std::string>{});
+    }
+  }
 }
 
 TEST(QtFileDialog, OpensInTheDetailViewLargeEnoughForItsColumns) {
