@@ -48,9 +48,6 @@ void TakeEntriesBySheetRule(GridView* view, const CellEntryReader& read, const v
 
 // "Are you sure you want to Exit without saving file?" (Yes/No, No the default); true on Yes.
 bool ConfirmExitWithoutSaving();
-// Runs `action` (a cut or paste and what follows it); a runtime error, such as locked
-// cells refusing the clipboard, ends it with a beep.
-void BeepOnRefusal(const std::function<void()>& action);
 // Prints the sheet after `setup` prepared its print settings (the print dialog unless
 // printing is automated). A failure is written to the problem log under `screen` and told
 // (unless printing is automated).
