@@ -288,7 +288,11 @@ bool WorkbookGrid::ShiftByRules(bool insert, Long row1, Long col1, Long row2, Lo
                                 "cannot take at its new place what it holds", moved,
                                 [&](Long row, Long col, const String& entry) {
                                   verdicts.push_back(JudgeUserEntry(row, col, entry));
-                                  return verdicts.back().problem;
+                                  // The cell where it would stand, which the rule's words may
+                                  // name by its pool or period only.
+                                  if (!verdicts.back().Refused()) return String();
+                                  return "Cell " + GridColumnLetters(col) + std::to_string(row) + ": " +
+                                         verdicts.back().problem;
                                 });
   if (!refusal.empty()) {
     Cur() = before;
