@@ -122,7 +122,8 @@ bool WorkbookGrid::PasteByRules() {
     return false;
   }
   GridSheet& s = Cur();
-  for (size_t k = 0; k < entries.size(); ++k) StoreVerdict(s, entries[k].row, entries[k].col, entries[k].entry, verdicts[k]);
+  for (size_t k = 0; k < entries.size(); ++k)
+    StoreVerdict(s, entries[k].row, entries[k].col, entries[k].entry, verdicts[k]);
   for (Long r = block.row2; r >= block.row1; --r) s.TrimRow(r);
   last_user_change_ = block;
   ContentChanged();
@@ -142,8 +143,9 @@ std::vector<GridEntry> WorkbookGrid::ClearEntries() const {
 
 String WorkbookGrid::EmptyingRefusal(const String& nothing) {
   if (!JudgesEntries()) return String();
-  return CellsRefusal(nothing, "cannot be emptied", ClearEntries(),
-                      [this](Long row, Long col, const String& entry) { return JudgeUserEntry(row, col, entry).problem; });
+  return CellsRefusal(nothing, "cannot be emptied", ClearEntries(), [this](Long row, Long col, const String& entry) {
+    return JudgeUserEntry(row, col, entry).problem;
+  });
 }
 
 void WorkbookGrid::StoreEmptyEntries(const std::vector<GridEntry>& entries) {

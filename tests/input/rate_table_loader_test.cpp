@@ -122,9 +122,8 @@ TEST_F(RateTableLoaderTest, APoolHeadingNamesAPoolByThePoolNumbersRuleOrIsRefuse
     g.RateTableFile = Path("poolcc.xlp");
     g.IpicPeriod = 10;
     if (k.pool == 0) {
-      dialogs_.ExpectMsgBox("POOL COST COMPLEMENTS",
-                            TextMatch::Contains("\"" + Trim(String(k.heading)) + "\" in cell B5, which names no one pool"),
-                            vbOK);
+      const String named = "\"" + Trim(String(k.heading)) + "\" in cell B5, which names no one pool";
+      dialogs_.ExpectMsgBox("POOL COST COMPLEMENTS", TextMatch::Contains(named), vbOK);
     }
     const RateTableLoadResult complements = HiddenRateTableLoader();
     g.RateTableRequest = 16;

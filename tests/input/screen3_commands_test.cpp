@@ -499,7 +499,8 @@ TEST_F(Screen3CommandsTest, GlobalCommandsWriteEachPoolByTheColumnsRuleOrNothing
     for (int p = 0; p < 3; ++p) {
       EXPECT_NEAR(grid_.NumberRC(7 + 2 * p, k.col), k.kept[p], 1e-12) << "pool " << p + 1;
       // What each cell keeps is what its rule takes typed there.
-      const Screen3EntryReading again = ReadScreen3Entry(session_.layout, 7 + 2 * p, k.col, grid_.EntryRC(7 + 2 * p, k.col));
+      const Long row = 7 + 2 * p;
+      const Screen3EntryReading again = ReadScreen3Entry(session_.layout, row, k.col, grid_.EntryRC(row, k.col));
       EXPECT_EQ(again.problem, "") << "pool " << p + 1;
     }
   }

@@ -1218,7 +1218,7 @@ TEST_F(GridClipboardTest, DeleteAndCutEmptyACellOnlyAsItsRuleTakesAnEmptyEntry) 
       EXPECT_EQ(edited, 0);
       EXPECT_DOUBLE_EQ(g.NumberRC(4, k.col), 5);
       EXPECT_EQ(CurrentGridClipboard().Text(), "before");
-      const String lead = cut ? "Nothing was cut: one cell cannot be emptied." : "Nothing was deleted: one cell cannot be emptied.";
+      const String lead = String(cut ? "Nothing was cut" : "Nothing was deleted") + ": one cell cannot be emptied.";
       EXPECT_EQ(g.RefusedEntry().rfind(lead, 0), 0u) << g.RefusedEntry();
       EXPECT_NE(g.RefusedEntry().find(k.refusal), String::npos) << g.RefusedEntry();
     }
