@@ -141,24 +141,31 @@ std::vector<TypedGrid> TypedGridsOfTheSample() {
   };
 }
 
-TEST(TypedGridsTest, EveryColumnAUserTypesIntoHasItsRuleAndNoOtherTakesAnEntry) {
+// Opens each screen of TypedGridsOfTheSample over the sample company from the main menu, in
+// turn, and hands it to `walk` with its grid and the dialogs that answer its boxes.
+void WalkTypedGrids(
+    const std::function<void(const TypedGrid&, QWidget*, WorkbookGrid&, test_support::RecordingDialogs&)>& walk) {
   testing::TempDir shots;
   test_support::SampleCompanyLook look(shots.path(), "LakesideStores", DateSerial(2018, 6, 1));
   ASSERT_TRUE(look.CompanyRead());
   RegisterProgramScreens();
   const String folder = g.DiskDriveDefault;
   ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
-
-  const std::vector<TypedGrid> screens = TypedGridsOfTheSample();
-
-  for (const TypedGrid& screen : screens) {
+  for (const TypedGrid& screen : TypedGridsOfTheSample()) {
     SCOPED_TRACE(screen.name);
     test_support::RecordingDialogs dialogs;
     if (*screen.chosen != '\0') dialogs.file = folder + screen.chosen;
     QWidget* form = screen.open();
     ASSERT_NE(form, nullptr) << ::testing::PrintToString(dialogs.boxes);
     QApplication::processEvents();
-    WorkbookGrid& book = screen.book(form);
+    walk(screen, form, screen.book(form), dialogs);
+    Forms::UnloadAll();
+    ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
+  }
+}
+
+TEST(TypedGridsTest, EveryColumnAUserTypesIntoHasItsRuleAndNoOtherTakesAnEntry) {
+  WalkTypedGrids([](const TypedGrid& screen, QWidget*, WorkbookGrid& book, test_support::RecordingDialogs&) {
     // The cells its users type into take entries by their column's rule.
     std::vector<UserCell> cells = screen.cells;
     if (screen.cellsOnceOpen) cells = screen.cellsOnceOpen();
@@ -198,9 +205,7 @@ TEST(TypedGridsTest, EveryColumnAUserTypesIntoHasItsRuleAndNoOtherTakesAnEntry) 
       }
     }
     book.SetSheet(current);
-    Forms::UnloadAll();
-    ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
-  }
+  });
 }
 
 // The grid of a screen among the screen's grid views.
@@ -218,21 +223,9 @@ GridView* ViewOf(QWidget* screen, WorkbookGrid& book) {
 // insert refused naming a moved cell that its new place's rule would not take, or made, with
 // every moved cell then taking its rule where it stands.
 TEST(TypedGridsTest, DeleteCutAndInsertChangeACellOnlyByItsColumnsRule) {
-  testing::TempDir shots;
-  test_support::SampleCompanyLook look(shots.path(), "LakesideStores", DateSerial(2018, 6, 1));
-  ASSERT_TRUE(look.CompanyRead());
-  RegisterProgramScreens();
-  const String folder = g.DiskDriveDefault;
-  ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
   int emptied = 0, refused = 0, inserts = 0, insertsRefused = 0;
-  for (const TypedGrid& screen : TypedGridsOfTheSample()) {
-    SCOPED_TRACE(screen.name);
-    test_support::RecordingDialogs dialogs;
-    if (*screen.chosen != '\0') dialogs.file = folder + screen.chosen;
-    QWidget* form = screen.open();
-    ASSERT_NE(form, nullptr) << ::testing::PrintToString(dialogs.boxes);
-    QApplication::processEvents();
-    WorkbookGrid& book = screen.book(form);
+  WalkTypedGrids([&](const TypedGrid& screen, QWidget* form, WorkbookGrid& book,
+                     test_support::RecordingDialogs& dialogs) {
     GridView* view = ViewOf(form, book);
     ASSERT_NE(view, nullptr);
     view->setFocus();
@@ -316,9 +309,7 @@ TEST(TypedGridsTest, DeleteCutAndInsertChangeACellOnlyByItsColumnsRule) {
         }
       }
     }
-    Forms::UnloadAll();
-    ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
-  }
+  });
   // The walk met both outcomes of each.
   EXPECT_GT(emptied, 0);
   EXPECT_GT(refused, 0);
