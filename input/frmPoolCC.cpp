@@ -107,13 +107,9 @@ void frmPoolCC::Save_File_Click() {
 
 void frmPoolCC::Exit_Click() { Forms::Unload(this); }
 
-void frmPoolCC::Cut_Click() {
-  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
-  BeepOnRefusal([this] {
-    Book().CutToClipboard();
-    dirty_ = true;
-  });
-}
+// The grid's own cut, as Ctrl+X cuts: each cell emptied by its column's rule (the edited
+// event marks the sheet changed).
+void frmPoolCC::Cut_Click() { F1Book1->Cut(); }
 
 void frmPoolCC::Copy_Click() { Book().CopyToClipboard(); }
 

@@ -167,22 +167,7 @@ void frmScreen3::WireGridAndFillHook() {
 
 // Each input column of the pool rows takes an entry by its field's one rule: the cell keeps
 // the number the rule read, or the entry is refused naming the pool and the column.
-void frmScreen3::TakeEntriesByFieldRules() {
-  WorkbookGrid& book = Book();
-  book.ClearColumnRules(this);
-  for (Long col = 1; col <= book.MaxCol(); ++col) {
-    if (!session_.layout.IsInputColumn(col)) continue;
-    book.SetColumnRule(
-        col,
-        [this](Long row, Long c, const String& entry) {
-          const Screen3EntryReading reading = ReadScreen3Entry(session_.layout, row, c, entry);
-          if (!reading.problem.empty()) return GridEntryVerdict::Refuse(reading.problem);
-          if (reading.number) return GridEntryVerdict::TakenAs(*reading.number);
-          return GridEntryVerdict::TakenAsTyped();
-        },
-        this);
-  }
-}
+void frmScreen3::TakeEntriesByFieldRules() { DeclareScreen3Rules(Book(), session_, this); }
 
 frmScreen3::~frmScreen3() { Book().ClearColumnRules(this); }
 
@@ -447,13 +432,10 @@ void frmScreen3::Open_Click() {
 
 void frmScreen3::Exit_Click() { Forms::Unload(this); }
 
+// The grid's own cut, as Ctrl+X cuts: each cell emptied by its column's rule, locked cells
+// not at all (the edited event marks the screen changed and recalculates).
 void frmScreen3::Cut_Click() {
-  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
-  BeepOnRefusal([this] {
-    Book().CutToClipboard();  // locked cells are not cut
-    MarkChanged();
-    Recalculate();
-  });
+  F1Book1->Cut();
   F1Book1->setFocus();
 }
 
@@ -506,18 +488,24 @@ void frmScreen3::Hide_LY_Cols_Click() {
 
 void frmScreen3::MultLY_Click() {
   if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
-  if (MultiplyLastYear(Book(), session_)) {
+  const Screen3CommandResult result = MultiplyLastYear(Book(), session_);
+  if (result.changed) {
     MarkChanged();
     Recalculate();
+  } else if (!result.refusal.empty()) {
+    MsgBox(result.refusal, vbOKOnly + vbExclamation, kGridEntryRefusedTitle);
   }
   F1Book1->setFocus();
 }
 
 void frmScreen3::CopyGlobal_Click() {
   if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
-  if (CopyLastEditDown(Book(), session_)) {
+  const Screen3CommandResult result = CopyLastEditDown(Book(), session_);
+  if (result.changed) {
     MarkChanged();
     Recalculate();
+  } else if (!result.refusal.empty()) {
+    MsgBox(result.refusal, vbOKOnly + vbExclamation, kGridEntryRefusedTitle);
   }
   F1Book1->setFocus();
 }

@@ -126,28 +126,27 @@ void frmUCC::Save_File_Click() {
   Hide();
 }
 
-void frmUCC::Cut_Click() {
-  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
-  BeepOnRefusal([this] {
-    Book().CutToClipboard();
-    dirty_ = true;
-  });
-}
+// The grid's own cut, as Ctrl+X cuts: each cell emptied by its column's rule (the edited
+// event marks the sheet changed).
+void frmUCC::Cut_Click() { F1Book1->Cut(); }
 
 void frmUCC::Copy_Click() { Book().CopyToClipboard(); }
 
 // The grid's own paste, as Ctrl+V pastes (the edited event marks the sheet changed).
 void frmUCC::Paste_Click() { F1Book1->Paste(); }
 
-void frmUCC::Delete_Column_Click() {
-  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
-  Book().RemoveSelectedLines(4);
-  dirty_ = true;
-}
+// The cells a deletion moves take at their new place only what their column's rule takes
+// there (a heading moved into the rates is refused, naming the cell).
+void frmUCC::Delete_Column_Click() { DeleteSelectedLines(kShiftColumns); }
 
-void frmUCC::Delete_Row_Click() {
+void frmUCC::Delete_Row_Click() { DeleteSelectedLines(kShiftRows); }
+
+void frmUCC::DeleteSelectedLines(int shift) {
   if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
-  Book().RemoveSelectedLines(3);
+  if (!Book().RemoveSelectedLinesByRules(shift)) {
+    MsgBox(Book().RefusedEntry(), vbOKOnly + vbExclamation, kGridEntryRefusedTitle);
+    return;
+  }
   dirty_ = true;
 }
 

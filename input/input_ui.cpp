@@ -1,6 +1,5 @@
 #include "input/input_ui.h"
 
-#include <QApplication>
 #include <QVBoxLayout>
 
 #include "core/files/look_only.h"
@@ -86,14 +85,6 @@ void TakeEntriesBySheetRule(GridView* view, const CellEntryReader& read, const v
   view->SetEntryCheck([](Long, Long, const String&) { return !RefusedAsReadOnly(kEntryRefusedTitle); });
   view->SetPasteCheck([](const std::vector<GridEntry>&) { return !RefusedAsReadOnly(kEntryRefusedTitle); });
   DeclareSheetRule(view->Book(), read, owner);
-}
-
-void BeepOnRefusal(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const BasicError&) {
-    QApplication::beep();
-  }
 }
 
 void PrintInputSheet(WorkbookGrid& book, void (*setup)(WorkbookGrid&), const char* screen) {

@@ -50,9 +50,6 @@ void TakeEntriesBySheetRule(GridView* view, const CellEntryReader& read, const v
 // which names the screen and the file its entries are not saved in; while a road ends the
 // company's screens the question names that road first (ScreenLeavingQuestion). True on Yes.
 bool ConfirmExitWithoutSaving(const String& unsaved);
-// Runs `action` (a cut or paste and what follows it); a runtime error, such as locked
-// cells refusing the clipboard, ends it with a beep.
-void BeepOnRefusal(const std::function<void()>& action);
 // Prints the sheet after `setup` prepared its print settings (the print dialog unless
 // printing is automated). A failure is written to the problem log under `screen` and told
 // (unless printing is automated).

@@ -18,6 +18,7 @@ namespace tw {
 struct CellEntryReading {
   String problem;
   std::optional<Double> number;
+  bool text = false;  // kept as the text typed, read as nothing else (a pool heading)
 };
 using CellEntryReader = std::function<CellEntryReading(Long row, Long col, const String& entry)>;
 
@@ -30,6 +31,23 @@ String PeriodOfRow(const WorkbookGrid& grid, Long row);
 // number the rule read, or the entry as typed (an empty one clears the cell; a heading or a
 // label cell the rule does not read).
 GridEntryVerdict VerdictOfReading(const CellEntryReading& reading);
+
+// A rate sheet's column heading as the pool it names, read by the one rule of a pool number
+// written as text (PoolOfPoolNumber): "Pool 3" ("Pool" in any case) or "3", blanks around
+// them aside, names pool 3; a heading without a digit ("Rate", "Period", "") and "Pool 0"
+// name none. Any other heading with a digit ("2.6", "Pool 2, 3", "1e0", "3x", "12-2015",
+// "Pool -1") names no one pool and is `refused`. A whole number above `poolCount` is `above`.
+struct PoolHeading {
+  long pool = 0;  // 0: names no pool
+  bool above = false;
+  bool refused = false;
+};
+PoolHeading ReadPoolHeading(const String& heading, long poolCount);
+// What a pool heading takes, as its refusals end.
+extern const char* const kPoolHeadingRule;
+// A heading typed or pasted into a sheet's pool heading row: kept as typed when it names a
+// pool or no pool at all, refused naming the cell when it names no one pool.
+CellEntryReading ReadPoolHeadingEntry(Long row, Long col, const String& entry);
 
 // Declares `read` the rule of every column of the sheet (WorkbookGrid::SetColumnRule), so
 // that a typed entry and every paste (Ctrl+V, the Edit menu) keep what it read.

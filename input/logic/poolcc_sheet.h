@@ -62,8 +62,10 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid);
 // complement's one rule reads it, the rule of the FIFO cost complement Screen 3 takes
 // (ReadEnteredInputsField: a number from 0 to 1.5, such as 0.6 or $0.6; "60%" and "(0.6)"
 // are refused): taken, the cell keeps the number read; refused, the message names the
-// pool and the period and the cell keeps its value. Any other cell (a heading, a period
-// label) keeps the entry as typed.
+// pool and the period and the cell keeps its value. A pool heading of row 5 (columns 2 on),
+// from which the loader reads each column's pool, by the pool heading's rule
+// (ReadPoolHeadingEntry). Any other cell (a period label, the titles) keeps the entry as
+// typed.
 CellEntryReading ReadPoolCCEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry);
 
 // The cells a typed value or a paste changed: each number other than 0 gets the number

@@ -74,6 +74,8 @@ void LoadUnicapRates(RateTableLoadResult& result) {
   // Every rate the reports take is read before the table changes: a text rate the rule
   // refuses refuses the workbook, naming the cell and what was written.
   std::vector<String> refused;
+  // Pool headings that name no one pool ("2.6", "Pool 2, 3") refuse the workbook too.
+  std::vector<String> headings;
   const auto rateAt = [&](Long r, Long c) -> Double {
     if (book.CellTypeRC(r, c) != GridCellType::kText) return book.NumberRC(r, c);  // a stored number, or none
     const CellEntryReading read = ReadUccRateEntry(book, r, c, book.TextRC(r, c));
@@ -89,13 +91,17 @@ void LoadUnicapRates(RateTableLoadResult& result) {
     const Long lastCol = std::min<Long>(book.MaxCol(), g.PoolCount + 1);
     for (Long c = 1; c <= lastCol; ++c) {
       const String heading = book.TextRC(4, c);
-      const Double n = ParseNumber(heading);
-      if (n == 0) continue;  // the period labels and headings without a pool number
-      if (n < 0 || n > pools) {
+      const PoolHeading read = ReadPoolHeading(heading, pools);
+      if (read.refused) {
+        headings.push_back("Cell " + GridColumnLetters(c) + "4: \"" + Trim(heading) + "\"");
+        continue;
+      }
+      if (read.above) {
         result.warnings.push_back("column " + GridColumnLetters(c) + " (\"" + Trim(heading) + "\"): no such pool");
         continue;
       }
-      const Integer pool = CInt(n);
+      if (read.pool == 0) continue;  // the period labels and headings without a pool number
+      const auto pool = static_cast<Integer>(read.pool);
       for (Long r = 5; r <= maxRow && r - 4 <= periods; ++r) g.PoolUnicapRate(pool, r - 4) = rateAt(r, c);
     }
   } else {
@@ -106,11 +112,17 @@ void LoadUnicapRates(RateTableLoadResult& result) {
       }
     }
   }
-  if (!refused.empty()) {
+  if (!refused.empty() || !headings.empty()) {
     g.PoolUnicapRate = before;
     result.failed = true;
-    String text = "The UNICAP rates workbook " + path +
-                  " holds rates written as text that are no UNICAP rate. The UNICAP rates were not loaded.";
+    String text = "The UNICAP rates workbook " + path;
+    if (!headings.empty()) {
+      text += String(" heads columns with a text that names no one pool") + (refused.empty() ? "." : ", and");
+    }
+    if (!refused.empty()) text += " holds rates written as text that are no UNICAP rate.";
+    text += " The UNICAP rates were not loaded.";
+    if (!headings.empty()) text += String(" ") + kPoolHeadingRule;
+    for (const String& h : headings) text += "\r\n\r\n" + h;
     for (const String& r : refused) text += "\r\n\r\n" + r;
     Tell(text, "UNICAP RATES");
     return;
@@ -179,8 +191,16 @@ bool LoadPoolCostComplements(RateTableLoadResult& result) {
   for (Long c = 2; c <= book.MaxCol(); ++c) {
     const String heading = book.TextRC(5, c);
     if (Trim(heading).empty()) continue;
-    const Double n = ParseNumber(heading);
-    if (n < -0.5 || n > g.PoolCount + 0.5) {
+    const PoolHeading read = ReadPoolHeading(heading, g.PoolCount);
+    if (read.refused) {
+      result.failed = true;
+      Tell("The pool cost complements workbook " + g.RateTableFile + " heads column " + GridColumnLetters(c) +
+               " with \"" + Trim(heading) + "\" in cell " + GridColumnLetters(c) + "5, which names no one pool. " +
+               kPoolHeadingRule + " The pool cost complements were not loaded.",
+           "POOL COST COMPLEMENTS");
+      return false;
+    }
+    if (read.above) {
       result.warnings.push_back("column " + GridColumnLetters(c) + " (\"" + Trim(heading) + "\"): no such pool");
       continue;
     }
@@ -193,7 +213,7 @@ bool LoadPoolCostComplements(RateTableLoadResult& result) {
       Tell(cell->problem, "POOL COST COMPLEMENTS");
       return false;
     }
-    taken.push_back({CInt(n), cellNow.value, cellBefore.value});
+    taken.push_back({static_cast<Integer>(read.pool), cellNow.value, cellBefore.value});
   }
   g.ResizePoolCostComplement(g.PoolCount);
   for (const Taken& t : taken) {

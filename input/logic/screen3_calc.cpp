@@ -238,6 +238,22 @@ Screen3EntryReading ReadScreen3Entry(const Screen3Layout& layout, Long row, Long
   return {String(), read.reading.value};
 }
 
+void DeclareScreen3Rules(WorkbookGrid& grid, const Screen3Session& session, const void* owner) {
+  grid.ClearColumnRules(owner);
+  for (Long col = 1; col <= grid.MaxCol(); ++col) {
+    if (!session.layout.IsInputColumn(col)) continue;
+    grid.SetColumnRule(
+        col,
+        [&session](Long row, Long c, const String& entry) {
+          const Screen3EntryReading reading = ReadScreen3Entry(session.layout, row, c, entry);
+          if (!reading.problem.empty()) return GridEntryVerdict::Refuse(reading.problem);
+          if (reading.number) return GridEntryVerdict::TakenAs(*reading.number);
+          return GridEntryVerdict::TakenAsTyped();
+        },
+        owner);
+  }
+}
+
 String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, const String& entry) {
   return ReadScreen3Entry(layout, row, col, entry).problem;
 }

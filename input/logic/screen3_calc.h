@@ -132,6 +132,13 @@ struct Screen3EntryReading {
 };
 Screen3EntryReading ReadScreen3Entry(const Screen3Layout& layout, Long row, Long col, const String& entry);
 
+// Each input column of the pool rows takes an entry by its field's one rule (ReadScreen3Entry
+// on the session's layout as it stands when the entry is judged): the cell keeps the number
+// the rule read, or the entry is refused naming the pool and the column. Every change of
+// such a cell, typed, pasted, emptied or written by a command, is judged so. Rules `owner`
+// set before are replaced.
+void DeclareScreen3Rules(WorkbookGrid& grid, const Screen3Session& session, const void* owner);
+
 // The same for a pasted entry, which may also fall on a cell that takes no entry (a locked
 // last-year figure, a result, the totals): such a cell is named as refused.
 String Screen3PasteProblem(const Screen3Layout& layout, Long row, Long col, const String& entry);

@@ -1,5 +1,7 @@
 #include "input/logic/screen3_commands.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -298,30 +300,47 @@ CloseYearResult CloseYearCommand(FileDialog& dialog, bool unsavedEntries, const 
   return CloseYearResult::kNotClosed;
 }
 
-bool CopyLastEditDown(WorkbookGrid& grid, const Screen3Session& session) {
-  const Long row = g.ActiveCell.Get(0);
-  const Long col = g.ActiveCell.Get(2);
-  if (!session.edited || row < kScreen3FirstPoolRow || !session.layout.IsInputColumn(col)) return false;
-  const double v = grid.NumberRC(row, col);
-  const Long last = grid.LastUsedRow();
-  for (Long r = row; r <= last; ++r) {
-    if (PoolRowNumber(grid, r)) grid.SetNumberRC(r, col, v);
-  }
-  return true;
+namespace {
+
+// The entries a command writes, stored by their column's rule, or none (the refusal).
+Screen3CommandResult WriteByRules(WorkbookGrid& grid, const std::vector<GridEntry>& entries, const String& command) {
+  Screen3CommandResult result;
+  result.refusal = grid.SetEntriesByRules(entries, command + " changed nothing");
+  result.changed = result.refusal.empty();
+  return result;
 }
 
-bool MultiplyLastYear(WorkbookGrid& grid, const Screen3Session& session) {
+}  // namespace
+
+Screen3CommandResult CopyLastEditDown(WorkbookGrid& grid, const Screen3Session& session) {
   const Long row = g.ActiveCell.Get(0);
   const Long col = g.ActiveCell.Get(2);
-  if (!session.edited || row < kScreen3FirstPoolRow || !session.layout.HasLastYearPartner(col)) return false;
+  if (!session.edited || row < kScreen3FirstPoolRow || !session.layout.IsInputColumn(col)) return {};
+  const String entry = grid.EntryRC(row, col);
+  std::vector<GridEntry> entries;
+  const Long last = grid.LastUsedRow();
+  for (Long r = row; r <= last; ++r) {
+    if (PoolRowNumber(grid, r)) entries.push_back({r, col, entry});
+  }
+  return WriteByRules(grid, entries, "Global Var > Copy");
+}
+
+Screen3CommandResult MultiplyLastYear(WorkbookGrid& grid, const Screen3Session& session) {
+  const Long row = g.ActiveCell.Get(0);
+  const Long col = g.ActiveCell.Get(2);
+  if (!session.edited || row < kScreen3FirstPoolRow || !session.layout.HasLastYearPartner(col)) return {};
   const double factor = grid.NumberRC(row, col);
+  std::vector<GridEntry> entries;
   const Long last = grid.LastUsedRow();
   for (Long r = row; r <= last; ++r) {
     if (!PoolRowNumber(grid, r)) continue;
     if (grid.CellTypeRC(r, col - 1) != GridCellType::kNumber) continue;  // "   Base", blank
-    grid.SetNumberRC(r, col, grid.NumberRC(r, col - 1) * factor);
+    double product = grid.NumberRC(r, col - 1) * factor;
+    // A current index is kept to six decimals, as its rule takes it.
+    if (col == kScreen3CurrentIndexCol) product = std::round(product * 1e6) / 1e6;
+    entries.push_back({r, col, GridEntryOfNumber(product)});
   }
-  return true;
+  return WriteByRules(grid, entries, "Global Var > Mult x L/Y");
 }
 
 void ShowThisPoolProvision(WorkbookGrid& grid) {

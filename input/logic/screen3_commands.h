@@ -100,14 +100,25 @@ enum class CloseYearResult {
 CloseYearResult CloseYearCommand(FileDialog& dialog, bool unsavedEntries = false,
                                  const std::vector<Integer>& withoutLine = {});
 
-// Global Var > Copy: the value of the cell last edited into the same column of every pool
-// row from the edited row down. False when nothing was edited yet.
-bool CopyLastEditDown(WorkbookGrid& grid, const Screen3Session& session);
+// What a Global Var command did: `changed` when it wrote its cells (false when nothing was
+// edited yet or the column takes no such command, and when a rule refused); `refusal` why it
+// wrote nothing: a cell's column rule (DeclareScreen3Rules) refuses what the command would
+// store there, each such pool and column named in the rule's words.
+struct Screen3CommandResult {
+  bool changed = false;
+  String refusal;
+};
+
+// Global Var > Copy: the entry of the cell last edited into the same column of every pool
+// row from the edited row down, each judged by the column's rule as if typed there.
+Screen3CommandResult CopyLastEditDown(WorkbookGrid& grid, const Screen3Session& session);
 
 // Global Var > Mult x L/Y: from the edited row down, every pool row's input in the edited
-// column becomes its last-year figure times the number last typed. Only input columns that
-// stand beside a last-year column; rows whose last-year cell holds no number are left.
-bool MultiplyLastYear(WorkbookGrid& grid, const Screen3Session& session);
+// column becomes its last-year figure times the number last typed (a current index kept to
+// six decimals, as its rule keeps it), judged by the column's rule as if typed. Only input
+// columns that stand beside a last-year column; rows whose last-year cell holds no number are
+// left.
+Screen3CommandResult MultiplyLastYear(WorkbookGrid& grid, const Screen3Session& session);
 
 // Prov Components.
 void ShowThisPoolProvision(WorkbookGrid& grid);

@@ -84,6 +84,8 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
   bool ok = true;
   // The text rates of the workbook the rule refuses: shown as written, and named.
   std::vector<String> refused;
+  // The pool headings of the workbook that name no one pool ("2.6"): their columns are left.
+  std::vector<String> headings;
   try {
     const String path = UccRatesPath();
     const FileLookup look = LookForFile(path);
@@ -157,8 +159,13 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
       std::map<std::pair<Integer, Long>, String> written;
       if (highest > 0) {
         for (Long c = 2; c <= highest; ++c) {
-          const Integer n = CInt(ParseNumber(grid.TextRC(4, c)));
-          if (n < 1 || n > g.PoolCount) continue;
+          const PoolHeading heading = ReadPoolHeading(grid.TextRC(4, c), g.PoolCount);
+          if (heading.refused) {
+            headings.push_back("Cell " + GridColumnLetters(c) + "4: \"" + Trim(grid.TextRC(4, c)) + "\"");
+            continue;
+          }
+          if (heading.pool < 1) continue;
+          const Integer n = static_cast<Integer>(heading.pool);
           for (Long r = 5; r <= maxRow && r - 4 <= kMaxPeriods; ++r) {
             if (!Blank(g.PoolName(n))) ReadWrittenRate(grid, r, c, refused);
             if (g.PoolUnicapRate(n, r - 4) != 0) continue;
@@ -201,6 +208,12 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
     LogTrace(" frmUCC load: " + e.Description());
     ok = false;
   }
+  if (!headings.empty()) {
+    MsgBox("The UNICAP rates workbook " + UccRatesPath() +
+               " heads columns with a text that names no one pool. Their rates are not shown, and Exit and Save "
+               "leaves them out of the workbook. " + kPoolHeadingRule + RefusedRatesText(headings),
+           vbOKOnly + vbExclamation, "UNICAP RATES");
+  }
   if (!refused.empty()) {
     MsgBox("The UNICAP rates workbook " + UccRatesPath() +
                " holds rates written as text that are no UNICAP rate. They are shown as written; Exit and Save "
@@ -212,6 +225,8 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
 }
 
 CellEntryReading ReadUccRateEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry) {
+  // Row 4 heads the pools' columns: the rates loader reads from it the pool of each column.
+  if (row == 4) return ReadPoolHeadingEntry(row, col, entry);
   if (row < 5 || col < 2 || Trim(entry).empty()) return {};
   const String heading = Trim(grid.TextRC(4, col));
   const String name = Trim(grid.TextRC(3, col));

@@ -40,7 +40,9 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread);
 // takes a number ("$+0.05" is 0.05), never a percentage. Taken, the cell keeps the number
 // the rule read, which the workbook stores; refused, the message names the pool (or the one
 // rate of every pool) and the period as the sheet labels them, and the cell keeps its rate.
-// Any other cell keeps its entry as typed.
+// A heading of row 4, from which the rates loader reads each column's pool, by the pool
+// heading's rule (ReadPoolHeadingEntry): kept as typed, or refused naming the cell when it
+// names no one pool ("2.6", "Pool 2, 3"). Any other cell keeps its entry as typed.
 CellEntryReading ReadUccRateEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry);
 
 // The sum of every number in rows 1 to MaxRow, columns 2 to MaxCol is exactly 0.

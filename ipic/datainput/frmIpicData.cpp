@@ -22,6 +22,7 @@
 #include "ipic/driver/ipic_run.h"
 #include "ipic/menu/frmIpicMenu.h"
 #include "platform/basic/dates.h"
+#include "platform/basic/dialogs.h"
 #include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
@@ -427,14 +428,20 @@ void frmIpicData::PrintSel_Click() { Command5_Click(); }
 void frmIpicData::PageSetup_Click() { (void)RunPageSetupDialog(Grid(), this); }
 // Exit in the File menu leaves the screen as the Exit button does.
 void frmIpicData::Exit_Click() { Command4_Click(); }
-void frmIpicData::Cut_Click() { Grid().CutToClipboard(); }
+// The grid's own cut, as Ctrl+X cuts: each cell emptied by its column's rule.
+void frmIpicData::Cut_Click() { F1Book1->Cut(); }
 void frmIpicData::Copy_Click() { Grid().CopyToClipboard(); }
 // The grid's own paste, as Ctrl+V pastes: each cell judged by its column's rule.
 void frmIpicData::Paste_Click() { F1Book1->Paste(); }
 void frmIpicData::Insert_Rows_or_Columns_Click() { (void)RunInsertCellsDialog(Grid(), this); }
 void frmIpicData::Insert_Sheet_Click() { Grid().AddSheets(Grid().NumSheets() + 1, 1); }
-void frmIpicData::Delete_Column_Click() { Grid().RemoveSelectedLines(kShiftColumns); }
-void frmIpicData::Delete_Row_Click() { Grid().RemoveSelectedLines(kShiftRows); }
+// A deletion moves the cells after it: each is judged at its new place by its column's rule.
+void frmIpicData::Delete_Column_Click() { DeleteSelectedLines(kShiftColumns); }
+void frmIpicData::Delete_Row_Click() { DeleteSelectedLines(kShiftRows); }
+void frmIpicData::DeleteSelectedLines(int shift) {
+  if (!Grid().RemoveSelectedLinesByRules(shift))
+    MsgBox(Grid().RefusedEntry(), vbOKOnly + vbExclamation, kGridEntryRefusedTitle);
+}
 void frmIpicData::Delete_Sheet_Click() { (void)DeleteDataInputSheet(Grid()); }
 void frmIpicData::DeleteFolderNames_Click() { g.PrintDataPath = 0; }
 void frmIpicData::SaveasExcelFile_Click() { (void)SaveDataInputAsExcel(Grid(), FileDialog1); }

@@ -69,6 +69,8 @@ class frmIpicData : public Form, public DataInputScreen {
   void Insert_Sheet_Click();
   void Delete_Column_Click();
   void Delete_Row_Click();
+  // Delete Row or Column (kShiftRows, kShiftColumns) by the columns' rules; a refusal is told.
+  void DeleteSelectedLines(int shift);
   void Delete_Sheet_Click();
   void DeleteFolderNames_Click();
   void SaveasExcelFile_Click();

@@ -159,6 +159,8 @@ void frmIpicMenu::BuildControls() {
   Label2 = MakeLabel(this, "Label2", QStringLiteral("font-weight: bold;"));
   F1Book1 = new GridView(this);
   F1Book1->setObjectName(QStringLiteral("F1Book1"));
+  // The list of index files found is only shown: no cell of it takes an entry.
+  F1Book1->Book().SetShownOnly(true);
   LookOnlyNotice = MakeLookOnlyNotice(this);
 }
 

@@ -132,10 +132,8 @@ void frmIpicPoolNo::PrintSel_Click() {
 
 void frmIpicPoolNo::PageSetup_Click() { RunPageSetupDialog(Book(), this); }
 
-void frmIpicPoolNo::Cut_Click() {
-  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
-  BeepOnRefusal([this] { Book().CutToClipboard(); });
-}
+// The grid's own cut, as Ctrl+X cuts: each cell emptied by its column's rule.
+void frmIpicPoolNo::Cut_Click() { F1Book1->Cut(); }
 void frmIpicPoolNo::Copy_Click() { Book().CopyToClipboard(); }
 // The grid's own paste, as Ctrl+V pastes: each cell judged by its column's rule.
 void frmIpicPoolNo::Paste_Click() { F1Book1->Paste(); }

@@ -285,9 +285,7 @@ void frmIpicRpts::PageSetup_Click() {
   if (RunPageSetupDialog(F1Book1(), this)) keptPageSetup_.insert(F1Book1().Sheet());
 }
 // The sheets are look-only: a cut or paste is refused with a beep.
-void frmIpicRpts::Cut_Click() {
-  BeepOnRefusal([this] { F1Book1().CutToClipboard(); });
-}
+void frmIpicRpts::Cut_Click() { grid_->Cut(); }
 void frmIpicRpts::Copy_Click() { F1Book1().CopyToClipboard(); }
 void frmIpicRpts::Paste_Click() { grid_->Paste(); }
 void frmIpicRpts::HelpFile_Click() { ShowHelp(); }

@@ -177,6 +177,11 @@ bool GridSpellsNumber(const String& text);
 // every cell takes its entry. A paste with a refused cell is taken nowhere.
 String PasteRefusal(const std::vector<GridEntry>& entries,
                     const std::function<String(Long row, Long col, const String& entry)>& problemOf);
+// The same for any change of cells judged cell by cell (a Delete, a Cut, an insert that
+// moves cells, a screen's command): "<nothing>: one cell <cannot>." followed by every refused
+// cell's problem; "" when every cell takes its entry.
+String CellsRefusal(const String& nothing, const String& cannot, const std::vector<GridEntry>& entries,
+                    const std::function<String(Long row, Long col, const String& entry)>& problemOf);
 
 // The values of a clipboard text: rows at line ends (CR LF, LF or CR; the last line needs
 // none), each row's values at its tabs.
@@ -467,6 +472,20 @@ class WorkbookGrid {
   void InsertCells(Long row1, Long col1, Long row2, Long col2, int shift);
   void RemoveCells(Long row1, Long col1, Long row2, Long col2, int shift);
   void RemoveSelectedLines(int shift);  // RemoveCells on the selected rows (3) or columns (4)
+  // A user's insert or removal (the insert dialog, a screen's Delete Row or Column): in a book
+  // that judges entries, every cell it moves is judged at its new place by that column's
+  // rule as a typed entry of what it holds (a cell moved up or down a column without a rule
+  // stays in the column that shows it). With any cell refused nothing moves, false is
+  // returned and RefusedEntry names each refused cell; else each moved cell keeps the number
+  // its rule took. No event is raised; the callers mark their screen changed.
+  bool InsertCellsByRules(Long row1, Long col1, Long row2, Long col2, int shift);
+  bool RemoveCellsByRules(Long row1, Long col1, Long row2, Long col2, int shift);
+  bool RemoveSelectedLinesByRules(int shift);
+  // A screen's command that writes entries for its user (a copy down, a multiply): every
+  // entry judged by its column's rule as a typed one, each cell keeping what its verdict took,
+  // or, with any refused, nothing written and the refusal returned (every refused cell in the
+  // rule's words, after `nothing`). "" when written. A program write: no event is raised.
+  String SetEntriesByRules(const std::vector<GridEntry>& entries, const String& nothing);
   // Moves the block by the offsets: contents and formats go to the new place (what was
   // there is replaced), the block's old cells that the new place does not cover are emptied.
   void ShiftCells(Long row1, Long col1, Long row2, Long col2, Long row_offset, Long col_offset);
@@ -643,9 +662,18 @@ class WorkbookGrid {
   void ClearColumnRules(const void* owner);
   bool HasColumnRule(Long col) const { return column_rules_.count(col) > 0; }
   bool HasColumnRules() const { return !column_rules_.empty(); }
+  // A grid that is only shown (a list the screen fills): no column takes an entry, typed,
+  // pasted, emptied by Delete or Cut, or moved by an insert; each is refused naming the
+  // cell in the words of a column without a rule.
+  void SetShownOnly(bool shown_only) { shown_only_ = shown_only; }
+  bool ShownOnly() const { return shown_only_; }
+  // Whether the book judges a user's entries (a rule declared, or shown only).
+  bool JudgesEntries() const { return shown_only_ || !column_rules_.empty(); }
   // Whether a user's entry into the column can be taken at all (false: a column without a
-  // rule in a book with rules).
-  bool ColumnTakesEntries(Long col) const { return column_rules_.empty() || HasColumnRule(col); }
+  // rule in a book with rules, every column of a grid that is only shown).
+  bool ColumnTakesEntries(Long col) const {
+    return !shown_only_ && (column_rules_.empty() || HasColumnRule(col));
+  }
   // What a user's entry into the cell comes to: the column's rule's verdict; without a rule,
   // taken as typed in a book without rules, refused naming the cell in a book with rules.
   GridEntryVerdict JudgeUserEntry(Long row, Long col, const String& entry) const;
@@ -662,10 +690,15 @@ class WorkbookGrid {
   // sheet's protection refused them (nothing changed, nothing raised). A paste whose cells
   // have rules is judged cell by cell first (JudgeUserEntry): with any cell refused nothing
   // is pasted and it returns false (RefusedEntry says why); each cell keeps what its rule
-  // took.
+  // took. A Cut and a Delete in a book that judges entries are judged the same way, each
+  // cell of the block that holds a value as an empty entry (ClearEntries): a column whose
+  // rule takes an empty entry is emptied, any other refuses the whole Cut or Delete.
   bool UserPaste();
   bool UserCut();
   bool UserClear();   // the Delete key: values of the selection
+  // What a Cut or a Delete of the selection would write: every cell of its block that holds
+  // a value, each with an empty entry.
+  std::vector<GridEntry> ClearEntries() const;
   // The cells the last of these user actions (an edit, paste, cut or clear) wrote, on the
   // sheet that was current then: for the `edited` handler, which is raised without them.
   // Row 0 until a user action changed a cell.
@@ -728,6 +761,13 @@ class WorkbookGrid {
   void PasteAt(Long row, Long col, bool user);
   // The user's paste through the columns' rules (a book with rules).
   bool PasteByRules();
+  // Why the block's cells that hold a value cannot be emptied by their rules ("" when they
+  // can, or the book judges nothing), after `nothing`.
+  String EmptyingRefusal(const String& nothing);
+  // Empties the cells of `entries` as their rules take an empty entry (all taken).
+  void StoreEmptyEntries(const std::vector<GridEntry>& entries);
+  // An insert or removal judged by the rules (InsertCellsByRules, RemoveCellsByRules).
+  bool ShiftByRules(bool insert, Long row1, Long col1, Long row2, Long col2, int shift);
   // Stores a user's entry as its verdict says (not refused).
   void StoreVerdict(GridSheet& s, Long row, Long col, const String& entry, const GridEntryVerdict& verdict);
   static std::shared_ptr<Clip>& SharedClip();
@@ -761,6 +801,7 @@ class WorkbookGrid {
     const void* owner = nullptr;
   };
   std::map<Long, OwnedRule> column_rules_;
+  bool shown_only_ = false;
   String refused_entry_;
 };
 

@@ -374,16 +374,17 @@ void WorkbookGrid::ClearColumnRules(const void* owner) {
 
 GridEntryVerdict WorkbookGrid::JudgeUserEntry(Long row, Long col, const String& entry) const {
   CheckCell(row, col);
-  if (const auto it = column_rules_.find(col); it != column_rules_.end()) {
+  if (const auto it = column_rules_.find(col); it != column_rules_.end() && !shown_only_) {
     GridEntryVerdict verdict = it->second.rule(row, col, entry);
     if (verdict.number && !std::isfinite(*verdict.number))
       return GridEntryVerdict::Refuse("The entry \"" + entry + "\" in cell " + GridColumnLetters(col) +
                                       std::to_string(row) + " is too large to be kept; the cell keeps its value.");
     return verdict;
   }
-  if (column_rules_.empty()) return GridEntryVerdict::TakenAsTyped();
+  if (!JudgesEntries()) return GridEntryVerdict::TakenAsTyped();
   // A book whose screen declares the rules of the columns it takes entries in: a column it
-  // declared none for takes none, whatever the entry spells.
+  // declared none for takes none, whatever the entry spells (nor does any column of a grid
+  // that is only shown).
   return GridEntryVerdict::Refuse("The entry \"" + entry + "\" in cell " + GridColumnLetters(col) + std::to_string(row) +
                                   " is not taken: its column takes no typed or pasted entry. The cell keeps its value.");
 }

@@ -211,6 +211,11 @@ std::vector<GridEntry> WorkbookGrid::PasteEntries() const {
 
 String PasteRefusal(const std::vector<GridEntry>& entries,
                     const std::function<String(Long row, Long col, const String& entry)>& problemOf) {
+  return CellsRefusal("Nothing was pasted", "cannot take what was pasted", entries, problemOf);
+}
+
+String CellsRefusal(const String& nothing, const String& cannot, const std::vector<GridEntry>& entries,
+                    const std::function<String(Long row, Long col, const String& entry)>& problemOf) {
   constexpr size_t kNamedAtMost = 10;  // a longer list ends with how many more there are
   std::vector<String> problems;
   for (const GridEntry& e : entries) {
@@ -218,9 +223,8 @@ String PasteRefusal(const std::vector<GridEntry>& entries,
     if (!problem.empty()) problems.push_back(std::move(problem));
   }
   if (problems.empty()) return String();
-  String message = problems.size() == 1
-                       ? String("Nothing was pasted: one cell cannot take what was pasted.")
-                       : "Nothing was pasted: " + std::to_string(problems.size()) + " cells cannot take what was pasted.";
+  String message = problems.size() == 1 ? nothing + ": one cell " + cannot + "."
+                                        : nothing + ": " + std::to_string(problems.size()) + " cells " + cannot + ".";
   for (size_t k = 0; k < problems.size() && k < kNamedAtMost; ++k) message += "\n\n" + problems[k];
   if (problems.size() > kNamedAtMost)
     message += "\n\n... and " + std::to_string(problems.size() - kNamedAtMost) + " more.";

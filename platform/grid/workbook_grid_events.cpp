@@ -88,7 +88,7 @@ void WorkbookGrid::UserSelectSheet(Long sheet, bool extend) {
 
 bool WorkbookGrid::UserPaste() {
   refused_entry_.clear();
-  if (!column_rules_.empty()) {
+  if (JudgesEntries()) {
     if (!PasteByRules()) return false;
     EndUserChange();
     return true;
@@ -122,20 +122,54 @@ bool WorkbookGrid::PasteByRules() {
     return false;
   }
   GridSheet& s = Cur();
-  for (size_t k = 0; k < entries.size(); ++k) StoreVerdict(s, entries[k].row, entries[k].col, entries[k].entry, verdicts[k]);
+  for (size_t k = 0; k < entries.size(); ++k)
+    StoreVerdict(s, entries[k].row, entries[k].col, entries[k].entry, verdicts[k]);
   for (Long r = block.row2; r >= block.row1; --r) s.TrimRow(r);
   last_user_change_ = block;
   ContentChanged();
   return true;
 }
 
+std::vector<GridEntry> WorkbookGrid::ClearEntries() const {
+  const GridSheet& s = Cur();
+  const GridRange b = CopyBlock(s);
+  std::vector<GridEntry> entries;
+  s.ForEachCell([&](Long row, Long col, const GridCell& cell) {
+    if (cell.HasValue() && row >= b.row1 && row <= b.row2 && col >= b.col1 && col <= b.col2)
+      entries.push_back({row, col, String()});
+  });
+  return entries;
+}
+
+String WorkbookGrid::EmptyingRefusal(const String& nothing) {
+  if (!JudgesEntries()) return String();
+  return CellsRefusal(nothing, "cannot be emptied", ClearEntries(), [this](Long row, Long col, const String& entry) {
+    return JudgeUserEntry(row, col, entry).problem;
+  });
+}
+
+void WorkbookGrid::StoreEmptyEntries(const std::vector<GridEntry>& entries) {
+  GridSheet& s = Cur();
+  for (const GridEntry& e : entries) StoreVerdict(s, e.row, e.col, e.entry, JudgeUserEntry(e.row, e.col, e.entry));
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) s.TrimRow(it->row);
+  ContentChanged();
+}
+
 bool WorkbookGrid::UserCut() {
+  refused_entry_.clear();
   const GridRange block = CopyBlock(Cur());
-  try {
+  if (AnyLocked(block)) return false;
+  // Judged as a Delete of the block is: each cell that holds a value emptied by its rule.
+  if (String why = EmptyingRefusal("Nothing was cut"); !why.empty()) {
+    refused_entry_ = std::move(why);
+    return false;
+  }
+  if (JudgesEntries()) {
+    const std::vector<GridEntry> emptied = ClearEntries();
+    CopyToClipboard();
+    StoreEmptyEntries(emptied);
+  } else {
     CutToClipboard();
-  } catch (const BasicError& e) {
-    if (e.Number() == kGridErrLocked) return false;
-    throw;
   }
   last_user_change_ = block;
   EndUserChange();
@@ -143,12 +177,35 @@ bool WorkbookGrid::UserCut() {
 }
 
 bool WorkbookGrid::UserClear() {
+  refused_entry_.clear();
   GridRange b = CopyBlock(Cur());
   if (AnyLocked(b)) return false;
-  ClearCells(b.row1, b.col1, b.row2, b.col2, kClearValues);
+  if (String why = EmptyingRefusal("Nothing was deleted"); !why.empty()) {
+    refused_entry_ = std::move(why);
+    return false;
+  }
+  if (JudgesEntries()) StoreEmptyEntries(ClearEntries());
+  else ClearCells(b.row1, b.col1, b.row2, b.col2, kClearValues);
   last_user_change_ = b;
   EndUserChange();
   return true;
+}
+
+String WorkbookGrid::SetEntriesByRules(const std::vector<GridEntry>& entries, const String& nothing) {
+  for (const GridEntry& e : entries) CheckCell(e.row, e.col);
+  std::vector<GridEntryVerdict> verdicts;
+  verdicts.reserve(entries.size());
+  String refusal = CellsRefusal(nothing, "cannot take what it would be given", entries,
+                                [&](Long row, Long col, const String& entry) {
+                                  verdicts.push_back(JudgeUserEntry(row, col, entry));
+                                  return verdicts.back().problem;
+                                });
+  if (!refusal.empty()) return refusal;
+  GridSheet& s = Cur();
+  for (size_t k = 0; k < entries.size(); ++k) StoreVerdict(s, entries[k].row, entries[k].col, entries[k].entry, verdicts[k]);
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) s.TrimRow(it->row);
+  ContentChanged();
+  return String();
 }
 
 bool WorkbookGrid::ProcessPendingRecalc() {

@@ -235,6 +235,82 @@ void WorkbookGrid::RemoveSelectedLines(int shift) {
   else BadArgument();
 }
 
+bool WorkbookGrid::InsertCellsByRules(Long row1, Long col1, Long row2, Long col2, int shift) {
+  return ShiftByRules(true, row1, col1, row2, col2, shift);
+}
+
+bool WorkbookGrid::RemoveCellsByRules(Long row1, Long col1, Long row2, Long col2, int shift) {
+  return ShiftByRules(false, row1, col1, row2, col2, shift);
+}
+
+bool WorkbookGrid::RemoveSelectedLinesByRules(int shift) {
+  GridSheet& s = Cur();
+  const int mode = shift & 0xF;
+  GridRange r = Normalized(s.selection_.front(), s);
+  if (mode == kShiftRows) return RemoveCellsByRules(r.row1, -1, r.row2, -1, kShiftRows);
+  if (mode == kShiftColumns) return RemoveCellsByRules(-1, r.col1, -1, r.col2, kShiftColumns);
+  BadArgument();
+}
+
+bool WorkbookGrid::ShiftByRules(bool insert, Long row1, Long col1, Long row2, Long col2, int shift) {
+  refused_entry_.clear();
+  if (!JudgesEntries()) {
+    if (insert) InsertCells(row1, col1, row2, col2, shift);
+    else RemoveCells(row1, col1, row2, col2, shift);
+    return true;
+  }
+  const GridSheet before = Cur();
+  if (insert) InsertCells(row1, col1, row2, col2, shift);
+  else RemoveCells(row1, col1, row2, col2, shift);
+  // The cells that moved: those of the block's lanes from its start on, in the direction
+  // of the shift.
+  const int mode = shift & 0xF;
+  const bool across = mode == kShiftColumns || mode == kShiftHorizontal;
+  bool whole_cols = false;
+  bool whole_rows = false;
+  CheckShiftBlock(row1, col1, row2, col2, whole_cols, whole_rows);
+  GridSheet& s = Cur();
+  std::vector<GridEntry> moved;
+  s.ForEachCell([&](Long r, Long c, const GridCell& cell) {
+    if (!cell.HasValue()) return;
+    if (across) {
+      if (c < col1 || (!whole_cols && (r < row1 || r > row2))) return;
+    } else {
+      if (r < row1 || (!whole_rows && (c < col1 || c > col2))) return;
+      // Moved along its own column: a column without a rule shows what the screen put there.
+      if (!shown_only_ && !HasColumnRule(c)) return;
+    }
+    moved.push_back({r, c, EntryRC(r, c)});
+  });
+  std::vector<GridEntryVerdict> verdicts;
+  verdicts.reserve(moved.size());
+  String refusal = CellsRefusal(insert ? "Nothing was inserted" : "Nothing was deleted",
+                                "cannot take at its new place what it holds", moved,
+                                [&](Long row, Long col, const String& entry) {
+                                  verdicts.push_back(JudgeUserEntry(row, col, entry));
+                                  // The cell where it would stand, which the rule's words may
+                                  // name by its pool or period only.
+                                  if (!verdicts.back().Refused()) return String();
+                                  return "Cell " + GridColumnLetters(col) + std::to_string(row) + ": " +
+                                         verdicts.back().problem;
+                                });
+  if (!refusal.empty()) {
+    Cur() = before;
+    refused_entry_ = std::move(refusal);
+    Touch();
+    return false;
+  }
+  for (size_t k = 0; k < moved.size(); ++k) {
+    // A cell keeps what it holds unless its rule reads another number from it.
+    const GridEntryVerdict& v = verdicts[k];
+    const GridCell* cell = s.Cell(moved[k].row, moved[k].col);
+    if (!v.number || (cell->type == GridCellType::kNumber && cell->number == *v.number)) continue;
+    StoreVerdict(s, moved[k].row, moved[k].col, moved[k].entry, v);
+  }
+  ContentChanged();
+  return true;
+}
+
 void WorkbookGrid::ShiftCells(Long row1, Long col1, Long row2, Long col2, Long row_offset, Long col_offset) {
   GridSheet& s = Cur();
   if (row1 == -1 && row2 == -1) { row1 = 1; row2 = std::max<Long>(1, static_cast<Long>(s.rows_.size())); }

@@ -219,7 +219,8 @@ void ReportFormFrame::ReturnToMainMenu() {
 
 // ---- Edit and help ------------------------------------------------------------------------------
 
-void ReportFormFrame::Cut_Click() { Book().UserCut(); }
+// Edit > Cut is the grid's own cut, as Ctrl+X cuts.
+void ReportFormFrame::Cut_Click() { grid_->Cut(); }
 void ReportFormFrame::Copy_Click() { Book().CopyToClipboard(); }
 // Edit > Paste is the grid's own paste, as Ctrl+V pastes.
 void ReportFormFrame::Paste_Click() { grid_->Paste(); }

@@ -171,7 +171,7 @@ void frm18SYr::Print_Click() {
   book_.SetFocus();
 }
 
-void frm18SYr::Cut_Click() { book_.UserCut(); }
+void frm18SYr::Cut_Click() { F1Book1->Cut(); }
 void frm18SYr::Copy_Click() { book_.CopyToClipboard(); }
 // The grid's own paste, as Ctrl+V pastes: a refusal is told in the column rule's words.
 void frm18SYr::Paste_Click() { F1Book1->Paste(); }

@@ -328,7 +328,10 @@ void frmConslist::InsertRow_Click() {
   Long col = 0;
   book_.ReadActiveCell(row, col);
   if (row < 1) row = 1;
-  book_.InsertCells(row, -1, row, -1, kShiftRows);
+  if (!book_.InsertCellsByRules(row, -1, row, -1, kShiftRows)) {
+    MsgBox(book_.RefusedEntry(), vbOKOnly + vbExclamation, kGridEntryRefusedTitle);
+    return;
+  }
   ContentChanged();
 }
 
@@ -340,7 +343,10 @@ void frmConslist::InsertSheet_Click() {
 }
 
 void frmConslist::Delete_Row_Click() {
-  book_.RemoveSelectedLines(kShiftRows);
+  if (!book_.RemoveSelectedLinesByRules(kShiftRows)) {
+    MsgBox(book_.RefusedEntry(), vbOKOnly + vbExclamation, kGridEntryRefusedTitle);
+    return;
+  }
   ContentChanged();
 }
 
@@ -388,7 +394,7 @@ void frmConslist::saveasexcelfile_Click() {
 }
 
 void frmConslist::Cut_Click() {
-  book_.UserCut();
+  F1Book1->Cut();
   book_.SetFocus();
 }
 void frmConslist::Copy_Click() {

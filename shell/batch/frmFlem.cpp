@@ -318,7 +318,8 @@ void frmFlem::Command2_Click() {
 
 void frmFlem::Dir1_Change() { Text2->setText(ToQString(Dir1->Path())); }
 
-void frmFlem::EditCut_Click() { F1Book1.CutToClipboard(); }
+// The grid's own cut, as Ctrl+X cuts: each cell emptied by its column's rule.
+void frmFlem::EditCut_Click() { F1Book1View->Cut(); }
 void frmFlem::EditCopy_Click() { F1Book1.CopyToClipboard(); }
 // The grid's own paste, as Ctrl+V pastes.
 void frmFlem::EditPaste_Click() { F1Book1View->Paste(); }

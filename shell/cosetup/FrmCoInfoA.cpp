@@ -709,8 +709,9 @@ void FrmCoInfoA::Command4_Click() {
 }
 
 void FrmCoInfoA::mnuCut_Click() {
-  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
-  F1Book1->Book().CutToClipboard();
+  // The grid's own cut, as Ctrl+X cuts: each cell emptied by its column's rule (the entry
+  // check refuses it in a company that can only be looked at).
+  F1Book1->Cut();
   F1Book1->setFocus();
 }
 

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/qt_text.h"
+#include "platform/grid/view/grid_dialogs.h"
+#include "reports/report15/frmrpt15.h"
 #include "reports/report16/editor/history_edit_sheet.h"
 #include "reports/report16/frmRpt16.h"
 #include "reports/report16/logic/report16_columns.h"
@@ -77,63 +80,92 @@ struct TypedGrid {
   // The cells whose columns are known only once the screen is open.
   std::function<std::vector<UserCell>()> cellsOnceOpen = nullptr;
   bool showsOnly = false;  // no column of the grid takes an entry, rule or none
+  // Words of the screen's refusal of every change a user makes to a cell, typed or not ("" none).
+  const char* refusesEveryChange = "";
 };
 
-TEST(TypedGridsTest, EveryColumnAUserTypesIntoHasItsRuleAndNoOtherTakesAnEntry) {
+// The screens with a typed grid, the IPIC menu's list of index files (only shown) and
+// Report 15's editor in View Only Mode, over the sample company.
+std::vector<TypedGrid> TypedGridsOfTheSample() {
+  return {
+    {"Company Setup", "",
+     [] {
+       Forms::Find<frmMAIN>()->Command3_Click();
+       return static_cast<QWidget*>(Forms::Find<FrmCoInfoA>());
+     },
+     [](QWidget* s) -> WorkbookGrid& { return static_cast<FrmCoInfoA*>(s)->Book(); },
+     {{kPoolsSheet, 5, 1}, {kPoolsSheet, 5, 2}, {kPeriodsSheet, 3, 1}, {kPeriodsSheet, 3, 2}}},
+    {"Screen 3", "inputs1_31_2017.prn", [] { return static_cast<QWidget*>(ShowScreen3()); },
+     [](QWidget* s) -> WorkbookGrid& { return static_cast<frmScreen3*>(s)->Book(); }, {{1, 7, 4}}},
+    {"UNICAP rates", "", [] { return static_cast<QWidget*>(ShowUnicapRates()); },
+     [](QWidget* s) -> WorkbookGrid& { return static_cast<frmUCC*>(s)->Book(); }, {{1, 8, 2}, {1, 8, 3}}},
+    {"pool cost complements", "", [] { return static_cast<QWidget*>(ShowPoolCostComplements()); },
+     [](QWidget* s) -> WorkbookGrid& { return static_cast<frmPoolCC*>(s)->Book(); }, {{1, 6, 2}, {1, 7, 3}}},
+    {"Report 16's Edit Data Mode", "",
+     [] {
+       Forms::Find<frmMAIN>()->Command16_Click();
+       auto* report = Forms::Find<frmRpt16>();
+       if (report != nullptr) report->EditDataMode->trigger();
+       return static_cast<QWidget*>(report);
+     },
+     [](QWidget* s) -> WorkbookGrid& { return static_cast<frmRpt16*>(s)->Book(); },
+     {},
+     [] { return std::vector<UserCell>{{1, kFirstPeriodRow, MapCol(ColCurrentYearCost)}}; }},
+    {"IPIC pool numbers", "", [] { return static_cast<QWidget*>(ShowIpicPoolNumbers()); },
+     [](QWidget* s) -> WorkbookGrid& { return static_cast<frmIpicPoolNo*>(s)->Book(); }, {{1, 1, 2}}},
+    {"IPIC data input", "IPICDataInput2017.xlsx",
+     app_test::ShowIpicDataInputToLoad,
+     [](QWidget* s) -> WorkbookGrid& { return static_cast<frmIpicData*>(s)->Grid(); },
+     {{1, 9, 1}, {1, 9, 2}, {1, 9, 3}, {1, 2, 3}}},
+    {"consolidation list", "", [] { return static_cast<QWidget*>(Forms::Show<frmConslist>()); },
+     [](QWidget* s) -> WorkbookGrid& { return static_cast<frmConslist*>(s)->Book(); }, {{1, 1, 1}}},
+    {"consolidation periods", "", [] { return static_cast<QWidget*>(Forms::Show<frm18SYr>()); },
+     [](QWidget* s) -> WorkbookGrid& { return static_cast<frm18SYr*>(s)->Book(); }, {}, nullptr, true},
+    {"batch", "", [] { return static_cast<QWidget*>(Forms::Show<frmFlem>()); },
+     [](QWidget* s) -> WorkbookGrid& { return static_cast<frmFlem*>(s)->F1Book1; },
+     {{1, 4, 1}, {1, 4, 2}, {1, 4, 3}, {1, 4, 4}}},
+    {"IPIC menu's index files", "", [] { return static_cast<QWidget*>(ShowIpicMenu()); },
+     [](QWidget* s) -> WorkbookGrid& { return static_cast<frmIpicMenu*>(s)->FileGrid(); }, {}, nullptr, true},
+    {"Report 15's editor in View Only Mode", "",
+     []() -> QWidget* {
+       Forms::Find<frmMAIN>()->Command30_Click();
+       frm15Year* year = Forms::Find<frm15Year>();
+       if (year == nullptr) return nullptr;
+       year->Command1_Click();
+       frmrpt15* report = Forms::Find<frmrpt15>();
+       if (report != nullptr) report->ViewOnlyMode->trigger();
+       return report;
+     },
+     [](QWidget* s) -> WorkbookGrid& { return static_cast<frmrpt15*>(s)->Book(); }, {}, nullptr, false,
+     "View Only Mode"},
+  };
+}
+
+// Opens each screen of TypedGridsOfTheSample over the sample company from the main menu, in
+// turn, and hands it to `walk` with its grid and the dialogs that answer its boxes.
+void WalkTypedGrids(
+    const std::function<void(const TypedGrid&, QWidget*, WorkbookGrid&, test_support::RecordingDialogs&)>& walk) {
   testing::TempDir shots;
   test_support::SampleCompanyLook look(shots.path(), "LakesideStores", DateSerial(2018, 6, 1));
   ASSERT_TRUE(look.CompanyRead());
   RegisterProgramScreens();
   const String folder = g.DiskDriveDefault;
   ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
-
-  const TypedGrid screens[] = {
-      {"Company Setup", "",
-       [] {
-         Forms::Find<frmMAIN>()->Command3_Click();
-         return static_cast<QWidget*>(Forms::Find<FrmCoInfoA>());
-       },
-       [](QWidget* s) -> WorkbookGrid& { return static_cast<FrmCoInfoA*>(s)->Book(); },
-       {{kPoolsSheet, 5, 1}, {kPoolsSheet, 5, 2}, {kPeriodsSheet, 3, 1}, {kPeriodsSheet, 3, 2}}},
-      {"Screen 3", "inputs1_31_2017.prn", [] { return static_cast<QWidget*>(ShowScreen3()); },
-       [](QWidget* s) -> WorkbookGrid& { return static_cast<frmScreen3*>(s)->Book(); }, {{1, 7, 4}}},
-      {"UNICAP rates", "", [] { return static_cast<QWidget*>(ShowUnicapRates()); },
-       [](QWidget* s) -> WorkbookGrid& { return static_cast<frmUCC*>(s)->Book(); }, {{1, 8, 2}, {1, 8, 3}}},
-      {"pool cost complements", "", [] { return static_cast<QWidget*>(ShowPoolCostComplements()); },
-       [](QWidget* s) -> WorkbookGrid& { return static_cast<frmPoolCC*>(s)->Book(); }, {{1, 6, 2}, {1, 7, 3}}},
-      {"Report 16's Edit Data Mode", "",
-       [] {
-         Forms::Find<frmMAIN>()->Command16_Click();
-         auto* report = Forms::Find<frmRpt16>();
-         if (report != nullptr) report->EditDataMode->trigger();
-         return static_cast<QWidget*>(report);
-       },
-       [](QWidget* s) -> WorkbookGrid& { return static_cast<frmRpt16*>(s)->Book(); },
-       {},
-       [] { return std::vector<UserCell>{{1, kFirstPeriodRow, MapCol(ColCurrentYearCost)}}; }},
-      {"IPIC pool numbers", "", [] { return static_cast<QWidget*>(ShowIpicPoolNumbers()); },
-       [](QWidget* s) -> WorkbookGrid& { return static_cast<frmIpicPoolNo*>(s)->Book(); }, {{1, 1, 2}}},
-      {"IPIC data input", "IPICDataInput2017.xlsx",
-       app_test::ShowIpicDataInputToLoad,
-       [](QWidget* s) -> WorkbookGrid& { return static_cast<frmIpicData*>(s)->Grid(); },
-       {{1, 9, 1}, {1, 9, 2}, {1, 9, 3}, {1, 2, 3}}},
-      {"consolidation list", "", [] { return static_cast<QWidget*>(Forms::Show<frmConslist>()); },
-       [](QWidget* s) -> WorkbookGrid& { return static_cast<frmConslist*>(s)->Book(); }, {{1, 1, 1}}},
-      {"consolidation periods", "", [] { return static_cast<QWidget*>(Forms::Show<frm18SYr>()); },
-       [](QWidget* s) -> WorkbookGrid& { return static_cast<frm18SYr*>(s)->Book(); }, {}, nullptr, true},
-      {"batch", "", [] { return static_cast<QWidget*>(Forms::Show<frmFlem>()); },
-       [](QWidget* s) -> WorkbookGrid& { return static_cast<frmFlem*>(s)->F1Book1; },
-       {{1, 4, 1}, {1, 4, 2}, {1, 4, 3}, {1, 4, 4}}},
-  };
-
-  for (const TypedGrid& screen : screens) {
+  for (const TypedGrid& screen : TypedGridsOfTheSample()) {
     SCOPED_TRACE(screen.name);
     test_support::RecordingDialogs dialogs;
     if (*screen.chosen != '\0') dialogs.file = folder + screen.chosen;
     QWidget* form = screen.open();
     ASSERT_NE(form, nullptr) << ::testing::PrintToString(dialogs.boxes);
     QApplication::processEvents();
-    WorkbookGrid& book = screen.book(form);
+    walk(screen, form, screen.book(form), dialogs);
+    Forms::UnloadAll();
+    ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
+  }
+}
+
+TEST(TypedGridsTest, EveryColumnAUserTypesIntoHasItsRuleAndNoOtherTakesAnEntry) {
+  WalkTypedGrids([](const TypedGrid& screen, QWidget*, WorkbookGrid& book, test_support::RecordingDialogs&) {
     // The cells its users type into take entries by their column's rule.
     std::vector<UserCell> cells = screen.cells;
     if (screen.cellsOnceOpen) cells = screen.cellsOnceOpen();
@@ -173,9 +205,116 @@ TEST(TypedGridsTest, EveryColumnAUserTypesIntoHasItsRuleAndNoOtherTakesAnEntry) 
       }
     }
     book.SetSheet(current);
-    Forms::UnloadAll();
-    ASSERT_NE(Forms::Show<frmMAIN>(), nullptr);
-  }
+  });
+}
+
+// The grid of a screen among the screen's grid views.
+GridView* ViewOf(QWidget* screen, WorkbookGrid& book) {
+  for (GridView* view : screen->findChildren<GridView*>())
+    if (&view->Book() == &book) return view;
+  return nullptr;
+}
+
+// Every grid of the walk above, by the other ways a cell changes: Delete and Ctrl+X on the
+// first and last cell holding a value in each column of each sheet, and an insert shifting
+// each such column down from its first value. A cell emptied where its column's rule takes
+// an empty entry, else nothing changed and the refusal named in the rule's words (one box;
+// a protected cell only beeps); in View Only Mode every change refused in its words. An
+// insert refused naming a moved cell that its new place's rule would not take, or made, with
+// every moved cell then taking its rule where it stands.
+TEST(TypedGridsTest, DeleteCutAndInsertChangeACellOnlyByItsColumnsRule) {
+  int emptied = 0, refused = 0, inserts = 0, insertsRefused = 0;
+  WalkTypedGrids([&](const TypedGrid& screen, QWidget* form, WorkbookGrid& book,
+                     test_support::RecordingDialogs& dialogs) {
+    GridView* view = ViewOf(form, book);
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    for (Long s = 1; s <= book.NumSheets(); ++s) {
+      book.SetSheet(s);
+      // The first and the last cell holding a value in each shown column.
+      std::map<Long, std::pair<Long, Long>> valued;
+      book.SheetData(s).ForEachCell([&](Long r, Long c, const GridCell& cell) {
+        if (!cell.HasValue() || r > book.MaxRow() || c > book.MaxCol()) return;
+        auto [it, fresh] = valued.try_emplace(c, r, r);
+        if (!fresh) it->second.second = r;
+      });
+      for (const auto& [col, rows] : valued) {
+        for (const bool cut : {false, true}) {
+          const Long row = cut ? rows.second : rows.first;
+          if (book.CellTypeRC(row, col) == GridCellType::kEmpty) continue;  // emptied by the Delete
+          SCOPED_TRACE(::testing::Message() << (cut ? "Ctrl+X" : "Delete") << " on sheet " << s << ", cell "
+                                            << GridColumnLetters(col) << row);
+          const String held = book.EntryRC(row, col);
+          const GridEntryVerdict verdict = book.JudgeUserEntry(row, col, String());
+          book.PlaceActiveCell(row, col);
+          view->Sync();
+          dialogs.boxes.clear();
+          if (cut) QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+          else QTest::keyClick(view, Qt::Key_Delete);
+          if (book.Sheet() != s) book.SetSheet(s);
+          if (book.SheetLocked() && book.CellStyle(row, col).locked) {
+            EXPECT_EQ(book.EntryRC(row, col), held);
+            EXPECT_TRUE(dialogs.boxes.empty()) << ::testing::PrintToString(dialogs.boxes);
+            continue;
+          }
+          if (*screen.refusesEveryChange != '\0' || verdict.Refused()) {
+            ++refused;
+            EXPECT_EQ(book.EntryRC(row, col), held);
+            ASSERT_EQ(dialogs.boxes.size(), 1u) << ::testing::PrintToString(dialogs.boxes);
+            if (*screen.refusesEveryChange != '\0') {
+              EXPECT_NE(dialogs.boxes[0].find(screen.refusesEveryChange), std::string::npos) << dialogs.boxes[0];
+              continue;
+            }
+            EXPECT_EQ(dialogs.boxes[0].rfind(std::string(kGridEntryRefusedTitle) + ": Nothing was " +
+                                                 (cut ? "cut" : "deleted") + ": one cell cannot be emptied.",
+                                             0),
+                      0u)
+                << dialogs.boxes[0];
+            EXPECT_NE(dialogs.boxes[0].find(verdict.problem), std::string::npos) << dialogs.boxes[0];
+            continue;
+          }
+          ++emptied;
+          if (verdict.number) {
+            EXPECT_DOUBLE_EQ(book.NumberRC(row, col), *verdict.number);
+          } else {
+            EXPECT_EQ(book.CellTypeRC(row, col), GridCellType::kEmpty) << book.EntryRC(row, col);
+          }
+        }
+      }
+      // An insert shifting each column down from its first value.
+      for (const auto& [col, rows] : valued) {
+        SCOPED_TRACE(::testing::Message() << "Insert on sheet " << s << " at " << GridColumnLetters(col) << rows.first);
+        std::vector<String> before;
+        for (Long r = rows.first; r <= rows.second + 1; ++r) before.push_back(book.EntryRC(r, col));
+        book.SetSelection(rows.first, col, rows.first, col);
+        const InsertOutcome outcome = InsertCellsAtSelection(book, InsertShift::kCellsDown);
+        if (outcome == InsertOutcome::kInserted) {
+          ++inserts;
+          EXPECT_FALSE(screen.showsOnly);
+          for (Long r = rows.first + 1; r <= rows.second + 1; ++r) {
+            if (book.CellTypeRC(r, col) == GridCellType::kEmpty || !book.HasColumnRule(col)) continue;
+            EXPECT_EQ(book.JudgeUserEntry(r, col, book.EntryRC(r, col)).problem, "") << "row " << r;
+          }
+          book.RemoveCells(rows.first, col, rows.first, col, kShiftVertical);
+          continue;
+        }
+        std::vector<String> after;
+        for (Long r = rows.first; r <= rows.second + 1; ++r) after.push_back(book.EntryRC(r, col));
+        EXPECT_EQ(after, before);
+        if (outcome == InsertOutcome::kRefusedByRule) {
+          ++insertsRefused;
+          EXPECT_EQ(book.RefusedEntry().rfind("Nothing was inserted: ", 0), 0u) << book.RefusedEntry();
+          EXPECT_NE(book.RefusedEntry().find("\n\nCell " + GridColumnLetters(col)), String::npos)
+              << book.RefusedEntry();
+        }
+      }
+    }
+  });
+  // The walk met both outcomes of each.
+  EXPECT_GT(emptied, 0);
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(inserts, 0);
+  EXPECT_GT(insertsRefused, 0);
 }
 
 // The batch workbook and the consolidation periods, entered by every door a user has: typed

@@ -9,6 +9,7 @@
 #include "core/log/problem_log.h"
 #include "input/logic/poolcc_sheet.h"
 #include "input/logic/rate_table_loader.h"
+#include "input/logic/ucc_sheet.h"
 #include "input_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/gridio/workbook_io.h"
@@ -82,6 +83,67 @@ TEST_F(RateTableLoaderTest, AHeadingBeyondThePoolsIsPassedOverWithAWarning) {
   ASSERT_EQ(r.warnings.size(), 1u);
   EXPECT_EQ(g.PoolUnicapRate(1, 1), 0.01);
   EXPECT_EQ(g.PoolUnicapRate(2, 1), 0.03);
+}
+
+// A pool heading is read by the one rule of a pool number written as text, in the loader and
+// on the rates screens alike: "Pool 2" and "2" name pool 2; a heading that names no one pool
+// ("2.6", "Pool 2, 3", "1e0", "3x", "12-2015") is refused naming the workbook and the cell
+// (no pool's rates booked from it), and refused typed or pasted on the screen naming the cell.
+TEST_F(RateTableLoaderTest, APoolHeadingNamesAPoolByThePoolNumbersRuleOrIsRefused) {
+  struct Case {
+    const char* heading;
+    Integer pool;  // the pool its rates go to; 0 refused
+  };
+  const Case cases[] = {{"Pool 2", 2}, {" 2 ", 2}, {"pool 02", 2}, {"2.6", 0}, {"Pool 2, 3", 0},
+                        {"1e0", 0},    {"3x", 0},  {"12-2015", 0}, {"Pool -1", 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.heading);
+    // The UNICAP rates workbook.
+    for (Integer p = 1; p <= 4; ++p) g.PoolUnicapRate(p, 1) = 0.9;
+    WriteRates({"Pool 1", k.heading}, {{0.01}, {0.05}});
+    if (k.pool == 0) {
+      dialogs_.ExpectMsgBox("UNICAP RATES",
+                            TextMatch::Contains("Cell C4: \"" + Trim(String(k.heading)) + "\""), vbOK);
+    }
+    const RateTableLoadResult rates = HiddenRateTableLoader();
+    EXPECT_EQ(rates.loaded, k.pool != 0);
+    EXPECT_EQ(rates.failed, k.pool == 0);
+    for (Integer p = 1; p <= 4; ++p) {
+      const double kept = k.pool == 0 ? 0.9 : p == 1 ? 0.01 : p == k.pool ? 0.05 : 0;
+      EXPECT_EQ(g.PoolUnicapRate(p, 1), kept) << "pool " << p;
+    }
+    // The pool cost complements workbook.
+    WorkbookGrid book;
+    book.SetTextRC(5, 1, "Period");
+    book.SetTextRC(5, 2, k.heading);
+    book.SetNumberRC(15, 2, 0.6);
+    WriteWorkbook(book, Path("poolcc.xlp"));
+    g.RateTableRequest = 3;
+    g.RateTableFile = Path("poolcc.xlp");
+    g.IpicPeriod = 10;
+    if (k.pool == 0) {
+      const String named = "\"" + Trim(String(k.heading)) + "\" in cell B5, which names no one pool";
+      dialogs_.ExpectMsgBox("POOL COST COMPLEMENTS", TextMatch::Contains(named), vbOK);
+    }
+    const RateTableLoadResult complements = HiddenRateTableLoader();
+    g.RateTableRequest = 16;
+    EXPECT_EQ(complements.loaded, k.pool != 0);
+    if (k.pool != 0) {
+      EXPECT_FLOAT_EQ(g.PoolCostComplement(k.pool, 1), 0.6f);
+    }
+    // Typed on the screens: the same reading.
+    WorkbookGrid sheet;
+    const CellEntryReading ucc = ReadUccRateEntry(sheet, 4, 3, k.heading);
+    const CellEntryReading cc = ReadPoolCCEntry(sheet, 5, 2, k.heading);
+    if (k.pool == 0) {
+      EXPECT_NE(ucc.problem.find("The heading \"" + String(k.heading) + "\" in cell C4 is not taken"), String::npos)
+          << ucc.problem;
+      EXPECT_NE(cc.problem.find("in cell B5 is not taken: it names no one pool"), String::npos) << cc.problem;
+    } else {
+      EXPECT_TRUE(ucc.text && ucc.problem.empty());
+      EXPECT_TRUE(cc.text && cc.problem.empty());
+    }
+  }
 }
 
 TEST_F(RateTableLoaderTest, OneRateGoesToEveryNamedPool) {

@@ -34,6 +34,7 @@ class Screen3CommandsTest : public CompanyTest {
     WriteInputs("current.prn", in);
     ASSERT_EQ(BuildScreen3Sheet(grid_, session_), Screen3LoadStatus::kLoaded);
     grid_.ClearPendingRecalc();
+    DeclareScreen3Rules(grid_, session_, this);
     grid_.Events().edited = [this] { Screen3CellsEdited(grid_, session_); };
     grid_.Events().end_recalc = [this] { CalcScreen3(grid_, session_); };
     g.DataModified = 0;
@@ -417,9 +418,9 @@ TEST_F(Screen3CommandsTest, ACloseThatFailsIsReportedAndTheYearStaysOpen) {
 
 TEST_F(Screen3CommandsTest, GlobalCopyGoesDownFromTheEditedPoolOnly) {
   Load(4);
-  EXPECT_FALSE(CopyLastEditDown(grid_, session_));  // nothing edited yet
+  EXPECT_FALSE(CopyLastEditDown(grid_, session_).changed);  // nothing edited yet
   Type(9, 6, "1.07");
-  ASSERT_TRUE(CopyLastEditDown(grid_, session_));
+  ASSERT_TRUE(CopyLastEditDown(grid_, session_).changed);
   EXPECT_EQ(grid_.NumberRC(7, 6), 1);
   for (Long row : {9, 11, 13}) EXPECT_EQ(grid_.NumberRC(row, 6), 1.07) << row;
   EXPECT_EQ(grid_.NumberRC(10, 6), grid_.NumberRC(10, 6));  // provision rows are the calculation's
@@ -429,7 +430,7 @@ TEST_F(Screen3CommandsTest, MultiplyLastYearTouchesInputsBesideNumbersOnly) {
   dialogs_.ExpectMsgBox("NEW POOL ADDED", TextMatch::Any(), vbYes);
   Load(3, {{"New", 2, 0}});
   Type(9, 4, "2");
-  ASSERT_TRUE(MultiplyLastYear(grid_, session_));
+  ASSERT_TRUE(MultiplyLastYear(grid_, session_).changed);
   EXPECT_EQ(grid_.NumberRC(7, 4), 1000);        // above the edited row
   EXPECT_EQ(grid_.NumberRC(9, 4), 2000 * 2.0);  // the edited cell itself
   EXPECT_EQ(grid_.NumberRC(11, 4), 3000 * 2.0);
@@ -437,7 +438,72 @@ TEST_F(Screen3CommandsTest, MultiplyLastYearTouchesInputsBesideNumbersOnly) {
   EXPECT_EQ(grid_.NumberRC(13, 4), 0);          // no last-year figure: left as it was
   // Only input columns with a last-year column beside them.
   g.ActiveCell(2) = 3;
-  EXPECT_FALSE(MultiplyLastYear(grid_, session_));
+  EXPECT_FALSE(MultiplyLastYear(grid_, session_).changed);
+}
+
+// Global Var > Copy and Mult x L/Y write every pool row's cell by its column's rule, as if
+// the value were typed there, at the rule's edges: an index of 9.9 times a last-year index
+// above 1 comes to more than 10, which the index refuses, so nothing is written and the pools
+// are named; a negative index as the calculation shows it, and -2 (the liquidating index),
+// whose multiple below -2 is refused, as the rule takes them. Nothing
+// the command writes is refused later by the screen that reads its own inputs file.
+TEST_F(Screen3CommandsTest, GlobalCommandsWriteEachPoolByTheColumnsRuleOrNothing) {
+  enum class Command { kCopy, kMultiply };
+  struct Case {
+    Command command;
+    Long col;            // 4 FIFO, 6 current index
+    const char* typed;   // typed into pool 1's cell first
+    double lastYear[3];  // the last-year figures of pools 1 to 3 (the column before)
+    double kept[3];      // what the pools' cells keep once written
+    const char* refused; // "" written; else the pools the refusal names, in order
+  };
+  const Case cases[] = {
+      {Command::kMultiply, 6, "9.9", {1, 1.0234, 1.027}, {9.9, 1, 1}, "pool 2|pool 3"},
+      {Command::kMultiply, 6, "9.9", {1, 1, 1}, {9.9, 9.9, 9.9}, ""},
+      {Command::kMultiply, 6, "1.05", {1, 1.0234, 1.0271234}, {1.05, 1.07457, 1.07848}, ""},
+      // A negative index the calculation shows as the index + 2: the factor is what it shows.
+      {Command::kMultiply, 6, "-0.5", {1, 1.0234, 1.02}, {1.5, 1.5351, 1.53}, ""},
+      {Command::kMultiply, 6, "-2", {1, 1.0234, 1}, {-2, 1, 1}, "pool 2"},
+      {Command::kMultiply, 4, "2", {1000, 2500.5, 0}, {2000, 5001, 0}, ""},
+      {Command::kCopy, 6, "9.9", {1, 1.0234, 1.027}, {9.9, 9.9, 9.9}, ""},
+      {Command::kCopy, 6, "-2", {1, 1, 1}, {-2, -2, -2}, ""},
+      {Command::kCopy, 6, "5%", {1, 1, 1}, {1.05, 1.05, 1.05}, ""},
+      {Command::kCopy, 4, "$5,000", {1, 1, 1}, {5000, 5000, 5000}, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << (k.command == Command::kCopy ? "Copy " : "Mult x L/Y ") << k.typed
+                                      << " in column " << k.col);
+    Load(3);
+    for (int p = 0; p < 3; ++p) grid_.SetNumberRC(7 + 2 * p, k.col - 1, k.lastYear[p]);
+    double before[3];
+    for (int p = 0; p < 3; ++p) before[p] = grid_.NumberRC(7 + 2 * p, k.col);
+    Type(7, k.col, k.typed);
+    const Screen3CommandResult result =
+        k.command == Command::kCopy ? CopyLastEditDown(grid_, session_) : MultiplyLastYear(grid_, session_);
+    if (*k.refused != '\0') {
+      EXPECT_FALSE(result.changed);
+      String rest = k.refused;
+      size_t from = 0;
+      while (!rest.empty()) {  // every pool named, in order
+        const String pool = rest.substr(0, rest.find('|'));
+        rest = rest.find('|') == String::npos ? String() : rest.substr(rest.find('|') + 1);
+        from = result.refusal.find("for " + pool + " (", from);
+        EXPECT_NE(from, String::npos) << pool << ": " << result.refusal;
+      }
+      EXPECT_EQ(result.refusal.rfind("Global Var > Mult x L/Y changed nothing:", 0), 0u) << result.refusal;
+      for (int p = 1; p < 3; ++p) EXPECT_DOUBLE_EQ(grid_.NumberRC(7 + 2 * p, k.col), before[p]) << "pool " << p + 1;
+    } else {
+      EXPECT_TRUE(result.changed) << result.refusal;
+      EXPECT_EQ(result.refusal, "");
+    }
+    for (int p = 0; p < 3; ++p) {
+      EXPECT_NEAR(grid_.NumberRC(7 + 2 * p, k.col), k.kept[p], 1e-12) << "pool " << p + 1;
+      // What each cell keeps is what its rule takes typed there.
+      const Long row = 7 + 2 * p;
+      const Screen3EntryReading again = ReadScreen3Entry(session_.layout, row, k.col, grid_.EntryRC(row, k.col));
+      EXPECT_EQ(again.problem, "") << "pool " << p + 1;
+    }
+  }
 }
 
 TEST_F(Screen3CommandsTest, PasteSpreadsValuesOverThePoolRows) {

@@ -194,29 +194,31 @@ InsertOutcome InsertCellsAtSelection(WorkbookGrid& grid, InsertShift shift) {
   switch (shift) {
     case InsertShift::kCellsRight:
       if (WouldLoseValues(s, true, b.r1, b.r2, b.c1, cols)) return InsertOutcome::kCellsWouldBeLost;
-      grid.InsertCells(b.r1, b.c1, b.r2, b.c2, kShiftHorizontal);
+      if (!grid.InsertCellsByRules(b.r1, b.c1, b.r2, b.c2, kShiftHorizontal)) return InsertOutcome::kRefusedByRule;
       break;
     case InsertShift::kEntireColumn:
       if (WouldLoseValues(s, true, 1, kMaxGridRows, b.c1, cols)) return InsertOutcome::kCellsWouldBeLost;
-      grid.InsertCells(-1, b.c1, -1, b.c2, kShiftColumns);
+      if (!grid.InsertCellsByRules(-1, b.c1, -1, b.c2, kShiftColumns)) return InsertOutcome::kRefusedByRule;
       break;
     case InsertShift::kCellsDown:
       if (WouldLoseValues(s, false, b.c1, b.c2, b.r1, rows)) return InsertOutcome::kCellsWouldBeLost;
-      grid.InsertCells(b.r1, b.c1, b.r2, b.c2, kShiftVertical);
+      if (!grid.InsertCellsByRules(b.r1, b.c1, b.r2, b.c2, kShiftVertical)) return InsertOutcome::kRefusedByRule;
       break;
     case InsertShift::kEntireRow:
       if (WouldLoseValues(s, false, 1, kMaxGridCols, b.r1, rows)) return InsertOutcome::kCellsWouldBeLost;
-      grid.InsertCells(b.r1, -1, b.r2, -1, kShiftRows);
+      if (!grid.InsertCellsByRules(b.r1, -1, b.r2, -1, kShiftRows)) return InsertOutcome::kRefusedByRule;
       break;
   }
   grid.SetModified(true);
   return InsertOutcome::kInserted;
 }
 
-String InsertRefusalMessage(InsertOutcome outcome) {
+String InsertRefusalMessage(InsertOutcome outcome, const WorkbookGrid& grid) {
   switch (outcome) {
     case InsertOutcome::kInserted:
       return String();
+    case InsertOutcome::kRefusedByRule:
+      return grid.RefusedEntry();
     case InsertOutcome::kSheetLocked:
       return "Cells cannot be inserted while the sheet is locked.";
     case InsertOutcome::kCellsWouldBeLost:
@@ -452,7 +454,7 @@ void InsertCellsDialog::SetChoice(InsertShift shift) {
 void InsertCellsDialog::accept() {
   const InsertOutcome outcome = InsertCellsAtSelection(grid_, Choice());
   if (outcome != InsertOutcome::kInserted) {
-    Tell(InsertRefusalMessage(outcome), kInsertTitle);
+    Tell(InsertRefusalMessage(outcome, grid_), kInsertTitle);
     return;
   }
   QDialog::accept();
@@ -467,7 +469,7 @@ bool RunPageSetupDialog(WorkbookGrid& grid, QWidget* parent) {
 
 bool RunInsertCellsDialog(WorkbookGrid& grid, QWidget* parent) {
   if (grid.SheetLocked()) {
-    Tell(InsertRefusalMessage(InsertOutcome::kSheetLocked), kInsertTitle);
+    Tell(InsertRefusalMessage(InsertOutcome::kSheetLocked, grid), kInsertTitle);
     return false;
   }
   InsertCellsDialog dialog(grid, parent);

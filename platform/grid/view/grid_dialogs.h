@@ -69,7 +69,9 @@ enum class InsertShift {
   kEntireColumn,  // whole columns are inserted left of the selected columns
 };
 
-enum class InsertOutcome { kInserted, kSheetLocked, kCellsWouldBeLost };
+// kRefusedByRule: a cell the insert would move cannot take at its new place what it holds
+// (WorkbookGrid::InsertCellsByRules); the grid's RefusedEntry names it.
+enum class InsertOutcome { kInserted, kSheetLocked, kCellsWouldBeLost, kRefusedByRule };
 
 // What the dialog proposes for the selection: whole rows selected -> entire row, whole
 // columns -> entire column, otherwise shift cells down.
@@ -77,10 +79,11 @@ InsertShift DefaultInsertShift(const WorkbookGrid& grid);
 // Inserts as many cells (rows, columns) as the first selected range covers, at that
 // range. With whole columns selected, shifting right inserts whole columns; with whole
 // rows selected, shifting down inserts whole rows. An insert sets the grid's Modified
-// mark; a refusal changes nothing.
+// mark; a refusal changes nothing. Every cell the insert moves is judged at its new place
+// by the columns' rules (InsertCellsByRules).
 InsertOutcome InsertCellsAtSelection(WorkbookGrid& grid, InsertShift shift);
-// The message that tells the user why an insert was refused ("" for kInserted).
-String InsertRefusalMessage(InsertOutcome outcome);
+// The message that tells the user why an insert into `grid` was refused ("" for kInserted).
+String InsertRefusalMessage(InsertOutcome outcome, const WorkbookGrid& grid);
 
 // ---- The dialogs ----
 

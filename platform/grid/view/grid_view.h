@@ -111,6 +111,13 @@ class GridView : public QAbstractScrollArea, public OpenEntryHolder {
   // menu): the paste check, then the book's own paste of a user's entries (UserPaste), whose
   // refusal is shown in the rule's words (a beep for a locked cell). True when pasted.
   bool Paste();
+  // The user's Delete and Cut, whichever way asked for (the Delete key, Ctrl+X, a screen's
+  // Edit menu): each cell of the block that holds a value is an empty entry, judged first by
+  // the entry check as a typed entry is (stopping at the first it refuses), then by the
+  // book's rules (UserClear, UserCut), whose refusal is shown in the rule's words (a beep for
+  // a locked cell). True when done.
+  bool Clear();
+  bool Cut();
 
   // ---- Parts (for screens and tests) ----
   bool IsEditing() const { return editing_; }
@@ -216,6 +223,8 @@ class GridView : public QAbstractScrollArea, public OpenEntryHolder {
   void CommitEdit(EditMove move);
   // After a user edit or paste the book did not take: its rule's refusal shown, or a beep.
   void RefusedOrBeep();
+  // Delete (`cut` false) or Cut of the selection's block through the entry check and the rules.
+  bool EmptySelection(bool cut);
   void CancelEdit();
   void PlaceEditor();
   bool CellEditable(Long row, Long col) const;

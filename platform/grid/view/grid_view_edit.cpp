@@ -88,6 +88,35 @@ bool GridView::Paste() {
   return pasted;
 }
 
+bool GridView::Clear() { return EmptySelection(false); }
+bool GridView::Cut() { return EmptySelection(true); }
+
+bool GridView::EmptySelection(bool cut) {
+  QPointer<GridView> self(this);
+  bool done = false;
+  if (!Act([&] {
+        if (entry_check_) {
+          // The block's cells as typed empty entries: the check of a look-only company or of
+          // View Only Mode refuses them as it refuses typing (and has told the user why).
+          std::vector<GridEntry> entries = book_->ClearEntries();
+          if (entries.empty()) {
+            Long r = 1, c = 1;
+            book_->ReadActiveCell(r, c);
+            entries.push_back({r, c, String()});
+          }
+          for (const GridEntry& e : entries) {
+            const EntryVerdict verdict = entry_check_(e.row, e.col, e.entry);
+            if (!self || !verdict.taken) return;
+          }
+        }
+        done = cut ? book_->UserCut() : book_->UserClear();
+        if (!done) RefusedOrBeep();
+      }))
+    return false;
+  Sync();
+  return done;
+}
+
 void GridView::RefusedOrBeep() {
   // Refused by the column's rule: the rule's words; by the sheet's protection: a beep.
   if (!book_->RefusedEntry().empty()) {

@@ -109,10 +109,7 @@ void GridView::keyPressEvent(QKeyEvent* e) {
       else QApplication::beep();
       return;
     case Qt::Key_Delete:
-      if (Act([&] {
-            if (!book_->UserClear()) QApplication::beep();
-          }))
-        Sync();
+      Clear();
       return;
     default:
       break;
@@ -122,10 +119,7 @@ void GridView::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if (e->matches(QKeySequence::Cut)) {
-    if (Act([&] {
-          if (!book_->UserCut()) QApplication::beep();
-        }))
-      Sync();
+    Cut();
     return;
   }
   if (e->matches(QKeySequence::Paste)) {

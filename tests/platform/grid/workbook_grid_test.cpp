@@ -1167,6 +1167,156 @@ TEST_F(GridClipboardTest, ARuledColumnKeepsItsRulesNumberTypedOrPasted) {
   EXPECT_EQ(g.CellTypeRC(5, 4), GridCellType::kNumber);
 }
 
+// A rule that takes no empty entry: the cell must hold a number.
+GridEntryVerdict NoEmptyRule(Long row, Long col, const String& entry) {
+  if (Trim(entry).empty())
+    return GridEntryVerdict::Refuse("R" + std::to_string(row) + "C" + std::to_string(col) + " must hold a number");
+  return TestRule(row, col, entry);
+}
+
+// Delete and Cut empty a cell only as its column's rule takes an empty entry, as typing one
+// does: a column without a rule, one whose rule wants a value, and every column of a grid
+// that is only shown refuse the whole block, naming each cell; nothing is raised or changed.
+TEST_F(GridClipboardTest, DeleteAndCutEmptyACellOnlyAsItsRuleTakesAnEmptyEntry) {
+  struct Case {
+    Long col;         // 2 TestRule, 3 text, 4 no rule, 5 a rule that wants a value
+    bool shownOnly;
+    const char* refusal;  // "" emptied
+  };
+  const Case cases[] = {
+      {2, false, ""},
+      {3, false, ""},
+      {4, false, "The entry \"\" in cell D4 is not taken: its column takes no typed or pasted entry"},
+      {5, false, "R4C5 must hold a number"},
+      {3, true, "The entry \"\" in cell C4 is not taken: its column takes no typed or pasted entry"},
+  };
+  for (const bool cut : {false, true}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(::testing::Message() << (cut ? "Cut" : "Delete") << ", column " << k.col
+                                        << (k.shownOnly ? ", shown only" : ""));
+      WorkbookGrid g;
+      g.SetColumnRule(2, TestRule);
+      g.SetColumnRule(3, GridTextRule());
+      g.SetColumnRule(5, NoEmptyRule);
+      g.SetShownOnly(k.shownOnly);
+      g.SetNumberRC(4, k.col, 5);
+      g.SetNumberRC(3, 4, 7);  // beside the block, untouched either way
+      int edited = 0;
+      g.Events().edited = [&] { ++edited; };
+      CurrentGridClipboard().SetText("before");
+      g.SetSelection(4, k.col, 5, k.col);  // the cell and an empty one below it
+      const bool done = cut ? g.UserCut() : g.UserClear();
+      EXPECT_DOUBLE_EQ(g.NumberRC(3, 4), 7);
+      if (*k.refusal == '\0') {
+        EXPECT_TRUE(done);
+        EXPECT_EQ(edited, 1);
+        EXPECT_EQ(g.CellTypeRC(4, k.col), GridCellType::kEmpty);
+        EXPECT_EQ(CurrentGridClipboard().Text(), cut ? "5\r\n\r\n" : "before");
+        continue;
+      }
+      EXPECT_FALSE(done);
+      EXPECT_EQ(edited, 0);
+      EXPECT_DOUBLE_EQ(g.NumberRC(4, k.col), 5);
+      EXPECT_EQ(CurrentGridClipboard().Text(), "before");
+      const String lead = String(cut ? "Nothing was cut" : "Nothing was deleted") + ": one cell cannot be emptied.";
+      EXPECT_EQ(g.RefusedEntry().rfind(lead, 0), 0u) << g.RefusedEntry();
+      EXPECT_NE(g.RefusedEntry().find(k.refusal), String::npos) << g.RefusedEntry();
+    }
+  }
+  // A grid that is only shown takes no typed or pasted entry either.
+  WorkbookGrid shown;
+  shown.SetShownOnly(true);
+  shown.SetTextRC(1, 1, "blswts.cpi");
+  EXPECT_FALSE(shown.ColumnTakesEntries(1));
+  EXPECT_FALSE(shown.UserEdit(1, 1, "00417"));
+  CurrentGridClipboard().SetText("00417\r\n");
+  shown.SetSelection(1, 1, 1, 1);
+  EXPECT_FALSE(shown.UserPaste());
+  EXPECT_EQ(shown.TextRC(1, 1), "blswts.cpi");
+}
+
+// An insert or a removal moves cells: each moved cell must take at its new place what it
+// holds by that column's rule, or nothing moves and every refused cell is named. A cell moved
+// up or down a column without a rule stays in the column that shows it; one moved into it is
+// refused. A cell the rule reads another number from keeps that number.
+TEST(GridFieldRules, ACellAnInsertOrARemovalMovesTakesItsNewColumnsRule) {
+  struct Case {
+    const char* what;
+    bool insert;
+    Long row1, col1, row2, col2;
+    int shift;
+    const char* refusal;  // "" moved
+  };
+  const Case cases[] = {
+      {"B3 right: 1.1W into text C, 0110 into rule-less D", true, 3, 2, 3, 2, kShiftHorizontal,
+       "The entry \"0110\" in cell D3 is not taken"},
+      {"C down: the text column keeps its texts", true, 2, 3, 2, 3, kShiftVertical, ""},
+      {"D down: a rule-less column's figures stay in it", true, 1, 4, 1, 4, kShiftVertical, ""},
+      {"whole column B: its cells into C, C's into D", true, -1, 2, -1, 2, kShiftColumns,
+       "Nothing was inserted: 3 cells cannot take at its new place what it holds."},
+      {"C removed: D's 9 into the text column C", false, -1, 3, -1, 3, kShiftColumns, ""},
+      {"B removed: text 0110 into B's rule", false, 3, 2, 3, 2, kShiftHorizontal,
+       "R3C2 refuses \"0110\""},
+      {"rows removed: row 1 goes", false, 1, -1, 1, -1, kShiftRows, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    WorkbookGrid g;
+    g.SetColumnRule(2, TestRule);
+    g.SetColumnRule(3, GridTextRule());
+    g.UserEdit(3, 2, "1.1W");
+    g.UserEdit(3, 3, "0110");
+    g.UserEdit(4, 3, "(3%)");
+    g.SetNumberRC(1, 4, 9);
+    std::vector<String> before;
+    for (Long r = 1; r <= 5; ++r)
+      for (Long c = 1; c <= 5; ++c) before.push_back(g.EntryRC(r, c));
+    const bool done = k.insert ? g.InsertCellsByRules(k.row1, k.col1, k.row2, k.col2, k.shift)
+                               : g.RemoveCellsByRules(k.row1, k.col1, k.row2, k.col2, k.shift);
+    if (*k.refusal != '\0') {
+      EXPECT_FALSE(done);
+      EXPECT_NE(g.RefusedEntry().find(k.refusal), String::npos) << g.RefusedEntry();
+      std::vector<String> after;
+      for (Long r = 1; r <= 5; ++r)
+        for (Long c = 1; c <= 5; ++c) after.push_back(g.EntryRC(r, c));
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    EXPECT_TRUE(done) << g.RefusedEntry();
+    EXPECT_EQ(g.RefusedEntry(), "");
+    // Every value of a ruled column takes its rule where it stands now.
+    for (Long r = 1; r <= 6; ++r)
+      for (Long c = 2; c <= 3; ++c)
+        if (g.CellTypeRC(r, c) != GridCellType::kEmpty) {
+          EXPECT_FALSE(g.JudgeUserEntry(r, c, g.EntryRC(r, c)).Refused()) << GridColumnLetters(c) << r;
+        }
+  }
+  // Removing column B moves C's "(3%)" into B, whose rule reads 0.97 from it.
+  WorkbookGrid g;
+  g.SetColumnRule(2, TestRule);
+  g.SetColumnRule(3, GridTextRule());
+  g.UserEdit(4, 3, "(3%)");
+  ASSERT_TRUE(g.RemoveCellsByRules(-1, 2, -1, 2, kShiftColumns)) << g.RefusedEntry();
+  EXPECT_EQ(g.CellTypeRC(4, 2), GridCellType::kNumber);
+  EXPECT_DOUBLE_EQ(g.NumberRC(4, 2), 0.97);
+}
+
+// A screen's command writes its cells by their rules: all of them, or none and the refusal.
+TEST(GridFieldRules, ACommandWritesEveryCellByItsRuleOrNone) {
+  WorkbookGrid g;
+  g.SetColumnRule(2, TestRule);
+  g.SetNumberRC(1, 2, 5);
+  const String refusal = g.SetEntriesByRules({{1, 2, "0.6"}, {2, 2, "2187x"}, {3, 2, "1e999"}}, "Mult changed nothing");
+  EXPECT_EQ(refusal.rfind("Mult changed nothing: 2 cells cannot take what it would be given.", 0), 0u) << refusal;
+  EXPECT_NE(refusal.find("R2C2 refuses \"2187x\""), String::npos) << refusal;
+  EXPECT_DOUBLE_EQ(g.NumberRC(1, 2), 5);
+  EXPECT_EQ(g.CellTypeRC(2, 2), GridCellType::kEmpty);
+  EXPECT_EQ(g.SetEntriesByRules({{1, 2, "0.6"}, {2, 2, "(3%)"}}, "Mult changed nothing"), "");
+  EXPECT_DOUBLE_EQ(g.NumberRC(1, 2), 0.6);
+  EXPECT_DOUBLE_EQ(g.NumberRC(2, 2), 0.97);
+  EXPECT_FALSE(g.Modified());  // a program write
+}
+
 TEST(GridFieldRules, SpeltAsANumber) {
   for (const char* yes : {"1", " -3 ", "$+1000000", "-$5.50", "(3%)", "5%", ".5", "1,234.5", "(12)", "$-0.03"})
     EXPECT_TRUE(GridSpellsNumber(yes)) << yes;
