@@ -242,6 +242,38 @@ void SheetTotalsNote(Build& b) {
 // The category lines of a retail and cost sheet with cost dollars but no retail dollars, one
 // to a printed line: each counts in its pool with its cost alone, so that its cost weighs in
 // the pool's cost complement (the cost over the retail of the pool's lines).
+// The codes of the data input sheet the Start read as a shorter code of the category list,
+// named as typed, a few to a printed line: "Row 12: 0110 read as 01 (Farm products)".
+void ShortenedCodesNote(Build& b) {
+  if (g.ShortenedSheetCodes.empty()) return;
+  IpicReportTable& t = Table();
+  constexpr std::size_t kPerLine = 3;
+  t(++b.R, 1) = "These codes of the data input sheet are in no line of the category list; each was read as the listed "
+                "code it begins with:";
+  String line;
+  std::size_t onLine = 0;
+  for (std::size_t i = 0; i < g.ShortenedSheetCodes.size(); ++i) {
+    const IpicShortenedCode& s = g.ShortenedSheetCodes[i];
+    String name;
+    for (long r = 1; r <= g.CategoryCode.UBound(); ++r)
+      if (Trim(g.CategoryCode(r)) == s.code) {
+        name = Trim(g.CategoryName(r));
+        break;
+      }
+    const String entry = "Row " + CStr(s.row) + ": " + s.typed + " read as " + s.code +
+                         (name.empty() ? String() : " (" + name + ")") +
+                         (i + 1 < g.ShortenedSheetCodes.size() ? ";" : ".");
+    if (onLine == kPerLine) {
+      t(++b.R, 1) = line;
+      line.clear();
+      onLine = 0;
+    }
+    line += (onLine > 0 ? "   " : "") + entry;
+    ++onLine;
+  }
+  t(++b.R, 1) = line;
+}
+
 void CostOnlyLinesNote(Build& b) {
   if (g.CostOnlySheetLines.empty()) return;
   IpicReportTable& t = Table();
@@ -473,6 +505,7 @@ void FinishReport(Build& b, const String& blsFolderText) {
   t(b.R, 1) = DataFileLine();
   Footnotes(b);
   SheetTotalsNote(b);
+  ShortenedCodesNote(b);
   CostOnlyLinesNote(b);
   if (b.dual) CompleteTwin();
   if (g.PrintDataPath == 1) {
