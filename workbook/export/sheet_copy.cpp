@@ -45,22 +45,8 @@ String SheetCopy::Text(Long r, Long c) {
 }
 
 GridNumber SheetCopy::Number(Long r, Long c) {
-  GridNumber n;
-  trap([&] {
-    switch (grid.CellTypeRC(r, c)) {
-      case GridCellType::kEmpty:
-        break;
-      case GridCellType::kNumber:
-        n.kind = GridNumber::Kind::kNumber;
-        n.value = grid.NumberRC(r, c);
-        break;
-      case GridCellType::kText:
-        n.text = grid.TextRC(r, c);
-        if (n.text.empty()) break;
-        n.kind = TextShowsNumber(n.text, n.value) ? GridNumber::Kind::kNumber : GridNumber::Kind::kText;
-        break;
-    }
-  });
+  GridNumber n = AsHeld(r, c);
+  if (n.kind == GridNumber::Kind::kText && TextShowsNumber(n.text, n.value)) n.kind = GridNumber::Kind::kNumber;
   return n;
 }
 

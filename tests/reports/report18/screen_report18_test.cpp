@@ -92,6 +92,22 @@ class Report18ScreenTest : public ::testing::Test {
     return Forms::Find<frmRpt18>();
   }
 
+  // What the report says of the inputs line of pool 3, which the setup does not name.
+  static constexpr const char* kLineLeftOut =
+      "has a line for pool 3 (FIFO 5,000), which is not in the company setup: it is left out of the projection of "
+      "the period under way.";
+  // Report 18 opened, printing to PDF files, after the box that tells the line left out.
+  frmRpt18* OpenTellingTheLineLeftOut() {
+    ReportFormFrame::SetPrinter(nullptr);
+    const char* shots = std::getenv("TW_SHOTS_DIR");  // keeps the PDF file there
+    SetPdfPrintFolder(shots != nullptr ? String(shots) : String(dir.path()));
+    ScriptedDialogs script;
+    script.ExpectMsgBox("Report 18", TextMatch::Contains(kLineLeftOut), vbOK);
+    frmRpt18* screen = Open(false);
+    script.Verify();
+    return screen;
+  }
+
   testing::TempDir prog;
   testing::TempDir dir;
   MDIForm1 frame;
@@ -164,21 +180,10 @@ TEST_F(Report18ScreenTest, TheProjectedSheetPrintsTheLineItLeavesOut) {
   if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) reads the printed sheet";
   std::ofstream(dir.path() + "/act12_04.prn", std::ios::binary | std::ios::app)
       << "3   5,000.             1.05        0.6         3,000          \r\n";
-  const String said = "has a line for pool 3 (FIFO 5,000), which is not in the company setup: it is left out of the "
-                      "projection of the period under way.";
-  ReportFormFrame::SetPrinter(nullptr);
-  const char* shots = std::getenv("TW_SHOTS_DIR");  // keeps the PDF file there
-  SetPdfPrintFolder(shots != nullptr ? String(shots) : String(dir.path()));
-  frmRpt18* screen = nullptr;
-  {
-    ScriptedDialogs script;
-    script.ExpectMsgBox("Report 18", TextMatch::Contains(said), vbOK);
-    screen = Open(false);
-    script.Verify();
-  }
+  frmRpt18* screen = OpenTellingTheLineLeftOut();
   ASSERT_NE(screen, nullptr);
   test_support::ExpectFirstSheetPrintsSentence(
-      screen->Book(), [&] { screen->Command2_Click(); }, said);
+      screen->Book(), [&] { screen->Command2_Click(); }, kLineLeftOut);
 }
 
 // The same on the narrowest sheet, a cost company's without UNICAP: the note is written in
@@ -194,18 +199,7 @@ TEST_F(Report18ScreenTest, TheNarrowCostSheetPrintsTheLineItLeavesOutWhole) {
   histco::WriteInputs(dir.path() + "/act12_04.prn", {{1, 6500, 1.03}, {2, 3500, 1.02}});
   std::ofstream(dir.path() + "/act12_04.prn", std::ios::binary | std::ios::app)
       << "3   5,000.             1.05        \r\n";
-  const String said = "has a line for pool 3 (FIFO 5,000), which is not in the company setup: it is left out of the "
-                      "projection of the period under way.";
-  ReportFormFrame::SetPrinter(nullptr);
-  const char* shots = std::getenv("TW_SHOTS_DIR");  // keeps the PDF file there
-  SetPdfPrintFolder(shots != nullptr ? String(shots) : String(dir.path()));
-  frmRpt18* screen = nullptr;
-  {
-    ScriptedDialogs script;
-    script.ExpectMsgBox("Report 18", TextMatch::Contains(said), vbOK);
-    screen = Open(false);
-    script.Verify();
-  }
+  frmRpt18* screen = OpenTellingTheLineLeftOut();
   ASSERT_NE(screen, nullptr);
   // On the screen: the note's lines lie within the sheet's columns.
   WorkbookGrid& book = screen->Book();
@@ -222,7 +216,7 @@ TEST_F(Report18ScreenTest, TheNarrowCostSheetPrintsTheLineItLeavesOutWhole) {
   }
   EXPECT_GT(noteRows, 1);
   test_support::ExpectFirstSheetPrintsSentence(
-      book, [&] { screen->Command2_Click(); }, said);
+      book, [&] { screen->Command2_Click(); }, kLineLeftOut);
 }
 
 TEST_F(Report18ScreenTest, PrintFailureIsTold) {
