@@ -127,6 +127,10 @@ struct AsRead {
   String file;  // the file read
   bool cpiTables = false;  // the file held the CPI pool numbers tables
   bool ppiTable = false;   // the file held the PPI pool numbers table
+  // The cost LIFO but retail and Spread 8 lines as the file holds them ("" for none): no
+  // screen sets these options and their lines decide nothing, so a write puts them back as
+  // they stand.
+  String costLifoLine, spread8Line;
   RefusedIpicLines refused;
 };
 
@@ -227,6 +231,8 @@ struct ReadState {
   bool tableOn[3] = {false, false, false};
   bool tableRead[3] = {false, false, false};  // the table's heading line was read
   String writtenInFolder;  // the folder the file's title line says it was written in
+  // The last cost LIFO but retail and Spread 8 lines, as the file holds them ("" for none).
+  String costLifoLine, spread8Line;
   RefusedIpicLines refused;
   // What the read refused, by line, told once the whole file is read (a choice line only when
   // no later line of its key decided the setting).
@@ -250,8 +256,7 @@ enum class IpicChoice {
   YearEndMonth, IndexMonth, PriorYearIndexMonth, InflatorIndexMonth, InflatorPriorYearIndexMonth,
   CurrentYearIndexType, PriorYearIndexType, AutoPoolNumbers, Multiply80Cumulative, CostComplements,
   PoolCostCompsAfter, HybridPooling, FivePercentTest, RecentBlsWeights, UnroundedForIpic, HarmonicMean,
-  PpiMissingIndex, DisableWebDownloads, DisablePpiReassignment, Report26, MinimumCategoryLines, CostLifoButRetail,
-  Spread8,
+  PpiMissingIndex, DisableWebDownloads, DisablePpiReassignment, Report26, MinimumCategoryLines,
 };
 enum class ChoiceRule { YesNo, Month, IndexType, BeforeAfter, MissingIndex, MinMax };
 struct IpicChoiceLine {
@@ -307,10 +312,6 @@ const std::vector<IpicChoiceLine>& IpicChoiceLines() {
        [] { return YN(g.Report26Enabled == 1); }},
       {IpicChoice::MinimumCategoryLines, "PRINT CATEGORY LINES OPTION(MAX. or MIN.):", "category lines option",
        ChoiceRule::MinMax, false, [] { return String(g.MinimumCategoryLines() == 1 ? "MINIMUM" : "MAXIMUM"); }},
-      {IpicChoice::CostLifoButRetail, "COST LIFO BUT RETAIL $s USED FOR IPIC CALC?:", "cost LIFO but retail $s option",
-       ChoiceRule::YesNo, true, [] { return YN(g.CostLifoButRetail() == 1); }},
-      {IpicChoice::Spread8, "Use Spread 8 To Write .xls file?:", "Spread 8 option", ChoiceRule::YesNo, false,
-       [] { return YN(g.UseSpread8ForXls() == 1); }},
   };
   return lines;
 }
@@ -544,7 +545,10 @@ void ApplyLine(const String& line, ReadState& st, FileResult& result,
     g.PoolCostCompsAfterIndex() = ReadChoiceLine(IpicChoice::PoolCostCompsAfter, line, value, st, result, lineNumber) == "A" ? 1 : 0;
   if (Has(upper, "HYBRID IPIC POOLING METHOD") && colon) g.HybridPooling() = yes(IpicChoice::HybridPooling);
   if (Has(upper, "RUN IPIC POOLING METHOD 5% TEST") && colon) g.FivePercentTest() = yes(IpicChoice::FivePercentTest);
-  if (Has(upper, "COST LIFO BUT RETAIL") && colon) g.CostLifoButRetail() = yes(IpicChoice::CostLifoButRetail);
+  // The cost LIFO but retail option is off after every line, whatever its own line says:
+  // stored files of companies that hold "Y" have always been run without it (and no screen
+  // sets it). The line is kept as the file holds it.
+  if (Has(upper, "COST LIFO BUT RETAIL") && colon) st.costLifoLine = line;
   // The months: one of the twelve, in capitals; an empty (or refused) one is the month it
   // follows (ClosingDefaults for the year-end, index and prior year index months).
   const auto month = [&](IpicChoice id) { return ReadChoiceLine(id, line, MonthValue(line), st, result, lineNumber); };
@@ -591,9 +595,9 @@ void ApplyLine(const String& line, ReadState& st, FileResult& result,
   if (Has(upper, "PPI MISSING INDEX OPTION"))
     g.IncludePpiMissingIndexes() =
         ReadChoiceLine(IpicChoice::PpiMissingIndex, line, MonthValue(line), st, result, lineNumber) == "Exclude" ? 0 : 1;
-  // An empty (or refused) value is the option's reading of a missing line: on.
-  if (Has(upper, "USE SPREAD 8 TO WRITE "))
-    g.UseSpread8ForXls() = ReadChoiceLine(IpicChoice::Spread8, line, value, st, result, lineNumber) == "N" ? 0 : 1;
+  // The Spread 8 option is on after every line, whatever its own line says (set once the file
+  // is read); the line is kept as the file holds it.
+  if (Has(upper, "USE SPREAD 8 TO WRITE ")) st.spread8Line = line;
   if (Has(upper, "DISABLE AUTOMATIC WEB DOWNLOADS")) g.DisableWebDownloads = yes(IpicChoice::DisableWebDownloads);
   if (Has(upper, "DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT"))
     g.DisablePpiReassignment = yes(IpicChoice::DisablePpiReassignment);
@@ -697,13 +701,37 @@ class CompanyOwnValuesWritten {
 
 }  // namespace
 
-Single InflationFactorOfPercent(const String& percent) {
-  Single factor = static_cast<Single>(ParseNumber(percent));
+namespace {
+
+// The inflation factor as written: its percentage or the factor itself in digits, with a
+// decimal point where wanted and "%" after it (blanks between allowed): "100", "100 %", "80%",
+// "1.5", "0.8". `factor` is 0 and `shape` false for any other text ("1e2", "0,8", "5x", "").
+struct InflationFactorReading {
+  bool shape = false;
+  Single factor = 0;
+};
+
+InflationFactorReading ReadInflationFactor(const String& percent) {
+  InflationFactorReading reading;
+  String number = Trim(percent);
+  const bool withPercent = !number.empty() && number.back() == '%';
+  if (withPercent) number = Trim(number.substr(0, number.size() - 1));
+  if (!HasDigit(number) || number.find_first_not_of("0123456789.") != String::npos ||
+      std::count(number.begin(), number.end(), '.') > 1)
+    return reading;
+  const NumberEntry entry = ReadNumberEntry(number, false);
+  if (!entry.number) return reading;
+  reading.shape = true;
+  reading.factor = static_cast<Single>(entry.value);
   // A number written with "%" is always a percentage ("1%" is 0.01, as written for it);
   // without it, a number above 1 is one too and one of at most 1 the factor itself.
-  if (factor > 1 || Has(percent, "%")) factor = factor / 100;
-  return factor;
+  if (reading.factor > 1 || withPercent) reading.factor = reading.factor / 100;
+  return reading;
 }
+
+}  // namespace
+
+Single InflationFactorOfPercent(const String& percent) { return ReadInflationFactor(percent).factor; }
 
 bool InflationFactorAllowed(Double factor) { return factor > 0 && factor <= 1; }
 
@@ -717,7 +745,12 @@ String InflationFactorShownText(const String& percent) {
 bool InflationFactorIsFull(const String& percent) { return InflationFactorOfPercent(percent) == 1; }
 
 String InflationFactorProblem(const String& percent) {
-  if (InflationFactorAllowed(InflationFactorOfPercent(percent))) return String();
+  const InflationFactorReading reading = ReadInflationFactor(percent);
+  if (!reading.shape)
+    return "inflation factor \"" + Trim(percent) +
+           "\" is not a factor the program reads: a factor is written in digits, with a decimal point where wanted "
+           "and \"%\" after it (100, 100 %, 80%, 1.5, 0.8), and nothing else";
+  if (InflationFactorAllowed(reading.factor)) return String();
   return "inflation factor \"" + Trim(percent) +
          "\" is not one the regulations use: a factor is above 0% and at most 100% (100% under the new "
          "regulations, 80% under the old ones)";
@@ -828,7 +861,7 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
   result.missing = !exists;
   try {
     SetDefaults();
-    // The Spread 8 option is on unless the file's line says N.
+    // The Spread 8 option is on, whatever the file's line says.
     g.UseSpread8ForXls() = 1;
     const bool cpiFound = CpiReferenceFileFound();
     ReadState st;
@@ -876,6 +909,8 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
     read.file = fileName;
     read.cpiTables = st.tableRead[kCpiTable] || st.tableRead[kNewCpiTable];
     read.ppiTable = st.tableRead[kPpiTable];
+    read.costLifoLine = st.costLifoLine;
+    read.spread8Line = st.spread8Line;
     read.refused = st.refused;
   } catch (const std::exception& e) {
     Fail(result, "The IPIC settings file " + fileName + " could not be read: " + files_detail::ErrorDescription(e),
@@ -1032,6 +1067,7 @@ bool IpicInfoText(FileResult& result, const String& path, std::string& out) {
     Setting(out, "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):", bls);
     const AsRead& read = LastRead();
     const bool sameCompany = !read.folder.empty() && read.folder == g.DiskDriveDefault;
+    const bool ownFile = ReadOfThisCompany();
     // The factor as the file holds it while the one in force is what the read gave; a
     // factor the regulations do not use is never written (the file keeps its own).
     String factor = g.InflationFactorPercent();
@@ -1057,13 +1093,19 @@ bool IpicInfoText(FileResult& result, const String& path, std::string& out) {
     choice(IpicChoice::PpiMissingIndex, g.IncludePpiMissingIndexes() == 0);
     Setting(out, "TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.):", g.TenPercentTestTotal());
     choice(IpicChoice::MinimumCategoryLines, g.MinimumCategoryLines() == 1);
-    choice(IpicChoice::CostLifoButRetail, g.CostLifoButRetail() == 1);
+    // The cost LIFO but retail line only as the company's file holds it: the option is never
+    // written of its own.
+    if (ownFile && !read.costLifoLine.empty()) Line(out, read.costLifoLine);
     choice(IpicChoice::UnroundedForIpic, g.RoundToThousands == -3);
     choice(IpicChoice::DisableWebDownloads, true);
     choice(IpicChoice::DisablePpiReassignment, g.DisablePpiReassignment == 1);
     choice(IpicChoice::HybridPooling, g.HybridPooling() != 0);
     choice(IpicChoice::FivePercentTest, g.FivePercentTest() != 0);
-    choice(IpicChoice::Spread8, true);
+    if (ownFile && !read.spread8Line.empty()) {
+      Line(out, read.spread8Line);
+    } else {
+      Setting(out, "Use Spread 8 To Write .xls file?:", YN(g.UseSpread8ForXls() == 1 || g.UseSpread8 == 1));
+    }
     bool writeDataFile = false;
     if (!g.LastIpicDataFile().empty()) {
       if (EndsInDataFileLetter(g.LastIpicDataFile())) {
@@ -1111,7 +1153,6 @@ bool IpicInfoText(FileResult& result, const String& path, std::string& out) {
         if (g.CategoryPoolNumber(t, c) != 0) return true;
       return false;
     };
-    const bool ownFile = ReadOfThisCompany();
     if (cpiFound || (ownFile && read.cpiTables) || holdsPoolNumbers(kCpiTable) || holdsPoolNumbers(kNewCpiTable)) {
       Line(out, "");
       Line(out, "POOL NUMBERS FOR CPI GENERAL CATEGORIES:");

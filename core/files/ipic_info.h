@@ -28,18 +28,22 @@ inline constexpr const char* kIpicInfoFileName = "ipicinfw.dat";
 inline constexpr const char* kOldIpicInfoFileName = "ipicinfo.dat";
 inline constexpr int kMaxIpicInfoLines = 200;
 
-// The inflation factor a percentage of the settings stands for (InflationFactorPercent): the
-// number ParseNumber reads from the text, as a percentage when the text holds "%" or the
-// number is above 1 ("80%" is 0.8, "100" is 1, "1%" is 0.01, "0.5%" is 0.005) and as the
-// factor itself otherwise ("0.8" is 0.8, "1" is 1); 0 for a text without a number. So the
-// percentage text a factor is written as (InflationFactorPercentText) reads back as it.
+// The inflation factor a percentage of the settings stands for (InflationFactorPercent): a
+// number in digits, with a decimal point where wanted and "%" after it (blanks before the "%"
+// allowed), as a percentage when it ends in "%" or is above 1 ("80%" is 0.8, "100" and
+// "100 %" are 1, "1%" is 0.01, "0.5%" is 0.005) and as the factor itself otherwise ("0.8" is
+// 0.8, "1" is 1); 0 for any other text ("1e2", "0,8", "2,5", "5x", ""), which
+// InflationFactorProblem refuses. So the percentage text a factor is written as
+// (InflationFactorPercentText) reads back as it. The one rule of the factor: the settings
+// file's reader, the settings screen and the IPIC run read it by this alone.
 Single InflationFactorOfPercent(const String& percent);
 // Whether the regulations use the factor: above 0% and at most 100% (new regulations 100%,
 // old regulations 80%). The settings screen, the settings file's reader and the IPIC run
 // take no other.
 bool InflationFactorAllowed(Double factor);
-// Why the percentage cannot be taken, "" when it can: "inflation factor "20000" is not one
-// the regulations use: ..." (callers put the sentence around it).
+// Why the percentage cannot be taken, "" when it can: "inflation factor "1e2" is not a factor
+// the program reads: ..." or "inflation factor "20000" is not one the regulations use: ..."
+// (callers put the sentence around it).
 String InflationFactorProblem(const String& percent);
 // The one text of a factor as a percentage, with the decimals it has ("80%", "80.5%",
 // "1.5%"): what the settings screen stores and shows, and what the run's reports print.
@@ -64,9 +68,12 @@ bool InflationFactorIsFull(const String& percent);
 // types, the before/after and PPI missing index options) are read by their rules too: Y or N
 // (also YES and NO), a month by ReadIpicMonth, a type beginning with Preliminary or Final
 // (also PRELIM), B or A, Exclude, MINIMUM or MAXIMUM (also MIN and MAX) for the category lines;
-// in any case. The category lines, cost LIFO but retail and Spread 8 lines are such choices
-// too: each keeps what its line says, and the write writes it back. When a key stands on more
-// than one line, the last one decides. An empty value is the reading of a missing line (N, the month it
+// in any case. The category lines are such a choice too. The cost LIFO but retail and Spread 8
+// lines decide nothing, as companies' stored files have always been read: after a read the
+// cost LIFO but retail option is off and the Spread 8 option on, whatever their lines say
+// (no screen sets either), and a write puts the company's lines back as the file holds them
+// (a Spread 8 line is written "Y" where the file had none; a cost LIFO line never is). When
+// a key stands on more than one line, the last one decides. An empty value is the reading of a missing line (N, the month it
 // follows, the preliminary indexes); any other is refused the same way, its line kept by the
 // writes while the setting holds what the refusal left, and the run refused while it stands.
 // A missing or empty BLS weights line is the 10% method off for every

@@ -70,6 +70,15 @@ struct IpicSheetTotalLine {
   String dollars;
 };
 
+// A code of the data input sheet that no line of the PPI category list holds, which the Start
+// read as the listed code it begins with ("0110" as "01"): its sheet row, the code as typed and
+// the code taken. The run's messages and Report 23 name the code as typed.
+struct IpicShortenedCode {
+  Long row = 0;
+  String typed;
+  String code;
+};
+
 // A category line of a retail and cost sheet with cost dollars but no retail dollars: its sheet
 // row and code, the category row it was matched to, and its cost dollars.
 struct IpicCostOnlyLine {
@@ -159,6 +168,8 @@ struct IpicState {
 
   // ---- The sheet's total lines the last Start passed, in row order (none before a scan) ----
   std::vector<IpicSheetTotalLine> SheetTotalLines;
+  // ---- The sheet's codes the last Start read as a shorter listed code, in row order ----
+  std::vector<IpicShortenedCode> ShortenedSheetCodes;
 
   // ---- The run's category lines with cost dollars but no retail dollars, in sheet order ----
   std::vector<IpicCostOnlyLine> CostOnlySheetLines;

@@ -1,6 +1,7 @@
 // Report 23: the tail of every line, the close of every pool and the end of the report.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/helpers/number_helpers.h"
 #include "core/files/ipic_info.h"
@@ -204,31 +205,16 @@ void Footnotes(Build& b) {
   if (b.marks.recoded > 0) g.RecodedNoteRow = b.marks.recoded;
 }
 
-// The lines of the data input sheet the Start took as totals of the category lines above them
-// and left out of the pools, each "Row 24: GRAND TOTAL, $2,195,800.00", a few to a printed
-// line so that a sheet with a total per pool keeps to a few lines. A code cell too long for a
-// line is cut (never inside a character) so that its line stays inside the page.
-void SheetTotalsNote(Build& b) {
-  if (g.SheetTotalLines.empty()) return;
+// `entries` under the note's heading, a few to a printed line (at most `perLine`, none wider
+// than the report's other notes), so that many entries keep to a few lines.
+void EntriesAFewToALine(Build& b, const std::vector<String>& entries, std::size_t perLine) {
   IpicReportTable& t = Table();
   constexpr std::size_t kLineWidth = 140;
-  constexpr std::size_t kPerLine = 4;
-  constexpr std::size_t kCodeWidth = 40;
-  t(++b.R, 1) = "These rows of the data input sheet are totals of the category lines above them; their dollars are not "
-                "counted again:";
   String line;
   std::size_t onLine = 0;
-  for (std::size_t i = 0; i < g.SheetTotalLines.size(); ++i) {
-    const IpicSheetTotalLine& total = g.SheetTotalLines[i];
-    String code = total.code.empty() ? String("(no code)") : total.code;
-    if (code.size() > kCodeWidth) {
-      std::size_t cut = kCodeWidth - 3;
-      while (cut > 0 && (static_cast<unsigned char>(code[cut]) & 0xC0) == 0x80) --cut;
-      code = RTrim(code.substr(0, cut)) + "...";
-    }
-    const String entry = "Row " + CStr(total.row) + ": " + code + ", " + total.dollars +
-                         (i + 1 < g.SheetTotalLines.size() ? ";" : ".");
-    if (onLine > 0 && (onLine == kPerLine || line.size() + 3 + entry.size() > kLineWidth)) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const String entry = entries[i] + (i + 1 < entries.size() ? ";" : ".");
+    if (onLine > 0 && (onLine == perLine || line.size() + 3 + entry.size() > kLineWidth)) {
       t(++b.R, 1) = line;
       line.clear();
       onLine = 0;
@@ -237,6 +223,48 @@ void SheetTotalsNote(Build& b) {
     ++onLine;
   }
   t(++b.R, 1) = line;
+}
+
+// The lines of the data input sheet the Start took as totals of the category lines above them
+// and left out of the pools, each "Row 24: GRAND TOTAL, $2,195,800.00", a few to a printed
+// line so that a sheet with a total per pool keeps to a few lines. A code cell too long for a
+// line is cut (never inside a character) so that its line stays inside the page.
+void SheetTotalsNote(Build& b) {
+  if (g.SheetTotalLines.empty()) return;
+  constexpr std::size_t kCodeWidth = 40;
+  Table()(++b.R, 1) = "These rows of the data input sheet are totals of the category lines above them; their dollars "
+                      "are not counted again:";
+  std::vector<String> entries;
+  for (const IpicSheetTotalLine& total : g.SheetTotalLines) {
+    String code = total.code.empty() ? String("(no code)") : total.code;
+    if (code.size() > kCodeWidth) {
+      std::size_t cut = kCodeWidth - 3;
+      while (cut > 0 && (static_cast<unsigned char>(code[cut]) & 0xC0) == 0x80) --cut;
+      code = RTrim(code.substr(0, cut)) + "...";
+    }
+    entries.push_back("Row " + CStr(total.row) + ": " + code + ", " + total.dollars);
+  }
+  EntriesAFewToALine(b, entries, 4);
+}
+
+// The codes of the data input sheet the Start read as a shorter code of the category list,
+// named as typed, a few to a printed line: "Row 12: 0110 read as 01 (Farm products)".
+void ShortenedCodesNote(Build& b) {
+  if (g.ShortenedSheetCodes.empty()) return;
+  Table()(++b.R, 1) = "These codes of the data input sheet are in no line of the category list; each was read as the "
+                      "listed code it begins with:";
+  std::vector<String> entries;
+  for (const IpicShortenedCode& s : g.ShortenedSheetCodes) {
+    String name;
+    for (long r = 1; r <= g.CategoryCode.UBound(); ++r)
+      if (Trim(g.CategoryCode(r)) == s.code) {
+        name = Trim(g.CategoryName(r));
+        break;
+      }
+    entries.push_back("Row " + CStr(s.row) + ": " + s.typed + " read as " + s.code +
+                      (name.empty() ? String() : " (" + name + ")"));
+  }
+  EntriesAFewToALine(b, entries, 3);
 }
 
 // The category lines of a retail and cost sheet with cost dollars but no retail dollars, one
@@ -473,6 +501,7 @@ void FinishReport(Build& b, const String& blsFolderText) {
   t(b.R, 1) = DataFileLine();
   Footnotes(b);
   SheetTotalsNote(b);
+  ShortenedCodesNote(b);
   CostOnlyLinesNote(b);
   if (b.dual) CompleteTwin();
   if (g.PrintDataPath == 1) {

@@ -146,6 +146,14 @@ std::vector<String> TenPercentParentIndexNotes(const String& which) {
           "its dollars are rolled up to the 10% line it names and priced with that line's indexes(this year & last)."};
 }
 
+String SheetCodeAsTyped(const String& code) {
+  const String taken = Trim(code);
+  String typed;
+  for (const IpicShortenedCode& s : g.ShortenedSheetCodes)
+    if (s.code == taken) typed += (typed.empty() ? "" : ", ") + s.typed + " on row " + CStr(s.row);
+  return typed.empty() ? taken : taken + " (typed " + typed + ")";
+}
+
 String DisplayCode(Integer r) {
   return g.BracketMarkedRow.Get(r) != 0 ? g.CategoryCode(r) + "]" : g.CategoryCode(r);
 }

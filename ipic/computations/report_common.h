@@ -103,6 +103,11 @@ Report25Codes ReadReport25Codes();
 // searched with the code itself, without a display mark.
 String MarkedCode(Integer p, Integer r, const Report25Codes& lists, CodeMarkFindings& found);
 
+// A category code as the run's messages name it: with the codes of the data input sheet the
+// Start read as it (ShortenedSheetCodes) as typed, "01 (typed 0110 on row 12)"; the code
+// alone when none was.
+String SheetCodeAsTyped(const String& code);
+
 // The line naming the IPIC data file (when the data path is printed) and its sheet.
 String DataFileLine();
 

@@ -85,7 +85,7 @@ String LeftOutCategoriesList() {
   }
   String list;
   for (const Entry& e : entries) {
-    const String what = e.row == 0 ? String("SUM OF REMAINING ITEMS") : Trim(g.CategoryCode(e.row));
+    const String what = e.row == 0 ? String("SUM OF REMAINING ITEMS") : SheetCodeAsTyped(g.CategoryCode(e.row));
     const Double fifo = g.PoolFifoTotal.Get(e.pool);
     String line = "Pool " + CStr(e.pool) + ", " + what + ": " + Format(e.dollars, "#,##0.00");
     if (fifo != 0) line += " (" + Format(e.dollars / fifo * 100, "0.00") + "% of the pool's FIFO $s)";

@@ -15,6 +15,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
+#include "ipic/computations/report_common.h"
 #include "ipic/computations/ten_percent_method.h"
 #include "ipic/driver/ipic_run_internal.h"
 #include "platform/basic/format.h"
@@ -71,7 +72,7 @@ Double PricedFromWeights(Double dollars, Double relativeSum, Double weightSum, D
 
 // A line the relative test left out: listed for the user and in the problem log.
 void ListLeftOutLine(IpicRunContext& run, Integer p, long r, Double relative, const String& why) {
-  const String text = "Pool " + CStr(p) + ", " + Trim(g.CategoryCode(r)) + ": " + why + " (" +
+  const String text = "Pool " + CStr(p) + ", " + SheetCodeAsTyped(g.CategoryCode(r)) + ": " + why + " (" +
                       Format(relative, "0.0000") + ")";
   run.LeftOutLines.push_back(text);
   LogValue("IPIC line left out: ", text);

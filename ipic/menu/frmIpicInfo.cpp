@@ -36,6 +36,9 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, bool editable, const std
   combo->setObjectName(QString::fromLatin1(name));
   combo->setEditable(editable);
   combo->setInsertPolicy(QComboBox::NoInsert);
+  // A box one types into holds what was typed, for the field's rule to read on the exits:
+  // no completion to an entry of the list ("JU" is no JUne, "8" no "80%-Old Regs.").
+  if (editable) combo->setCompleter(nullptr);
   for (const String& item : items) combo->addItem(ToQString(item));
   return combo;
 }

@@ -362,6 +362,17 @@ void ExcelFileGrid::SetValue(const String& value) {
   StoreValue(row_, col_, cell);
 }
 
+void ExcelFileGrid::SetTextValue(const String& value) {
+  GridCell cell;
+  if (value.empty()) {
+    cell.type = GridCellType::kEmpty;
+  } else {
+    cell.type = GridCellType::kText;
+    cell.text = value;
+  }
+  StoreValue(row_, col_, cell);
+}
+
 void ExcelFileGrid::SetValue(double value) {
   GridCell cell;
   if (CellType() == kCellTypeStaticText) {

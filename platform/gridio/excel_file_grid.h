@@ -111,8 +111,13 @@ class ExcelFileGrid {
   // value); a number in the general form (no number format, as every cell of an .xls
   // file) or a percent cell gives its shortest full text.
   String Value() const;
+  // Put: a text that shows a number ("1,234", "12.5%") is that number in a number cell
+  // (TextShowsNumber), any other text a text.
   void SetValue(const String& value);
   void SetValue(double value);
+  // Put: the text as a text whatever the cell's type, never read as a number (a note
+  // "00417" or "8.5%" stays that text); "" empties the cell.
+  void SetTextValue(const String& value);
   // Get: the text as shown (number settings applied). Put: as SetValue(text).
   String Text() const;
   void SetText(const String& text);

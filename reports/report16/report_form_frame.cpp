@@ -93,7 +93,13 @@ ReportFormFrame::ReportFormFrame(const String& report, bool printSelected, Repor
   if (entries == ReportSheetEntries::kNotes) {
     // A report's figures come from the company's files; what a user types on a sheet is a
     // note kept as typed, never a figure of the grid's reading.
-    for (Long col = 1; col <= kMaxGridCols; ++col) Book().SetColumnRule(col, GridTextRule(), this);
+    // The cells it judges are remembered, for a rebuild to put the notes back.
+    const GridFieldRule asTyped = GridTextRule();
+    const GridFieldRule note = [this, asTyped](Long row, Long col, const String& entry) {
+      noteCells_.insert({Book().Sheet(), row, col});
+      return asTyped(row, col, entry);
+    };
+    for (Long col = 1; col <= kMaxGridCols; ++col) Book().SetColumnRule(col, note, this);
   }
   Book().Events().sheet_changed = [this] {
     ReapplyZoom();
@@ -277,10 +283,38 @@ void ReportFormFrame::RestoreView(const std::vector<int>& zooms) {
   SetMainWindowCaption(MainWindowTitle());
 }
 
+std::vector<ReportFormFrame::TypedNote> ReportFormFrame::TypedNotes() {
+  WorkbookGrid& book = Book();
+  const Long current = book.Sheet();
+  std::vector<TypedNote> notes;
+  for (const auto& [sheet, row, col] : noteCells_) {
+    if (sheet > book.NumSheets()) continue;
+    book.SetSheet(sheet);
+    notes.push_back({sheet, row, col, book.TextRC(row, col)});
+  }
+  book.SetSheet(current);
+  return notes;
+}
+
+void ReportFormFrame::PutBackTypedNotes(const std::vector<TypedNote>& notes) {
+  WorkbookGrid& book = Book();
+  const Long current = book.Sheet();
+  for (const TypedNote& note : notes) {
+    if (note.sheet > book.NumSheets()) continue;
+    book.SetSheet(note.sheet);
+    if (note.row > book.MaxRow() || note.col > book.MaxCol()) continue;
+    book.SetTextRC(note.row, note.col, note.text);
+    noteCells_.insert({note.sheet, note.row, note.col});
+  }
+  book.SetSheet(current);
+}
+
 void ReportFormFrame::SaveasExcelFile_Click() {
   if (!ReadyForExport()) return;
   const ReportCatalogEntry catalog = catalog_;
   const std::vector<int> shownZooms = SheetZooms();
+  // The notes typed on the sheets: the rebuilds leave them out, the screen gets them back.
+  const std::vector<TypedNote> notes = TypedNotes();
   const String folder = CurrentDirectory();
   QPointer<ReportFormFrame> exportView;
   ReportWriteResult written;
@@ -316,6 +350,7 @@ void ReportFormFrame::SaveasExcelFile_Click() {
   ReportFormFrame* screen = exportView ? exportView->LoadAgain() : LoadAgain();
   if (screen) {
     screen->AfterExportRebuild();
+    screen->PutBackTypedNotes(notes);
     // The rebuild takes the zoom a build remembers for the next opening; the user gets the
     // screen back as it was.
     screen->RestoreView(shownZooms);

@@ -22,6 +22,10 @@
 #include <functional>
 #include <vector>
 
+#include <set>
+#include <tuple>
+#include <vector>
+
 #include "controls/brdialog/file_dialog.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
@@ -164,8 +168,20 @@ class ReportFormFrame : public Form {
   // Puts a rebuilt screen back as the user saw it before Save as Excel: each sheet's zoom
   // and the zoom box, and the screen's main window caption.
   void RestoreView(const std::vector<int>& zooms);
+  // A note a user typed, pasted or cleared on a sheet (every cell whose entry the sheets'
+  // note rule judged), as the cell shows it now.
+  struct TypedNote {
+    Long sheet = 0, row = 0, col = 0;
+    String text;
+  };
+  std::vector<TypedNote> TypedNotes();
+  // Puts the notes back on a rebuilt screen, on the sheets it still has, so that a Save as
+  // Excel (which builds the report anew) leaves the screen as the user had it.
+  void PutBackTypedNotes(const std::vector<TypedNote>& notes);
 
   ReportCatalogEntry catalog_;
+  // The cells of typed notes: sheet, row and column.
+  std::set<std::tuple<Long, Long, Long>> noteCells_;
   GridView* grid_ = nullptr;
   QHBoxLayout* buttons_ = nullptr;
 };

@@ -312,23 +312,25 @@ TEST_F(InputsLinesRoadsTest, ALineForAPoolTheSetupDoesNotNameIsNamedOnEveryRoadK
           // What the report shows of the period under way, and what it tells, from a copy.
           // Reports 18 and 18c tell it in a box, Reports 18a and 19 through their screens'
           // message box.
+          // Report 18c names the company by its folder too: companies of the same name are told apart.
+          const String said = road == Road::kReport18c ? folder + ": " + leftOut : leftOut;
           const auto build = [&](std::vector<String>& told, bool boxed) {
             WorkbookGrid book;
             ScriptedDialogs dialogs;
             if (boxed && road == Road::kReport18) dialogs.ExpectMsgBox("Report 18", leftOut, vbOK, vbOKOnly + vbInformation);
             if (boxed && road == Road::kReport18c)
-              dialogs.ExpectMsgBox("CONSOLIDATED REPORT 18", leftOut, vbOK, vbOKOnly + vbInformation);
+              dialogs.ExpectMsgBox("CONSOLIDATED REPORT 18", said, vbOK, vbOKOnly + vbInformation);
             const auto tell = [&told](const String& text) { told.push_back(text); };
             String shown;
-            // Reports 18, 18a and 19 also show and print it under the projected sheet's table,
-            // in the rows that `lastPrinted` ends (18a and 19 in lines as wide as the page).
+            // Every report also shows and prints it under the projected sheet's table, in the
+            // rows that `lastPrinted` ends, in lines as wide as the page.
             const auto printedNote = [&](Long lastPrinted) {
               // Its rows: from the one that begins it, each row's text following on.
               Long first = 0, last = 0;
               String note;
               for (Long row = 8; row <= book.MaxRow(); ++row) {
                 const String text = book.TextRC(row, 1);
-                if (first == 0 && (text.size() < 20 || leftOut.rfind(text, 0) != 0)) continue;
+                if (first == 0 && (text.size() < 20 || said.rfind(text, 0) != 0)) continue;
                 if (text.empty()) break;
                 if (first == 0) first = row;
                 note += (note.empty() ? "" : " ") + text;
@@ -355,7 +357,9 @@ TEST_F(InputsLinesRoadsTest, ALineForAPoolTheSetupDoesNotNameIsNamedOnEveryRoadK
               const Report18cBuildResult r = BuildReport18cWorkbook(book);
               EXPECT_TRUE(r.completed && r.leftOut.empty()) << r.failure;
               book.SetSheet(1);
-              shown = ShownSheet(book);
+              shown = printedNote(book.MaxRow());
+              // Its totals leave the line out: the note's rows are the sheet's last.
+              if (boxed) EXPECT_EQ(r.KindOf(book.MaxRow()), Report18cRowKind::kLinesLeftOut);
             } else {
               Report19Parameters p;
               p.firstPool = 1;
@@ -379,9 +383,8 @@ TEST_F(InputsLinesRoadsTest, ALineForAPoolTheSetupDoesNotNameIsNamedOnEveryRoadK
           copy(true);
           const String without = build(toldWithout, false);
           EXPECT_TRUE(toldWithout.empty()) << toldWithout[0];
-          // Told once on the screen (Reports 18, 18a and 19 also print it).
-          const bool printed = road != Road::kReport18c;
-          const std::vector<String> expected(printed ? 2 : 1, leftOut);
+          // Told once on the screen, and printed.
+          const std::vector<String> expected(2, said);
           EXPECT_EQ(told, expected);
           EXPECT_FALSE(shown.empty());
           EXPECT_EQ(shown, without) << "the report projects a line of a pool not named";

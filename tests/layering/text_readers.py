@@ -26,9 +26,11 @@ What it counts as reading text:
     SetColumnRule), in the header and source of every program header those files include
     (a writer in workbook/export/ the screen hands its sheet to), and in the files and
     folders the list declares with a "sheet" line;
-  - a hand-written digit loop (DIGIT_LOOP): c - '0', c - 48, c - 0x30, QChar's
-    digitValue(), a table of the ten digits searched for the character, and c & 0x0F in a
-    function that steps a number by ten.
+  - a hand-written digit loop (DIGIT_LOOP): c - '0', c - 48, c - 0x30, the same through a
+    cast (c - static_cast<int>('0')) or a name given '0' (c - zero), QChar's digitValue(), a
+    table of the ten digits searched for the character, a switch table of the digits
+    (case '5': return 5;), and c & 0x0F in a function that steps a number by ten;
+  - a stream made on the spot and read at once: *std::make_unique<QTextStream>(&t) >> d.
 
   text_readers.py <source root> [<allow list>]   check (exit 1 on a fault)
   text_readers.py --list <source root>           print every call found, grouped as the list
@@ -66,6 +68,8 @@ FREE_READERS = [
     # the grid's own reading of a typed entry, and the program's cell rules that read text
     'ParsePlainNumber', 'ParseDateEntry', 'ReadDollarCell', 'DollarsOf', 'ReadSheetLinePoolCell',
     'ReadEnteredInputsField',
+    # the workbook component's reading of a text written into a number cell
+    'TextShowsNumber',
 ]
 # WorkbookGrid's members that store a text as a typed entry (read as a number where the
 # grid's reader takes it), and the one that reads a text cell as a number.
@@ -74,10 +78,12 @@ GRID_NUMBER_CALL = 'NumberRC'
 # A screen whose grid takes typed entries installs one of these checks or rules on it.
 ENTRY_CHECKS = re.compile(r'(\.|->)\s*(SetEntryCheck|SetPasteCheck|SetColumnRule)\s*\(')
 # A character's digit value taken by hand: c - '0' (or L'0', u'0'), c - 48, c - 0x30, c ^ '0',
-# QChar's digitValue(), a table of the ten digits searched for the character
-# ("0123456789".find(c), strchr(kDigits, c)); and c & 0x0F (0xF, 15) or c ^ 48 (0x30) in a
-# function that also steps a number by ten (v * 10), where the mask is a digit's value
-# rather than the bits of a byte.
+# c - static_cast<int>('0') (or (int)'0', int('0')), c - zero where zero was given '0' (or 48,
+# 0x30), QChar's digitValue(), a table of the ten digits searched for the character
+# ("0123456789".find(c), strchr(kDigits, c)), a switch whose case of a digit character
+# gives that digit (case '5': return 5;), counted once a switch; and c & 0x0F (0xF, 15) or
+# c ^ 48 (0x30) in a function that also steps a number by ten (v * 10), where the mask is a
+# digit's value rather than the bits of a byte.
 DIGIT_LOOP = 'digit-loop'
 
 # The runtime's conversions that take a number or a text: only the text counts.
@@ -379,6 +385,10 @@ def find_calls(text, src=None, user_sheet=False):
             calls.append((m.start(), 'stream>>', ''))
     for m in re.finditer(STREAM_KINDS + r'\s*[({][^)}]*[)}]\s*>>', text):
         calls.append((m.start(), 'stream>>', ''))
+    # A stream made on the spot by make_unique, make_shared or new and read at once.
+    for m in re.finditer(r'(?:\bmake_(?:unique|shared)\s*<\s*|\bnew\s+)' + STREAM_KINDS +
+                         r'\s*>?\s*[({][^;]*?[)}]\s*\)?\s*>>', text):
+        calls.append((m.start(), 'stream>>', ''))
     return calls
 
 
@@ -395,6 +405,41 @@ def digit_loops(text, src):
         quote = m.end() - 1
         if src[quote:quote + 3] == "'0'":
             found.append((m.start(), DIGIT_LOOP, ''))
+    # The same through a cast of the literal: c - static_cast<int>('0'), c - (int)'0', c - int('0').
+    for m in re.finditer(r"-\s*(?:static_cast\s*<[^<>;]*>\s*\(\s*|\(\s*[A-Za-z_][\w\s]*\)\s*|"
+                         r"[A-Za-z_]\w*\s*\(\s*)(?:u8|[LuU])?'", text):
+        quote = m.end() - 1
+        if src[quote:quote + 3] == "'0'":
+            found.append((m.start(), DIGIT_LOOP, ''))
+    # A name given '0' (or 48, 0x30) and subtracted: const char zero = '0'; ... c - zero.
+    # The name holds the digit in the function that declares it (or everywhere, declared
+    # outside any function).
+    zeros = []
+    bodies = None
+    for m in re.finditer(r"\b([A-Za-z_]\w*)\s*(?:=|\{|\()\s*(?:((?:u8|[LuU])?')|(48|0x30)\b)", text):
+        if m.group(2) and src[m.end() - 1:m.end() + 2] != "'0'":
+            continue
+        if bodies is None:
+            bodies = scopes(text)
+        body = next(((b, e) for b, e, _ in sorted(bodies, key=lambda x: -x[0]) if b < m.start() < e), (0, len(text)))
+        zeros.append((m.group(1), body))
+    for name, (begin, end) in zeros:
+        for m in re.finditer(r'(?<![-=<>!+*/&|^])-\s*' + re.escape(name) + r'\b(?!\s*(?:\(|::|\.|->))', text):
+            if begin < m.start() < end and re.search(r'[\w)\]\']\s*$', text[max(0, m.start() - 50):m.start()]):
+                found.append((m.start(), DIGIT_LOOP, ''))
+    # A switch table of the digits: a case of a digit character that gives that digit
+    # (case '5': return 5; case '5': d = 5;), counted once a switch (a case after the last
+    # one, with no switch begun or closed between them, belongs to the same table).
+    last_case = None
+    for m in re.finditer(r"\bcase\s*(?:u8|[LuU])?'(.)'\s*:\s*(?:return\s*|[\w.\[\]>-]+\s*=\s*)(\d)\b", text):
+        quote = m.start(1) - 1
+        digit = src[quote + 1:quote + 2]
+        if src[quote] != "'" or digit != m.group(2):
+            continue
+        between = text[last_case:m.start()] if last_case is not None else ''
+        if last_case is None or re.search(r'\bswitch\b', between) or between.count('}') > between.count('{'):
+            found.append((m.start(), DIGIT_LOOP, ''))
+        last_case = m.end()
     for m in re.finditer(r'-\s*(?:48|0x30)\b(?![.\w])', text):
         # A subtraction (c - 48), not a negative number (= -48).
         if re.search(r'[\w)\]\']\s*$', text[max(0, m.start() - 50):m.start()]):
@@ -631,6 +676,20 @@ SELF_TEST_SPELLINGS = [
     ('DigitsSearched', 'bool DigitsSearched(const String& t) { return t.find_first_not_of("0123456789") == String::npos; }',
      []),
     ('ByteMask', 'int ByteMask(unsigned char b) { return (b & 0xF0) == 0xE0 ? b & 0x0F : b; }', []),
+    ('StreamMadeOnTheSpot', 'double StreamMadeOnTheSpot(QString t) { double d = 0; '
+     '*std::make_unique<QTextStream>(&t) >> d; return d; }', ['stream>>']),
+    ('CastZero', 'int CastZero(char c) { return static_cast<int>(c) - static_cast<int>(\'0\'); }', ['digit-loop']),
+    ('CStyleZero', 'int CStyleZero(char c) { return c - (int)\'0\'; }', ['digit-loop']),
+    ('NamedZero', 'int NamedZero(char c) { const char zero = \'0\'; return c - zero; }', ['digit-loop']),
+    ('DigitSwitch', 'int DigitSwitch(char c) { switch (c) { case \'0\': return 0; case \'1\': return 1; '
+     'case \'2\': return 2; case \'9\': return 9; default: return -1; } }', ['digit-loop']),
+    ('DigitSwitchAssign', 'int DigitSwitchAssign(char c) { int d = -1; switch (c) { case \'7\': d = 7; break; '
+     'case \'8\': d = 8; break; } return d; }', ['digit-loop']),
+    ('ZeroCharFlag', 'bool ZeroCharFlag(char c) { switch (c) { case \'0\': return false; default: return true; } }', []),
+    ('ZeroParameter', 'int ZeroParameter(int a, int zero) { return a - zero; }', []),
+    ('ZeroPointer', 'int ZeroPointer(const Node* n) { const char zero = \'0\'; return n->zero + zero; }', []),
+    ('TextShowsNumberCall', 'bool TextShowsNumberCall(const String& t) { double v = 0; return TextShowsNumber(t, v); }',
+     ['TextShowsNumber']),
     ('Negative', 'int Negative(int x) { int w = -48; return x + w; }', []),
     ('UsingDeclaration', 'int UsingDeclaration() { using tw::ParseNumber; return 0; }', []),
     ('StreamWrite', 'void StreamWrite(QString t) { QTextStream out(&t); out << 1; }', []),

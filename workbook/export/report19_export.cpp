@@ -5,7 +5,8 @@
 namespace tw {
 
 ExportFormatResult ExportReport19(WorkbookGrid& grid, ExcelFileGrid& target) {
-  return sheetcopy::ExportShareSheet(grid, target, false);
+  // A text on a Report 19 sheet is a heading, a name or a note a user typed: kept as text.
+  return sheetcopy::ExportShareSheet(grid, target, false, true);
 }
 
 }  // namespace tw

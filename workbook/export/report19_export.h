@@ -4,8 +4,9 @@
 // 10, column 3 a centred number with 0 decimals, column 4 a percent with 1 decimal when
 // above 0 and a number with 1 decimal otherwise, later columns numbers; rows 5 to 7 of
 // columns 3 to 8 centred; widths of columns 1 to 4 from the grid), without emptying any
-// row: every cell keeps what the grid shows, an empty cell stays empty and a heading
-// keeps its words.
+// row: every cell keeps what the grid shows, an empty cell stays empty, a heading
+// keeps its words and a text (a note typed on the sheet: "00417", "8.5%", "7,531", "$(12)")
+// stays that text, never read as a figure.
 #pragma once
 
 #include "platform/grid/workbook_grid.h"

@@ -45,6 +45,12 @@ String SheetCopy::Text(Long r, Long c) {
 }
 
 GridNumber SheetCopy::Number(Long r, Long c) {
+  GridNumber n = AsHeld(r, c);
+  if (n.kind == GridNumber::Kind::kText && TextShowsNumber(n.text, n.value)) n.kind = GridNumber::Kind::kNumber;
+  return n;
+}
+
+GridNumber SheetCopy::AsHeld(Long r, Long c) {
   GridNumber n;
   trap([&] {
     switch (grid.CellTypeRC(r, c)) {
@@ -56,8 +62,7 @@ GridNumber SheetCopy::Number(Long r, Long c) {
         break;
       case GridCellType::kText:
         n.text = grid.TextRC(r, c);
-        if (n.text.empty()) break;
-        n.kind = TextShowsNumber(n.text, n.value) ? GridNumber::Kind::kNumber : GridNumber::Kind::kText;
+        if (!n.text.empty()) n.kind = GridNumber::Kind::kText;
         break;
     }
   });
@@ -110,6 +115,13 @@ void SheetCopy::Value(const String& text) {
     return;
   }
   trap([&] { t.SetValue(text); });
+}
+void SheetCopy::TextValue(const String& text) {
+  if (text.size() > kMaxWorkbookCellText) {
+    Value(text);  // cut and noted, as every long text
+    return;
+  }
+  trap([&] { t.SetTextValue(text); });
 }
 void SheetCopy::Value(double number) {
   KeepShownDecimals();
@@ -199,7 +211,7 @@ ExportFormatResult SheetCopy::Finish() {
   return trap.Result();
 }
 
-ExportFormatResult ExportShareSheet(WorkbookGrid& grid, ExcelFileGrid& target, bool clearLabelRows) {
+ExportFormatResult ExportShareSheet(WorkbookGrid& grid, ExcelFileGrid& target, bool clearLabelRows, bool textsAsHeld) {
   SheetCopy s(grid, target);
   s.HideHeadingBars();
   s.SizeRows();
@@ -237,7 +249,7 @@ ExportFormatResult ExportShareSheet(WorkbookGrid& grid, ExcelFileGrid& target, b
         s.Type(ExcelFileGrid::kCellTypeNumber2);
         s.Settings(1);
       }
-      const GridNumber n = s.Number(r, c);
+      const GridNumber n = textsAsHeld ? s.AsHeld(r, c) : s.Number(r, c);
       if (c == 4 && n.IsNumber() && n.value > 0) {
         s.Type(ExcelFileGrid::kCellTypeNumber2);
         s.trap([&] { s.t.SetSpreadOption371(1); });
@@ -246,6 +258,8 @@ ExportFormatResult ExportShareSheet(WorkbookGrid& grid, ExcelFileGrid& target, b
       }
       if (cleared) {
         s.SetText(String());
+      } else if (textsAsHeld && n.kind == GridNumber::Kind::kText) {
+        s.TextValue(n.text);  // the component reads no figure from it
       } else {
         s.PutNumber(n);
       }

@@ -50,6 +50,9 @@ class SheetCopy {
 
   String Text(Long r, Long c);
   GridNumber Number(Long r, Long c);
+  // The cell as the grid holds it: a number cell as its number, a text cell as its text
+  // (never read as a figure: a note "00417" or "8.5%" stays that text), nothing when empty.
+  GridNumber AsHeld(Long r, Long c);
 
   void Cell(Long r, Long c);
   void Bold(bool on);
@@ -58,6 +61,8 @@ class SheetCopy {
   void Settings(Integer decimals, Integer leadingZero = 1);
   void Value(const String& text);
   void Value(double number);
+  // The text as a text whatever the cell's type (ExcelFileGrid::SetTextValue).
+  void TextValue(const String& text);
   void SetText(const String& text);
   // Rows 5 to 7 from column 3 to `lastColumn` centred (nothing when it ends before 3).
   void CentreHeadingBlock(Long lastColumn);
@@ -98,6 +103,9 @@ class SheetCopy {
 // from row 5 labels in columns 1 and 2, an amount in 3 and a share in 4. With
 // `clearLabelRows` (Report 26) the numbers of section headings and of rows without labels
 // are emptied.
-ExportFormatResult ExportShareSheet(WorkbookGrid& grid, ExcelFileGrid& target, bool clearLabelRows);
+// `textsAsHeld`: a text cell in the figure columns stays the text (AsHeld), for a sheet whose
+// texts are a user's notes; otherwise one that shows a number counts as that number (Number).
+ExportFormatResult ExportShareSheet(WorkbookGrid& grid, ExcelFileGrid& target, bool clearLabelRows,
+                                    bool textsAsHeld = false);
 
 }  // namespace tw::sheetcopy

@@ -235,6 +235,7 @@ bool StartEntryAndPeriod(DataInputScreen& screen, StartContext& c) {
   g.NewCpiSeries = 0;
   g.Report25RowCount = 0;
   g.SheetTotalLines.clear();
+  g.ShortenedSheetCodes.clear();
   c.entryIpicPeriod = g.IpicPeriod > 0 ? g.IpicPeriod : 0;
   g.IpicPeriod = 0;
   g.SheetDateParts.ReDim(0, 3);
@@ -706,6 +707,8 @@ void RepairPpiCode(DataInputScreen& screen, StartContext& c, Long r) {
       shortened.pop_back();
     }
     if (found) {
+      // The code as typed is kept for the run's messages and Report 23, which name it.
+      if (shortened != code) g.ShortenedSheetCodes.push_back({r, code, shortened});
       code = shortened;
       grid.SetTextRC(r, 1, code);
     } else {

@@ -281,18 +281,26 @@ String IpicSettingsRefusedLinesNote() {
 
 // ---- The exits ----------------------------------------------------------------------------
 
+String InflationFactorOfBox(const String& text) {
+  const String upper = UCase(Trim(text));
+  if (upper == UCase(kInflation100)) return "100%";
+  if (upper == UCase(kInflation80)) return "80%";
+  return text;
+}
+
 String InflationFactorToSave(const String& typed) {
   // One figure throughout: the factor the settings file's reader and the run take from the
   // text (InflationFactorOfPercent), stored as its percentage with its decimals, which
   // reads back as that factor.
-  const Single factor = InflationFactorOfPercent(typed);
+  const Single factor = InflationFactorOfPercent(InflationFactorOfBox(typed));
   if (!InflationFactorAllowed(factor)) return String();
   const String stored = InflationFactorPercentText(factor);
   return InflationFactorOfPercent(stored) == factor ? stored : String();
 }
 
 String InflationFactorEntryProblem(const String& typed) {
-  if (const String problem = InflationFactorProblem(typed); !problem.empty()) return "the " + problem;
+  if (const String problem = InflationFactorProblem(InflationFactorOfBox(typed)); !problem.empty())
+    return "the " + problem;
   if (!InflationFactorToSave(typed).empty()) return String();
   return "the inflation factor \"" + Trim(typed) + "\" cannot be kept as a percentage that reads back as the same factor";
 }

@@ -160,6 +160,9 @@ String TenPercentOptionCode();
 // "1.5%", "0.5" is "50%", "0.01" and "1%" are "1%", "80%-Old Regs." is "80%"); "" for one
 // the regulations do not use, or whose percentage would not read back as the same factor.
 String InflationFactorToSave(const String& typed);
+// The text of the inflation factor box as the factor's rule (InflationFactorOfPercent) reads
+// it: its two entries are "100%" and "80%"; any other text is what was typed.
+String InflationFactorOfBox(const String& text);
 // Why a typed inflation factor is not taken ("" when it is): the sentence after the field's
 // name in the save's refusal.
 String InflationFactorEntryProblem(const String& typed);

@@ -723,6 +723,20 @@ void Report18Builder::FinalPass(Long s, Integer i) {
 
   // The column headings whole over their columns, on the screen and printed.
   WidenColumnsToTheirHeadings(book_, 5, 7, maxCol);
+  // The note of the lines the projection leaves out, in lines as wide as the sheet's columns
+  // now that they are arranged, so that it is read whole on the screen and on the page
+  // (fitted to those columns); the sheet ends with its last line.
+  std::vector<Report18RowKind>& kinds = result_.rows[static_cast<size_t>(s - 1)].kinds;
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    if (kinds[k] != Report18RowKind::kLinesLeftOut) continue;
+    const Long first = kFirstRow + static_cast<Long>(k);
+    book_.SetTextRC(first, 1, String());
+    const Long last = WriteNoteLines(book_, first, maxCol, linesLeftOut_);
+    kinds.insert(kinds.begin() + static_cast<std::ptrdiff_t>(k) + 1, static_cast<size_t>(last - first),
+                 Report18RowKind::kLinesLeftOut);
+    book_.SetMaxRow(std::max(book_.MaxRow(), last));
+    break;
+  }
   g.ReportZoom = Report18RememberedZoom(variant_, book_.ColWidthTwips(2));
 
   book_.FitPrintToPages(400, true, 1, 1);

@@ -438,8 +438,8 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
     const FileResult inputs = ReadLifoInputsFile();
     if (!inputs.ok) throw LeaveOut{"the LIFO inputs file " + g.CurrentInputsFile + " cannot be read: " + inputs.message};
     if (const String note = LinesLeftOutNote(LinesOfPoolsNotNamed()); !note.empty()) {
-      LogTrace(" Report 18c: " + note);
-      result_.linesLeftOut.push_back(note);
+      LogTrace(" Report 18c: " + place_.company + ": " + note);
+      result_.linesLeftOut.push_back(place_.company + ": " + note);
     }
   }
   std::vector<PoolValues> pools;
@@ -942,6 +942,23 @@ void Report18cBuilder::LayOut() {
     } else {
       book_.SetSelection(1, last + 1, book_.MaxRow(), last + 1);
       book_.DrawSelectionBorder(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
+  }
+
+  // Under everything on each sheet, after a blank row: what the projection of a company's
+  // period under way leaves out (the totals above do not hold those lines), in lines as wide
+  // as the sheet's columns, so that it is read whole on the screen and on the printed page.
+  if (!result_.linesLeftOut.empty()) {
+    for (Long s = sheets; s >= 1; --s) {
+      book_.SetSheet(s);
+      const Long blank = book_.MaxRow() + 1;
+      Long row = blank;
+      for (const String& note : result_.linesLeftOut) row = WriteNoteLines(book_, row + 1, book_.MaxCol(), note);
+      if (s != 1) continue;
+      while (static_cast<Long>(result_.kinds.size()) < blank - (kFirstRow - 1))
+        result_.kinds.push_back(Report18cRowKind::kBlank);
+      for (Long r = blank + 1; r <= row; ++r) result_.kinds.push_back(Report18cRowKind::kLinesLeftOut);
+      result_.lastRow = row;
     }
   }
 

@@ -42,6 +42,7 @@ enum class Report18cRowKind {
   kCostComplementsNote,  // a line of the note on what the total lines' cost complements average
   kBlank,
   kUnclosedNote,
+  kLinesLeftOut,         // a line of the note of what a company's projection leaves out
 };
 
 // Under the grand lines wherever the cost complement columns are shown, one line each: what
@@ -69,7 +70,11 @@ struct Report18cBuildResult {
   String failure;                        // the message of a build that stopped
   std::vector<String> leftOut;           // "<folder>: <why>" per company left out
   // Per company whose inputs file has lines for pools its setup does not name, what the
-  // projection of its period under way leaves out (LinesLeftOutNote).
+  // projection of its period under way leaves out: "<company folder>: " and LinesLeftOutNote
+  // (the folder tells apart companies of the same name). Told in a box when the build ends,
+  // and written under the table of every sheet (a blank row, then the notes in lines as wide
+  // as the sheet's columns), so that the sheet and its printed page say which lines their
+  // totals do not hold.
   std::vector<String> linesLeftOut;
   std::vector<Report18cRowKind> kinds;   // Pool Detail rows from 8 on
   Long lastRow = 0;                      // MaxRow of the Pool Detail sheet

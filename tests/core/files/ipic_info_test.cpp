@@ -124,11 +124,15 @@ TEST_F(IpicInfoTest, InflationFactorOutsideTheRegulationsIsRefusedNamingFileAndL
   };
   const Case cases[] = {
       {"100%", true, "100%", 1.0f},  {"80", true, "80", 0.8f},    {"90%", true, "90%", 0.9f},
-      {"", true, "100%", 1.0f},      {"0", false, "0", 0.0f},     {"-5", false, "-5", -5.0f},
+      {"", true, "100%", 1.0f},      {"0", false, "0", 0.0f},
       {"101%", false, "101%", 1.01f}, {"20000", false, "20000", 200.0f}, {"100000", false, "100000", 1000.0f},
       // With "%" the number is a percentage whatever its size; without it, 1 or less is the factor.
       {"1%", true, "1%", 0.01f},      {"0.5%", true, "0.5%", 0.005f}, {"1", true, "1", 1.0f},
-      {"0.8", true, "0.8", 0.8f},
+      {"0.8", true, "0.8", 0.8f},     {"100 %", true, "100 %", 1.0f}, {"100", true, "100", 1.0f},
+      // Digits, a decimal point and "%" only: no other text stands for a factor.
+      {"1e2", false, "1e2", 0.0f},    {"0,8", false, "0,8", 0.0f},    {"2,5", false, "2,5", 0.0f},
+      {"5x", false, "5x", 0.0f},      {"-5", false, "-5", 0.0f},      {"80%%", false, "80%%", 0.0f},
+      {"1.2.3", false, "1.2.3", 0.0f}, {"$80", false, "$80", 0.0f},   {"%", false, "%", 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -149,7 +153,10 @@ TEST_F(IpicInfoTest, InflationFactorOutsideTheRegulationsIsRefusedNamingFileAndL
     } else {
       ASSERT_EQ(messages_.size(), 1u);
       EXPECT_NE(messages_[0].find(Path("ipicinfw.dat") + ", line 4:"), String::npos) << messages_[0];
-      EXPECT_NE(messages_[0].find("\"" + std::string(c.value) + "\" is not one the regulations use"), String::npos)
+      // A number outside the range, or a text that is no factor in digits at all.
+      const std::string quoted = "\"" + std::string(c.value) + "\" is not ";
+      EXPECT_TRUE(messages_[0].find(quoted + "one the regulations use") != String::npos ||
+                  messages_[0].find(quoted + "a factor the program reads") != String::npos)
           << messages_[0];
     }
     ASSERT_TRUE(WriteIpicInfo().ok);
@@ -203,8 +210,8 @@ TEST_F(IpicInfoTest, SettingsReadBackAfterAWrite) {
   EXPECT_EQ(g.CostComplementsRequired(), 1);
   EXPECT_EQ(g.HarmonicMean(), 0);
   EXPECT_EQ(g.MinimumCategoryLines(), 1);
-  EXPECT_EQ(g.UseSpread8ForXls(), 0);  // the file's option
-  EXPECT_EQ(g.UseSpread8, 1);          // the session writes through Spread 8 all the same
+  EXPECT_EQ(g.UseSpread8ForXls(), 1);  // on whatever the file's line says
+  EXPECT_EQ(g.UseSpread8, 1);
   EXPECT_EQ(g.DisableWebDownloads, 1);
   EXPECT_EQ(g.DisablePpiReassignment, 1);
   EXPECT_EQ(g.Report26Enabled, 1);
@@ -213,7 +220,7 @@ TEST_F(IpicInfoTest, SettingsReadBackAfterAWrite) {
   ASSERT_TRUE(WriteIpicInfo().ok);
   EXPECT_EQ(ValueOf("DISABLE AUTOMATIC PPI CATEGORIES REASSIGNMENT?:"), "Y");
   EXPECT_TRUE(HasLine("LAST DATA FILE SAVED:     C:\\DATA\\ACME\\IPICDATA.XLS"));
-  EXPECT_EQ(ValueOf("Use Spread 8 To Write .xls file?:"), "N");
+  EXPECT_EQ(ValueOf("Use Spread 8 To Write .xls file?:"), "N");  // the file's line as it stands
   EXPECT_EQ(ValueOf("PRINT CATEGORY LINES OPTION(MAX. or MIN.):"), "MINIMUM");
   g.DisablePpiReassignment = 0;
   ASSERT_TRUE(GetIpicInfo().ok);
@@ -515,10 +522,6 @@ TEST_F(IpicInfoTest, ChoiceLinesAreReadByTheScreensRules) {
                       true};
   const Field lines{"PRINT CATEGORY LINES OPTION(MAX. or MIN.):",
                     [] { return String(g.MinimumCategoryLines() ? "MINIMUM" : "MAXIMUM"); }, false};
-  const Field retail{"COST LIFO BUT RETAIL $s USED FOR IPIC CALC?:",
-                     [] { return String(g.CostLifoButRetail() ? "Y" : "N"); }, true};
-  const Field spread8{"Use Spread 8 To Write .xls file?:", [] { return String(g.UseSpread8ForXls() ? "Y" : "N"); },
-                      false};
   struct Case {
     const Field* field;
     const char* value;
@@ -543,8 +546,6 @@ TEST_F(IpicInfoTest, ChoiceLinesAreReadByTheScreensRules) {
       {&missing, "", ""},         {&missing, "Include", nullptr},
       {&lines, "MINIMUM", "MINIMUM"}, {&lines, "min", "MINIMUM"}, {&lines, "MAXIMUM", "MAXIMUM"},
       {&lines, "", "MAXIMUM"},    {&lines, "MEDIUM", nullptr},
-      {&retail, "Y", "Y"},        {&retail, "N", "N"},      {&retail, "", "N"},         {&retail, "maybe", nullptr},
-      {&spread8, "N", "N"},       {&spread8, "y", "Y"},     {&spread8, "", "Y"},        {&spread8, "No way", nullptr},
   };
   for (const Case& c : cases) {
     const std::string line = std::string(c.field->key) + "  " + c.value;
@@ -599,6 +600,43 @@ TEST_F(IpicInfoTest, ChoiceLinesAreReadByTheScreensRules) {
     messages_.clear();
     EXPECT_TRUE(GetIpicInfo().ok) << messages_.size();
   }
+}
+
+// The cost LIFO but retail and Spread 8 lines decide nothing, as companies' stored files have
+// always been read: whatever the line says, the cost LIFO but retail option is off and the
+// Spread 8 option on after the read, nothing is refused, and a write puts the line back as
+// the file holds it, byte for byte. Without the line, no cost LIFO line is written and the
+// Spread 8 line is "Y".
+TEST_F(IpicInfoTest, CostLifoAndSpread8LinesDecideNothingAndAreWrittenBackAsTheyStand) {
+  const char* kCostLifo = "COST LIFO BUT RETAIL $s USED FOR IPIC CALC?:";
+  const char* kSpread8 = "Use Spread 8 To Write .xls file?:";
+  for (const char* value : {"Y", "N", "", "maybe", "YES", "  y  "}) {
+    for (const char* key : {kCostLifo, kSpread8}) {
+      const std::string line = std::string(key) + "               " + value;
+      SCOPED_TRACE(line);
+      Settings("COST COMPLEMENTS REQUIRED(Y/N)?:                           N\r\n" + line + "\r\n");
+      messages_.clear();
+      ASSERT_TRUE(GetIpicInfo().ok);
+      EXPECT_TRUE(messages_.empty());
+      EXPECT_EQ(g.CostLifoButRetail(), 0);
+      EXPECT_EQ(g.UseSpread8ForXls(), 1);
+      EXPECT_EQ(g.UseSpread8, 1);
+      EXPECT_EQ(IpicSettingsRefusal(), "");
+      ASSERT_TRUE(WriteIpicInfo().ok);
+      EXPECT_TRUE(HasLine(line)) << Bytes("ipicinfw.dat");
+      EXPECT_FALSE(IpicInfoDifferenceFromFile().differs);
+      if (key == kCostLifo) {
+        EXPECT_EQ(ValueOf(kSpread8), "Y");
+      }
+    }
+  }
+  // No line of either: no cost LIFO line, whatever the option holds in memory.
+  Settings("COST COMPLEMENTS REQUIRED(Y/N)?:                           N\r\n");
+  ASSERT_TRUE(GetIpicInfo().ok);
+  g.CostLifoButRetail() = 1;
+  ASSERT_TRUE(WriteIpicInfo().ok);
+  EXPECT_EQ(ValueOf(kCostLifo), "<missing>");
+  EXPECT_EQ(ValueOf(kSpread8), "Y");
 }
 
 // Every kind of line the writer writes is read back by its own rule into the setting it came
@@ -705,13 +743,15 @@ TEST_F(IpicInfoTest, WriteReadWriteIsTheSameFileByteForByte) {
 
 // A key written on more than one line is decided by its last line, as every line of the file
 // is: what that line says is the setting, the write keeps it, and a refusal of an earlier line
-// of the key no longer stands.
+// of the key no longer stands. The cost LIFO but retail and Spread 8 lines decide nothing: the
+// write keeps the key's last line as it stands.
 TEST_F(IpicInfoTest, TheLastLineOfAKeyDecidesItsSetting) {
   struct Case {
     std::string lines;
     const char* key;
     const char* written;  // the value the write keeps
     bool read;            // the read takes the file
+    std::string kept;     // with `written` nullptr: the line the write keeps ("": the file's last)
   };
   const std::string minLines = "PRINT CATEGORY LINES OPTION(MAX. or MIN.):  ";
   const std::string retail = "COST LIFO BUT RETAIL $s USED FOR IPIC CALC?:  ";
@@ -720,10 +760,10 @@ TEST_F(IpicInfoTest, TheLastLineOfAKeyDecidesItsSetting) {
   const std::vector<Case> cases = {
       {minLines + "MINIMUM\r\n" + minLines + "MAXIMUM", "PRINT CATEGORY LINES", "<missing>", true},
       {minLines + "MAXIMUM\r\n" + minLines + "MINIMUM", "PRINT CATEGORY LINES", "MINIMUM", true},
-      {retail + "X\r\n" + retail + "Y", "COST LIFO BUT RETAIL", "Y", true},
-      {retail + "Y\r\n" + retail + "X", "COST LIFO BUT RETAIL", nullptr, false},
-      {spread8 + "N\r\nREMARK\r\n", "Use Spread 8", "N", true},
-      {spread8 + "Y\r\n" + spread8 + "N", "Use Spread 8", "N", true},
+      {retail + "X\r\n" + retail + "Y", "COST LIFO BUT RETAIL", nullptr, true, retail + "Y"},
+      {retail + "Y\r\n" + retail + "X", "COST LIFO BUT RETAIL", nullptr, true, retail + "X"},
+      {spread8 + "N\r\nREMARK\r\n", "Use Spread 8", nullptr, true, spread8 + "N"},
+      {spread8 + "Y\r\n" + spread8 + "N", "Use Spread 8", nullptr, true, spread8 + "N"},
       {prior + "JU\r\n" + prior + "July", "PRIOR YEAR INDEX MONTH:", "JULY", true},
   };
   for (const Case& c : cases) {
@@ -736,7 +776,8 @@ TEST_F(IpicInfoTest, TheLastLineOfAKeyDecidesItsSetting) {
     if (c.written) {
       EXPECT_EQ(ValueOf(c.key), c.written) << Bytes("ipicinfw.dat");
     } else {
-      EXPECT_TRUE(HasLine(Trim(c.lines.substr(c.lines.rfind('\n') + 1)))) << Bytes("ipicinfw.dat");
+      EXPECT_TRUE(HasLine(c.kept.empty() ? Trim(c.lines.substr(c.lines.rfind('\n') + 1)) : String(c.kept)))
+          << Bytes("ipicinfw.dat");
     }
     const std::string written = Bytes("ipicinfw.dat");
     (void)GetIpicInfo();

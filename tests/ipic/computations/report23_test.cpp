@@ -922,6 +922,21 @@ TEST_F(Report23Test, SheetTotalLinesNamedAFewToALine) {
   }
 }
 
+// A code of the data sheet that the category list does not hold, which the Start read as the
+// listed code it begins with, is named below the notes as typed, with the code it was read as.
+TEST_F(Report23Test, ShortenedSheetCodesNamedAsTyped) {
+  OneLine(100);
+  g.ShortenedSheetCodes = {{12, "02410", "0241"}, {15, "024100", "0241"}};
+  Build();
+  const long note = RowOf(T(), "These codes of the data input sheet are in no line of the category list; each was read "
+                               "as the listed code it begins with:");
+  ASSERT_GT(note, 0);
+  const String line = T()(note + 1, 1);
+  EXPECT_EQ(line.rfind("Row 12: 02410 read as 0241", 0), 0u) << line;
+  EXPECT_NE(line.find("Row 15: 024100 read as 0241"), String::npos) << line;
+  EXPECT_EQ(SheetCodeAsTyped("0241"), "0241 (typed 02410 on row 12, 024100 on row 15)");
+}
+
 // Ten pools of two lines outgrow the driver's 41 rows; the report is whole.
 TEST_F(Report23Test, TableGrowsPastTheDriversRows) {
   Run(10, 20);

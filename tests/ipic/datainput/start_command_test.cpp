@@ -930,6 +930,16 @@ TEST_F(StartTest, PpiCodeRepair) {
   EXPECT_EQ(context_.ppiRowsPresent, 1);
   EXPECT_EQ(context_.droppedRows.size(), 3u);
   EXPECT_EQ(context_.usedUpCodes, (std::vector<String>{"400", "7770"}));
+  // The codes read as a shorter listed code are kept as typed, for the run's messages and
+  // Report 23 to name: "01210" (row 9) as 0121, "110" (row 11) as 11.
+  ASSERT_EQ(g.ShortenedSheetCodes.size(), 2u);
+  EXPECT_EQ(g.ShortenedSheetCodes[0].row, 9);
+  EXPECT_EQ(g.ShortenedSheetCodes[0].typed, "01210");
+  EXPECT_EQ(g.ShortenedSheetCodes[0].code, "0121");
+  EXPECT_EQ(g.ShortenedSheetCodes[1].typed, "110");
+  EXPECT_EQ(SheetCodeAsTyped("0121"), "0121 (typed 01210 on row 9)");
+  EXPECT_EQ(SheetCodeAsTyped(" 11"), "11 (typed 110 on row 11)");
+  EXPECT_EQ(SheetCodeAsTyped("0120"), "0120");
   EXPECT_EQ(g.CodeWidth, 12);
   EXPECT_EQ(g.PpiInUse, 0);
 }

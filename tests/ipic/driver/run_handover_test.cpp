@@ -208,6 +208,10 @@ TEST_F(HarborHandOver, IndexesAtAndBeyondTheRangeAreSavedOrRefusedWhole) {
       {"101", "101", false, "IPIC INFLATION FACTOR NOT TAKEN"},
       {"20000", "20000", false, "IPIC INFLATION FACTOR NOT TAKEN"},
       {"100000", "100000", false, "IPIC INFLATION FACTOR NOT TAKEN"},
+      // No factor in digits: "1e2" is no 12%, "0,8" no 8%, "5x" no 5%.
+      {"1e2", "1e2", false, "IPIC INFLATION FACTOR NOT TAKEN"},
+      {"0,8", "0,8", false, "IPIC INFLATION FACTOR NOT TAKEN"},
+      {"5x", "5x", false, "IPIC INFLATION FACTOR NOT TAKEN"},
       {"prior index 10.0", "", true, "IPIC INDEX OUT OF RANGE"},
   };
   for (const Case& c : cases) {
@@ -251,6 +255,36 @@ TEST_F(HarborHandOver, IndexesAtAndBeyondTheRangeAreSavedOrRefusedWhole) {
       EXPECT_NE(told.find("Nothing was saved"), String::npos) << told;
     }
   }
+}
+
+// A company's stored "COST LIFO BUT RETAIL" line (with "Y", and no cost complements) and its
+// "Use Spread 8" line ("N") decide nothing, as such files have always been read: the run goes
+// through to the reports, and the run and a save of the settings screen leave both lines as
+// the file holds them.
+TEST_F(HarborHandOver, AStoredCostLifoButRetailLineNeitherStopsTheRunNorChangesInTheFile) {
+  NewCase();
+  const std::string costLifo = "COST LIFO BUT RETAIL $s USED FOR IPIC CALC?:               Y";
+  const std::string spread8 = "Use Spread 8 To Write .xls file?:                          N";
+  {
+    std::string text = ReadFileBytes(InFolder("ipicinfw.dat"));
+    ASSERT_NE(text.find(spread8 + "\r\n"), std::string::npos);
+    const std::string after = "COST COMPLEMENTS REQUIRED(Y/N)?:                           N\r\n";
+    const auto at = text.find(after);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + after.size(), costLifo + "\r\n");
+    test_support::WriteTextFile(Folder() / "ipicinfw.dat", text);
+  }
+  ASSERT_NO_FATAL_FAILURE(Start("inputs12_31_2016.xlsx"));
+  EXPECT_TRUE(fileMessages_.empty());
+  EXPECT_EQ(g.CostLifoButRetail(), 0);
+  EXPECT_EQ(g.UseSpread8ForXls(), 1);
+  EXPECT_EQ(Run(), RunRoute::Reports);
+  EXPECT_EQ(Titles(), std::vector<std::string>{"IPIC CATEGORIES LEFT OUT"});
+  // The settings screen's save writes both lines back as they stand.
+  ASSERT_TRUE(SaveIpicSettingsForm(LoadIpicSettingsForm()));
+  const std::string saved = ReadFileBytes(InFolder("ipicinfw.dat"));
+  EXPECT_NE(saved.find("\r\n" + costLifo + "\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\r\n" + spread8 + "\r\n"), std::string::npos) << saved;
 }
 
 // The run's inputs file is named after its data workbook. A workbook named like a closed
@@ -318,6 +352,9 @@ TEST_F(HarborHandOver, ATypedFactorIsOneFigureOnTheScreenInTheFileAndInTheRun) {
       // "1%" is the percentage 0.01 is written as: it reads back as 0.01, never as 100%.
       {"0.01", "1%", "1%", 0.01f},            {"1%", "1%", "1%", 0.01f},
       {"1", "100%", kInflation100, 1.0f},     {"150", "", "", 0},
+      // Digits, a decimal point and "%" only: "1e2" is no 12%, "0,8" no 8%, "5x" no 5%.
+      {"1e2", "", "", 0},                     {"0,8", "", "", 0},
+      {"5x", "", "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -330,7 +367,7 @@ TEST_F(HarborHandOver, ATypedFactorIsOneFigureOnTheScreenInTheFileAndInTheRun) {
       ScriptedDialogs dialogs;
       dialogs.ExpectMsgBox(kInflationFactorRefusedTitle,
                            TextMatch::Contains(std::string("\"") + kInflationFactorLabel + "\": the inflation factor \"" +
-                                               c.typed + "\" is not one the regulations use"),
+                                               c.typed + "\" is not "),
                            vbOK);
       EXPECT_FALSE(SaveIpicSettingsForm(form));
       EXPECT_EQ(ReadFileBytes(InFolder("ipicinfw.dat")), before);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <filesystem>
 
 #include "core/files/ipic_info.h"
@@ -111,7 +113,7 @@ TEST_F(IpicSettingsScreenTest, ATypedFactorIsSavedAndShownAgainAsTheSameFactor) 
     s = OpenSettings();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(Text(s->Combo5), c.shown);
-    EXPECT_FLOAT_EQ(InflationFactorOfPercent(FromQString(s->Combo5->currentText())),
+    EXPECT_FLOAT_EQ(InflationFactorOfPercent(InflationFactorOfBox(FromQString(s->Combo5->currentText()))),
                     InflationFactorOfPercent(c.stored));
     s->Command2->click();
   }
@@ -262,6 +264,37 @@ TEST_F(IpicSettingsScreenTest, ASaveWithoutIndexFilesKeepsThePoolNumbers) {
   for (int c = 1; c <= 15; ++c) EXPECT_EQ(g.CategoryPoolNumber(2, c), c % 2 ? 3 : 5) << c;
   EXPECT_EQ(g.CategoryPoolNumber(1, 11), 2);
   EXPECT_EQ(g.CategoryPoolNumber(0, 12), 1);
+}
+
+// A box one types into keeps what is typed, key by key, for the field's rule to read: "JU"
+// typed into the prior year month box is not completed to "JUne" (the save refuses it,
+// naming the box, and nothing changes), nor "8" in the inflation factor box to "80%-Old
+// Regs." (8% is saved).
+TEST_F(IpicSettingsScreenTest, ATypedBoxKeepsWhatIsTypedWithoutCompletion) {
+  WriteDefaults();
+  const std::string before = File();
+  ScriptedDialogs dialogs;
+  frmIpicInfo* s = OpenSettings();
+  ASSERT_NE(s, nullptr);
+  s->Combo4->lineEdit()->clear();
+  QTest::keyClicks(s->Combo4->lineEdit(), "JU");
+  EXPECT_EQ(Text(s->Combo4), "JU");
+  dialogs.ExpectMsgBox(kIpicMonthRefusedTitle,
+                       TextMatch::Contains("\"Prior year appropriate index month\": the month \"JU\" is not taken: "
+                                           "it could be JUNE or JULY"),
+                       vbOK);
+  s->Command1->click();
+  EXPECT_TRUE(Forms::IsLoaded<frmIpicInfo>());
+  EXPECT_EQ(File(), before);
+  s->Combo4->lineEdit()->clear();
+  QTest::keyClicks(s->Combo4->lineEdit(), "Jul");
+  s->Combo5->lineEdit()->clear();
+  QTest::keyClicks(s->Combo5->lineEdit(), "8");
+  EXPECT_EQ(Text(s->Combo5), "8");
+  s->Command1->click();
+  EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
+  EXPECT_EQ(g.PriorYearIndexMonth(), "JULY");
+  EXPECT_EQ(g.InflationFactorPercent(), "8%");
 }
 
 // A month has one reading wherever it is given: typed into the prior year month box and

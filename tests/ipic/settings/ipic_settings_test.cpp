@@ -690,21 +690,31 @@ TEST_F(IpicSettingsTest, AFailedWriteSaysSoAndReportsIt) {
 TEST_F(IpicSettingsTest, ASaveRefusesAnInflationFactorTheRegulationsDoNotUse) {
   SaveWith([](IpicSettingsForm& f) { f.combo5 = kInflation80; });
   const std::string saved = File();
-  for (const char* typed : {"101%", "0%", "-5", "20000", "100000%", "abc"}) {
+  struct Refused {
+    const char* typed;
+    const char* why;
+  };
+  constexpr const char* kRange = "\" is not one the regulations use";
+  constexpr const char* kNoFactor = "\" is not a factor the program reads";
+  for (const Refused& r : {Refused{"101%", kRange}, {"0%", kRange}, {"20000", kRange}, {"100000%", kRange},
+                           {"-5", kNoFactor}, {"abc", kNoFactor}, {"1e2", kNoFactor}, {"0,8", kNoFactor},
+                           {"2,5", kNoFactor}, {"5x", kNoFactor}}) {
+    const char* typed = r.typed;
     SCOPED_TRACE(typed);
     IpicSettingsForm form = LoadIpicSettingsForm();
     form.combo5 = typed;
     form.combo2 = "June";  // changed too, and not taken either
     ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox(kInflationFactorRefusedTitle, TextMatch::Contains("is not one the regulations use"), vbOK,
+    dialogs.ExpectMsgBox(kInflationFactorRefusedTitle,
+                         TextMatch::Contains(std::string("the inflation factor \"") + typed + r.why), vbOK,
                          vbOKOnly + vbExclamation);
     EXPECT_FALSE(SaveIpicSettingsForm(form));
     EXPECT_EQ(File(), saved);
     EXPECT_EQ(g.InflationFactorPercent(), "80%");
     EXPECT_EQ(g.IndexMonth(), "DECEMBER");
   }
-  // At the bound of what the regulations use: taken.
-  SaveWith([](IpicSettingsForm& f) { f.combo5 = "100%"; });
+  // At the bound of what the regulations use, written with a blank before the "%": taken.
+  SaveWith([](IpicSettingsForm& f) { f.combo5 = "100 %"; });
   EXPECT_TRUE(FileHas("INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):", "100%"));
 }
 

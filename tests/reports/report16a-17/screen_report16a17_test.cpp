@@ -261,6 +261,49 @@ TEST_F(Report16a17ScreenTest, SaveAsExcelWritesAndCancelWritesNothing) {
   }
 }
 
+// Notes typed on a report's sheets ("8.5%" over an empty cell, "00417" over a figure, on two
+// sheets) are on the screen after Save as Excel, which builds the report anew, as typed: no
+// note is lost without a word, none becomes a figure.
+TEST_F(Report16a17ScreenTest, SaveAsExcelKeepsTheNotesTypedOnTheScreen) {
+  g.ReportFilePrefix = "ACME-";
+  for (const bool report17 : {true, false}) {
+    SCOPED_TRACE(report17 ? "Report 17" : "Report 16a");
+    ReportFormFrame* screen = report17 ? static_cast<ReportFormFrame*>(Open17(false)) : Open16a(false);
+    ASSERT_NE(screen, nullptr);
+    WorkbookGrid& book = screen->Book();
+    ASSERT_GE(book.NumSheets(), 2);
+    struct Note {
+      Long sheet, row, col;
+      const char* text;
+    };
+    book.SetSheet(1);
+    const Long lastRow = book.MaxRow();
+    const Note notes[] = {{1, lastRow, 1, "8.5%"}, {1, 7, 2, "00417"}, {2, 2, 1, "checked 7,531"}};
+    for (const Note& n : notes) {
+      book.SetSheet(n.sheet);
+      ASSERT_TRUE(book.UserEdit(n.row, n.col, n.text)) << n.text;
+    }
+    book.SetSheet(1);
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectSaveFile(screen->Catalog().saveDialogTitle, dir.path() + "/notes.xlsx");
+      screen->SaveasExcelFile_Click();
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir.path() + "/notes.xlsx"));
+    screen = report17 ? static_cast<ReportFormFrame*>(Forms::Find<frmRpt17>()) : Forms::Find<frmRpt16a>();
+    ASSERT_NE(screen, nullptr);
+    WorkbookGrid& rebuilt = screen->Book();
+    for (const Note& n : notes) {
+      rebuilt.SetSheet(n.sheet);
+      EXPECT_EQ(rebuilt.TextRC(n.row, n.col), n.text);
+      EXPECT_EQ(rebuilt.CellTypeRC(n.row, n.col), GridCellType::kText) << n.text;
+    }
+    std::filesystem::remove(dir.path() + "/notes.xlsx");
+    Forms::UnloadAll();
+    menu = Forms::Show<frmMAIN>();
+  }
+}
+
 // Both reports print every pool sheet to a PDF named by the job, and their saved workbooks
 // read back in an independent reader.
 TEST_F(Report16a17ScreenTest, PrintToPdfAndWorkbookReadElsewhere) {

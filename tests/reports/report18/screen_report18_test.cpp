@@ -16,6 +16,7 @@
 #include "platform/gridio/workbook_io.h"
 #include "core/files/company_setup.h"
 #include "input/logic/rate_table_loader.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/print_journal.h"
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
@@ -91,6 +92,22 @@ class Report18ScreenTest : public ::testing::Test {
     return Forms::Find<frmRpt18>();
   }
 
+  // What the report says of the inputs line of pool 3, which the setup does not name.
+  static constexpr const char* kLineLeftOut =
+      "has a line for pool 3 (FIFO 5,000), which is not in the company setup: it is left out of the projection of "
+      "the period under way.";
+  // Report 18 opened, printing to PDF files, after the box that tells the line left out.
+  frmRpt18* OpenTellingTheLineLeftOut() {
+    ReportFormFrame::SetPrinter(nullptr);
+    const char* shots = std::getenv("TW_SHOTS_DIR");  // keeps the PDF file there
+    SetPdfPrintFolder(shots != nullptr ? String(shots) : String(dir.path()));
+    ScriptedDialogs script;
+    script.ExpectMsgBox("Report 18", TextMatch::Contains(kLineLeftOut), vbOK);
+    frmRpt18* screen = Open(false);
+    script.Verify();
+    return screen;
+  }
+
   testing::TempDir prog;
   testing::TempDir dir;
   MDIForm1 frame;
@@ -163,21 +180,43 @@ TEST_F(Report18ScreenTest, TheProjectedSheetPrintsTheLineItLeavesOut) {
   if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) reads the printed sheet";
   std::ofstream(dir.path() + "/act12_04.prn", std::ios::binary | std::ios::app)
       << "3   5,000.             1.05        0.6         3,000          \r\n";
-  const String said = "has a line for pool 3 (FIFO 5,000), which is not in the company setup: it is left out of the "
-                      "projection of the period under way.";
-  ReportFormFrame::SetPrinter(nullptr);
-  const char* shots = std::getenv("TW_SHOTS_DIR");  // keeps the PDF file there
-  SetPdfPrintFolder(shots != nullptr ? String(shots) : String(dir.path()));
-  frmRpt18* screen = nullptr;
-  {
-    ScriptedDialogs script;
-    script.ExpectMsgBox("Report 18", TextMatch::Contains(said), vbOK);
-    screen = Open(false);
-    script.Verify();
-  }
+  frmRpt18* screen = OpenTellingTheLineLeftOut();
   ASSERT_NE(screen, nullptr);
   test_support::ExpectFirstSheetPrintsSentence(
-      screen->Book(), [&] { screen->Command2_Click(); }, said);
+      screen->Book(), [&] { screen->Command2_Click(); }, kLineLeftOut);
+}
+
+// The same on the narrowest sheet, a cost company's without UNICAP: the note is written in
+// lines as wide as the sheet's columns, as Report 18a writes it, so that no word of it runs
+// past the page ("...left out of the projecti" before).
+TEST_F(Report18ScreenTest, TheNarrowCostSheetPrintsTheLineItLeavesOutWhole) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) reads the printed sheet";
+  histco::CompanyShape shape;
+  shape.name = "ACME HARDWARE";
+  shape.periodsClosed = 3;
+  shape.pools = {histco::GrowingPool("HAND TOOLS", 1, 3, 5000), histco::GrowingPool("PAINT", 2, 2, 3000)};
+  histco::WriteCompany(dir.path() + "/", shape);
+  histco::WriteInputs(dir.path() + "/act12_04.prn", {{1, 6500, 1.03}, {2, 3500, 1.02}});
+  std::ofstream(dir.path() + "/act12_04.prn", std::ios::binary | std::ios::app)
+      << "3   5,000.             1.05        \r\n";
+  frmRpt18* screen = OpenTellingTheLineLeftOut();
+  ASSERT_NE(screen, nullptr);
+  // On the screen: the note's lines lie within the sheet's columns.
+  WorkbookGrid& book = screen->Book();
+  book.SetSheet(1);
+  Long room = 0;
+  for (Long c = 1; c <= book.MaxCol(); ++c) room += book.ColHiddenAt(c) ? 0 : book.ColWidth(c);
+  Long noteRows = 0;
+  for (Long r = 8; r <= book.MaxRow(); ++r) {
+    const String text = book.TextRC(r, 1);
+    if (noteRows == 0 && text.find("The LIFO inputs file") != 0) continue;
+    if (text.empty()) break;
+    ++noteRows;
+    EXPECT_LE(GenerousTextWidth(text, book.CellStyle(r, 1).font_size, book.CellStyle(r, 1).bold), room) << text;
+  }
+  EXPECT_GT(noteRows, 1);
+  test_support::ExpectFirstSheetPrintsSentence(
+      book, [&] { screen->Command2_Click(); }, kLineLeftOut);
 }
 
 TEST_F(Report18ScreenTest, PrintFailureIsTold) {

@@ -74,13 +74,9 @@ class Report19ExportTest : public ::testing::Test {
             }
             break;
           case GridCellType::kText:
-            if (v.IsNumber()) {
-              double shown = 0;
-              EXPECT_TRUE(TextShowsNumber(book.TextRC(r, c), shown));
-              EXPECT_EQ(v.number, shown);
-            } else {
-              EXPECT_EQ(v.text, book.TextRC(r, c));
-            }
+            // A text stays that text: nothing reads a heading or a note as a figure.
+            EXPECT_FALSE(v.IsNumber()) << book.TextRC(r, c);
+            EXPECT_EQ(v.text, book.TextRC(r, c));
             break;
         }
       }
@@ -113,6 +109,28 @@ TEST_F(Report19ExportTest, Report19Grid) {
   t.SetCol(3);
   EXPECT_EQ(t.CellType(), kN);
   EXPECT_EQ(t.FontName(), "Arial");
+}
+
+// Notes typed over the figures of a Report 19 sheet reach the workbook as typed: "00417" is
+// no 417, "8.5%" no 0.085, "7,531" no 7531, "$(12)" no -12.
+TEST_F(Report19ExportTest, NotesTypedOnTheSheetStayTexts) {
+  Write("co", "EXAMPLE CO");
+  Report19Selection sel;
+  sel.yearOption = 1;
+  sel.rowsForPools = true;
+  const Report19Parameters p = Report19ParametersOf(sel, g.PeriodsClosed, false, g.PoolCount, false, false);
+  ASSERT_TRUE(RunReport19(book, p).completed);
+  const char* notes[] = {"00417", "8.5%", "7,531", "$(12)"};
+  for (Long c = 3; c <= 6; ++c) book.SetTextRC(10, c, notes[c - 3]);
+  ExcelFileGrid t;
+  ASSERT_TRUE(ExportReport19(book, t).ok());
+  ExpectEveryCellKept(book, t);
+  for (Long c = 3; c <= 6; ++c) {
+    SpreadCellValue v;
+    ASSERT_TRUE(t.ReadCellText(c, 10, v));
+    EXPECT_FALSE(v.IsNumber()) << notes[c - 3];
+    EXPECT_EQ(v.text, notes[c - 3]);
+  }
 }
 
 TEST_F(Report19ExportTest, Report19cGrid) {
