@@ -22,6 +22,11 @@ inline constexpr const char* kCompanySetupFileName = "coinfow.dat";
 // is kept. A reader that takes one such line only, the last, takes the one the next close
 // makes current again.
 inline constexpr const char* kKeptNextInputsKey = "NEXT PERIOD DATA FILE KEPT";
+// The key of the setup line written after "LAST CURRENT DATA FILE SAVED:" when that file lies
+// outside the company folder: "inode " and the inode of the folder it was read from or last
+// saved in (FolderOfCompanyFileToKeep), so that a folder another user renames to its name
+// is refused after a restart too. A setup file without the line reads as one naming no folder.
+inline constexpr const char* kCurrentInputsFolderKey = "LAST CURRENT DATA FILE FOLDER";
 // A setup file larger than this is refused unread (a full company needs about 20 KB).
 inline constexpr std::size_t kCompanySetupFileMaxBytes = 1u << 20;  // 1 MiB
 

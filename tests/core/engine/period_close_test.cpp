@@ -842,8 +842,11 @@ TEST_F(PeriodCloseTest, UnclosesThenClosesGiveTheSampleCompaniesBackByteForByte)
                                    " LIFO inputs, rebuilt from its stored history, are in " + own +
                                    ", now the current LIFO inputs file: Screen 3 shows them and Close " + last +
                                    " closes them.\r\n\r\nThe LIFO inputs file " + kept.back() +
-                                   " is kept unchanged; it is the current inputs file again once " + last +
-                                   " is closed again.",
+                                   " is kept unchanged: once " + last +
+                                   " is closed again, it is the current inputs file again, if it is still there "
+                                   "then; if not, the file " + last +
+                                   " is closed from when it is named as that period's, else " + own +
+                                   ", becomes the current inputs file.",
                                vbOK, vbOKOnly + vbInformation);
           UnclosePeriod();
         }
