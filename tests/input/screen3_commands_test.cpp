@@ -18,6 +18,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/gridio/workbook_io.h"
 #include "tests/support/other_user.h"
+#include "tests/support/folder_beside.h"
 
 namespace tw::input_test {
 namespace {
@@ -141,13 +142,7 @@ TEST_F(Screen3CommandsTest, SaveFileAsUpdatesTheTitleCell) {
 // file names the outside file.
 TEST_F(Screen3CommandsTest, EverySaveRoadWritesANewOutsideFileNamedAsACompanyFile) {
   namespace fs = std::filesystem;
-  struct Office {
-    fs::path path;
-    ~Office() {
-      std::error_code ignored;
-      fs::remove_all(path, ignored);
-    }
-  } office{folder_.parent_path() / (folder_.filename().string() + "_office")};
+  const test_support::FolderBeside office(folder_);
   const struct Road {
     const char* name;
     bool dialog;  // answered with the outside file (else the screen's file is named so)
@@ -283,13 +278,7 @@ TEST_F(Screen3CommandsTest, AFolderRenamedIntoTheAnsweredFoldersPlaceGetsNothing
 TEST_F(Screen3CommandsTest, AFolderSwappedSinceTheReadGetsNothingWrittenByAnySaveRoad) {
   if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
   namespace fs = std::filesystem;
-  struct Office {
-    fs::path path;
-    ~Office() {
-      std::error_code ignored;
-      fs::remove_all(path, ignored);
-    }
-  } office{folder_.parent_path() / (folder_.filename().string() + "_office")};
+  const test_support::FolderBeside office(folder_);
   const fs::path d1 = office.path / "d1";
   const struct Road {
     const char* name;

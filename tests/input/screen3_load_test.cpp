@@ -10,6 +10,7 @@
 #include "input_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/textfile.h"
+#include "tests/support/folder_beside.h"
 
 namespace tw::input_test {
 namespace {
@@ -152,13 +153,7 @@ TEST_F(Screen3LoadTest, FromTheIpicReportsTheFileIsTakenWithoutADialogOnlyWhenIt
 // any question about closing from it.
 TEST_F(Screen3LoadTest, ACurrentInputsFileGoneIsToldAndAVisitThatSavesNothingChangesNothing) {
   namespace fs = std::filesystem;
-  struct Office {
-    fs::path path;
-    ~Office() {
-      std::error_code ignored;
-      fs::remove_all(path, ignored);
-    }
-  } office{folder_.parent_path() / (folder_.filename().string() + "_office")};
+  const test_support::FolderBeside office(folder_);
   fs::create_directories(office.path);
   WriteInputs("current.prn", {{1, {1400, 1.1}}, {2, {2400, 1.1}}});
   const String own = PeriodInputsFileName(String(), "12/31/2010");

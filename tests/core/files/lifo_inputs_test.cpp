@@ -17,6 +17,7 @@
 #include "files_test_support.h"
 #include "platform/fs/path.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/folder_beside.h"
 
 namespace tw {
 namespace {
@@ -900,19 +901,6 @@ TEST_F(LifoInputsTest, AStoredPathThroughAFolderLinkedOutOfTheCompanyIsRefused) 
   stdfs::remove_all(outside);
 }
 
-// An office folder beside the company folder, removed with everything in it at the end.
-struct OfficeFolder {
-  explicit OfficeFolder(const std::filesystem::path& company)
-      : path(company.parent_path() / (company.filename().string() + "_office")) {
-    std::filesystem::create_directories(path);
-  }
-  ~OfficeFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-
 // The inode of a folder, as the setup file keeps it beside the current inputs file.
 std::string InodeOf(const std::filesystem::path& folder) {
   struct stat st {};
@@ -933,7 +921,8 @@ TEST_F(LifoInputsTest, ASaveToANewOutsideFileNamedAsACompanyFileWritesThatFile) 
   g.PeriodName(3) = "12/31/2011";
   Inputs(1, 1800000, 1.05);
   Inputs(2, 500, 1);
-  const OfficeFolder office(folder_);
+  const test_support::FolderBeside office(folder_);
+  std::filesystem::create_directories(office.path);
   for (const char* name : {"inputs12_31_2011.prn", "act12_10.prn"}) {
     SCOPED_TRACE(name);
     WriteBytes(name, "the company's own\r\n");
@@ -980,7 +969,7 @@ TEST_F(LifoInputsTest, TheFolderOfAnOutsideInputsFileIsKnownAfterARestart) {
   namespace fs = std::filesystem;
   Company(CostMethod, 1, 1);
   Inputs(1, 1800000, 1.05);
-  const OfficeFolder office(folder_);
+  const test_support::FolderBeside office(folder_);
   const fs::path d1 = office.path / "d1";
   fs::create_directories(d1);
   fs::create_directories(office.path / "mine");
