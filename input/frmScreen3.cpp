@@ -206,6 +206,7 @@ String frmScreen3::ZoomText() const { return FromQString(Text1->text()); }
 
 void frmScreen3::Form_Load() {
   leaving_ = false;
+  reloading_ = false;
   LogTrace(" ");
   LogTrace(" ........................ frmScreen3 entry..................... ");
   g.Screen3Loaded = 0;
@@ -317,8 +318,9 @@ void frmScreen3::Form_Unload(Integer& cancel) {
     }
     g.DataModified = 0;  // what was typed is dropped with the screen
   }
-  // Every way out: a file chosen at the load and never saved is not the company's.
-  ForgetUnsavedInputsFile(inputsFileAtLoad_);
+  // Every way out but the screen's own reload: a file only chosen and looked at is not the
+  // company's current inputs file.
+  if (!reloading_) ForgetUnsavedInputsFile(inputsFileAtLoad_);
 }
 
 // The close box leaves for the main menu, asking first when something was typed.
@@ -356,6 +358,7 @@ void frmScreen3::Command1_Click() {
   if (!reload) return;
   // The load reads the chosen file.
   leaving_ = true;
+  reloading_ = true;
   Forms::Unload(this);
   ShowScreen3();
 }

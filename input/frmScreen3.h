@@ -121,7 +121,7 @@ class frmScreen3 : public Form {
   QAction* FIFO_CC_Constant = nullptr;
   QAction* PageSetup = nullptr;
   Screen3Session session_;
-  bool reloading_ = false;
+  bool reloading_ = false;  // unloaded to load the file chosen by Load Different File
   bool leaving_ = false;  // the way out has saved or asked already
   String inputsFileAtLoad_;  // the company's current inputs file when the screen loaded
   CompanyStamp loadedFrom_;  // the company the screen's figures were loaded from

@@ -21,6 +21,7 @@
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/files/look_only.h"
+#include "core/files/outside_folder.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/kept_inputs.h"
 #include "core/state/shared_state.h"
@@ -424,6 +425,39 @@ bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
     g.ErrorFlag = 1;
     return false;
   }
+  // Without an inputs file or a layer history there is nothing to close, and the question
+  // would name a file the close cannot take: refused before it. The file is the one the setup
+  // names, where its name puts it: never the company folder's file of the same name in place
+  // of one missing there (a read of a moved company folder takes that one; the close names
+  // it and leaves the choice to Screen 3). A file that could not be looked for (a folder that
+  // cannot be listed) is not said missing: the reason is.
+  String refusal;
+  LifoInputsPath(g.CurrentInputsFile, &refusal);
+  const String named = LifoInputsPath(g.CurrentInputsFile, nullptr, true);
+  const FileLookup inputs = refusal.empty() ? LookForFile(named) : FileLookup{};
+  if (inputs.is == FileIs::kNotToBeLookedFor) refusal = inputs.refusal;
+  // A folder another user renamed to the name of the file's folder is none of the company's.
+  if (refusal.empty() && inputs.is == FileIs::kThere) refusal = FolderOfCompanyFileNoLongerIt(g.DiskDriveDefault, named);
+  String missingText;
+  if (!refusal.empty()) {
+    missingText = "The LIFO inputs file " + g.CurrentInputsFile + " cannot be read: " + refusal + ", so the " +
+                  Label(n) + " period cannot be closed.";
+  } else if (inputs.is == FileIs::kNotThere) {
+    missingText = "The LIFO inputs file " + g.CurrentInputsFile + " does not exist, so the " + Label(n) +
+                  " period cannot be closed.";
+    if (const String instead = InputsFileReadInPlaceOf(g.CurrentInputsFile); !instead.empty()) {
+      missingText += String(kLineBreak) + kLineBreak + "The company folder holds " + instead +
+                     " under the same name, which is not taken in its place: to close from it, load it on Screen 3 "
+                     "and save it.";
+    }
+  } else {
+    missingText = LayerHistoryMissingText(Label(n) + " period cannot be closed.");
+  }
+  if (!missingText.empty()) {
+    MsgBox(missingText, vbOKOnly + vbExclamation, "CLOSE PERIOD END");
+    g.ErrorFlag = 1;
+    return false;
+  }
   if (g.QuietMode != 1) {
     String question = "If Yes is selected, the " + ShortenPeriodLabel(Label(n)) + " period will be closed using the " +
                       kLineBreak + g.CurrentInputsFile + " LIFO inputs file.";
@@ -440,27 +474,6 @@ bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
     }
   }
 
-  // Without an inputs file or a layer history there is nothing to close. A file that could
-  // not be looked for (a folder that cannot be listed) is not said missing: the reason is.
-  String refusal;
-  const String inputsPath = LifoInputsPath(g.CurrentInputsFile, &refusal);
-  const FileLookup inputs = refusal.empty() ? LookForFile(inputsPath) : FileLookup{};
-  if (inputs.is == FileIs::kNotToBeLookedFor) refusal = inputs.refusal;
-  String missingText;
-  if (!refusal.empty()) {
-    missingText = "The LIFO inputs file " + g.CurrentInputsFile + " cannot be read: " + refusal + ", so the " +
-                  Label(n) + " period cannot be closed.";
-  } else if (inputs.is == FileIs::kNotThere) {
-    missingText = "The LIFO inputs file " + g.CurrentInputsFile + " does not exist, so the " + Label(n) +
-                  " period cannot be closed.";
-  } else {
-    missingText = LayerHistoryMissingText(Label(n) + " period cannot be closed.");
-  }
-  if (!missingText.empty()) {
-    MsgBox(missingText, vbOKOnly + vbExclamation, "CLOSE PERIOD END");
-    g.ErrorFlag = 1;
-    return false;
-  }
   return true;
 }
 
@@ -714,7 +727,8 @@ ClosedPools CloseComputePools(Integer d, Integer n, const std::set<Integer>& exc
 bool TakeBackKeptInputsFile() {
   const String kept = Trim(TakeKeptInputsFile());
   if (kept.empty()) return false;
-  if (LifoInputsFileExists(kept)) {
+  // The file where its name puts it, as the unclose said it would be taken back.
+  if (LifoInputsFileThereAsNamed(kept)) {
     g.CurrentInputsFile = kept;
     return true;
   }
@@ -904,10 +918,20 @@ String UnclosedText(Integer last) {
                 " LIFO inputs, rebuilt from its stored history, are in " + g.CurrentInputsFile +
                 ", now the current LIFO inputs file: Screen 3 shows them and Close " + Trim(Label(last)) +
                 " closes them.";
-  if (!KeptNextInputsFile().empty()) {
-    text += String(kLineBreak) + kLineBreak + "The LIFO inputs file " + KeptNextInputsFile() +
-            " is kept unchanged; it is the current inputs file again once " + Trim(Label(last)) +
-            " is closed again.";
+  if (const String kept = KeptNextInputsFile(); !kept.empty()) {
+    // What the close of the period will do (TakeBackKeptInputsFile, SettleCurrentInputsFile).
+    const String archive = LifoInputsFileNameForLabel(String(), Label(last));
+    const String otherwise = "the file " + Trim(Label(last)) + " is closed from when it is named as that period's, "
+                             "else " + archive + ", becomes the current inputs file";
+    text += String(kLineBreak) + kLineBreak;
+    if (LifoInputsFileThereAsNamed(kept)) {
+      text += "The LIFO inputs file " + kept + " is kept unchanged: once " + Trim(Label(last)) +
+              " is closed again, it is the current inputs file again, if it is still there then; if not, " +
+              otherwise + ".";
+    } else {
+      text += "The LIFO inputs file " + kept + ", current before the unclose, is not there: once " +
+              Trim(Label(last)) + " is closed again, " + otherwise + ".";
+    }
   }
   if (!LayerIndexesNotGivenBack().empty()) text += String(kLineBreak) + kLineBreak + LayerIndexesNotGivenBackText(last);
   return text;

@@ -10,6 +10,7 @@
 #include "core/files/files_internal.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/files/outside_folder.h"
 #include "platform/fs/folder_lock.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/kept_inputs.h"
@@ -45,6 +46,7 @@ struct SetupImage {
   CompanySettings settings;  // the keyword lines' settings
   Integer LastFiscalYear = 0;
   String CurrentInputsFile;
+  String CurrentInputsFolder;  // the inode of its folder, when the file lies outside the company folder
   std::vector<String> KeptInputsFiles;  // one line each, the earliest unclose's first
   std::vector<TakenOutPool> TakenOutPools;  // one line each
   String writtenInFolder;  // the folder the file's first line says it was written in
@@ -266,6 +268,13 @@ class SetupParser {
       // recognised; its value is not used
     } else if (Has(key, "LAST CURRENT DATA FILE SAVED") && Has(line, ":")) {
       s_.CurrentInputsFile = Trim(value);
+    } else if (Has(key, kCurrentInputsFolderKey) && Has(line, ":")) {
+      // "inode " and digits; any other value names no folder (the file's folder is then taken
+      // as a setup file without the line takes it).
+      const String stated = Trim(value);
+      const String inode = stated.starts_with("inode ") ? Trim(stated.substr(6)) : String();
+      const bool digits = !inode.empty() && inode.size() <= 20 && inode.find_first_not_of("0123456789") == String::npos;
+      s_.CurrentInputsFolder = digits ? inode : String();
     } else if (Has(key, kKeptNextInputsKey) && Has(line, ":")) {
       // One line for each unclosed period not yet closed again; an earliest line without
       // a file waits for nothing.
@@ -449,6 +458,11 @@ void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
     SetOpenCompanySettings(s.settings);
     g.LastFiscalYear = s.LastFiscalYear;
     g.CurrentInputsFile = files_detail::StoredNameAsRead(s.CurrentInputsFile, s.writtenInFolder);
+    g.CurrentInputsFileInSetup = g.CurrentInputsFile;
+    if (!s.CurrentInputsFolder.empty() && !g.CurrentInputsFile.empty()) {
+      RememberKeptFolderOfCompanyFile(g.DiskDriveDefault, LifoInputsPath(g.CurrentInputsFile, nullptr, true),
+                                      s.CurrentInputsFolder);
+    }
     KeptInputsFiles().clear();
     for (const String& kept : s.KeptInputsFiles)
       KeptInputsFiles().push_back(files_detail::StoredNameAsRead(kept, s.writtenInFolder));
@@ -485,6 +499,7 @@ void ClearCompanyForMissingFile() {
   g.CompanyName.clear();
   g.LastFiscalYear = 0;
   g.CurrentInputsFile.clear();
+  g.CurrentInputsFileInSetup.clear();
   KeptInputsFiles().clear();
   TakenOutPools().clear();
   ClearPeriodAndPoolTables();
@@ -967,7 +982,12 @@ FileResult WriteSetupFile(bool asNewFile) {
     if (g.SaveFileType == kFileTypeExcel95) line("Save Excel files as Version:Excel 5/95");
     if (g.LegalSizePaper == 1) line("Legal Size Paper Used:Yes");
     line(String("Reports 16 and 17 years option:") + (g.YearsOptionOff != 0 ? "Off" : "On"));
-    if (!g.CurrentInputsFile.empty()) line("LAST CURRENT DATA FILE SAVED:     " + g.CurrentInputsFile);
+    if (!g.CurrentInputsFile.empty()) {
+      line("LAST CURRENT DATA FILE SAVED:     " + g.CurrentInputsFile);
+      const String folder =
+          FolderOfCompanyFileToKeep(g.DiskDriveDefault, LifoInputsPath(g.CurrentInputsFile, nullptr, true));
+      if (!folder.empty()) line(String(kCurrentInputsFolderKey) + ":     inode " + folder);
+    }
     for (const String& kept : KeptInputsFiles()) line(String(kKeptNextInputsKey) + ":     " + Trim(kept));
     for (const TakenOutPool& taken : TakenOutPools())
       line(kTakenOutPoolLine + Num(taken.pool) + "," + Num(taken.basePeriod) + "," + Trim(taken.name));
@@ -1268,6 +1288,7 @@ void ClearCompanyForNewSetup() {
   SetOpenCompanySettings(CompanySettings{});
   g.LastFiscalYear = 0;
   g.CurrentInputsFile.clear();
+  g.CurrentInputsFileInSetup.clear();
   KeptInputsFiles().clear();
   TakenOutPools().clear();
   g.PoolCount = 0;

@@ -28,6 +28,11 @@ inline constexpr const char* kKeptNextInputsKey = "NEXT PERIOD DATA FILE KEPT";
 // base period and the name it had, joined by ",", one line each, in pool order.
 inline constexpr const char* kTakenOutPoolKey = "POOL TAKEN OUT WITH ITS LAYER HISTORY";
 inline constexpr const char* kTakenOutPoolLine = "Pool taken out with its layer history:";
+// The key of the setup line written after "LAST CURRENT DATA FILE SAVED:" when that file lies
+// outside the company folder: "inode " and the inode of the folder it was read from or last
+// saved in (FolderOfCompanyFileToKeep), so that a folder another user renames to its name
+// is refused after a restart too. A setup file without the line reads as one naming no folder.
+inline constexpr const char* kCurrentInputsFolderKey = "LAST CURRENT DATA FILE FOLDER";
 // A setup file larger than this is refused unread (a full company needs about 20 KB).
 inline constexpr std::size_t kCompanySetupFileMaxBytes = 1u << 20;  // 1 MiB
 

@@ -118,6 +118,21 @@ bool LifoInputsFileExists(const String& stored) {
   }
 }
 
+bool LifoInputsFileThereAsNamed(const String& stored) {
+  const String path = LifoInputsPath(stored, nullptr, true);
+  try {
+    return !path.empty() && FileMayExist(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+String InputsFileReadInPlaceOf(const String& stored) {
+  const String read = LifoInputsPath(stored);
+  if (read.empty() || LifoInputsFileThereAsNamed(stored) || !LifoInputsFileExists(stored)) return String();
+  return SamePath(read, LifoInputsPath(stored, nullptr, true)) ? String() : read;
+}
+
 bool CurrentInputsFileExists() { return LifoInputsFileExists(g.CurrentInputsFile); }
 
 bool NextPeriodInputsFileSaved() {
@@ -245,8 +260,10 @@ FileResult WriteInputsFileLines(const std::vector<Integer>& poolsWithoutLine, bo
       out += text;
       out += "\r\n";
     };
-    line("File named " + g.CurrentInputsFile + " containing LIFO input data for Tarnwick for Windows for " +
-         g.CompanyName);
+    // A file of the company folder is named by its bare name, as the setup file names it: a
+    // copied or moved folder's file names no other folder.
+    line("File named " + StoredInputsFileName(g.CurrentInputsFile) +
+         " containing LIFO input data for Tarnwick for Windows for " + g.CompanyName);
     line("");
     line(LifoInputsFieldList());
     line("");
@@ -338,6 +355,7 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
     g.PoolCount = companyPools;
     if (!written.ok) return written;  // the transaction puts both files and the name back
     tx.Commit();
+    g.CurrentInputsFileInSetup = g.CurrentInputsFile;
     return written;
   } catch (const CompanyBusyError& e) {
     Fail(result, String(e.what()) + " The LIFO inputs file " + path + " was not saved.", kInputsTitle);
@@ -384,7 +402,7 @@ String PeriodInputsFileName(const String& folder, const String& label) {
 }
 
 bool SameInputsFile(const String& a, const String& b) {
-  return SamePath(LifoInputsPath(a), LifoInputsPath(b));
+  return SamePath(LifoInputsPath(a, nullptr, true), LifoInputsPath(b, nullptr, true));
 }
 
 Integer ClosedPeriodOfInputsFile(const String& path) {
@@ -402,7 +420,9 @@ Integer ClosedPeriodOfInputsFile(const String& path) {
 }
 
 String InputsReplaceQuestion(const String& path) {
-  if (!LifoInputsFileExists(path)) return String();
+  // The file the save writes: the one where the name puts it, whatever the company folder
+  // holds under the same name.
+  if (!LifoInputsFileThereAsNamed(path)) return String();
   const Integer closed = ClosedPeriodOfInputsFile(path);
   // The current inputs file is saved as asked, unless it is an archive.
   if (closed == 0 && SameInputsFile(path, g.CurrentInputsFile)) return String();

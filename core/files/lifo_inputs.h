@@ -35,8 +35,20 @@ inline constexpr std::size_t kLifoInputsFileMaxBytes = 1u << 20;  // 1 MiB
 // current directory; a path with a folder is mapped as ResolveStoredPath does. "" for an
 // empty name or one that cannot be formed, and for a file reached through a folder linked
 // out of the company folder: `refusal` (when given) then says so, naming the file, for a
-// read or, with `forWrite`, a write.
+// read or, with `forWrite`, a write. A write (and every question about the file a write
+// asks) takes the file where the name puts it, never the company folder's file of the same
+// name in place of one missing there (CompanyFileOfStoredName); a name of no folder of this
+// machine is refused for a write.
 String LifoInputsPath(const String& stored, String* refusal = nullptr, bool forWrite = false);
+// Whether the file is there where the name puts it (as a write takes it), or may be: a
+// folder on its way cannot be listed. The answer every question about the named file is
+// asked on (replace it? close from it? take it back?), never the company folder's file a
+// read takes in place of a missing one.
+bool LifoInputsFileThereAsNamed(const String& stored);
+// The company folder's file a read of `stored` takes in place of the file the name puts
+// elsewhere, which is not there (ResolveStoredPath's fall-back for a company folder moved
+// from where the name puts it); "" when a read takes the named file, or none.
+String InputsFileReadInPlaceOf(const String& stored);
 // The name CurrentInputsFile (and so the setup file) keeps for an inputs file chosen at
 // `path`, whoever chose or wrote it: a file of the open company's folder by its bare name,
 // any other by its path (StoredPathInFolder), so that a copied or moved company folder
@@ -87,8 +99,8 @@ String LifoInputsFileNameForLabel(const String& folder, const String& label);
 // + .prn (12/31/2024 → inputs12_31_2024.prn, 2024 → inputs2024.prn).
 String PeriodInputsFileName(const String& folder, const String& label);
 
-// Two stored names of the one inputs file (company folders know no case; a name without a
-// folder is a file of the company folder).
+// Two stored names of the one inputs file, each where its name puts it (company folders
+// know no case; a name without a folder is a file of the company folder).
 bool SameInputsFile(const String& a, const String& b);
 // The closed period whose inputs file `path` names (its archive "act12_23.prn" or its own
 // "inputs12_31_2023.prn"), or 0 when it names none.

@@ -39,6 +39,36 @@ void RememberFolderOfFile(const String& companyFolder, const String& path, const
   if (!key.empty() && !identity.empty()) g.FoldersOfFilesSeen[key] = identity;
 }
 
+// Whether the folder held is the one remembered: the same "<device>:<inode>", or, for one the
+// setup file keeps (":<inode>", its device number not kept, which a share may be given anew
+// at each mount), the same inode.
+bool IsFolderRemembered(const String& remembered, const HeldFolder& held) {
+  const String identity = held.Identity();
+  if (remembered == identity) return true;
+  if (remembered.empty() || remembered[0] != ':') return false;
+  const size_t colon = identity.find(':');
+  return colon != String::npos && identity.substr(colon) == remembered;
+}
+
+// Why the folder of `path` is not the one remembered, naming it, for a write or a read.
+String FolderNoLongerItText(const String& path, bool read) {
+  return "the folder " + ParentPath(path) +
+         " is not the folder the file was read from or last saved in: another user or program moved or renamed "
+         "a folder there since, so " + String(read ? "nothing is read from it" : "nothing is written into it") +
+         " (load the file again to work with the folder now at that name)";
+}
+
+// The folder of the company file `path` opened as a change of the company reaches it, when it
+// is another than the company folder itself; false otherwise (not opened, or the company
+// folder, which the company's own stamp guards).
+bool OpenOutsideFolderOfFile(const String& companyFolder, const String& path, HeldFolder& held) {
+  const String native = ToNativePath(path);
+  HeldFolder company;
+  company.OpenNamed(companyFolder);
+  if (OpenFolderOfCompanyFile(companyFolder, company, native, held).reach != HeldFolder::Reach::kOpened) return false;
+  return company.Identity().empty() || held.Identity() != company.Identity();
+}
+
 }  // namespace
 
 String OutsideFolderRefusal(const String& companyFolder, const String& path) {
@@ -81,7 +111,16 @@ std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String
     if (!why.empty()) RaiseError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path + ": " + why);
     RaiseError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + path);
   }
-  // The folder reached is the one a save of the file writes in, whether the file is there or not.
+  // The folder reached is the one a save of the file writes in, whether the file is there or
+  // not; one another than the folder remembered for it (by this process or the setup file) is
+  // not read.
+  if (company.Identity().empty() || held.Identity() != company.Identity()) {
+    const auto seen = g.FoldersOfFilesSeen.find(FolderKeyOfFile(companyFolder, path));
+    if (seen != g.FoldersOfFilesSeen.end() && !IsFolderRemembered(seen->second, held)) {
+      RaiseError(kErrPathFileAccess,
+                 ErrorText(kErrPathFileAccess) + ": " + path + " is not read: " + FolderNoLongerItText(path, true));
+    }
+  }
   RememberFolderOfFile(companyFolder, path, held);
   const String name = held.FindNoCase(BaseName(native));
   if (name.empty()) RaiseError(kErrFileNotFound, ErrorText(kErrFileNotFound) + ": " + path);
@@ -101,7 +140,9 @@ void RememberFolderOfCompanyFile(const String& companyFolder, const String& path
     HeldFolder company;
     company.OpenNamed(companyFolder);
     HeldFolder held;
-    if (OpenFolderOfCompanyFile(companyFolder, company, native, held).reach == HeldFolder::Reach::kOpened) {
+    // A folder remembered otherwise stays remembered: the save refuses the one now there.
+    if (OpenFolderOfCompanyFile(companyFolder, company, native, held).reach == HeldFolder::Reach::kOpened &&
+        g.FoldersOfFilesSeen.count(FolderKeyOfFile(companyFolder, path)) == 0) {
       RememberFolderOfFile(companyFolder, path, held);
     }
   } catch (const std::exception&) {
@@ -111,14 +152,54 @@ void RememberFolderOfCompanyFile(const String& companyFolder, const String& path
 
 String FolderOfFileMoved(const String& companyFolder, const String& path, const HeldFolder& held) {
   const auto seen = g.FoldersOfFilesSeen.find(FolderKeyOfFile(companyFolder, path));
-  if (seen != g.FoldersOfFilesSeen.end() && seen->second != held.Identity()) {
-    return "the folder " + ParentPath(path) +
-           " is not the folder the file was read from or last saved in: another user or program moved or renamed "
-           "a folder there since, so nothing is written into it (load the file again to work with the folder now "
-           "at that name)";
-  }
+  if (seen != g.FoldersOfFilesSeen.end() && !IsFolderRemembered(seen->second, held))
+    return FolderNoLongerItText(path, false);
   RememberFolderOfFile(companyFolder, path, held);
   return String();
+}
+
+String FolderOfCompanyFileNoLongerIt(const String& companyFolder, const String& path) {
+  try {
+    const auto seen = g.FoldersOfFilesSeen.find(FolderKeyOfFile(companyFolder, path));
+    if (seen == g.FoldersOfFilesSeen.end()) return String();
+    HeldFolder held;
+    if (!OpenOutsideFolderOfFile(companyFolder, path, held)) return String();
+    return IsFolderRemembered(seen->second, held) ? String() : FolderNoLongerItText(path, true);
+  } catch (const std::exception&) {
+    return String();  // not opened: the read or the write opens it itself, or refuses
+  }
+}
+
+String FolderOfCompanyFileToKeep(const String& companyFolder, const String& path) {
+  try {
+    const String key = FolderKeyOfFile(companyFolder, path);
+    if (key.empty()) return String();
+    HeldFolder held;
+    if (!OpenOutsideFolderOfFile(companyFolder, path, held)) return String();
+    const auto seen = g.FoldersOfFilesSeen.find(key);
+    const String identity = seen != g.FoldersOfFilesSeen.end() ? seen->second : held.Identity();
+    const size_t colon = identity.find(':');
+    return colon == String::npos ? String() : identity.substr(colon + 1);
+  } catch (const std::exception&) {
+    return String();
+  }
+}
+
+void RememberKeptFolderOfCompanyFile(const String& companyFolder, const String& path, const String& inode) {
+  const String key = FolderKeyOfFile(companyFolder, path);
+  if (key.empty() || inode.empty()) return;
+  // This process's own sight of the same folder (its device too) stays.
+  const auto seen = g.FoldersOfFilesSeen.find(key);
+  if (seen != g.FoldersOfFilesSeen.end()) {
+    const size_t colon = seen->second.find(':');
+    if (colon != String::npos && seen->second.substr(colon + 1) == inode) return;
+  }
+  g.FoldersOfFilesSeen[key] = ":" + inode;
+}
+
+void TakeFolderNowAtItsName(const String& companyFolder, const String& path) {
+  const String key = FolderKeyOfFile(companyFolder, path);
+  if (!key.empty()) g.FoldersOfFilesSeen.erase(key);
 }
 
 AnsweredFolder::AnsweredFolder(const String& companyFolder, const String& path) {

@@ -42,12 +42,14 @@ FolderOfFile OpenFolderOfCompanyFile(const String& companyFolder, const HeldFold
 // copies and writes it. Raises BasicError naming the file and why: the folder refused (a link,
 // a folder that may not be passed), the name not found (53, or why it could not be looked
 // for), a link at the name refused (75, saying whose and why), not a regular file, too
-// large. The folder read from is remembered for the save (FolderOfFileMoved), the file found
-// there or not.
+// large, or the folder now at the name of its folder not the one remembered for it (75,
+// FolderOfCompanyFileNoLongerIt). The folder read from is remembered for the save
+// (FolderOfFileMoved), the file found there or not.
 std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String& path, std::size_t maxBytes);
 // A read that finds no file at `path` (not there, so not read) remembers for the save the
 // folder it would have read it in, opened as ReadCompanyFileInItsFolder opens it, when that
-// folder is there: a save of the file named then writes only into that folder.
+// folder is there and none is remembered for its name: a save of the file named then writes
+// only into that folder.
 void RememberFolderOfCompanyFile(const String& companyFolder, const String& path);
 
 // A change of the company in `companyFolder` writes a file of another folder only into the
@@ -59,6 +61,24 @@ void RememberFolderOfCompanyFile(const String& companyFolder, const String& path
 // meanwhile, and what lies there may be any folder of the user's. A folder that passes is
 // remembered as the one written in.
 String FolderOfFileMoved(const String& companyFolder, const String& path, const HeldFolder& held);
+// Why the folder now at the name of the folder of the company file `path` is not the one
+// remembered for it (by this process, or by the setup file: RememberKeptFolderOfCompanyFile),
+// naming it, as a read says it; "" when it is, when none is remembered, when it is the
+// company folder, and when it cannot be opened now (the read opens it itself, or refuses).
+// Nothing is remembered by asking.
+String FolderOfCompanyFileNoLongerIt(const String& companyFolder, const String& path);
+// What the setup file keeps of the folder of the company file `path` beside its name (the
+// folder's inode, as the text of a number): the folder remembered for it, or the one now at
+// its name when none is; "" for a file of the company folder and one whose folder cannot be
+// opened.
+String FolderOfCompanyFileToKeep(const String& companyFolder, const String& path);
+// The folder the setup file keeps for the company file `path` (its inode, as
+// FolderOfCompanyFileToKeep gives it) is remembered for it, as a read or a write of this
+// process remembers one, unless this process remembers that folder already.
+void RememberKeptFolderOfCompanyFile(const String& companyFolder, const String& path, const String& inode);
+// The user chose the file `path` in a load dialog: the folder now at the name of its folder
+// is the one its read remembers, whatever folder was remembered for that name before.
+void TakeFolderNowAtItsName(const String& companyFolder, const String& path);
 // A save dialog's answer `path`, a file the company in `companyFolder` is to name, held for
 // that one save: the folder now at its name, opened as OpenFolderOfCompanyFile opens it,
 // stands for the folder the save writes in when this process remembers none for it, so that

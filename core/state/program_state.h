@@ -75,6 +75,9 @@ struct ProgramState {
   Integer LegalSizePaper = 0;
   Integer YearsOptionOff = 0;
   String CurrentInputsFile;            // full path of the current LIFO inputs file
+  // The current inputs file as the company's setup file names it, as this process last read
+  // it or saved it with its inputs file: the one again when Screen 3 is left without a save.
+  String CurrentInputsFileInSetup;
   Integer CompanyLoaded = 0;           // 1 once a company has been read; never cleared
 
   // ---- Period table ----

@@ -81,6 +81,12 @@ bool PoolRowNumber(const WorkbookGrid& grid, Long row) {
 
 }  // namespace
 
+String InputsFileOfSaveAnswer(const String& answer) {
+  const String name = BaseName(answer);
+  if (name.empty() || name.find('.') != String::npos) return answer;
+  return answer + ".prn";
+}
+
 String InputsFileFolder() {
   const String& f = g.CurrentInputsFile;
   const size_t last = f.find_last_of("\\/");
@@ -97,11 +103,12 @@ SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir)
   dialog.Filter = kLifoInputsFilter;
   dialog.FileName = ProposedInputsFile(false);
   if (!RunDialog(dialog, 2)) return SaveStepResult::kCancelled;
-  AnsweredFolder answered(g.DiskDriveDefault, dialog.FileName);
-  if (!FolderAnsweredMayBeWritten(answered, dialog.FileName)) return SaveStepResult::kFailed;
-  if (!ConfirmInputsOverwrite(dialog.FileName)) return SaveStepResult::kCancelled;
+  const String chosen = InputsFileOfSaveAnswer(dialog.FileName);
+  AnsweredFolder answered(g.DiskDriveDefault, chosen);
+  if (!FolderAnsweredMayBeWritten(answered, chosen)) return SaveStepResult::kFailed;
+  if (!ConfirmInputsOverwrite(chosen)) return SaveStepResult::kCancelled;
   // The inputs file and the setup file that names it: both saved, or neither.
-  if (!SaveLifoInputsFileAndSetup(dialog.FileName).ok) return SaveStepResult::kFailed;
+  if (!SaveLifoInputsFileAndSetup(chosen).ok) return SaveStepResult::kFailed;
   answered.Keep();
   g.DataModified = 0;
   return SaveStepResult::kSaved;
@@ -183,12 +190,13 @@ SaveStepResult SaveInputsFileAs(WorkbookGrid& grid, FileDialog& dialog, Screen3S
   dialog.Filter = kLifoInputsFilter;
   dialog.FileName = ProposedInputsFile(false);
   if (!RunDialog(dialog, 2)) return SaveStepResult::kCancelled;
-  AnsweredFolder answered(g.DiskDriveDefault, dialog.FileName);
-  if (!FolderAnsweredMayBeWritten(answered, dialog.FileName)) return SaveStepResult::kFailed;
-  if (!ConfirmInputsOverwrite(dialog.FileName)) return SaveStepResult::kCancelled;
+  const String chosen = InputsFileOfSaveAnswer(dialog.FileName);
+  AnsweredFolder answered(g.DiskDriveDefault, chosen);
+  if (!FolderAnsweredMayBeWritten(answered, chosen)) return SaveStepResult::kFailed;
+  if (!ConfirmInputsOverwrite(chosen)) return SaveStepResult::kCancelled;
   // The file saved becomes the period's inputs file: the setup file names it in the same
   // change, so that every later road reads it, after a restart too.
-  if (!SaveLifoInputsFileAndSetup(dialog.FileName).ok) return SaveStepResult::kFailed;
+  if (!SaveLifoInputsFileAndSetup(chosen).ok) return SaveStepResult::kFailed;
   answered.Keep();
   grid.SetTextRC(3, 2, "DATA FILE NAME:" + g.CurrentInputsFile);
   grid.ClearPendingRecalc();
@@ -218,7 +226,7 @@ bool ChooseDifferentInputsFile(FileDialog& dialog) {
   // it is saved (SaveLifoInputsFileAndSetup, by every save of the screen), as a file chosen
   // when the screen opens: only looked at, with the screen left without saving, the setup
   // file is not written.
-  g.CurrentInputsFile = StoredInputsFileName(dialog.FileName);
+  TakeInputsFileChosen(dialog.FileName);
   // The file is chosen: the reload reads it without showing the dialog again.
   g.DataModified = 1;
   return true;

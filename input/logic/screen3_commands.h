@@ -16,6 +16,9 @@ inline constexpr const char* kSaveInputsTitle = "SAVE LIFO CURRENT DATA FILE";
 
 enum class SaveStepResult { kSaved, kCancelled, kFailed };
 
+// The file a save dialog's answer names: a name typed without an extension ("y") is a
+// LIFO inputs file, "y.prn", as the dialog's filter offers; any other answer as it stands.
+String InputsFileOfSaveAnswer(const String& answer);
 // The folder of the current inputs file: its text up to and including the last separator
 // ("\" or "/"); the company folder (DiskDriveDefault) for a name without a folder.
 String InputsFileFolder();

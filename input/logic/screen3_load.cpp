@@ -9,6 +9,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/files/outside_folder.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
 #include "core/startup/sysinfo.h"
@@ -50,13 +51,52 @@ void Protect(WorkbookGrid& grid, Long row1, Long col1, Long row2, Long col2, boo
 
 String NextPeriodInputsFile() { return PeriodInputsFileName(g.DiskDriveDefault, Label(g.PeriodsClosed + 1)); }
 
+namespace {
+
+// Why the current inputs file cannot be loaded as it is named ("" when it can, or when it
+// names none): not there where its name puts it (the company folder's file of the same
+// name, which a read of a moved company folder takes, is not taken in its place), or the
+// folder now at the name of its folder is not the one it was read from or last saved in.
+String CurrentInputsFileNotLoadable() {
+  const String current = Trim(g.CurrentInputsFile);
+  if (current.empty() || current.find("*.") != String::npos) return String();
+  if (!LifoInputsFileThereAsNamed(current)) {
+    String why = "does not exist";
+    if (const String instead = InputsFileReadInPlaceOf(current); !instead.empty())
+      why += " (the company folder holds " + instead + " under the same name, which is not taken in its place)";
+    return why;
+  }
+  const String moved = FolderOfCompanyFileNoLongerIt(g.DiskDriveDefault, LifoInputsPath(current, nullptr, true));
+  return moved.empty() ? String() : "is not read: " + moved;
+}
+
+}  // namespace
+
 String ProposedInputsFile(bool toLoad) {
   const String& current = g.CurrentInputsFile;
   if (Trim(current).empty() || current.find("*.") != String::npos || ClosedPeriodOfInputsFile(current) != 0 ||
-      (toLoad && !LifoInputsFileExists(current))) {
+      (toLoad && !CurrentInputsFileNotLoadable().empty())) {
     return NextPeriodInputsFile();
   }
   return current;
+}
+
+String CurrentInputsFileNotLoadedText() {
+  const String why = CurrentInputsFileNotLoadable();
+  // The period under way's own file, chosen and not saved yet, is a new file, not a lost one.
+  if (why.empty() || (SameInputsFile(g.CurrentInputsFile, NextPeriodInputsFile()) &&
+                      !LifoInputsFileThereAsNamed(g.CurrentInputsFile))) {
+    return String();
+  }
+  return "The LIFO inputs file " + Trim(g.CurrentInputsFile) + ", the company's current inputs file, " + why + "." +
+         kParagraph + "The load dialog proposes " + ProposedInputsFile(true) +
+         " instead: choose the file to load. Nothing is changed until a file is saved.";
+}
+
+void TakeInputsFileChosen(const String& answer) {
+  g.CurrentInputsFile = StoredInputsFileName(answer);
+  // The user chose it: the folder now at the name of its folder is the one it is read from.
+  TakeFolderNowAtItsName(g.DiskDriveDefault, LifoInputsPath(g.CurrentInputsFile, nullptr, true));
 }
 
 bool ConfirmInputsOverwrite(const String& path) {
@@ -100,9 +140,14 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
     if (!Trim(remembered).empty()) g.CurrentInputsFile = remembered;
 
     CurrentDirectoryGuard directory;
-    const bool exists = LifoInputsFileExists(g.CurrentInputsFile);
+    const bool exists = LifoInputsFileThereAsNamed(g.CurrentInputsFile);
+    const bool loadable = exists && CurrentInputsFileNotLoadable().empty();
     const bool chosenNewOwnFile = !exists && SameInputsFile(g.CurrentInputsFile, NextPeriodInputsFile());
-    if (Trim(g.CurrentInputsFile).empty() || (!exists && !chosenNewOwnFile) || g.DataModified == 0) {
+    if (Trim(g.CurrentInputsFile).empty() || (!loadable && !chosenNewOwnFile) || g.DataModified == 0) {
+      // The current inputs file gone, or its folder another: the user is told, and which
+      // file the dialog proposes instead.
+      if (const String told = CurrentInputsFileNotLoadedText(); !told.empty())
+        MsgBox(told, vbOKOnly + vbExclamation, kLoadTitle);
       dialog.DlgTitle = kLoadTitle;
       dialog.FileName = ProposedInputsFile(true);
       dialog.InitialDir = g.DiskDriveDefault;
@@ -114,12 +159,12 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
         MakeProgramFolderCurrent();
         return Screen3LoadStatus::kCancelled;
       }
-      g.CurrentInputsFile = StoredInputsFileName(dialog.FileName);
+      TakeInputsFileChosen(dialog.FileName);
     }
     // The period under way's own file, not saved yet: its inputs start from the last
     // closed period's figures, seeded above.
     const bool newOwnFile = SameInputsFile(g.CurrentInputsFile, NextPeriodInputsFile()) &&
-                            !LifoInputsFileExists(g.CurrentInputsFile);
+                            !LifoInputsFileThereAsNamed(g.CurrentInputsFile);
     if (g.CurrentInputsFile.find("*.") == String::npos && !newOwnFile) {
       // A damaged inputs file was reported by the reader; the screen does not open on
       // inputs that are not the file's. A missing one the reader signals by its beeps.
@@ -148,6 +193,15 @@ Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& his
 }
 
 void ForgetUnsavedInputsFile(const String& namedAtLoad) {
+  // The file the setup file names, whatever was chosen on the screen since.
+  if (!Trim(g.CurrentInputsFileInSetup).empty()) {
+    if (g.CurrentInputsFile != g.CurrentInputsFileInSetup) {
+      LogTrace(" frmScreen3 left without a save: the current inputs file is " + g.CurrentInputsFileInSetup +
+               " again, not " + g.CurrentInputsFile);
+    }
+    g.CurrentInputsFile = g.CurrentInputsFileInSetup;
+    return;
+  }
   if (Trim(g.CurrentInputsFile).empty() || LifoInputsFileExists(g.CurrentInputsFile)) return;
   LogTrace(" frmScreen3 left: " + g.CurrentInputsFile + " was never saved; the current inputs file is " +
            namedAtLoad + " again");

@@ -26,8 +26,16 @@ inline constexpr const char* kLifoInputsFilter = "LIFO Input Data(.prn)|*.prn|AL
 // The period under way's own inputs file in the company folder ("inputs12_31_2024.prn").
 String NextPeriodInputsFile();
 // The inputs file the load (`toLoad`) and save prompts propose: the current one, unless it
-// is none, a closed period's or, to load, not there; then the period under way's own.
+// is none, a closed period's or, to load, not there where its name puts it or in a folder
+// that is no longer the one it was read from or saved in; then the period under way's own.
 String ProposedInputsFile(bool toLoad);
+// What the load tells before its dialog when the current inputs file cannot be loaded as
+// named (gone, or its folder another): which file that is, why, and which file the dialog
+// proposes instead; "" when it can (or it is the period under way's own file, not saved yet).
+String CurrentInputsFileNotLoadedText();
+// A load dialog's answer becomes the current inputs file (by the name the setup file would
+// keep), and the folder now at the name of its folder the one it is read from.
+void TakeInputsFileChosen(const String& answer);
 // Whether the inputs may be written to `path`: yes when InputsReplaceQuestion
 // (core/files/lifo_inputs.h) asks nothing, otherwise when the user answers Yes to it.
 bool ConfirmInputsOverwrite(const String& path);
@@ -52,11 +60,12 @@ void SeedInputsFromLastClosedPeriod(PoolHistoryCache& history);
 Screen3LoadStatus PrepareScreen3Inputs(FileDialog& dialog, PoolHistoryCache& history,
                                        IndexesAsWritten* asWritten = nullptr,
                                        std::map<Integer, std::vector<Double>>* withoutLine = nullptr);
-// Screen 3 left: the inputs file its load chose and nothing saved (the period under way's
-// own file, not written yet) is not the company's current file, which every later write
-// of the setup file would name; `namedAtLoad`, the current file before the load, is
-// current again. A current file that exists (loaded, saved, chosen by Load Different
-// File or made current by a close) stays.
+// Screen 3 left (any way out but its own reload): a visit that saved nothing changes
+// nothing. The current inputs file is again the one the setup file names
+// (CurrentInputsFileInSetup: as read, or as a save or a close of the visit left it), not a
+// file only chosen and looked at. When no setup file named one, a file the load chose and
+// never saved (the period under way's own file, not written yet) is forgotten and
+// `namedAtLoad`, the current file before the load, is current again.
 void ForgetUnsavedInputsFile(const String& namedAtLoad);
 
 // Lays out and fills the sheet for the shown pools (asking once about new pools, stopping

@@ -672,8 +672,21 @@ String ResolveExistingPath(const String& path) {
 
 String WritablePath(const String& path) { return FromNative(FileForWrite(path).string()); }
 
+String StoredPathAsNamed(const String& stored, const String& companyFolder) {
+  if (stored.empty()) return String();
+  // A bare name, or a relative path with a folder, from the company folder; an absolute one
+  // as it stands.
+  const bool relative = !IsAbsoluteStoredPath(stored);
+  const Resolved named = Resolve(relative && !companyFolder.empty() ? JoinPath(companyFolder, stored) : stored);
+  return named.mappable ? named.display : String();
+}
+
 String CompanyFileOfStoredName(const String& stored, const String& companyFolder, bool forWrite) {
-  const String path = ResolveStoredPath(stored, companyFolder);
+  const String path = forWrite ? StoredPathAsNamed(stored, companyFolder) : ResolveStoredPath(stored, companyFolder);
+  if (forWrite && path.empty() && !stored.empty()) {
+    throw BasicError(kErrPathNotFound, ErrorText(kErrPathNotFound) + ": " + stored +
+                                           " names no folder of this machine, so nothing is written to it");
+  }
   if (!path.empty()) RefuseFolderLinksOutOf(companyFolder, path, forWrite);
   return path;
 }

@@ -80,10 +80,19 @@ bool IsBareStoredName(const String& stored);
 // (where a new file would go) or it could not be looked for (LookupRefusal); otherwise the
 // base name in companyFolder. "" only when nothing can be formed.
 String ResolveStoredPath(const String& stored, const String& companyFolder);
-// A company file named by a stored name, for a read (`forWrite` false) or a write: where
-// ResolveStoredPath puts it, refused (raises 75 naming it) when a folder on its way below
-// the company folder is a link out of it (RefuseFolderLinksOutOf). "" when nothing can be
-// formed. The one call for every file a company file names.
+// Where a stored path puts its file, whether it is there or not: a bare name or a relative
+// path from companyFolder, an absolute one as it stands (mapped, with the spelling on disk of
+// what exists). Never the company folder's file of the same base name in place of a file
+// missing where the path puts it. "" when it cannot be mapped (a drive or share without
+// registration).
+String StoredPathAsNamed(const String& stored, const String& companyFolder);
+// A company file named by a stored name, for a read (`forWrite` false) or a write, refused
+// (raises 75 naming it) when a folder on its way below the company folder is a link out of
+// it (RefuseFolderLinksOutOf). A read takes it where ResolveStoredPath puts it (the company
+// folder's file of its base name serves the read of a company folder moved from where the
+// name puts it); a write goes where the name puts it (StoredPathAsNamed), never to another
+// file, and one that names no folder of this machine is refused (raises 76 naming it). ""
+// when nothing can be formed. The one call for every file a company file names.
 String CompanyFileOfStoredName(const String& stored, const String& companyFolder, bool forWrite);
 // The same file or folder: as the disk has them where both exist (links followed, hard
 // links and other spellings alike), else by the whole path without regard to case or

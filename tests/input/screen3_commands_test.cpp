@@ -18,6 +18,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/gridio/workbook_io.h"
 #include "tests/support/other_user.h"
+#include "tests/support/folder_beside.h"
 
 namespace tw::input_test {
 namespace {
@@ -135,6 +136,68 @@ TEST_F(Screen3CommandsTest, SaveFileAsUpdatesTheTitleCell) {
   EXPECT_TRUE(Exists("other.prn"));
 }
 
+// Every road of Screen 3 that saves its inputs, answered with a new file of a folder outside
+// the company named as a file of the company (the period under way's own inputs file, a
+// closed period's archive): the outside file gets the figures typed, the company's own file
+// of that name stays byte for byte, nothing asks whether to replace a file, and the setup
+// file names the outside file.
+TEST_F(Screen3CommandsTest, EverySaveRoadWritesANewOutsideFileNamedAsACompanyFile) {
+  namespace fs = std::filesystem;
+  const test_support::FolderBeside office(folder_);
+  const struct Road {
+    const char* name;
+    bool dialog;  // answered with the outside file (else the screen's file is named so)
+    std::function<bool()> saves;
+  } roads[] = {
+      {"Save File", false, [this] { return SaveInputsFileIfChanged(session_); }},
+      {"Save File As", true, [this] { return SaveInputsFileAs(grid_, dialog_, session_) == SaveStepResult::kSaved; }},
+      {"Exit and Save", true,
+       [this] { return SaveCurrentDataFile(dialog_, g.DiskDriveDefault) == SaveStepResult::kSaved; }},
+      {"Close Year's save", true,
+       [this] {
+         dialogs_.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbNo);
+         return CloseYearCommand(dialog_, true) == CloseYearResult::kDeclined;
+       }},
+  };
+  for (const char* name : {"inputs12_31_2009.prn", "act12_08.prn"}) {
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(road.name) + " " + name);
+      Load(1);
+      WriteBytes(name, "the company's own\r\n");
+      fs::remove_all(office.path);
+      fs::create_directories(office.path);
+      const String outside = (office.path / name).string();
+      if (road.dialog) {
+        dialogs_.ExpectSaveFile(kSaveInputsTitle, outside);
+      } else {
+        g.CurrentInputsFile = outside;
+      }
+      Type(7, 4, "1800000");
+      EXPECT_TRUE(road.saves());
+      dialogs_.Verify();
+      EXPECT_NE(ReadFileBytes(outside).find("1,800,000"), std::string::npos);
+      EXPECT_EQ(Bytes(name), "the company's own\r\n");
+      EXPECT_NE(Bytes("coinfow.dat").find("LAST CURRENT DATA FILE SAVED:     " + outside + "\r\n"), std::string::npos);
+      EXPECT_EQ(g.CurrentInputsFile, outside);
+      for (const ShownDialog& shown : dialogs_.Shown()) EXPECT_NE(shown.title, kReplaceInputsTitle) << shown.text;
+    }
+  }
+}
+
+// A name typed without an extension is saved as a LIFO inputs file of that name.
+TEST_F(Screen3CommandsTest, ANameTypedWithoutAnExtensionIsSavedAsAnInputsFile) {
+  Load(1);
+  Type(7, 4, "1500");
+  dialogs_.ExpectSaveFile(kSaveInputsTitle, Folder() + "y");
+  ASSERT_EQ(SaveInputsFileAs(grid_, dialog_, session_), SaveStepResult::kSaved);
+  EXPECT_EQ(g.CurrentInputsFile, "y.prn");
+  EXPECT_TRUE(Exists("y.prn"));
+  EXPECT_FALSE(Exists("y"));
+  EXPECT_EQ(InputsFileOfSaveAnswer("C:\\DATA\\y.prn"), "C:\\DATA\\y.prn");
+  EXPECT_EQ(InputsFileOfSaveAnswer("/data/v1.2/y"), "/data/v1.2/y.prn");
+  EXPECT_EQ(InputsFileOfSaveAnswer("y.txt"), "y.txt");
+}
+
 // The save dialog answers a file in a folder never read from; while the replace question
 // stands, `during` runs, and the question is answered Yes.
 class AnswerThenAct : public DialogService {
@@ -216,13 +279,7 @@ TEST_F(Screen3CommandsTest, AFolderRenamedIntoTheAnsweredFoldersPlaceGetsNothing
 TEST_F(Screen3CommandsTest, AFolderSwappedSinceTheReadGetsNothingWrittenByAnySaveRoad) {
   if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs the tests to run as root";
   namespace fs = std::filesystem;
-  struct Office {
-    fs::path path;
-    ~Office() {
-      std::error_code ignored;
-      fs::remove_all(path, ignored);
-    }
-  } office{folder_.parent_path() / (folder_.filename().string() + "_office")};
+  const test_support::FolderBeside office(folder_);
   const fs::path d1 = office.path / "d1";
   const struct Road {
     const char* name;
@@ -257,8 +314,9 @@ TEST_F(Screen3CommandsTest, AFolderSwappedSinceTheReadGetsNothingWrittenByAnySav
     test_support::WriteTextFile(d1 / "v.prn", officeFile);
     test_support::WriteTextFile(office.path / "mine" / "v.prn", "the user's own v\r\n");
     test_support::WriteTextFile(office.path / "mine" / "new.prn", "the user's own new\r\n");
-    // The screen reads d1/v.prn, and the user types an entry.
-    g.CurrentInputsFile = (d1 / "v.prn").string();
+    // The screen reads d1/v.prn, chosen by the user (d1 made anew for each road), and the
+    // user types an entry.
+    TakeInputsFileChosen((d1 / "v.prn").string());
     g.DataModified = 1;  // the file chosen, read without the load dialog
     WorkbookGrid grid;
     Screen3Session session;

@@ -10,6 +10,7 @@
 #include "input_test_support.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/textfile.h"
+#include "tests/support/folder_beside.h"
 
 namespace tw::input_test {
 namespace {
@@ -136,10 +137,78 @@ TEST_F(Screen3LoadTest, FromTheIpicReportsTheFileIsTakenWithoutADialogOnlyWhenIt
 
   g.CurrentInputsFile = Folder() + "gone.prn";
   g.DataModified = 1;
+  dialogs_.ExpectMsgBox("LOAD LIFO DATA FILE",
+                        TextMatch::Contains(Folder() + "gone.prn, the company's current inputs file, does not exist."),
+                        vbOK);
   dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "ipic.prn");
   EXPECT_EQ(PrepareScreen3Inputs(dialog_, history_), Screen3LoadStatus::kLoaded);
   // A remembered file that is gone: the next period's own file is proposed.
   EXPECT_EQ(dialogs_.Shown().back().fileRequest.fileName, PeriodInputsFileName(Folder(), "12/31/2010"));
+}
+
+// The current inputs file the setup file names, kept in a folder outside the company, is
+// gone after a restart (renamed away, or the company folder holds a file of its name only).
+// Screen 3's load says so and which file its dialog proposes instead; a visit that saves
+// nothing leaves the setup's file current, and the close still names it and refuses, before
+// any question about closing from it.
+TEST_F(Screen3LoadTest, ACurrentInputsFileGoneIsToldAndAVisitThatSavesNothingChangesNothing) {
+  namespace fs = std::filesystem;
+  const test_support::FolderBeside office(folder_);
+  fs::create_directories(office.path);
+  WriteInputs("current.prn", {{1, {1400, 1.1}}, {2, {2400, 1.1}}});
+  const String own = PeriodInputsFileName(String(), "12/31/2010");
+  for (const char* name : {"o2.prn", "current.prn"}) {
+    SCOPED_TRACE(name);
+    const String outside = (office.path / name).string();
+    SetInputs({{1, {1900000, 1.1}}, {2, {2400, 1.1}}});
+    ASSERT_TRUE(SaveLifoInputsFileAndSetup(outside).ok);
+    fs::remove(outside);
+    // The program starts again.
+    const String folder = Folder();
+    ResetSharedState();
+    g.WherePath = g.DiskDriveDefault = folder;
+    g.WhereFile = folder + "coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "test";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    ASSERT_EQ(g.CurrentInputsFile, outside);
+    const std::string setup = Bytes("coinfow.dat");
+    const size_t first = dialogs_.Shown().size();
+
+    const String instead = String(name) == "current.prn"
+                               ? " (the company folder holds " + Folder() + "current.prn under the same name"
+                               : String();
+    dialogs_.ExpectMsgBox("LOAD LIFO DATA FILE",
+                          TextMatch::Contains(outside + ", the company's current inputs file, does not exist" +
+                                              instead),
+                          vbOK);
+    dialogs_.ExpectOpenFile("LOAD LIFO DATA FILE", Folder() + "current.prn");
+    g.DataModified = 0;
+    ASSERT_EQ(PrepareScreen3Inputs(dialog_, history_), Screen3LoadStatus::kLoaded);
+    EXPECT_NE(dialogs_.Shown()[first].text.find("The load dialog proposes " + Folder() + own + " instead"),
+              String::npos)
+        << dialogs_.Shown()[first].text;
+    EXPECT_EQ(dialogs_.Shown().back().fileRequest.fileName, Folder() + own);
+    EXPECT_EQ(g.CurrentInputsFile, "current.prn");
+    EXPECT_EQ(g.InputFifo(1), 1400);
+    // Left without a save (Exit and Don't Save with nothing typed).
+    ForgetUnsavedInputsFile(outside);
+    EXPECT_EQ(g.CurrentInputsFile, outside);
+    EXPECT_EQ(Bytes("coinfow.dat"), setup);
+
+    // The close names the file that is gone, and asks nothing.
+    dialogs_.ExpectMsgBox("CLOSE PERIOD END",
+                          TextMatch::Contains("The LIFO inputs file " + outside + " does not exist, so the"), vbOK);
+    ClosePeriod();
+    EXPECT_EQ(g.PeriodsClosed, 2);
+    if (!instead.empty()) {
+      EXPECT_NE(dialogs_.Shown().back().text.find("The company folder holds " + Folder() +
+                                                   "current.prn under the same name, which is not taken in its place"),
+                String::npos)
+          << dialogs_.Shown().back().text;
+    }
+    dialogs_.Verify();
+    EXPECT_EQ(Bytes("coinfow.dat"), setup);
+  }
 }
 
 // The load and save prompts propose the period under way's own inputs file, never the

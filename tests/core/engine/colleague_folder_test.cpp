@@ -382,6 +382,19 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
       for (Integer p = 1; p <= g.PoolCount; ++p) g.InputFifo(p) = 1000.0 * p + 7;
       (void)(road.saveAs ? SaveLifoInputsFileAndSetup((d1 / road.file).string()) : WriteLifoInputsFile());
     };
+    // The company's files as the save of v.prn left them, its setup file naming d1 as it is now
+    // (a folder made anew at d1 is another folder, which no save writes into).
+    const auto namingD1 = [&d1](std::map<String, std::string> files) {
+      std::string& setup = files.at("coinfow.dat");
+      const std::string key = "LAST CURRENT DATA FILE FOLDER:     inode ";
+      const size_t at = setup.find(key);
+      if (at != std::string::npos) {
+        const String identity = FolderIdentity(d1.string());
+        setup.replace(at + key.size(), setup.find("\r\n", at) - at - key.size(),
+                      identity.substr(identity.find(':') + 1));
+      }
+      return files;
+    };
     const auto put = [&] {
       for (const char* gone : {"d1.old", "d1.copy"}) stdfs::remove_all(shared / gone);
       for (const auto& entry : stdfs::directory_iterator(shared)) {
@@ -389,7 +402,7 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
       }
       stdfs::remove_all(folder_ / "elsewhere" / "d1");
       stdfs::create_directories(d1);
-      test_support::RestoreFolder(company_, before);
+      test_support::RestoreFolder(company_, namingD1(before));
       test_support::RestoreFolder(d1, old);
     };
     put();
@@ -445,8 +458,9 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
           EXPECT_TRUE(kept.ok) << kept.message;
           EXPECT_FALSE(names && std::string(fates[f].what) == "put back from a copy");
         }
-        const std::map<String, std::string> now = test_support::FolderSnapshot(company_);
-        EXPECT_TRUE(now == before || now == after) << ::testing::PrintToString(now);
+        // (The setup file's line on d1's folder names the folder each run made.)
+        const std::map<String, std::string> now = namingD1(test_support::FolderSnapshot(company_));
+        EXPECT_TRUE(now == namingD1(before) || now == namingD1(after)) << ::testing::PrintToString(now);
         // The next opening finds nothing left to finish. What a folder put back from a copy
         // holds of the change (its copy and temporary files, copied along) is named there as
         // what a change left beside the file, and stays on No; nothing else is asked or named.
@@ -461,7 +475,7 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
           EXPECT_TRUE(dialogs.asked.empty()) << ::testing::PrintToString(dialogs.asked);
         }
         EXPECT_TRUE(fileMessages_.empty()) << ::testing::PrintToString(fileMessages_);
-        EXPECT_EQ(test_support::FolderSnapshot(company_), now);
+        EXPECT_EQ(namingD1(test_support::FolderSnapshot(company_)), now);
       }
     }
     for (std::size_t f = 0; f < std::size(fates); ++f) EXPECT_GT(finished[f], 0) << fates[f].what;

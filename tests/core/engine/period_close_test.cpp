@@ -750,6 +750,34 @@ TEST_F(PeriodCloseTest, UncloseOfTheFirstPeriodIsRefused) {
   EXPECT_EQ(g.ErrorFlag, 1);  // the caller learns that nothing was unclosed
 }
 
+// The unclose says what the close of the period will make current: a kept file no longer
+// there is not taken back, and the period's own archive is current after the close.
+TEST_F(PeriodCloseTest, TheUncloseSaysWhatTheCloseMakesCurrentWhenTheKeptFileIsGone) {
+  CompanyShape shape;
+  shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011", "12/31/2012"};
+  shape.pools = {{"HARDWARE", 1, 1000}};
+  CreateCompany(Folder(), shape);
+  for (int period = 2; period <= 3; ++period) {
+    WriteInputs("inputs" + std::to_string(period) + ".prn", {{1, {1000.0 + 100 * period, 1.03}}});
+    ASSERT_EQ(CloseQuietly(), period);
+  }
+  g.CurrentInputsFile = "next.prn";  // named, and not there
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("UNCLOSE PERIOD END", TextMatch::Any(), vbYes, kYesNoDefaultNo);
+    dialogs.ExpectMsgBox("UNCLOSE PERIOD END",
+                         TextMatch::Contains("\r\n\r\nThe LIFO inputs file next.prn, current before the unclose, is "
+                                             "not there: once 12/31/2011 is closed again, the file 12/31/2011 is "
+                                             "closed from when it is named as that period's, else act12_11.prn, "
+                                             "becomes the current inputs file."),
+                         vbOK, vbOKOnly + vbInformation);
+    UnclosePeriod();
+  }
+  ASSERT_EQ(g.PeriodsClosed, 2);
+  EXPECT_EQ(CloseQuietly(), 3);
+  EXPECT_EQ(g.CurrentInputsFile, "act12_11.prn");
+}
+
 TEST_F(PeriodCloseTest, UncloseKeepsTheInputsOfTheUnclosedPeriod) {
   CompanyShape shape;
   shape.labels = {"12/31/2009", "12/31/2010", "12/31/2011", "12/31/2012", "12/31/2013", "12/31/2014"};
@@ -842,8 +870,11 @@ TEST_F(PeriodCloseTest, UnclosesThenClosesGiveTheSampleCompaniesBackByteForByte)
                                    " LIFO inputs, rebuilt from its stored history, are in " + own +
                                    ", now the current LIFO inputs file: Screen 3 shows them and Close " + last +
                                    " closes them.\r\n\r\nThe LIFO inputs file " + kept.back() +
-                                   " is kept unchanged; it is the current inputs file again once " + last +
-                                   " is closed again.",
+                                   " is kept unchanged: once " + last +
+                                   " is closed again, it is the current inputs file again, if it is still there "
+                                   "then; if not, the file " + last +
+                                   " is closed from when it is named as that period's, else " + own +
+                                   ", becomes the current inputs file.",
                                vbOK, vbOKOnly + vbInformation);
           UnclosePeriod();
         }

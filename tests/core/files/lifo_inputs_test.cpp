@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <vector>
 
+#include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/helpers/inputs_fields.h"
 #include "platform/basic/convert.h"
@@ -14,6 +17,7 @@
 #include "files_test_support.h"
 #include "platform/fs/path.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/folder_beside.h"
 
 namespace tw {
 namespace {
@@ -100,8 +104,8 @@ TEST_F(LifoInputsTest, FileLinesAndTrailer) {
   ASSERT_TRUE(WriteLifoInputsFile().ok);
   auto lines = Lines("act12_10.prn");
   ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines[0], "File named " + g.CurrentInputsFile +
-                          " containing LIFO input data for Tarnwick for Windows for Acme Supply");
+  // A file of the company folder names itself by its bare name, not by the folder it was written in.
+  EXPECT_EQ(lines[0], "File named act12_10.prn containing LIFO input data for Tarnwick for Windows for Acme Supply");
   EXPECT_EQ(lines[2],
             "Data fields included in file:Pool number,Retail FIFO,Current index,Layer pricing current index,"
             "LIFO Cost Complement,Cost FIFO");
@@ -913,6 +917,127 @@ TEST_F(LifoInputsTest, AStoredPathThroughAFolderLinkedOutOfTheCompanyIsRefused) 
   stdfs::remove_all(outside);
 }
 
+// The inode of a folder, as the setup file keeps it beside the current inputs file.
+std::string InodeOf(const std::filesystem::path& folder) {
+  struct stat st {};
+  EXPECT_EQ(::stat(folder.c_str(), &st), 0);
+  return std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
+// A save to a new file of a folder outside the company named as a file of the company (the
+// period under way's own inputs file, a closed period's archive) writes that file: the
+// company's own file of the name stays byte for byte, nothing asks whether to replace a
+// file that is not there, and the setup file names the outside file with its folder. In
+// another letter case beside the file written, the name is that file: the question is
+// asked and no second file made.
+TEST_F(LifoInputsTest, ASaveToANewOutsideFileNamedAsACompanyFileWritesThatFile) {
+  Company(CostMethod, 1, 2);
+  g.PeriodName(1) = "12/31/2009";
+  g.PeriodName(2) = "12/31/2010";
+  g.PeriodName(3) = "12/31/2011";
+  Inputs(1, 1800000, 1.05);
+  Inputs(2, 500, 1);
+  const test_support::FolderBeside office(folder_);
+  std::filesystem::create_directories(office.path);
+  for (const char* name : {"inputs12_31_2011.prn", "act12_10.prn"}) {
+    SCOPED_TRACE(name);
+    WriteBytes(name, "the company's own\r\n");
+    WriteBytes("coinfow.dat", "setup");
+    g.CurrentInputsFile = "current.prn";
+    const String outside = (office.path / name).string();
+    EXPECT_EQ(InputsReplaceQuestion(outside), "");
+    const FileResult saved = SaveLifoInputsFileAndSetup(outside);
+    ASSERT_TRUE(saved.ok) << saved.message;
+    EXPECT_NE(ReadFileBytes(outside).find("1,800,000"), std::string::npos);
+    EXPECT_EQ(Bytes(name), "the company's own\r\n");
+    EXPECT_EQ(g.CurrentInputsFile, outside);
+    EXPECT_NE(Bytes("coinfow.dat").find("LAST CURRENT DATA FILE SAVED:     " + outside +
+                                        "\r\nLAST CURRENT DATA FILE FOLDER:     inode " + InodeOf(office.path) + "\r\n"),
+              std::string::npos);
+
+    g.CurrentInputsFile = "current.prn";
+    const String otherCase = (office.path / UCase(name)).string();
+    const String question = InputsReplaceQuestion(otherCase);
+    EXPECT_NE(question.find(otherCase + " already exists"), String::npos) << question;
+    Inputs(1, 1900000, 1.05);
+    ASSERT_TRUE(SaveLifoInputsFileAndSetup(otherCase).ok);
+    EXPECT_NE(ReadFileBytes(outside).find("1,900,000"), std::string::npos);
+    EXPECT_EQ(Bytes(name), "the company's own\r\n");
+    Inputs(1, 1800000, 1.05);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(office.path), std::filesystem::directory_iterator()), 2);
+  // A name of no folder of this machine is refused, named, and nothing is written.
+  const std::string setup = Bytes("coinfow.dat");
+  const FileResult refused = SaveLifoInputsFileAndSetup("Q:\\OLD\\inputs12_31_2011.prn");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.message.find("Q:\\OLD\\inputs12_31_2011.prn names no folder of this machine"), String::npos)
+      << refused.message;
+  EXPECT_EQ(Bytes("coinfow.dat"), setup);
+  EXPECT_EQ(Bytes("inputs12_31_2011.prn"), "the company's own\r\n");
+}
+
+// The folder of an outside current inputs file is kept beside its name in the setup file, so
+// that a restart still knows it: the setup file reads and writes back byte for byte, and a
+// folder another user renamed to its name since the save is refused, named, by the read and
+// by the save, which write nothing into it. A setup file without the folder's line (an
+// older one) reads as before.
+TEST_F(LifoInputsTest, TheFolderOfAnOutsideInputsFileIsKnownAfterARestart) {
+  namespace fs = std::filesystem;
+  Company(CostMethod, 1, 1);
+  Inputs(1, 1800000, 1.05);
+  const test_support::FolderBeside office(folder_);
+  const fs::path d1 = office.path / "d1";
+  fs::create_directories(d1);
+  fs::create_directories(office.path / "mine");
+  test_support::WriteTextFile(office.path / "mine" / "v.prn", "the user's own v\r\n");
+  WriteBytes("coinfow.dat", "setup");
+  const String named = (d1 / "v.prn").string();
+  ASSERT_TRUE(SaveLifoInputsFileAndSetup(named).ok);
+  const std::string setup = Bytes("coinfow.dat");
+  const std::string saved = ReadFileBytes(named);
+  const auto restart = [this] {
+    const String folder = g.DiskDriveDefault;
+    ResetSharedState();
+    g.WherePath = g.DiskDriveDefault = folder;
+    g.WhereFile = folder + "coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "test";
+    const FileResult read = ReadCompanySetup();
+    ASSERT_TRUE(read.ok) << read.message;
+  };
+  restart();
+  EXPECT_EQ(g.CurrentInputsFile, named);
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  EXPECT_EQ(Bytes("coinfow.dat"), setup);  // write, read, write: byte for byte
+  ASSERT_TRUE(ReadLifoInputsFile().ok);
+
+  // A colleague renames d1 aside and the user's own folder to d1; the program starts again.
+  fs::rename(d1, office.path / "d1.aside");
+  fs::rename(office.path / "mine", d1);
+  restart();
+  messages_.clear();
+  const FileResult read = ReadLifoInputsFile();
+  EXPECT_FALSE(read.ok);
+  EXPECT_NE(read.message.find("the folder " + d1.string() + " is not the folder"), String::npos) << read.message;
+  const FileResult written = SaveLifoInputsFileAndSetup(named);
+  EXPECT_FALSE(written.ok);
+  EXPECT_NE(written.message.find("the folder " + d1.string() + " is not the folder"), String::npos)
+      << written.message;
+  EXPECT_EQ(ReadFileBytes(named), "the user's own v\r\n");
+  EXPECT_EQ(ReadFileBytes((office.path / "d1.aside" / "v.prn").string()), saved);
+  EXPECT_EQ(Bytes("coinfow.dat"), setup);
+
+  // Without the folder's line the file's folder is taken as it stands, as before.
+  std::string older = setup;
+  const std::string line = "LAST CURRENT DATA FILE FOLDER:     inode " + InodeOf(office.path / "d1.aside") + "\r\n";
+  ASSERT_NE(older.find(line), std::string::npos);
+  older.erase(older.find(line), line.size());
+  WriteBytes("coinfow.dat", older);
+  restart();
+  EXPECT_EQ(g.CurrentInputsFile, named);
+  const FileResult readAsBefore = ReadLifoInputsFile();  // the folder's file, whatever it holds
+  EXPECT_EQ(readAsBefore.message.find("is not the folder"), String::npos) << readAsBefore.message;
+}
+
 TEST_F(LifoInputsTest, RebuildFromTheLayerHistory) {
   Company(RetailMethod, 5, 2);
   g.PeriodName(1) = "12/31/2009";
@@ -943,6 +1068,7 @@ TEST_F(LifoInputsTest, RebuildFromTheLayerHistory) {
   EXPECT_EQ(g.InputFifo(2), 77);
   auto lines = Lines("act12_10.prn");
   ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "File named act12_10.prn containing LIFO input data for Tarnwick for Windows for Acme Supply");
   EXPECT_EQ(lines[4].substr(0, 10), "1   1,000.");
   EXPECT_EQ(lines[5].substr(0, 6), "2   77");
 

@@ -117,6 +117,40 @@ TEST_F(PathTest, StoredPathsMapThroughDrivesOrFallBackToTheCompanyFolder) {
   EXPECT_EQ(ToNativePath("C:\\DATA"), "");
 }
 
+// A read of a stored name may take the company folder's file of its base name (a company
+// folder moved from where the name puts it); a write never does: it goes where the name puts
+// it, into a new file there, and a name of no folder of this machine is refused, named.
+TEST_F(PathTest, AWriteGoesWhereTheNamePutsItNeverToTheCompanyFolderFileOfItsName) {
+  dir.Write("company/inputs12_31_2016.prn", "own figures");
+  dir.Write("company/act12_15.prn", "archive");
+  dir.Write("out/Kept.prn", "outside");
+  std::filesystem::create_directories(dir / "company/sub");
+  const std::string company = dir / "company";
+  const std::string out = dir / "out";
+  struct Case {
+    std::string stored;
+    std::string read;   // where a read takes it
+    std::string write;  // where a write puts it
+  } cases[] = {
+      {out + "/inputs12_31_2016.prn", company + "/inputs12_31_2016.prn", out + "/inputs12_31_2016.prn"},
+      {out + "/ACT12_15.PRN", company + "/act12_15.prn", out + "/ACT12_15.PRN"},
+      {out + "/KEPT.PRN", out + "/Kept.prn", out + "/Kept.prn"},  // the one file, in any case
+      {"inputs12_31_2016.prn", company + "/inputs12_31_2016.prn", company + "/inputs12_31_2016.prn"},
+      {"sub\\act12_15.prn", company + "/act12_15.prn", company + "/sub/act12_15.prn"},
+      {(dir / "gone/act12_15.prn"), company + "/act12_15.prn", dir / "gone/act12_15.prn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(CompanyFileOfStoredName(c.stored, company, false), c.read);
+    EXPECT_EQ(CompanyFileOfStoredName(c.stored, company, true), c.write);
+    EXPECT_EQ(StoredPathAsNamed(c.stored, company + "/"), c.write);
+  }
+  EXPECT_EQ(CompanyFileOfStoredName("D:\\OLD\\act12_15.prn", company, false), company + "/act12_15.prn");
+  EXPECT_EQ(ErrorOf([&] { CompanyFileOfStoredName("D:\\OLD\\act12_15.prn", company, true); }), 76);
+  EXPECT_EQ(StoredPathAsNamed("D:\\OLD\\act12_15.prn", company), "");
+  EXPECT_EQ(StoredPathAsNamed("", company), "");
+}
+
 TEST_F(PathTest, AStoredNameWithoutAFolderIsAFileOfTheCompanyFolder) {
   dir.Write("prog/inputs12_31_2016.prn", "other figures");
   dir.Write("prog/act12_16.prn", "other figures");
