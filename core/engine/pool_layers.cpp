@@ -1,5 +1,7 @@
 #include "core/engine/pool_layers.h"
 
+#include <cmath>
+
 #include "core/engine/engine_common.h"
 #include "core/engine/engine_run.h"
 #include "core/engine/engine_trace.h"
@@ -136,10 +138,19 @@ void RecomputeIndexesOf(Integer k, Mode mode, Integer b, Integer t, const LayerP
   if (!engine_detail::RetailMethodInUse()) g.CostFifoInventory(k) = g.CurrentYearCost(k);
 }
 
+// The LIFO inventory of period k from the layers: the base layer's cost, nothing after a
+// liquidation (a negative FIFO), else the prior period's LIFO inventory and the period's
+// layer at cost.
+Double LifoInventoryFromLayers(Integer k, Integer b) {
+  if (k == b) return g.LayerChangeAtCost(b);
+  if (g.CurrentYearCost(k) < 0) return 0;
+  return g.LifoInventory(k - 1) + g.LayerChangeAtCost(k);
+}
+
 // LIFO inventory, reserve and expense of period k from the layers.
 void RecomputeLifoValuesOf(Integer k, Integer b) {
   if (k == b) {
-    g.LifoInventory(b) = g.LayerChangeAtCost(b);
+    g.LifoInventory(b) = LifoInventoryFromLayers(b, b);
     g.LifoReserve(b) = g.CostFifoInventory(b) - g.LifoInventory(b);
     g.LifoExpense(b) = g.LifoReserve(b);
     g.CurrentYearIndex(b) = g.CumulativeIndex(b);
@@ -157,9 +168,23 @@ void RecomputeLifoValuesOf(Integer k, Integer b) {
     g.LayerChange(k) = 0 - layers;  // 0, not minus zero, when no layer is left
     g.LayerChangeAtCost(k) = 0 - layersAtCost;
   } else {
-    g.LifoInventory(k) = g.LifoInventory(k - 1) + g.LayerChangeAtCost(k);
+    g.LifoInventory(k) = LifoInventoryFromLayers(k, b);
     g.LifoReserve(k) = g.CostFifoInventory(k) - g.LifoInventory(k);
     g.LifoExpense(k) = g.LifoReserve(k) - g.LifoReserve(k - 1);
+  }
+}
+
+// An unclose keeps the LIFO inventories as stored, but the history file reads a figure of
+// kSmallestHistoryValue or less as 0: a layer used up at cost to a residue of the
+// arithmetic (-5.82e-11) comes back as 0, and the remaining layers valued from it would
+// stand where the close that stored the period, which valued them from the residue, left
+// none (a negative LIFO inventory leaves no remaining layer). Each period read as 0 whose
+// layers give such a residue gets it back, as the close computed it.
+void GiveBackLifoResidues(Integer b, Integer t) {
+  for (Integer k = b; k <= t; ++k) {
+    if (g.LifoInventory(k) != 0) continue;
+    const Double residue = LifoInventoryFromLayers(k, b);
+    if (residue != 0 && std::abs(residue) <= kSmallestHistoryValue) g.LifoInventory(k) = residue;
   }
 }
 
@@ -218,6 +243,8 @@ void ComputeLayers(Mode mode, const EngineRun& run) {
   }
   if (mode != Mode::Unclose) {
     for (Integer k = first.lifo; k <= t; ++k) RecomputeLifoValuesOf(k, b);
+  } else {
+    GiveBackLifoResidues(b, t);
   }
   ValueRemainingLayers(span);
   AccumulateRemainingBalances(span);

@@ -8,7 +8,10 @@ namespace tw {
 // Recomputes the run's pool (history arrays of `tw::g`) from its base period through the
 // run's closed periods, or through its override period while an override is active; the
 // company's PeriodsClosed is not touched. The mode follows the run flags:
-//   UncloseRecalc 1      remaining layers and the repairs around the last period only;
+//   UncloseRecalc 1      remaining layers and the repairs around the last period only
+//                        (a LIFO inventory the history file read as 0 where its layers give
+//                        a residue of at most kSmallestHistoryValue gets that residue back,
+//                        so the remaining layers stand as the close valued them);
 //   override period n    indexes of period n only, LIFO values base..n;
 //   ClosingInProgress 1  indexes and LIFO values from the first period whose stored LIFO
 //                        inventory is not positive (only the new period when all are);

@@ -156,7 +156,8 @@ frmMAIN::frmMAIN() {
   area->setWidgetResizable(true);
   auto* content = new QWidget(area);
   content->setObjectName(QStringLiteral("MenuContent"));
-  // Placed in the area while still empty: moving a full content there restyles every frame.
+  // Placed in the area while still empty, and every frame, button and field made in it:
+  // moving a full content there, or a frame into it, styles the frame's widgets again.
   area->setWidget(content);
   auto* outer = new QVBoxLayout(content);
   outer->setContentsMargins(16, 10, 16, 10);
@@ -194,28 +195,29 @@ frmMAIN::frmMAIN() {
 
 // The company, its folder and its last closed period, with the exit button.
 void frmMAIN::BuildCompanyHeader(QVBoxLayout* outer) {
+  QWidget* const content = outer->parentWidget();
   auto* top = new QGridLayout();
   top->setHorizontalSpacing(10);
   top->setVerticalSpacing(6);
-  Text1 = MakeReadOnlyText(this, "Text1");
+  Text1 = MakeReadOnlyText(content, "Text1");
   QFont nameFont = Text1->font();
   nameFont.setBold(true);
   nameFont.setPointSize(nameFont.pointSize() + 4);
   Text1->setFont(nameFont);
-  Text2 = MakeReadOnlyText(this, "Text2");
-  Text3 = MakeReadOnlyText(this, "Text3");
-  Label4 = new QLabel(this);
+  Text2 = MakeReadOnlyText(content, "Text2");
+  Text3 = MakeReadOnlyText(content, "Text3");
+  Label4 = new QLabel(content);
   Label4->setObjectName(QStringLiteral("Label4"));
   Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   // White on the program's background, like the labels of the frames.
   QPalette version = Label4->palette();
   version.setColor(QPalette::WindowText, Qt::white);
   Label4->setPalette(version);
-  Command28 = MakeButton(this, "Command28", "");
+  Command28 = MakeButton(content, "Command28", "");
   Command28->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   Command28->setToolTip(QStringLiteral("Show or hide the spreadsheet file component"));
   Command28->setFixedSize(28, 28);
-  Command8 = MakeButton(this, "Command8", "Exit Program");
+  Command8 = MakeButton(content, "Command8", "Exit Program");
   top->addWidget(Text1, 0, 0, 1, 2);
   auto* corner = new QHBoxLayout();
   corner->addWidget(Label4, 1);
@@ -228,14 +230,14 @@ void frmMAIN::BuildCompanyHeader(QVBoxLayout* outer) {
   top->setColumnStretch(1, 2);
   top->setColumnStretch(2, 2);
   outer->addLayout(top);
-  LookOnlyNotice = MakeLookOnlyNotice(this);
+  LookOnlyNotice = MakeLookOnlyNotice(content);
   outer->addWidget(LookOnlyNotice);
 
 }
 
 // The history reports, each with its "With UNICAP" twin.
 void frmMAIN::BuildHistoryReports(QVBoxLayout* left) {
-  Frame1 = MakeFrame(this, "Frame1", "HISTORICAL DATA");
+  Frame1 = MakeFrame(left->parentWidget(), "Frame1", "HISTORICAL DATA");
   auto* history = new QGridLayout(Frame1);
   history->setHorizontalSpacing(10);
   history->setVerticalSpacing(6);
@@ -275,7 +277,7 @@ void frmMAIN::BuildHistoryReports(QVBoxLayout* left) {
 
 // The IPIC settings panel (filled by ApplyPanel).
 void frmMAIN::BuildIpicPanel(QVBoxLayout* left) {
-  Frame9 = MakeFrame(this, "Frame9", "IPIC Settings");
+  Frame9 = MakeFrame(left->parentWidget(), "Frame9", "IPIC Settings");
   auto* panel = new QGridLayout(Frame9);
   panel->setHorizontalSpacing(16);
   Label1 = MakePanelLabel(Frame9, "Label1", "Year end month:");
@@ -298,29 +300,30 @@ void frmMAIN::BuildIpicPanel(QVBoxLayout* left) {
 // Company setup, data input, close and unclose, projection, index calculations and the
 // company selection, one frame each.
 void frmMAIN::BuildCommandFrames(QVBoxLayout* right) {
-  Frame2 = MakeFrame(this, "Frame2", "COMPANY SETUP INFORMATION");
+  QWidget* const content = right->parentWidget();
+  Frame2 = MakeFrame(content, "Frame2", "COMPANY SETUP INFORMATION");
   Command3 = MakeButton(Frame2, "Command3", "Company Setup, Methods Settings, Pools and Periods");
   Command7 = MakeButton(Frame2, "Command7", "UNICAP Rates");
   PlaceButtons(Frame2, {Command3, Command7}, right);
 
-  Frame5 = MakeFrame(this, "Frame5", "DATA INPUT FOR ");
+  Frame5 = MakeFrame(content, "Frame5", "DATA INPUT FOR ");
   Command11 = MakeButton(Frame5, "Command11", "Enter Values For (Screen 3)");
   PlaceButtons(Frame5, {Command11}, right);
 
-  Frame4 = MakeFrame(this, "Frame4", " YEAR-END CLOSE/UNCLOSE");
+  Frame4 = MakeFrame(content, "Frame4", " YEAR-END CLOSE/UNCLOSE");
   Command9 = MakeButton(Frame4, "Command9", "Close");
   Command10 = MakeButton(Frame4, "Command10", "Unclose");
   PlaceButtons(Frame4, {Command9, Command10}, right, QBoxLayout::LeftToRight);
 
-  Frame6 = MakeFrame(this, "Frame6", "PROJECTION REPORT");
+  Frame6 = MakeFrame(content, "Frame6", "PROJECTION REPORT");
   Command12 = MakeButton(Frame6, "Command12", "Report 1-Range of Inv. Levels and Indexes, one pool");
   PlaceButtons(Frame6, {Command12}, right);
 
-  Frame8 = MakeFrame(this, "Frame8", " INDEX CALCULATIONS");
+  Frame8 = MakeFrame(content, "Frame8", " INDEX CALCULATIONS");
   Command20 = MakeButton(Frame8, "Command20", "IPIC(Simplified LIFO) Data input/calc/reports/methods");
   PlaceButtons(Frame8, {Command20}, right);
 
-  Frame3 = MakeFrame(this, "Frame3", "COMPANY SELECTION");
+  Frame3 = MakeFrame(content, "Frame3", "COMPANY SELECTION");
   Command6 = MakeButton(Frame3, "Command6", "Select different company (Company Selection Menu)");
   PlaceButtons(Frame3, {Command6}, right);
 
@@ -329,10 +332,10 @@ void frmMAIN::BuildCommandFrames(QVBoxLayout* right) {
 // The hidden status line the reports write into, and the view of the spreadsheet-file
 // component.
 void frmMAIN::BuildStatusAndSpreadView(QVBoxLayout* outer) {
-  txtStatus = MakeReadOnlyText(this, "txtStatus");
+  txtStatus = MakeReadOnlyText(outer->parentWidget(), "txtStatus");
   txtStatus->hide();
   outer->addWidget(txtStatus);
-  fpSpread1View = new GridView(this);
+  fpSpread1View = new GridView(outer->parentWidget());
   fpSpread1View->setObjectName(QStringLiteral("fpSpread1"));
   fpSpread1View->setMinimumHeight(160);
   fpSpread1View->hide();

@@ -1108,6 +1108,47 @@ TEST_F(PeriodCloseTest, UncloseGivesBackTheInputsTheCloseWasGivenUnderEveryMetho
   }
 }
 
+// A retail company under custom layer prices, twelve periods closed, whose pool 8 used up its
+// last layer at cost in 6/30/2020: its LIFO inventory is left at a residue of the arithmetic
+// (-5.82e-11), over a base layer that has no cost. The close of 6/30/2020 took that residue
+// as a negative LIFO inventory and left no remaining layer, so the close of 6/30/2021 found
+// none to take its decrement from and stored a layer change of 0. The history file reads a
+// figure that small as 0; the unclose of 6/30/2021 reads the residue as the close did, so
+// the base layer stands nowhere again and the period closed again gives the company back
+// byte for byte (not a layer change of -298,077.76). Run from a working folder other than
+// the company's.
+TEST_F(PeriodCloseTest, UncloseReadsALifoInventoryResidueAsTheCloseDid) {
+  const std::filesystem::path work = folder_ / "work";
+  std::filesystem::create_directories(work);
+  const test_support::ScopedDialogsAndFolder restore;
+  std::filesystem::current_path(work);
+  const std::filesystem::path company = folder_ / "company";
+  std::filesystem::copy(std::filesystem::path(TW_FIXTURES_DIR) / "company" / "method4_residue", company,
+                        std::filesystem::copy_options::recursive);
+  // The files the unclose and the close write open with a title naming them where they are.
+  for (const char* name : {"coinfow.dat", "act6_21.prn"}) {
+    const std::string bytes = test_support::RawFileBytes(company / name);
+    const std::string named = "File named " + String(name);
+    ASSERT_EQ(bytes.rfind(named, 0), 0u) << name;
+    test_support::WriteTextFile(company / name, "File named " + (company / name).string() + bytes.substr(named.size()));
+  }
+  ASSERT_TRUE(test_support::OpenCompanyFolder(company.string() + "/"));
+  ASSERT_EQ(g.PeriodsClosed, 12);
+  const std::map<String, std::string> closed = test_support::FolderSnapshot(company);
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first round" : "second round");
+    ASSERT_EQ(UncloseQuietly(), 11);
+    Load(8);
+    EXPECT_EQ(g.RemainingLayerAtBase(1), 0);  // the residue leaves no layer standing
+    EXPECT_EQ(g.RemainingLayerAux1(1), 0);
+    ASSERT_EQ(CloseQuietly(), 12);
+    ExpectSameFiles(closed, test_support::FolderSnapshot(company), "after the unclose and the close");
+    Load(8);
+    EXPECT_EQ(g.LayerChange(12), 0);
+  }
+}
+
 // Under custom layer prices the unclosed period's inputs keep the layer pricing index a pool
 // without a new layer was closed with: a FIFO typed over them that now adds a layer (as
 // Screen 3 saves it into the file the unclose made current) is priced at the prior cumulative

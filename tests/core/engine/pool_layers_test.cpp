@@ -7,12 +7,14 @@
 // so the methods differ only in the inflator index they give the decrement period.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/engine/pool_layers.h"
+#include "core/helpers/number_helpers.h"
 #include "engine_test_support.h"
 
 namespace tw {
@@ -393,6 +395,46 @@ TEST(ComputePoolLayers, NegativeFifoLiquidatesTheLaterPeriod) {
   EXPECT_NEAR(g.LayerChangeAtCost(4), -1000, 1e-9);
   EXPECT_EQ(g.LifoInventory(4), 0.0);
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(g.RemainingLayerAux1(k), 0.0) << k;
+}
+
+// Retail, custom layer prices: a base layer at no cost and two layers at cost 0.1 and 0.2,
+// which a decrement uses up at cost, leaving the LIFO inventory at a residue of the
+// arithmetic (0.1 + 0.2 - 0.3000000000000001, or + 0.3 the other way). The history file reads
+// a residue that small as 0; the unclose's recomputation reads it as the recomputation that
+// stored the period did: a negative residue leaves no remaining layer, a positive one the
+// base layer and what is left of the first, as there.
+TEST(ComputePoolLayers, UncloseReadsALifoResidueAsTheRecomputationThatStoredIt) {
+  for (const double layerAtCost4 : {-0.3000000000000001, -0.3}) {
+    const std::vector<Facts> facts = {{1000, 1000, 1000, 0, 600, 0},
+                                      {1100, 1100, 100, 0.1, 700, 0.6f},
+                                      {1200, 1200, 100, 0.2, 800, 0.6f},
+                                      {1050, 1050, -150, layerAtCost4, 650, 0.6f}};
+    NewCompany(4, 1, RetailMethod, DualCustom);
+    StoreFacts(facts);
+    ComputePoolLayers();
+    const double residue = g.LifoInventory(4);
+    SCOPED_TRACE("residue " + std::to_string(residue * 1e17) + "e-17");
+    ASSERT_NE(residue, 0);
+    ASSERT_LE(std::abs(residue), kSmallestHistoryValue);
+    std::vector<double> stored[3];  // remaining at base, at cost, and the first balance
+    for (long k = 1; k <= 4; ++k) {
+      stored[0].push_back(g.RemainingLayerAtBase(k));
+      stored[1].push_back(g.RemainingLayerAtCost(k));
+      stored[2].push_back(g.RemainingLayerAux1(k));
+    }
+    EXPECT_EQ(stored[2][0] > 0, residue > 0);  // only a negative residue leaves no layer
+
+    g.LifoInventory(4) = 0;  // as the history file reads it
+    g.UncloseRecalc = 1;
+    ComputePoolLayers();
+    g.UncloseRecalc = 0;
+    EXPECT_EQ(g.LifoInventory(4), residue);
+    for (long k = 1; k <= 4; ++k) {
+      EXPECT_EQ(g.RemainingLayerAtBase(k), stored[0][static_cast<size_t>(k - 1)]) << k;
+      EXPECT_EQ(g.RemainingLayerAtCost(k), stored[1][static_cast<size_t>(k - 1)]) << k;
+      EXPECT_EQ(g.RemainingLayerAux1(k), stored[2][static_cast<size_t>(k - 1)]) << k;
+    }
+  }
 }
 
 }  // namespace
