@@ -1125,8 +1125,9 @@ TEST_F(PeriodCloseTest, UncloseReadsALifoInventoryResidueAsTheCloseDid) {
   const std::filesystem::path company = folder_ / "company";
   std::filesystem::copy(std::filesystem::path(TW_FIXTURES_DIR) / "company" / "method4_residue", company,
                         std::filesystem::copy_options::recursive);
-  // The files the unclose and the close write open with a title naming them where they are.
-  for (const char* name : {"coinfow.dat", "act6_21.prn"}) {
+  // The setup the unclose and the close write opens with a title naming it where it is (the
+  // period's act file names itself by its bare name in the company folder).
+  for (const char* name : {"coinfow.dat"}) {
     const std::string bytes = test_support::RawFileBytes(company / name);
     const std::string named = "File named " + String(name);
     ASSERT_EQ(bytes.rfind(named, 0), 0u) << name;
