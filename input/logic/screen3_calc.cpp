@@ -613,6 +613,17 @@ CalcSums CalcPoolRows(WorkbookGrid& grid, Screen3Session& session) {
   return sums;
 }
 
+// Items as the notes list them: "a", "a and b", "a, b and c"; `item(i)` words the i-th.
+template <typename Item>
+String ListedInNote(size_t count, const Item& item) {
+  String listed;
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) listed += i + 1 == count ? " and " : ", ";
+    listed += item(i);
+  }
+  return listed;
+}
+
 // The note of the pools whose current index shown is not the one calculated: a pool without
 // FIFO is liquidated whatever its index, and counts at 1 (CurrentIndexAsGiven); its cell keeps
 // the index typed, which counts again once a FIFO is typed.
@@ -624,23 +635,16 @@ String IndexNotTakenNote(const std::vector<std::pair<Integer, Double>>& pools) {
     return "Pool " + name(pools[0].first) + ") has no FIFO: calculated as liquidated, at an index of 1; its index " +
            index(pools[0].second) + " counts once a FIFO is entered.";
   }
-  String names;
-  for (size_t i = 0; i < pools.size(); ++i) {
-    if (i > 0) names += i + 1 == pools.size() ? " and " : ", ";
-    names += name(pools[i].first) + ", index " + index(pools[i].second) + ")";
-  }
+  const String names =
+      ListedInNote(pools.size(), [&](size_t i) { return name(pools[i].first) + ", index " + index(pools[i].second) + ")"; });
   return "Pools " + names + " have no FIFO: calculated as liquidated, at an index of 1; each index shown counts once "
          "a FIFO is entered.";
 }
 
 // Pools as the notes name them: "6 (SEASONAL)", "3 (A) and 6 (B)", "1 (A), 3 (B) and 6 (C)".
 String PoolsNamedInNote(const std::vector<Integer>& pools) {
-  String names;
-  for (size_t i = 0; i < pools.size(); ++i) {
-    if (i > 0) names += i + 1 == pools.size() ? " and " : ", ";
-    names += std::to_string(pools[i]) + " (" + Trim(g.PoolName.Get(pools[i])) + ")";
-  }
-  return names;
+  return ListedInNote(pools.size(),
+                      [&](size_t i) { return std::to_string(pools[i]) + " (" + Trim(g.PoolName.Get(pools[i])) + ")"; });
 }
 
 // The note of the pools the inputs file read has no line for: they show the last closed
@@ -674,12 +678,10 @@ String NewPoolsWithoutInputsNote(const std::vector<Integer>& pools) {
 // index, so the note names it.
 String LayerPricedByIndexNote(const std::vector<std::pair<Integer, Double>>& pools) {
   if (pools.empty()) return String();
-  String names;
-  for (size_t i = 0; i < pools.size(); ++i) {
-    if (i > 0) names += i + 1 == pools.size() ? " and " : ", ";
-    names += std::to_string(pools[i].first) + " (" + Trim(g.PoolName.Get(pools[i].first)) + ", index " +
-             Format(pools[i].second, "0.000000") + ")";
-  }
+  const String names = ListedInNote(pools.size(), [&](size_t i) {
+    return std::to_string(pools[i].first) + " (" + Trim(g.PoolName.Get(pools[i].first)) + ", index " +
+           Format(pools[i].second, "0.000000") + ")";
+  });
   const bool one = pools.size() == 1;
   return String("No custom layer prices are entered for ") + (one ? "pool " : "pools ") + names + ": " +
          (one ? "its new layer is" : "their new layers are") + " priced at the prior cumulative index times the "
