@@ -56,36 +56,11 @@ class BaseMarkMovedTest : public app_test::SampleCompaniesTest {
 
   // bhist.dat after the 12/31/2016 close of the company as shipped, in a copy of its own.
   std::string ClosedAsShipped() {
-    const SharedState program = g;
-    const fs::path copy = root_ / "reference" / "HarborHardware";
-    fs::remove_all(copy);
-    fs::create_directories(copy);
-    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", copy, fs::copy_options::recursive);
-    EXPECT_TRUE(test_support::OpenCompanyFolder(copy.string() + "/"));
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
-    ClosePeriod();
-    dialogs.Verify();
-    EXPECT_EQ(g.PeriodsClosed, 9);
-    g = program;
-    return test_support::RawFileBytes(copy / "bhist.dat");
+    return app_test::HarborHardwareClosedAsShipped(root_ / "reference" / "HarborHardware");
   }
 
   // HarborHardware's main menu, opened from the company selection.
-  frmMAIN* OpenMainMenu() {
-    ScriptedDialogs dialogs;  // the company opens without a question
-    Forms::UnloadAll();
-    Forms::Get<frmCopyR>();
-    if (frmCopyR* start = Forms::Find<frmCopyR>()) start->Timer1_Timer();
-    QApplication::processEvents();
-    frmCoSelect* list = Forms::Find<frmCoSelect>();
-    EXPECT_NE(list, nullptr);
-    if (list == nullptr) return nullptr;
-    for (std::size_t i = 0; i < list->TreeItems().size(); ++i)
-      if (list->TreeItems()[i].text.rfind("HarborHardware - ", 0) == 0) list->SelectTreeItem(static_cast<int>(i));
-    list->Command1_Click();
-    return Forms::Find<frmMAIN>();
-  }
+  frmMAIN* OpenMainMenu() { return app_test::OpenMainMenuOf("HarborHardware"); }
 
   // Company Setup from the main menu, on its periods sheet, pool `pool`'s column double-clicked
   // in row `row` (0: on its mark, which clears it). Pools 1 to 5 are named: column pool + 1.
