@@ -1,5 +1,6 @@
 #include "core/engine/period_close.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -568,6 +569,66 @@ String RecordsOfPoolsTakenOutRefusal(Integer n) {
   return String();
 }
 
+// A period as the refusals name it: its label, or "period k" where it has none.
+String PeriodText(long k) {
+  const String label = k >= 1 && k <= kMaxPeriods ? Trim(Label(k)) : String();
+  return label.empty() ? "period " + CStr(static_cast<Long>(k)) : label;
+}
+
+// Why the close of period n would write a pool's periods over records its block of the history
+// file holds for other periods: records that, read from the pool's base period, reach past the
+// last closed period and past every other pool's records. Every close writes each pool it books
+// up to the period closed, and an unclose leaves the records of the period it took back to every
+// pool alike, so records of one pool reaching further were stored from an earlier base period
+// (its base-period mark moved to a later period, or a new pool named in the row of one whose
+// records stayed): the close would write the pool's base period and the periods after it over
+// them. A company whose other pools hold no records gives no measure and is not judged. "" when
+// no pool would.
+String RecordsOfAnotherBaseRefusal(Integer n) {
+  std::vector<std::pair<long, long>> pools;
+  for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
+    const Integer b = g.PoolBasePeriod(p);
+    if (Trim(g.PoolName(p)).empty() || b < 1 || b > kMaxPeriods) continue;
+    pools.emplace_back(p, b);
+  }
+  const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
+  const std::vector<long> last = LastStoredPeriods(folder, pools);
+  for (size_t i = 0; i < pools.size(); ++i) {
+    const auto [p, b] = pools[i];
+    if (b > n || last[i] == 0) continue;
+    long reach = 0;  // the last period the other pools' records reach
+    for (size_t j = 0; j < pools.size(); ++j)
+      if (j != i && last[j] > reach) reach = last[j];
+    if (reach == 0) continue;
+    reach = std::max<long>(reach, n - 1);
+    if (last[i] <= reach) continue;
+    const long count = last[i] - b + 1;  // from the first record of the pool's block
+    const String pool = PoolText(static_cast<Integer>(p));
+    String text = "Pool " + pool + " - " + Trim(g.PoolName(p)) + " has the base period " + PeriodText(b) +
+                  ", but the layer history file holds " + CStr(static_cast<Long>(count)) + " record" + (count == 1 ? "" : "s") +
+                  " of pool " + pool + " from the first of its block, which read from that base period would run " +
+                  "through " + PeriodText(last[i]) + ", past " + PeriodText(reach) +
+                  ", the last period the records of the other pools reach: they were stored from an earlier base "
+                  "period";
+    if (reach - count + 1 >= 1)
+      text += " (" + PeriodText(reach - count + 1) + (count == 1 ? "" : " through " + PeriodText(reach)) +
+              " if they end there)";
+    text += ", and the close would write the pool's periods over them, so the " + PeriodText(n) +
+            " period was not closed." + kLineBreak + kLineBreak + "On the periods sheet of Company Setup, put the " +
+            "base-period mark of pool " + pool + " back on the period its records start at, or add a new pool in a " +
+            "row whose number holds no records.";
+    return text;
+  }
+  return String();
+}
+
+// Why the close of period n would write over records the history file keeps for other periods
+// (a pool taken out, or a pool's records stored from another base period); "" when it would not.
+String StoredRecordsRefusal(Integer n) {
+  if (String refusal = RecordsOfPoolsTakenOutRefusal(n); !refusal.empty()) return refusal;
+  return RecordsOfAnotherBaseRefusal(n);
+}
+
 // The lines of pools not named that the last close booked nothing of
 // (LinesNotBookedByLastClose).
 std::vector<LineOfPoolNotNamed>& LinesNotBooked() {
@@ -586,7 +647,7 @@ std::vector<std::pair<Integer, Double>>& IndexesNotStored() {
 // is asked about), the inputs file is read and pools without a line are asked about.
 // Nothing is written. Raises when a pool's history cannot be loaded.
 Preflight ClosePreflight(Integer d, Integer n, StepState& state, std::set<Integer>& excluded) {
-  if (const String refusal = RecordsOfPoolsTakenOutRefusal(n); !refusal.empty()) {
+  if (const String refusal = StoredRecordsRefusal(n); !refusal.empty()) {
     MsgBox(refusal, vbOKOnly + vbExclamation, "CLOSE PERIOD END");
     return Preflight::kStopped;
   }

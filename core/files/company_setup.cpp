@@ -772,12 +772,12 @@ void ProjectPeriodLabels(BArray<String>& periodName) {
   }
 }
 
-void StartNewPoolInPeriodUnderWay(Integer pool) {
-  const Integer base = g.PoolBasePeriod(pool);
-  if (base >= 1 && base <= kMaxPeriods) return;
-  g.PoolBasePeriod(pool) =
-      static_cast<Integer>(std::clamp<long>(static_cast<long>(g.PeriodsClosed) + 1, 1, kMaxPeriods));
+Integer StartingBasePeriod(Integer base) {
+  if (base >= 1 && base <= kMaxPeriods) return base;
+  return static_cast<Integer>(std::clamp<long>(static_cast<long>(g.PeriodsClosed) + 1, 1, kMaxPeriods));
 }
+
+void StartNewPoolInPeriodUnderWay(Integer pool) { g.PoolBasePeriod(pool) = StartingBasePeriod(g.PoolBasePeriod(pool)); }
 
 void CompletePeriodLabels(BArray<String>& periodName) {
   if (Trim(periodName(1)).empty()) periodName(1) = "12/31/1998";

@@ -169,6 +169,9 @@ void SetNoCompanyOpen();
 // next close makes them its base layer, so no report looks for history before that.
 // Sets PoolBasePeriod(pool); a pool with a base period keeps it.
 void StartNewPoolInPeriodUnderWay(Integer pool);
+// The base period a pool whose setup gives it `base` starts in: `base` itself when it is one
+// of 1 to 100, else the period under way (the rule StartNewPoolInPeriodUnderWay applies).
+Integer StartingBasePeriod(Integer base);
 
 // Projects dates after the last non-blank label (a label with two "/" or two "-"):
 // blank labels after it become the same month-end in the following years.

@@ -372,8 +372,13 @@ void ResetLayerHistoryReadCounts() { ReadCounts().clear(); }
 
 // ---------------------------------------------------------------------------------------
 
-std::vector<bool> StoredHistoryPeriods(const String& folder, const std::vector<std::pair<long, long>>& pools) {
-  std::vector<bool> held(static_cast<size_t>(kMaxPeriods) + 1, false);
+namespace {
+
+// StoredHistoryPeriods for each of `pools` apart, in their order (one reading of the files).
+std::vector<std::vector<bool>> StoredHistoryPeriodsOfEach(const String& folder,
+                                                          const std::vector<std::pair<long, long>>& pools) {
+  const std::vector<bool> none(static_cast<size_t>(kMaxPeriods) + 1, false);
+  std::vector<std::vector<bool>> held(pools.size(), none);
   // The bytes of a history file of the folder ("" when it does not exist); a damaged one
   // raises.
   auto load = [&](const char* name, bool& exists) {
@@ -414,21 +419,42 @@ std::vector<bool> StoredHistoryPeriods(const String& folder, const std::vector<s
       layouts.push_back({HistoryFile::kBhist, &pair, 1, kBhistBlock});
       layouts.push_back({HistoryFile::kBhist1, &pair1, kBhist1FirstPeriod, kPairLastPeriod});
     }
-    for (const auto& [pool, base] : pools) {
+    for (size_t i = 0; i < pools.size(); ++i) {
+      const auto [pool, base] = pools[i];
       if (pool < 1 || pool > kMaxPools || base < 1 || base > kMaxPeriods) continue;
       for (const Layout& l : layouts) {
         for (long k = std::max(base, l.first); k <= l.last; ++k) {
-          if (!held[static_cast<size_t>(k)] && holds(*l.bytes, HistoryRecordNumber(l.file, pool, base, k)))
-            held[static_cast<size_t>(k)] = true;
+          if (!held[i][static_cast<size_t>(k)] && holds(*l.bytes, HistoryRecordNumber(l.file, pool, base, k)))
+            held[i][static_cast<size_t>(k)] = true;
         }
       }
     }
   } catch (const std::exception& e) {
     Trace(" StoredHistoryPeriods: " + files_detail::ErrorDescription(e));
-    return std::vector<bool>(static_cast<size_t>(kMaxPeriods) + 1, false);
+    return std::vector<std::vector<bool>>(pools.size(), none);
   }
   return held;
 }
+
+}  // namespace
+
+std::vector<bool> StoredHistoryPeriods(const String& folder, const std::vector<std::pair<long, long>>& pools) {
+  std::vector<bool> held(static_cast<size_t>(kMaxPeriods) + 1, false);
+  for (const std::vector<bool>& each : StoredHistoryPeriodsOfEach(folder, pools))
+    for (size_t k = 0; k < held.size(); ++k) held[k] = held[k] || each[k];
+  return held;
+}
+
+std::vector<long> LastStoredPeriods(const String& folder, const std::vector<std::pair<long, long>>& pools) {
+  std::vector<long> last;
+  for (const std::vector<bool>& each : StoredHistoryPeriodsOfEach(folder, pools)) {
+    long k = kMaxPeriods;
+    while (k >= 1 && !each[static_cast<size_t>(k)]) --k;
+    last.push_back(k);
+  }
+  return last;
+}
+
 
 Double AcceptHistoryValue(Double v) {
   if (!std::isfinite(v)) return 0;

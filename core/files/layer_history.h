@@ -214,5 +214,8 @@ Double AcceptHistoryValue(Double v);
 // no history file; a file that cannot be read, or is damaged, is GetLapse's to report and
 // counts as holding nothing here.
 std::vector<bool> StoredHistoryPeriods(const String& folder, const std::vector<std::pair<long, long>>& pools);
+// The last period (1..100) whose record each of `pools` (pool number, base period) holds, read
+// as StoredHistoryPeriods reads them, in the order of `pools`; 0 for a pool holding none.
+std::vector<long> LastStoredPeriods(const String& folder, const std::vector<std::pair<long, long>>& pools);
 
 }  // namespace tw

@@ -661,6 +661,15 @@ void FrmCoInfoA::cmdContinuea_Click() {
     GivePoolItsRecords(periods, named);
     namedAgain.push_back(named.pool);
   }
+  // A base-period mark moved away from the records of the pool's closed periods: the pool keeps
+  // its base period and records, or nothing is saved (a close would write over them).
+  for (const PoolBaseMovedOverRecords& moved : PoolsBaseMovedOverRecords(pools, periods)) {
+    if (MsgBox(PoolBaseMovedQuestion(moved), vbYesNo + vbExclamation + vbDefaultButton2, kPoolLeavingTitle) != vbYes) {
+      LogTrace(" FrmCoInfoA Main Menu: base period of pool " + CStr(moved.pool) + " moved over its records; nothing saved");
+      return;
+    }
+    KeepPoolBasePeriod(periods, moved);
+  }
   if (pools.poolCount == 0) {
     const String question = "Pool names and base years must be entered before entering LIFO historical data." +
                             g.CrLf + g.CrLf + "These need not be entered to run IPIC index calculations." + g.CrLf +

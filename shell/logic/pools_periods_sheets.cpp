@@ -345,13 +345,72 @@ String PoolNamedOverRecordsQuestion(const PoolNamedOverRecords& pool) {
   return text;
 }
 
-void GivePoolItsRecords(PeriodsSheetValues& periods, const PoolNamedOverRecords& pool) {
+namespace {
+
+// Pool `pool`'s base period in `periods` becomes `period`.
+void SetSheetBasePeriod(PeriodsSheetValues& periods, Integer pool, Integer period) {
   for (PeriodsSheetValues::Base& b : periods.basePeriods) {
-    if (b.pool != pool.pool) continue;
-    b.period = pool.basePeriod;
+    if (b.pool != pool) continue;
+    b.period = period;
     return;
   }
-  periods.basePeriods.push_back({pool.pool, pool.basePeriod});
+  periods.basePeriods.push_back({pool, period});
+}
+
+}  // namespace
+
+void GivePoolItsRecords(PeriodsSheetValues& periods, const PoolNamedOverRecords& pool) {
+  SetSheetBasePeriod(periods, pool.pool, pool.basePeriod);
+}
+
+std::vector<PoolBaseMovedOverRecords> PoolsBaseMovedOverRecords(const PoolsSheetValues& pools,
+                                                                 const PeriodsSheetValues& periods) {
+  std::vector<PoolBaseMovedOverRecords> found;
+  const Integer closed = g.PeriodsClosed;
+  const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
+  for (const PeriodsSheetValues::Base& b : periods.basePeriods) {
+    const Integer p = b.pool;
+    if (p < 1 || p > kPoolsSheetRows || pools.names(p).empty()) continue;
+    // A pool named again over the records of a pool taken out is asked about as such.
+    if (Trim(g.PoolName.Get(p)).empty() || TakenOutPoolOf(p) != nullptr) continue;
+    const Integer base = g.PoolBasePeriod.Get(p);
+    if (base < 1 || base > closed) continue;  // no closed period of its own yet
+    const Integer marked = StartingBasePeriod(b.period);
+    if (marked == base) continue;
+    const std::vector<bool> held = StoredHistoryPeriods(folder, {{static_cast<long>(p), static_cast<long>(base)}});
+    Integer last = 0;
+    for (Integer k = closed; k >= base && last == 0; --k)
+      if (held[static_cast<size_t>(k)]) last = k;
+    if (last == 0) continue;  // nothing stored: the mark moves no record
+    found.push_back({p, pools.names(p), base, marked, last, marked != b.period});
+  }
+  return found;
+}
+
+String PoolBaseMovedQuestion(const PoolBaseMovedOverRecords& pool) {
+  const String gap = g.CrLf + g.CrLf;
+  const String number = CStr(pool.pool);
+  auto label = [](Integer k) { return Trim(g.PeriodName.Get(k)); };
+  const String base = label(pool.basePeriod);
+  const String stored = pool.basePeriod >= pool.lastStored ? base : base + " through " + label(pool.lastStored);
+  String text = "The base-period mark of pool " + number + " - " + pool.name + " has been ";
+  if (pool.cleared)
+    text += "cleared: without a mark the pool starts in " + label(pool.marked) + ", the period under way";
+  else
+    text += "moved to " + label(pool.marked) + (pool.marked == g.PeriodsClosed + 1 ? ", the period under way" : "");
+  text += " (its base period is " + base + "). The layer history file keeps the pool's records of " + stored +
+          ", stored from that base period: read from " + label(pool.marked) +
+          " they would be taken for other periods, and the next close would write the pool's periods over them.";
+  text += gap + "Do you want to keep the base period of pool " + number + " at " + base + "?";
+  text += gap + "Yes keeps it, with the pool's records, and saves the other changes. No returns to the setup "
+                "screen without saving: nothing is written and the records stay as they are.";
+  text += gap + "A new pool is added in a row whose number holds no records; Rebase restates the index base of "
+                "every pool without moving a base period.";
+  return text;
+}
+
+void KeepPoolBasePeriod(PeriodsSheetValues& periods, const PoolBaseMovedOverRecords& pool) {
+  SetSheetBasePeriod(periods, pool.pool, pool.basePeriod);
 }
 
 void KeepPoolInSheetValues(PoolsSheetValues& values, Integer pool) {

@@ -115,6 +115,30 @@ String PoolNamedOverRecordsQuestion(const PoolNamedOverRecords& pool);
 // The pool's base period in `periods` becomes the one its records start at.
 void GivePoolItsRecords(PeriodsSheetValues& periods, const PoolNamedOverRecords& pool);
 
+// ---- A pool's base-period mark moved away from its records ------------------------------
+
+// A pool the company names whose base-period mark the periods sheet moves to another period
+// (or clears, which starts the pool in the period under way) while the layer history holds
+// records of its closed periods, stored from its base period: read from another base period
+// they would be taken for other periods, and a close would write the pool's periods over them.
+struct PoolBaseMovedOverRecords {
+  Integer pool = 0;
+  String name;             // as the pools sheet names it
+  Integer basePeriod = 0;  // the base period its records are stored from
+  Integer marked = 0;      // the base period the periods sheet gives it
+  Integer lastStored = 0;  // the last closed period its records hold
+  bool cleared = false;    // its column holds no mark (marked: the period under way)
+};
+// In the order of the periods sheet's pool columns. Reads the history files; shows nothing.
+std::vector<PoolBaseMovedOverRecords> PoolsBaseMovedOverRecords(const PoolsSheetValues& pools,
+                                                                 const PeriodsSheetValues& periods);
+// The question before such a pool is saved: it names the stored periods, the base period they
+// are stored from and the one marked. Yes keeps the pool's base period (KeepPoolBasePeriod),
+// No saves nothing.
+String PoolBaseMovedQuestion(const PoolBaseMovedOverRecords& pool);
+// The pool's base period in `periods` goes back to the one its records are stored from.
+void KeepPoolBasePeriod(PeriodsSheetValues& periods, const PoolBaseMovedOverRecords& pool);
+
 // What the periods sheet holds.
 struct PeriodsSheetValues {
   struct Base {

@@ -7,17 +7,24 @@
 #include <QApplication>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/screen_registry.h"
+#include "core/engine/period_close.h"
 #include "core/files/ipic_info.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/datainput/frmIpicData.h"
 #include "ipic/menu/frmIpicMenu.h"
 #include "platform/ui/forms.h"
+#include "platform/basic/scripted_dialogs.h"
 #include "platform/ui/mdi_form.h"
 #include "shell/logic/menu_targets.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "shell/screens/frmCoSelect.h"
+#include "shell/screens/frmCopyR.h"
+#include "tests/support/open_company_copy.h"
 #include "tests/support/screen_test_end.h"
 #include "tests/support/test_files.h"
 
@@ -57,6 +64,42 @@ class SampleCompaniesTest : public ProgramScreensTest {
     frame_->show();
   }
 };
+
+// The main menu of the company listed as `company` (its folder's name), opened from the
+// company selection as a user opens it; nullptr when the list or the menu did not come up.
+inline frmMAIN* OpenMainMenuOf(const std::string& company) {
+  ScriptedDialogs dialogs;  // the company opens without a question
+  Forms::UnloadAll();
+  Forms::Get<frmCopyR>();
+  if (frmCopyR* start = Forms::Find<frmCopyR>()) start->Timer1_Timer();
+  QApplication::processEvents();
+  frmCoSelect* list = Forms::Find<frmCoSelect>();
+  EXPECT_NE(list, nullptr);
+  if (list == nullptr) return nullptr;
+  for (std::size_t i = 0; i < list->TreeItems().size(); ++i)
+    if (list->TreeItems()[i].text.rfind(company + " - ", 0) == 0) list->SelectTreeItem(static_cast<int>(i));
+  list->Command1_Click();
+  return Forms::Find<frmMAIN>();
+}
+
+// bhist.dat of HarborHardware as shipped after its 12/31/2016 close (Yes to the close's
+// question), in a copy of its own made at `copy`; the program's own state (its folders) comes
+// back after.
+inline std::string HarborHardwareClosedAsShipped(const std::filesystem::path& copy) {
+  const SharedState program = g;
+  std::filesystem::remove_all(copy);
+  std::filesystem::create_directories(copy);
+  std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", copy,
+                        std::filesystem::copy_options::recursive);
+  EXPECT_TRUE(test_support::OpenCompanyFolder(copy.string() + "/"));
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+  ClosePeriod();
+  dialogs.Verify();
+  EXPECT_EQ(g.PeriodsClosed, 9);
+  g = program;
+  return test_support::RawFileBytes(copy / "bhist.dat");
+}
 
 // The IPIC data input screen as the IPIC menu opens it to load another workbook (its file
 // dialog scripted by the caller), or nullptr when the menu did not open.

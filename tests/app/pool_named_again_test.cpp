@@ -40,19 +40,7 @@ class PoolNamedAgainTest : public app_test::SampleCompaniesTest {
   // bhist.dat after the 12/31/2016 close of the company as shipped (no pool taken out), in a
   // copy of its own: what the close of the pool named again with its history stores.
   std::string ClosedAsShipped() {
-    const SharedState program = g;  // the program's own state (its folders) comes back after
-    const fs::path copy = root_ / "reference" / "HarborHardware";
-    fs::remove_all(copy);
-    fs::create_directories(copy);
-    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", copy, fs::copy_options::recursive);
-    EXPECT_TRUE(test_support::OpenCompanyFolder(copy.string() + "/"));
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
-    ClosePeriod();
-    dialogs.Verify();
-    EXPECT_EQ(g.PeriodsClosed, 9);
-    g = program;
-    return test_support::RawFileBytes(copy / "bhist.dat");
+    return app_test::HarborHardwareClosedAsShipped(root_ / "reference" / "HarborHardware");
   }
   fs::path Company() const { return root_ / "data" / "HarborHardware"; }
   std::string Bytes(const char* name) const { return test_support::RawFileBytes(Company() / name); }
@@ -60,20 +48,7 @@ class PoolNamedAgainTest : public app_test::SampleCompaniesTest {
   std::string Pool2Block() const { return Bytes("bhist.dat").substr(50 * kLayerHistoryRecordSize, 50 * kLayerHistoryRecordSize); }
 
   // HarborHardware's main menu, opened from the company selection.
-  frmMAIN* OpenMainMenu() {
-    ScriptedDialogs dialogs;  // the company opens without a question
-    Forms::UnloadAll();
-    Forms::Get<frmCopyR>();
-    if (frmCopyR* start = Forms::Find<frmCopyR>()) start->Timer1_Timer();
-    QApplication::processEvents();
-    frmCoSelect* list = Forms::Find<frmCoSelect>();
-    EXPECT_NE(list, nullptr);
-    if (list == nullptr) return nullptr;
-    for (std::size_t i = 0; i < list->TreeItems().size(); ++i)
-      if (list->TreeItems()[i].text.rfind("HarborHardware - ", 0) == 0) list->SelectTreeItem(static_cast<int>(i));
-    list->Command1_Click();
-    return Forms::Find<frmMAIN>();
-  }
+  frmMAIN* OpenMainMenu() { return app_test::OpenMainMenuOf("HarborHardware"); }
   // Close 12/31/2016 on the main menu, Yes: its usual question only.
   void CloseOnTheMainMenu() {
     frmMAIN* menu = Forms::Find<frmMAIN>();

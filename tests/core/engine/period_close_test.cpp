@@ -37,6 +37,18 @@
 namespace tw::engine_test {
 namespace {
 
+// Pool `pool` of a synthetic company made a pool that starts in the later period `base`: the
+// records the synthetic company stored for it (its base period 1 and the periods after it) are
+// cleared first, as a pool with no record yet holds none (a close refuses to write a pool over records stored
+// from an earlier base period).
+void StartPoolLater(Integer pool, Integer base) {
+  g.CurrentPool = pool;
+  ASSERT_TRUE(GetLapse().ok);
+  for (long k = 1; k <= g.PeriodsClosed; ++k) ClearHistoryPeriod(k);
+  ASSERT_TRUE(WriteLayerHistory().ok);
+  g.PoolBasePeriod(pool) = base;
+}
+
 class PeriodCloseTest : public test_support::CompanyFolderTest {
  protected:
   PeriodCloseTest() : CompanyFolderTest("tw_engine_") {}
@@ -617,7 +629,7 @@ TEST_F(PeriodCloseTest, BatchedHistoryGivesTheSameFilesAsPoolByPoolWrites) {
       shape.retail = c.retail;
       EXPECT_TRUE(CreateSyntheticCompany(shape).ok);
       for (int k = c.periodsClosed + 1; k <= c.periodsClosed + 2; ++k) g.PeriodName(k) = "12/31/" + std::to_string(3000 + k);
-      g.PoolBasePeriod(4) = static_cast<Integer>(c.periodsClosed + 2);  // a pool that starts later
+      StartPoolLater(4, static_cast<Integer>(c.periodsClosed + 2));  // a pool that starts later
       EXPECT_TRUE(WriteCompanySetup().ok);
       test_support::FirstButtonDialogs answers;
       const tw::test_support::ScopedDialogsAndFolder restore(&answers);
@@ -1513,7 +1525,7 @@ TEST_F(PeriodCloseTest, NewBasePoolAfterPeriod51InheritsNoHistory) {
       ASSERT_TRUE(WriteLayerHistory().ok);
     }
     g.PeriodName(52) = "12/31/2051";
-    g.PoolBasePeriod(12) = 52;
+    StartPoolLater(12, 52);
     ASSERT_TRUE(WriteCompanySetup().ok);
     ASSERT_TRUE(ReadCompanySetup().ok);
     test_support::FirstButtonDialogs answers;

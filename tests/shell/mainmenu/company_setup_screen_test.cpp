@@ -8,7 +8,9 @@
 
 #include <filesystem>
 
+#include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
+#include "core/files/layer_history.h"
 #include "core/files/company_transaction.h"
 #include "core/state/shared_state.h"
 #include "mainmenu_test_support.h"
@@ -336,6 +338,12 @@ TEST_F(CompanySetupScreenTest, TwoBasePeriodsForAPoolAreRefusedAndNothingIsWritt
 
 TEST_F(CompanySetupScreenTest, MainMenuWritesReadsBackAndRefreshesTheMainMenu) {
   MakeSyntheticCompany(2, 3);
+  // Pool 2 holds no record yet (the synthetic company's records cleared), so that its mark
+  // moves without the question about a pool's stored records.
+  g.CurrentPool = 2;
+  ASSERT_TRUE(GetLapse().ok);
+  for (long k = 1; k <= g.PeriodsClosed; ++k) ClearHistoryPeriod(k);
+  ASSERT_TRUE(WriteLayerHistory().ok);
   FrmCoInfoA* setup = OpenSetupFromMainMenu();
   ASSERT_NE(setup, nullptr);
   setup->CiInf60->setText(QStringLiteral(" acme supply "));  // letter case and blanks only
