@@ -262,6 +262,31 @@ TEST_F(MainMenuScreenTest, At800By600TheScrollingMenuKeepsTheProgramBackground) 
   EXPECT_EQ(darker, 0);
 }
 
+// Scrolled at 800 by 600, the menu's scroll bars are drawn as the desktop draws a scroll bar
+// of their size and place: the program's background does not darken their edges.
+TEST_F(MainMenuScreenTest, At800By600TheScrollBarsAreTheDesktopsOwn) {
+  MakeSyntheticCompany(2, 3);
+  ScriptedDialogs dialogs;
+  main_->showNormal();
+  main_->setGeometry(0, 0, 800, 600);
+  frmMAIN* menu = ShowMenu();
+  ASSERT_NE(menu, nullptr);
+  test_support::RunUntilIdle();
+  auto* area = menu->findChild<QScrollArea*>(QStringLiteral("MenuArea"));
+  ASSERT_NE(area, nullptr);
+  for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+    ASSERT_TRUE(bar->isVisible());
+    QScrollBar desktops(bar->orientation());
+    desktops.setRange(bar->minimum(), bar->maximum());
+    desktops.setPageStep(bar->pageStep());
+    desktops.setValue(bar->value());
+    desktops.resize(bar->size());
+    EXPECT_EQ(bar->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              desktops.grab().toImage().convertToFormat(QImage::Format_RGB32))
+        << (bar->orientation() == Qt::Horizontal ? "horizontal" : "vertical");
+  }
+}
+
 TEST_F(MainMenuScreenTest, ARegisteredScreenEnablesItsButtonWhichOpensIt) {
   MakeSyntheticCompany(1, 2);
   int opened = 0;
