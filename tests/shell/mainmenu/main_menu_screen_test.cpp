@@ -66,6 +66,14 @@ class MainMenuScreenTest : public MainMenuTest {
     EXPECT_NE(menu, nullptr);
     return menu;
   }
+  // The menu shown in a main window of 800 by 600 and laid out.
+  frmMAIN* ShowMenuAt800By600() {
+    main_->showNormal();
+    main_->setGeometry(0, 0, 800, 600);
+    frmMAIN* menu = ShowMenu();
+    test_support::RunUntilIdle();
+    return menu;
+  }
   std::unique_ptr<MDIForm1> main_;
 };
 
@@ -208,11 +216,8 @@ TEST_F(MainMenuScreenTest, At800By600NoButtonCoversAnother) {
   WriteText(InCompany("uccrates.xlp"), "x");
   WriteText(InCompany("IPICRpts122001.xlp"), "x");
   ScriptedDialogs dialogs;
-  main_->showNormal();
-  main_->setGeometry(0, 0, 800, 600);
-  frmMAIN* menu = ShowMenu();
+  frmMAIN* menu = ShowMenuAt800By600();
   ASSERT_NE(menu, nullptr);
-  test_support::RunUntilIdle();
   ASSERT_TRUE(Shown(menu->Command7));
   std::vector<std::pair<QPushButton*, QRect>> shown;
   for (QPushButton* b : menu->findChildren<QPushButton*>()) {
@@ -234,11 +239,8 @@ TEST_F(MainMenuScreenTest, At800By600NoButtonCoversAnother) {
 TEST_F(MainMenuScreenTest, At800By600TheScrollingMenuKeepsTheProgramBackground) {
   MakeSyntheticCompany(2, 3);
   ScriptedDialogs dialogs;
-  main_->showNormal();
-  main_->setGeometry(0, 0, 800, 600);
-  frmMAIN* menu = ShowMenu();
+  frmMAIN* menu = ShowMenuAt800By600();
   ASSERT_NE(menu, nullptr);
-  test_support::RunUntilIdle();
   auto* area = menu->findChild<QScrollArea*>(QStringLiteral("MenuArea"));
   ASSERT_NE(area, nullptr);
   ASSERT_TRUE(area->verticalScrollBar()->isVisible());
@@ -267,11 +269,8 @@ TEST_F(MainMenuScreenTest, At800By600TheScrollingMenuKeepsTheProgramBackground) 
 TEST_F(MainMenuScreenTest, At800By600TheScrollBarsAreTheDesktopsOwn) {
   MakeSyntheticCompany(2, 3);
   ScriptedDialogs dialogs;
-  main_->showNormal();
-  main_->setGeometry(0, 0, 800, 600);
-  frmMAIN* menu = ShowMenu();
+  frmMAIN* menu = ShowMenuAt800By600();
   ASSERT_NE(menu, nullptr);
-  test_support::RunUntilIdle();
   auto* area = menu->findChild<QScrollArea*>(QStringLiteral("MenuArea"));
   ASSERT_NE(area, nullptr);
   for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
