@@ -1,11 +1,13 @@
 #include "shell/mainmenu/frmMAIN.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QFrame>
 #include <QKeySequence>
 #include <QPalette>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <exception>
@@ -144,7 +146,13 @@ void RegisterHooks() {
 frmMAIN::frmMAIN() {
   setObjectName(QStringLiteral("frmMAIN"));
   SetWindowState(WindowState::Maximized);
-  ApplyProgramBackground(this);
+  // The program's background behind the scroll area (the corner between its scroll bars),
+  // by the palette: the menu itself carries no style sheet, so that putting it in its window
+  // at each open styles none of its widgets again (the content carries the program's look).
+  QPalette background = palette();
+  background.setColor(QPalette::Window, kProgramBackground);
+  setPalette(background);
+  setAutoFillBackground(true);
 
   // On a screen too small for every frame the menu scrolls: its buttons keep their sizes
   // and never lie over one another.
@@ -156,6 +164,7 @@ frmMAIN::frmMAIN() {
   area->setWidgetResizable(true);
   auto* content = new QWidget(area);
   content->setObjectName(QStringLiteral("MenuContent"));
+  ApplyProgramBackground(content);
   // Placed in the area while still empty, and every frame, button and field made in it:
   // moving a full content there, or a frame into it, styles the frame's widgets again.
   area->setWidget(content);
@@ -179,12 +188,17 @@ frmMAIN::frmMAIN() {
   right->addStretch(1);
 
   BuildStatusAndSpreadView(outer);
-  // The program's background shows through the area, the corner between its scroll bars
-  // included: neither its viewport nor the content paints one of its own (set after
-  // setWidget, which turns the content's filling on).
+  // The menu's background shows through the area's viewport and the corner between its
+  // scroll bars; the content paints the program's background by its style (its filling,
+  // turned on by setWidget, is turned off again). The scroll bars keep the desktop's colours.
   QPalette clear = area->palette();
   clear.setColor(QPalette::Window, Qt::transparent);
   area->setPalette(clear);
+  for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+    QPalette desktop = bar->palette();
+    desktop.setBrush(QPalette::Window, QApplication::palette(bar).window());
+    bar->setPalette(desktop);
+  }
   area->viewport()->setAutoFillBackground(false);
   content->setAutoFillBackground(false);
   frame->addWidget(area);
@@ -209,10 +223,6 @@ void frmMAIN::BuildCompanyHeader(QVBoxLayout* outer) {
   Label4 = new QLabel(content);
   Label4->setObjectName(QStringLiteral("Label4"));
   Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  // White on the program's background, like the labels of the frames.
-  QPalette version = Label4->palette();
-  version.setColor(QPalette::WindowText, Qt::white);
-  Label4->setPalette(version);
   Command28 = MakeButton(content, "Command28", "");
   Command28->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   Command28->setToolTip(QStringLiteral("Show or hide the spreadsheet file component"));

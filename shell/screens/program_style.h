@@ -13,8 +13,9 @@ inline const QColor kProgramBackground{34, 67, 137};
 inline const QColor kCaptionBoxColor{0, 113, 249};
 inline const QColor kSheetButtonColor{192, 255, 192};
 
-// Gives `screen` (a Form with an object name) the program's background and the shared
-// style of its frames, labels, text boxes and buttons.
+// Gives `screen` (a Form, or the widget that holds a screen's content, with an object name)
+// the program's background and the shared style of its frames, labels, text boxes and
+// buttons.
 void ApplyProgramBackground(QWidget* screen);
 
 }  // namespace tw

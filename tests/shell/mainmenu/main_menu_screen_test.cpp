@@ -66,6 +66,14 @@ class MainMenuScreenTest : public MainMenuTest {
     EXPECT_NE(menu, nullptr);
     return menu;
   }
+  // The menu shown in a main window of 800 by 600 and laid out.
+  frmMAIN* ShowMenuAt800By600() {
+    main_->showNormal();
+    main_->setGeometry(0, 0, 800, 600);
+    frmMAIN* menu = ShowMenu();
+    test_support::RunUntilIdle();
+    return menu;
+  }
   std::unique_ptr<MDIForm1> main_;
 };
 
@@ -208,11 +216,8 @@ TEST_F(MainMenuScreenTest, At800By600NoButtonCoversAnother) {
   WriteText(InCompany("uccrates.xlp"), "x");
   WriteText(InCompany("IPICRpts122001.xlp"), "x");
   ScriptedDialogs dialogs;
-  main_->showNormal();
-  main_->setGeometry(0, 0, 800, 600);
-  frmMAIN* menu = ShowMenu();
+  frmMAIN* menu = ShowMenuAt800By600();
   ASSERT_NE(menu, nullptr);
-  test_support::RunUntilIdle();
   ASSERT_TRUE(Shown(menu->Command7));
   std::vector<std::pair<QPushButton*, QRect>> shown;
   for (QPushButton* b : menu->findChildren<QPushButton*>()) {
@@ -234,11 +239,8 @@ TEST_F(MainMenuScreenTest, At800By600NoButtonCoversAnother) {
 TEST_F(MainMenuScreenTest, At800By600TheScrollingMenuKeepsTheProgramBackground) {
   MakeSyntheticCompany(2, 3);
   ScriptedDialogs dialogs;
-  main_->showNormal();
-  main_->setGeometry(0, 0, 800, 600);
-  frmMAIN* menu = ShowMenu();
+  frmMAIN* menu = ShowMenuAt800By600();
   ASSERT_NE(menu, nullptr);
-  test_support::RunUntilIdle();
   auto* area = menu->findChild<QScrollArea*>(QStringLiteral("MenuArea"));
   ASSERT_NE(area, nullptr);
   ASSERT_TRUE(area->verticalScrollBar()->isVisible());
@@ -260,6 +262,28 @@ TEST_F(MainMenuScreenTest, At800By600TheScrollingMenuKeepsTheProgramBackground) 
   }
   EXPECT_GT(white, 0);
   EXPECT_EQ(darker, 0);
+}
+
+// Scrolled at 800 by 600, the menu's scroll bars are drawn as the desktop draws a scroll bar
+// of their size and place: the program's background does not darken their edges.
+TEST_F(MainMenuScreenTest, At800By600TheScrollBarsAreTheDesktopsOwn) {
+  MakeSyntheticCompany(2, 3);
+  ScriptedDialogs dialogs;
+  frmMAIN* menu = ShowMenuAt800By600();
+  ASSERT_NE(menu, nullptr);
+  auto* area = menu->findChild<QScrollArea*>(QStringLiteral("MenuArea"));
+  ASSERT_NE(area, nullptr);
+  for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+    ASSERT_TRUE(bar->isVisible());
+    QScrollBar desktops(bar->orientation());
+    desktops.setRange(bar->minimum(), bar->maximum());
+    desktops.setPageStep(bar->pageStep());
+    desktops.setValue(bar->value());
+    desktops.resize(bar->size());
+    EXPECT_EQ(bar->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              desktops.grab().toImage().convertToFormat(QImage::Format_RGB32))
+        << (bar->orientation() == Qt::Horizontal ? "horizontal" : "vertical");
+  }
 }
 
 TEST_F(MainMenuScreenTest, ARegisteredScreenEnablesItsButtonWhichOpensIt) {
