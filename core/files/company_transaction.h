@@ -252,6 +252,15 @@ class CompanyTransaction {
   };
   friend void AtomicWriteCompanyFile(const String& path, const std::string& bytes);
   friend void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes);
+
+// The change of the company in `folder` (DiskDriveDefault when empty) that a write of `path`
+// is part of, `path` protected in it: the change open for that folder, or, when none is, one
+// made for this write and left in `made`, for the caller to commit once the file is written
+// (undone when it goes uncommitted). Raises as the constructor and Protect do.
+CompanyTransaction& ChangeWritingFile(const String& folder, const String& path,
+                                      std::unique_ptr<CompanyTransaction>& made);
+  friend CompanyTransaction& ChangeWritingFile(const String& folder, const String& path,
+                                               std::unique_ptr<CompanyTransaction>& made);
   // The company folder, held since the lock was taken.
   const HeldFolder& Own() const;
   // Raises unless every folder the change holds is still the one its path names: a folder
