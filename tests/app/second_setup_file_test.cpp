@@ -66,16 +66,18 @@ class SecondSetupFileTest : public app_test::SampleCompaniesTest {
     return false;
   }
 
-  // Company Setup from the main menu, `edit` made on its sheets, then Main Menu with the
-  // questions `ask` scripts; true when it saved (the screen stays when nothing was saved).
-  static bool SaveCompanySetup(frmMAIN* menu, ScriptedDialogs& dialogs, const std::function<void(WorkbookGrid&)>& edit,
-                               const std::function<void()>& ask) {
+  // Company Setup from the main menu, `typed` in column 1 of `row` of `sheet`, then Main Menu,
+  // Yes to the question that names `asked` (none when nullptr); true when it saved (the screen
+  // stays when nothing was saved).
+  static bool SaveCompanySetup(frmMAIN* menu, ScriptedDialogs& dialogs, Long sheet, Long row, const char* typed,
+                               const char* asked = nullptr) {
     menu->Command3_Click();
     FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
     EXPECT_NE(setup, nullptr);
     if (setup == nullptr) return false;
-    edit(setup->Book());
-    if (ask) ask();
+    setup->Book().SetSheet(sheet);
+    EXPECT_TRUE(setup->Book().UserEdit(row, 1, typed));
+    if (asked != nullptr) dialogs.ExpectMsgBox(kPoolLeavingTitle, TextMatch::Contains(asked), vbYes);
     setup->cmdContinuea_Click();
     const bool made = !Forms::IsLoaded<FrmCoInfoA>();
     if (!made) {
@@ -86,16 +88,7 @@ class SecondSetupFileTest : public app_test::SampleCompaniesTest {
   }
   // Pool 4 taken out in Company Setup with its history: its name cleared, Main Menu, Yes.
   static bool TakeOutPool4(frmMAIN* menu, ScriptedDialogs& dialogs) {
-    return SaveCompanySetup(
-        menu, dialogs,
-        [](WorkbookGrid& book) {
-          book.SetSheet(kPoolsSheet);
-          EXPECT_TRUE(book.UserEdit(4, 1, ""));
-        },
-        [&dialogs] {
-          dialogs.ExpectMsgBox(kPoolLeavingTitle, TextMatch::Contains("The name of pool 4 - VEGETABLES & FROZEN"),
-                               vbYes);
-        });
+    return SaveCompanySetup(menu, dialogs, kPoolsSheet, 4, "", "The name of pool 4 - VEGETABLES & FROZEN");
   }
 
   struct Road {
@@ -128,28 +121,14 @@ class SecondSetupFileTest : public app_test::SampleCompaniesTest {
        }},
       {"Company Setup's Main Menu, the periods sheet",
        [](frmMAIN* menu, ScriptedDialogs& dialogs, bool) {
-         return SaveCompanySetup(
-             menu, dialogs,
-             [](WorkbookGrid& book) {
-               book.SetSheet(kPeriodsSheet);
-               EXPECT_TRUE(book.UserEdit(6, 1, "JAN 2016"));
-             },
-             nullptr);
+         return SaveCompanySetup(menu, dialogs, kPeriodsSheet, 6, "JAN 2016");
        }},
       {"Company Setup's Main Menu, a pool taken out with its history",
        [](frmMAIN* menu, ScriptedDialogs& dialogs, bool) { return TakeOutPool4(menu, dialogs); }},
       {"Company Setup's Main Menu, the pool taken out named again",
        [](frmMAIN* menu, ScriptedDialogs& dialogs, bool) {
-         return SaveCompanySetup(
-             menu, dialogs,
-             [](WorkbookGrid& book) {
-               book.SetSheet(kPoolsSheet);
-               EXPECT_TRUE(book.UserEdit(4, 1, "VEGETABLES & FROZEN"));
-             },
-             [&dialogs] {
-               dialogs.ExpectMsgBox(kPoolLeavingTitle, TextMatch::Contains("Pool 4 was taken out of the company"),
-                                    vbYes);
-             });
+         return SaveCompanySetup(menu, dialogs, kPoolsSheet, 4, "VEGETABLES & FROZEN",
+                                 "Pool 4 was taken out of the company");
        },
        [](frmMAIN* menu) {
          ScriptedDialogs dialogs;
