@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/state/layer_pricing.h"
@@ -1045,14 +1046,17 @@ FileResult WriteSetupFile(bool asNewFile) {
     const auto lock = LockCompanyForWrite(ParentPath(path));
     // Over two setup files (another put beside the one read since), the one written would be
     // read by some programs and the other by others: neither is written until one is left.
+    const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
+    const auto refuseBoth = [&](const String& both) {
+      Fail(result,
+           "The company setup file " + path + " was not written: " + both + " Another program may read another "
+               "of them. Keep the one that is the company's setup and remove or rename the others, then make the "
+               "change again. Every file keeps its previous contents.",
+           kSetupTitle);
+    };
     if (!asNewFile) {
-      const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
       if (const String both = SetupFileSpellingsIn(folder); !both.empty()) {
-        Fail(result,
-             "The company setup file " + path + " was not written: " + both + " Another program may read another "
-                 "of them. Keep the one that is the company's setup and remove or rename the others, then make the "
-                 "change again. Every file keeps its previous contents.",
-             kSetupTitle);
+        refuseBoth(both);
         return result;
       }
     }
@@ -1064,8 +1068,25 @@ FileResult WriteSetupFile(bool asNewFile) {
         throw;
       }
     } else {
+      // Always part of a change of the company, the caller's or one of its own, whose commit
+      // looks for a second setup file again: one put beside it after the look above undoes
+      // the write.
+      std::unique_ptr<CompanyTransaction> own;
+      ChangeWritingFile(g.DiskDriveDefault, path, own);
       if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
       AtomicWriteFile(path, out);
+      if (own) {
+        try {
+          own->Commit();
+        } catch (const std::exception&) {
+          const bool putBack = own->Rollback();
+          if (const String both = SetupFileSpellingsIn(folder); putBack && !both.empty()) {
+            refuseBoth(both);
+            return result;
+          }
+          throw;
+        }
+      }
     }
   } catch (const CompanyBusyError& e) {
     Fail(result, String(e.what()) + " The company setup file " + path + " was not written.", kSetupTitle);

@@ -47,7 +47,9 @@ long ClosedPeriodsStated(const String& text);
 // labels, trims named pools' names, gives a named pool outside base periods 1..100 base
 // period 1 and maps the UNICAP mode; it leaves CurrentPool at the last pool written.
 // A company with more than 100 closed periods or more than 150 pools is refused with a
-// message and the old file stays as it was.
+// message and the old file stays as it was. The write is part of the change of the company
+// open under its lock (a CompanyTransaction), or of one made for it and committed after it,
+// so that a second setup file put beside it meanwhile undoes it at the commit.
 FileResult WriteCompanySetup();
 // What the company folder `folder` holds when more than one company setup file stands in it,
 // among `names` (its entries as the folder spells them), the name spelt in other letter case

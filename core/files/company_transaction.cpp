@@ -221,6 +221,19 @@ void AtomicWriteCompanyFile(const String& path, const std::string& bytes) {
   AtomicWriteFile(path, bytes);
 }
 
+CompanyTransaction& ChangeWritingFile(const String& folder, const String& path,
+                                      std::unique_ptr<CompanyTransaction>& made) {
+  const String f = folder.empty() ? g.DiskDriveDefault : folder;
+  for (auto it = OpenTransactions().rbegin(); it != OpenTransactions().rend(); ++it) {
+    if ((*it)->state_ != CompanyTransaction::State::kOpen || !SamePath((*it)->folder_, f)) continue;
+    (*it)->Protect(path);
+    return **it;
+  }
+  made = std::make_unique<CompanyTransaction>(false, f);
+  made->Protect(path);
+  return *made;
+}
+
 void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes) {
   const String f = folder.empty() ? g.DiskDriveDefault : folder;
   if (InFolder(f, path)) {
@@ -229,18 +242,10 @@ void WriteCompanyFileAsChange(const String& folder, const String& path, const st
     AtomicWriteCompanyFile(path, bytes);
     return;
   }
-  for (auto it = OpenTransactions().rbegin(); it != OpenTransactions().rend(); ++it) {
-    if ((*it)->state_ != CompanyTransaction::State::kOpen || !SamePath((*it)->folder_, f)) continue;
-    (*it)->Protect(path);
-    (*it)->MakeOutsideFileWritable(path);
-    AtomicWriteCompanyFile(path, bytes);
-    return;
-  }
-  CompanyTransaction tx(false, f);
-  tx.Protect(path);
-  tx.MakeOutsideFileWritable(path);
+  std::unique_ptr<CompanyTransaction> made;
+  ChangeWritingFile(f, path, made).MakeOutsideFileWritable(path);
   AtomicWriteCompanyFile(path, bytes);
-  tx.Commit();
+  if (made) made->Commit();
 }
 
 void CompanyTransaction::MakeOutsideFileWritable(const String& path) {
