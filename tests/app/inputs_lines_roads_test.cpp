@@ -150,6 +150,19 @@ class InputsLinesRoadsTest : public ::testing::Test {
     return RunBatchInputs(mode, CompaniesInFolder(root / "data"), ReadBatchInputRows(book).rows, "act");
   }
 
+  // Report 19 of every pool for the period under way, its messages told to `tell`.
+  static Report19RunResult RunReport19OfPeriodUnderWay(WorkbookGrid& book,
+                                                       const std::function<void(const String&)>& tell) {
+    Report19Parameters p;
+    p.firstPool = 1;
+    p.lastPool = g.PoolCount;
+    p.firstPeriod = p.lastPeriod = static_cast<Integer>(g.PeriodsClosed + 1);
+    p.rowsFor = "P";
+    Report19Hooks hooks;
+    hooks.message = tell;
+    return RunReport19(book, p, hooks);
+  }
+
   testing::TempDir root;
   fs::path company;
   std::string folder;
@@ -364,14 +377,7 @@ TEST_F(InputsLinesRoadsTest, ALineForAPoolTheSetupDoesNotNameIsNamedOnEveryRoadK
               // Its totals leave the line out: the note's rows are the sheet's last.
               if (boxed) EXPECT_EQ(r.KindOf(book.MaxRow()), Report18cRowKind::kLinesLeftOut);
             } else {
-              Report19Parameters p;
-              p.firstPool = 1;
-              p.lastPool = g.PoolCount;
-              p.firstPeriod = p.lastPeriod = static_cast<Integer>(P + 1);
-              p.rowsFor = "P";
-              Report19Hooks hooks;
-              hooks.message = tell;
-              const Report19RunResult r = RunReport19(book, p, hooks);
+              const Report19RunResult r = RunReport19OfPeriodUnderWay(book, tell);
               EXPECT_TRUE(r.completed) << r.failure;
               book.SetSheet(1);
               const String range = book.PrintRangeText();  // "$A$1:$H$17"
@@ -706,14 +712,7 @@ TEST_F(InputsLinesRoadsTest, AnOutsideInputsFileGoneIsRefusedOnEveryReadAndAMove
           break;
         }
         case Road::kReport19: {
-          Report19Parameters p;
-          p.firstPool = 1;
-          p.lastPool = g.PoolCount;
-          p.firstPeriod = p.lastPeriod = static_cast<Integer>(P + 1);
-          p.rowsFor = "P";
-          Report19Hooks hooks;
-          hooks.message = tell;
-          const Report19RunResult r = RunReport19(book, p, hooks);
+          const Report19RunResult r = RunReport19OfPeriodUnderWay(book, tell);
           told.push_back(r.failure);
           projected = r.completed;
           break;
