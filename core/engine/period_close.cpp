@@ -447,9 +447,9 @@ bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
     missingText = "The LIFO inputs file " + g.CurrentInputsFile + " does not exist, so the " + Label(n) +
                   " period cannot be closed.";
     if (const String instead = InputsFileReadInPlaceOf(g.CurrentInputsFile); !instead.empty()) {
-      missingText += String(kLineBreak) + kLineBreak + "The company folder holds " + instead +
-                     " under the same name, which is not taken in its place: to close from it, load it on Screen 3 "
-                     "and save it.";
+      String standIn = StandInNotTakenText(instead);
+      standIn[0] = 'T';
+      missingText += String(kLineBreak) + kLineBreak + standIn + ": to close from it, load it on Screen 3 and save it.";
     }
   } else {
     missingText = LayerHistoryMissingText(Label(n) + " period cannot be closed.");

@@ -133,6 +133,42 @@ String InputsFileReadInPlaceOf(const String& stored) {
   return SamePath(read, LifoInputsPath(stored, nullptr, true)) ? String() : read;
 }
 
+String StandInNotTakenText(const String& instead) {
+  return "the company folder holds " + instead + " under the same name, which is not taken in its place";
+}
+
+InputsFileOfRead InputsFileForRead(const String& stored) {
+  InputsFileOfRead of;
+  String refusal;
+  const String path = LifoInputsPath(stored, &refusal);
+  // Read by the rule its save is written by: nothing through a link the save refuses (and
+  // then read in the folder that rule opens, ReadCompanyFileInItsFolder).
+  if (refusal.empty() && !path.empty()) refusal = OutsideFolderRefusal(g.DiskDriveDefault, path);
+  const String named = refusal.empty() ? LifoInputsPath(stored, nullptr, true) : String();
+  if (refusal.empty() && !named.empty()) refusal = FolderOfCompanyFileNoLongerIt(g.DiskDriveDefault, named);
+  if (!refusal.empty()) {
+    of.refusal = refusal;
+    return of;
+  }
+  of.path = path;
+  const String instead = InputsFileReadInPlaceOf(stored);
+  if (instead.empty()) return of;
+  // The folder the name puts the file in is there (or cannot be looked for), or is known as
+  // the folder of a file the company keeps outside its own: the file is gone from it, and the
+  // company's file of that name holds other inputs.
+  const String folder = named.empty() ? String() : ParentPath(named);
+  const bool outside = !folder.empty() && (!ResolveExistingPath(folder).empty() || !LookupRefusal(folder).empty() ||
+                                           FolderOfCompanyFileRemembered(g.DiskDriveDefault, named));
+  if (outside) {
+    of.path.clear();
+    of.refusal = "it does not exist, and " + StandInNotTakenText(instead);
+    return of;
+  }
+  of.told = "The LIFO inputs file " + Trim(stored) + " is not where the company setup names it: the company folder "
+            "was moved or copied from there, so its own file of that name, " + instead + ", is read in its place.";
+  return of;
+}
+
 bool CurrentInputsFileExists() { return LifoInputsFileExists(g.CurrentInputsFile); }
 
 bool NextPeriodInputsFileSaved() {
@@ -1274,17 +1310,14 @@ FileResult ReadLifoInputsFile() { return ReadLifoInputsFile(nullptr); }
 FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
   FileResult result;
   result.file = g.CurrentInputsFile;
-  String refusal;
-  const String path = LifoInputsPath(g.CurrentInputsFile, &refusal);
-  // Read by the rule its save is written by: nothing through a link the save refuses (and
-  // then read in the folder that rule opens, ReadCompanyFileInItsFolder).
-  if (refusal.empty() && !path.empty()) refusal = OutsideFolderRefusal(g.DiskDriveDefault, path);
-  if (!refusal.empty()) {
-    Fail(result, "The LIFO inputs file " + g.CurrentInputsFile + " could not be read: " + refusal +
+  const InputsFileOfRead of = InputsFileForRead(g.CurrentInputsFile);
+  if (!of.refusal.empty()) {
+    Fail(result, "The LIFO inputs file " + g.CurrentInputsFile + " could not be read: " + of.refusal +
                      ". No input was changed.",
          kInputsTitle);
     return result;
   }
+  const String& path = of.path;
   bool exists = false;
   try {
     exists = !path.empty() && FileMayExist(path);
@@ -1308,7 +1341,10 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
          kInputsTitle);
     return result;
   }
-  return ReadLifoInputsFileFromBytes(bytes, path, asWritten);
+  FileResult read = ReadLifoInputsFileFromBytes(bytes, path, asWritten);
+  // The company folder's file read in place of the one named: the user is told which.
+  if (read.ok && !of.told.empty()) files_detail::Tell(read, of.told, kInputsTitle);
+  return read;
 }
 
 }  // namespace tw

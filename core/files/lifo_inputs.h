@@ -49,6 +49,27 @@ bool LifoInputsFileThereAsNamed(const String& stored);
 // elsewhere, which is not there (ResolveStoredPath's fall-back for a company folder moved
 // from where the name puts it); "" when a read takes the named file, or none.
 String InputsFileReadInPlaceOf(const String& stored);
+// The words every road uses for the company folder's file `instead` of the same name as a
+// missing file the company names elsewhere, when it is not taken in that file's place:
+// "the company folder holds <instead> under the same name, which is not taken in its place".
+String StandInNotTakenText(const String& instead);
+// The file a read of the stored inputs file name `stored` takes, by the one rule of every
+// reader of the current inputs file (ReadLifoInputsFile: the reports' projections, the
+// batch, the IPIC run): the file where the name puts it. A name refused as LifoInputsPath and
+// OutsideFolderRefusal refuse it, and a folder now at the name of its folder that is not the
+// one remembered for it (FolderOfCompanyFileNoLongerIt), are refused. When the file is not
+// there and the company folder holds one of the same name (InputsFileReadInPlaceOf), that one
+// is read in its place only where the company folder itself was moved or copied from where
+// the name puts it (the name names no folder of this machine, or its folder is not there and
+// no folder is remembered for it), and the read tells so; a file the company names outside
+// its folder (its folder there, or remembered from the setup or a read or save) that is gone
+// is refused, naming it and the company's file, which is not taken in its place.
+struct InputsFileOfRead {
+  String path;     // the file read; "" when refused, or when no file can be formed
+  String refusal;  // why nothing is read, after "The LIFO inputs file <name> could not be read: "
+  String told;     // the whole text of a read of the company folder's file in place of the one named
+};
+InputsFileOfRead InputsFileForRead(const String& stored);
 // The name CurrentInputsFile (and so the setup file) keeps for an inputs file chosen at
 // `path`, whoever chose or wrote it: a file of the open company's folder by its bare name,
 // any other by its path (StoredPathInFolder), so that a copied or moved company folder

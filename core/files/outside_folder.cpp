@@ -170,6 +170,11 @@ String FolderOfCompanyFileNoLongerIt(const String& companyFolder, const String& 
   }
 }
 
+bool FolderOfCompanyFileRemembered(const String& companyFolder, const String& path) {
+  const String key = FolderKeyOfFile(companyFolder, path);
+  return !key.empty() && g.FoldersOfFilesSeen.count(key) != 0;
+}
+
 String FolderOfCompanyFileToKeep(const String& companyFolder, const String& path) {
   try {
     const String key = FolderKeyOfFile(companyFolder, path);

@@ -67,6 +67,10 @@ String FolderOfFileMoved(const String& companyFolder, const String& path, const 
 // company folder, and when it cannot be opened now (the read opens it itself, or refuses).
 // Nothing is remembered by asking.
 String FolderOfCompanyFileNoLongerIt(const String& companyFolder, const String& path);
+// Whether a folder is remembered for the folder of the company file `path` (by a read or a
+// write of this process, or by the setup file: RememberKeptFolderOfCompanyFile): the file's
+// folder is one the company named outside its folder, not the company folder's old place.
+bool FolderOfCompanyFileRemembered(const String& companyFolder, const String& path);
 // What the setup file keeps of the folder of the company file `path` beside its name (the
 // folder's inode, as the text of a number): the folder remembered for it, or the one now at
 // its name when none is; "" for a file of the company folder and one whose folder cannot be

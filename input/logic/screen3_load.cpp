@@ -63,7 +63,7 @@ String CurrentInputsFileNotLoadable() {
   if (!LifoInputsFileThereAsNamed(current)) {
     String why = "does not exist";
     if (const String instead = InputsFileReadInPlaceOf(current); !instead.empty())
-      why += " (the company folder holds " + instead + " under the same name, which is not taken in its place)";
+      why += " (" + StandInNotTakenText(instead) + ")";
     return why;
   }
   const String moved = FolderOfCompanyFileNoLongerIt(g.DiskDriveDefault, LifoInputsPath(current, nullptr, true));

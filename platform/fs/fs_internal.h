@@ -76,8 +76,9 @@ stdfs::path ExistingFileForRead(const String& path);
 // The one rule for the file a company or program file's path names, for reading and for
 // writing: a symbolic link is followed only to a file of the link's own folder (that file
 // is returned); a link out of the folder, a dangling one, or anything in the place of the
-// file that is not a regular file (a device, a pipe) raises 75 naming `path` (a device or
-// pipe is never opened); a read-only file raises 75 for writing. `native` exists.
+// file that is not a regular file (a device, a pipe) raises 75 naming `path`, its last name
+// as the folder spells it (a device or pipe is never opened); a read-only file raises 75
+// for writing. `native` exists.
 enum class FileUse { kRead, kWrite };
 stdfs::path FileInItsFolder(const stdfs::path& native, const String& path, FileUse use);
 // Resolves a file to be (re)written: 52 empty path, 76 folder missing or unmappable,

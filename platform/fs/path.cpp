@@ -409,6 +409,13 @@ int ErrorFromErrno(int err) {
 }
 
 namespace {
+// `path` naming its last entry as the folder holds it (`native`, found without regard to
+// case): "REPORT3.PDF" for a typed "Report3.pdf", in the folder as the path gives it. What a
+// refusal of that entry names.
+String EntryAsOnDisk(const stdfs::path& native, const String& path) {
+  const String onDisk = FromNative(native.filename().string());
+  return onDisk.empty() || BaseName(path) == onDisk ? path : JoinPath(ParentPath(path), onDisk);
+}
 [[noreturn]] void RaiseRefused(const String& path, const char* why, FileUse use) {
   throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + path + " " + why +
                                            (use == FileUse::kRead ? ", so it is not read"
@@ -421,18 +428,19 @@ stdfs::path ExistingFileForRead(const String& path) {
   Resolved r = Resolve(path);
   if (!r.mappable) Raise(76, path);
   if (!r.exists) RaiseNotFound(r, r.parentExists ? 53 : 76, path);
-  if (IsDirectory(r.native)) RaiseRefused(path, "is a folder, not a file", FileUse::kRead);
+  if (IsDirectory(r.native)) RaiseRefused(EntryAsOnDisk(r.native, path), "is a folder, not a file", FileUse::kRead);
   return FileInItsFolder(r.native, path, FileUse::kRead);
 }
 
 stdfs::path FileInItsFolder(const stdfs::path& native, const String& path, FileUse use) {
+  const String shown = EntryAsOnDisk(native, path);  // what a refusal names
   stdfs::path target = native;
   std::error_code ec;
   // What the name leads to is looked at first (stat opens nothing, so a pipe is not waited
   // on): a pipe, a device or a socket, or a link to one, is no file of the company.
   struct stat led {};
   if (::stat(native.c_str(), &led) == 0 && !S_ISREG(led.st_mode) && !S_ISDIR(led.st_mode)) {
-    RaiseRefused(path, "is not a regular file", use);
+    RaiseRefused(shown, "is not a regular file", use);
   }
   if (stdfs::is_symlink(target, ec)) {
     // A link is followed only where nobody else could have put it there (the one rule for
@@ -442,7 +450,7 @@ stdfs::path FileInItsFolder(const stdfs::path& native, const String& path, FileU
     struct stat in {};
     const stdfs::path parent = target.parent_path().empty() ? stdfs::path(".") : target.parent_path();
     if (::lstat(target.c_str(), &link) != 0 || ::stat(parent.c_str(), &in) != 0 || !FollowableLink(link, in)) {
-      throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + UnfollowedLink(path, link));
+      throw BasicError(kErrPathFileAccess, ErrorText(kErrPathFileAccess) + ": " + UnfollowedLink(shown, link));
     }
     std::error_code rec;
     const stdfs::path folder = stdfs::canonical(target.parent_path().empty() ? stdfs::path(".")
@@ -455,18 +463,18 @@ stdfs::path FileInItsFolder(const stdfs::path& native, const String& path, FileU
     }
     const stdfs::path real = rec ? stdfs::path() : stdfs::weakly_canonical(named, rec);
     if (rec || stdfs::is_symlink(real, rec) || real.parent_path() != folder) {
-      RaiseRefused(path, "is a link to a file outside its folder", use);
+      RaiseRefused(shown, "is a link to a file outside its folder", use);
     }
     target = real;
   }
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) RaiseRefused(path, "is a folder, not a file", use);
+    if (S_ISDIR(st.st_mode)) RaiseRefused(shown, "is a folder, not a file", use);
     // A device, a pipe or a socket in the place of a file is neither opened nor replaced.
-    if (!S_ISREG(st.st_mode)) RaiseRefused(path, "is not a regular file", use);
-    if (use == FileUse::kWrite && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) Raise(75, path);
+    if (!S_ISREG(st.st_mode)) RaiseRefused(shown, "is not a regular file", use);
+    if (use == FileUse::kWrite && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) Raise(75, shown);
   } else if (use == FileUse::kRead) {
-    Raise(ErrorFromErrno(errno), path);
+    Raise(ErrorFromErrno(errno), shown);
   }
   return target;
 }

@@ -4,7 +4,8 @@
 // and 1). A line for a pool the company setup does not name (taken out of it, or above its
 // pool count) is named on each road, kept by each save and booked nowhere; pools without FIFO
 // whose lines give an index are told by the batch's close and projections as the main menu's
-// Close asks about them, and the batch's file keeps their indexes.
+// Close asks about them, and the batch's file keeps their indexes. The current inputs file
+// gone from the folder outside the company it was kept in is refused on each of these roads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,8 +26,10 @@
 #include "input/logic/screen3_commands.h"
 #include "input/logic/screen3_load.h"
 #include "ipic/reportswindow/logic/reports_load.h"
+#include "ipic/computations/report23s.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
+#include "platform/basic/dialog_script.h"
 #include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
@@ -145,6 +148,19 @@ class InputsLinesRoadsTest : public ::testing::Test {
     g.HoldFoundFiles(0) = company.string();
     ScriptedDialogs dialogs;  // the batch asks nothing here
     return RunBatchInputs(mode, CompaniesInFolder(root / "data"), ReadBatchInputRows(book).rows, "act");
+  }
+
+  // Report 19 of every pool for the period under way, its messages told to `tell`.
+  static Report19RunResult RunReport19OfPeriodUnderWay(WorkbookGrid& book,
+                                                       const std::function<void(const String&)>& tell) {
+    Report19Parameters p;
+    p.firstPool = 1;
+    p.lastPool = g.PoolCount;
+    p.firstPeriod = p.lastPeriod = static_cast<Integer>(g.PeriodsClosed + 1);
+    p.rowsFor = "P";
+    Report19Hooks hooks;
+    hooks.message = tell;
+    return RunReport19(book, p, hooks);
   }
 
   testing::TempDir root;
@@ -361,14 +377,7 @@ TEST_F(InputsLinesRoadsTest, ALineForAPoolTheSetupDoesNotNameIsNamedOnEveryRoadK
               // Its totals leave the line out: the note's rows are the sheet's last.
               if (boxed) EXPECT_EQ(r.KindOf(book.MaxRow()), Report18cRowKind::kLinesLeftOut);
             } else {
-              Report19Parameters p;
-              p.firstPool = 1;
-              p.lastPool = g.PoolCount;
-              p.firstPeriod = p.lastPeriod = static_cast<Integer>(P + 1);
-              p.rowsFor = "P";
-              Report19Hooks hooks;
-              hooks.message = tell;
-              const Report19RunResult r = RunReport19(book, p, hooks);
+              const Report19RunResult r = RunReport19OfPeriodUnderWay(book, tell);
               EXPECT_TRUE(r.completed) << r.failure;
               book.SetSheet(1);
               const String range = book.PrintRangeText();  // "$A$1:$H$17"
@@ -602,6 +611,150 @@ TEST_F(InputsLinesRoadsTest, ANewPoolWithoutALineIsNamedAsClosedOnNoInputsOnEver
     ASSERT_TRUE(GetLapse().ok);
     EXPECT_EQ(g.CurrentYearCost(9), c.withLine ? 12000 : 0);
     EXPECT_EQ(g.LifoInventory(9), c.withLine ? 12000 : 0);
+  }
+}
+
+// The company's current inputs file kept outside its folder and then gone, or its folder
+// renamed aside and another put at its name, after the program is started again: every road
+// that reads the file for the period under way (Reports 18, 18a, 18c, 19 and 1, the batch's
+// projections, the IPIC run's inputs) refuses it in the reader's one wording, never taking the
+// company folder's file of the same name in its place. A company folder that was itself moved
+// (its setup names its own file at a place it is no longer at) reads its own file on each road
+// and says so.
+TEST_F(InputsLinesRoadsTest, AnOutsideInputsFileGoneIsRefusedOnEveryReadAndAMovedCompanyReadsItsOwnTold) {
+  enum class Case {
+    kOutsideGone,
+    kFolderSwappedEmpty,
+    kFolderSwappedHoldingAFile,
+    kCompanyMovedHere,
+    kCompanyFromAnotherMachine
+  };
+  enum class Road { kReport18, kReport18a, kReport18c, kReport19, kReport1, kBatch, kIpicRun };
+  const fs::path shared = root / "office";
+  for (const Case c : {Case::kOutsideGone, Case::kFolderSwappedEmpty, Case::kFolderSwappedHoldingAFile,
+                       Case::kCompanyMovedHere, Case::kCompanyFromAnotherMachine}) {
+    for (const Road road : {Road::kReport18, Road::kReport18a, Road::kReport18c, Road::kReport19, Road::kReport1,
+                            Road::kBatch, Road::kIpicRun}) {
+      SCOPED_TRACE("case " + std::to_string(static_cast<int>(c)) + ", road " + std::to_string(static_cast<int>(road)));
+      // The company as the case leaves it, and the text every road must say.
+      fs::remove_all(shared);
+      Copy();
+      String said;
+      bool read = false;  // the company folder's file is read, told
+      if (c == Case::kCompanyMovedHere || c == Case::kCompanyFromAnotherMachine) {
+        // Its setup, written where the company folder was before, names its own file there: a
+        // folder of this machine that is not there any more, or a drive this machine does not
+        // have.
+        const String stored = c == Case::kCompanyMovedHere ? root / "before/HarborHardware/inputs12_31_2016.prn"
+                                                           : String("C:\\OLDPC\\HARBOR\\inputs12_31_2016.prn");
+        std::string setup = Bytes("coinfow.dat");
+        const std::string line = "LAST CURRENT DATA FILE SAVED:     ";
+        const size_t at = setup.find(line + kInputs);
+        ASSERT_NE(at, std::string::npos);
+        setup.replace(at + line.size(), std::string(kInputs).size(), stored);
+        std::ofstream(company / "coinfow.dat", std::ios::binary | std::ios::trunc) << setup;
+        said = "The LIFO inputs file " + stored + " is not where the company setup names it: the company folder was "
+               "moved or copied from there, so its own file of that name, " + folder + kInputs +
+               ", is read in its place.";
+        read = true;
+      } else {
+        // The period's inputs saved in the office's folder, under the company's own file's name,
+        // with other figures than the company's file.
+        fs::create_directories(shared / "d1");
+        const String outside = (shared / "d1" / kInputs).string();
+        ASSERT_TRUE(ReadLifoInputsFile().ok);
+        g.InputFifo(1) = 1900000;
+        ASSERT_TRUE(SaveLifoInputsFileAndSetup(outside).ok);
+        ASSERT_EQ(g.CurrentInputsFile, outside);
+        if (c == Case::kOutsideGone) {
+          fs::remove(outside);
+          said = "The LIFO inputs file " + outside + " could not be read: it does not exist, and the company folder "
+                 "holds " + folder + kInputs + " under the same name, which is not taken in its place.";
+        } else {
+          fs::rename(shared / "d1", shared / "aside");
+          fs::create_directories(shared / "d1");
+          if (c == Case::kFolderSwappedHoldingAFile) fs::copy_file(company / kInputs, shared / "d1" / kInputs);
+          said = "The LIFO inputs file " + outside + " could not be read: the folder " + (shared / "d1").string() +
+                 " is not the folder the file was read from or last saved in";
+        }
+      }
+      ASSERT_TRUE(fs::exists(folder + kInputs));
+      ASSERT_TRUE(test_support::OpenCompanyFolder(folder));  // the program started again
+
+      // What the user reads on the road: every box, the report's messages, the batch's row.
+      DialogScript dialogs([](const std::string&) {});
+      std::vector<String> told;
+      const auto tell = [&told](const String& text) { told.push_back(text); };
+      bool projected = false;
+      const Integer P = g.PeriodsClosed;
+      WorkbookGrid book;
+      switch (road) {
+        case Road::kReport18: {
+          const Report18BuildResult r = BuildReport18Workbook(book);
+          EXPECT_TRUE(r.completed) << r.failure;
+          projected = r.projected;
+          break;
+        }
+        case Road::kReport18a: {
+          Report18aBuildHooks hooks;
+          hooks.message = tell;
+          const Report18aBuildResult r = BuildReport18aWorkbook(book, hooks);
+          EXPECT_TRUE(r.completed) << r.failure;
+          projected = r.projected;
+          break;
+        }
+        case Road::kReport18c: {
+          test_support::ChooseOneCompanyAt(folder, static_cast<Integer>(P + 1));
+          const Report18cBuildResult r = BuildReport18cWorkbook(book);
+          EXPECT_TRUE(r.completed) << r.failure;
+          for (const String& why : r.leftOut) told.push_back(why);
+          projected = r.leftOut.empty();
+          break;
+        }
+        case Road::kReport19: {
+          const Report19RunResult r = RunReport19OfPeriodUnderWay(book, tell);
+          told.push_back(r.failure);
+          projected = r.completed;
+          break;
+        }
+        case Road::kReport1: {
+          // Report 1 reads the inputs file for a pool added for the period under way.
+          g.PoolBasePeriod(5) = static_cast<Integer>(P + 1);
+          const Report1Matrix m = CalcReport1Matrix(5, Report1Entries{});
+          told.push_back(m.message);
+          projected = m.ok;
+          if (m.ok) EXPECT_EQ(g.InputFifo(5), 270100);  // the company file's pool 5
+          break;
+        }
+        case Road::kBatch: {
+          const BatchSummary summary = RunBatch(kBatchProjections, {1});
+          ASSERT_EQ(summary.companies.size(), 1u);
+          const BatchCompanyResult& r = summary.companies[0];
+          told.push_back(r.detail);
+          for (const String& message : r.messages) told.push_back(message);
+          projected = r.outcome == BatchOutcome::kProjected;
+          EXPECT_TRUE(projected || r.outcome == BatchOutcome::kFailed) << r.detail;
+          break;
+        }
+        case Road::kIpicRun: {
+          PrepareLifoInputs();
+          // The company file's pool 1, or the last closed period's figure the run keeps.
+          projected = g.InputFifo(1) == 1745200;
+          break;
+        }
+      }
+      for (const ShownDialog& box : dialogs.Shown()) {
+        told.push_back(box.text);
+        EXPECT_EQ(box.buttons & 0xF, vbOKOnly) << "a road asks: " << box.text;
+      }
+      String all;
+      for (const String& text : told) all += text + "\n";
+      // Said where the user reads it, in the reader's words (Report 18c before its company's
+      // folder, the batch's gathered box after its title).
+      EXPECT_NE(all.find(said), String::npos) << all;
+      EXPECT_EQ(projected, read) << all;
+      if (!read) EXPECT_EQ(all.find("read in its place"), String::npos) << all;
+    }
   }
 }
 

@@ -437,6 +437,12 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
     place_.Enter(0, "reading the LIFO inputs file");
     const FileResult inputs = ReadLifoInputsFile();
     if (!inputs.ok) throw LeaveOut{"the LIFO inputs file " + g.CurrentInputsFile + " cannot be read: " + inputs.message};
+    // What the read told (another file read in place of the one named) is kept with the
+    // projection's notes: the messages of the read are collected, not shown.
+    for (const String& told : inputs.notes) {
+      LogTrace(" Report 18c: " + place_.company + ": " + told);
+      result_.linesLeftOut.push_back(place_.company + ": " + told);
+    }
     if (const String note = LinesLeftOutNote(LinesOfPoolsNotNamed()); !note.empty()) {
       LogTrace(" Report 18c: " + place_.company + ": " + note);
       result_.linesLeftOut.push_back(place_.company + ": " + note);

@@ -1,9 +1,11 @@
 #include "platform/fs/path.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/basic/error.h"
@@ -424,6 +426,67 @@ TEST_F(PathTest, ReadOnlyAttribute) {
   AtomicWriteFile(dir / "coinfow.dat", "new");
   EXPECT_EQ(dir.Read("coinfow.dat"), "new");
   EXPECT_EQ(ErrorOf([&] { IsReadOnly(dir / "none"); }), 53);
+}
+
+// A refusal of what lies at a file's name names the entry as the folder spells it: typed
+// "Report3.pdf" where the folder holds REPORT3.PDF, the message says REPORT3.PDF, for a read
+// and for a write alike, so that the user finds the entry the program refused.
+TEST_F(PathTest, ARefusalNamesTheEntryAsTheFolderHoldsIt) {
+  namespace stdfs = std::filesystem;
+  dir.Write("outside/victim.pdf", "victim");
+  dir.Write("co/kept.pdf", "kept");
+  struct Case {
+    const char* folder;
+    std::function<void(const std::string& at)> plant;  // puts the entry REPORT3.PDF there
+    const char* says;
+    bool readRefused;  // a read-only file is read; only its write is refused
+  };
+  const Case cases[] = {
+      {"co", [&](const std::string& at) { stdfs::create_symlink(dir / "outside/victim.pdf", at); },
+       "is a link to a file outside its folder", true},
+      {"co", [&](const std::string& at) { stdfs::create_symlink(dir / "outside/none.pdf", at); },
+       "is a link to a file outside its folder", true},
+      {"co", [](const std::string& at) { stdfs::create_directory(at); }, "is a folder, not a file", true},
+      {"co", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "is not a regular file", true},
+      {"open", [](const std::string& at) { stdfs::create_symlink("kept.pdf", at); },
+       "is a link in a folder another user may change", true},
+      {"co", [](const std::string& at) { std::ofstream(at) << "old"; stdfs::permissions(at, stdfs::perms::owner_read); },
+       nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says ? c.says : "read-only");
+    for (const char* entry : {"co", "open"}) stdfs::remove_all(dir / entry);
+    dir.Write(std::string(c.folder) + "/kept.pdf", "kept");
+    if (std::string(c.folder) == "open") stdfs::permissions(dir / "open", stdfs::perms::all);  // no sticky bit
+    c.plant(dir / (std::string(c.folder) + "/REPORT3.PDF"));
+    const std::string typed = dir / (std::string(c.folder) + "/Report3.pdf");
+    const std::string onDisk = dir / (std::string(c.folder) + "/REPORT3.PDF");
+    const auto refusal = [](const std::function<void()>& use) {
+      try {
+        use();
+      } catch (const BasicError& e) {
+        return std::string(e.what());
+      }
+      return std::string();
+    };
+    const std::string written = refusal([&] { AtomicWriteFile(typed, "new"); });
+    const std::string read = refusal([&] { (void)ReadFileBytes(typed); });
+    const std::string want = c.says ? onDisk + " " + c.says : "Path/File access error: " + onDisk;
+    EXPECT_NE(written.find(want), std::string::npos) << written;
+    EXPECT_EQ(written.find("Report3.pdf"), std::string::npos) << written;
+    if (c.readRefused) {
+      EXPECT_NE(read.find(want), std::string::npos) << read;
+      EXPECT_EQ(read.find("Report3.pdf"), std::string::npos) << read;
+    } else {
+      EXPECT_EQ(read, "");
+    }
+    // Typed as the folder spells it, the entry is named as typed.
+    const std::string exact = refusal([&] { AtomicWriteFile(onDisk, "new"); });
+    EXPECT_NE(exact.find(want), std::string::npos) << exact;
+    EXPECT_EQ(ReadFileBytes(dir / (std::string(c.folder) + "/kept.pdf")), "kept");
+  }
+  for (const char* entry : {"co", "open"}) stdfs::remove_all(dir / entry);
+  EXPECT_EQ(dir.Read("outside/victim.pdf"), "victim");
 }
 
 }  // namespace
