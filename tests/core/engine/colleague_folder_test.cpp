@@ -388,7 +388,10 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
     const auto namingD1 = [&d1](std::map<String, std::string> files) {
       std::string& setup = files.at("coinfow.dat");
       const size_t at = setup.find("LAST CURRENT DATA FILE FOLDER");
-      if (at != std::string::npos) setup.replace(at, setup.find("\r\n", at) + 2 - at, test_support::KeptFolderLine(d1));
+      if (at != std::string::npos) {
+        setup.replace(at, setup.find("\r\n", at) + 2 - at,
+                      stdfs::exists(d1) ? test_support::KeptFolderLine(d1) : "LAST CURRENT DATA FILE FOLDER: none\r\n");
+      }
       return files;
     };
     const auto put = [&] {
