@@ -87,6 +87,16 @@ class InputsFileElsewhereTest : public app_test::ProgramScreensTest {
     return Forms::Show<frmMAIN>();
   }
 
+  // Screen 3 opened from the main menu `menu`, its load dialog answered with the file it
+  // proposes; what is asked from then on is kept alone.
+  frmScreen3* OpenScreen3(frmMAIN* menu) {
+    dialogs_.answers = {""};
+    dialogs_.fileDialogs.clear();
+    dialogs_.boxes.clear();
+    menu->Command11_Click();
+    return Forms::Find<frmScreen3>();
+  }
+
   // Pool 1's FIFO typed into Screen 3's cell and ended with Enter, as the keyboard does.
   static void TypePool1Fifo(frmScreen3* screen, const char* text) {
     GridView& view = *screen->Grid();
@@ -217,9 +227,7 @@ TEST_F(InputsFileElsewhereTest, AnOutsideFolderSwappedBeforeARestartIsToldAndNei
     // Screen 3 on the file it proposes, pool 1's FIFO typed, saved as d1's file; left.
     frmMAIN* menu = Start(folder);
     ASSERT_NE(menu, nullptr);
-    dialogs_.answers = {""};
-    menu->Command11_Click();
-    frmScreen3* screen = Forms::Find<frmScreen3>();
+    frmScreen3* screen = OpenScreen3(menu);
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->Book().NumberRC(screen->Session().layout.PoolRow(1), 4), 1745200);
     TypePool1Fifo(screen, "1800000");
@@ -236,11 +244,7 @@ TEST_F(InputsFileElsewhereTest, AnOutsideFolderSwappedBeforeARestartIsToldAndNei
       // Started again: the file saved is proposed, read and saved as before.
       menu = Start(folder);
       ASSERT_NE(menu, nullptr);
-      dialogs_.answers = {""};
-      dialogs_.fileDialogs.clear();
-      dialogs_.boxes.clear();
-      menu->Command11_Click();
-      screen = Forms::Find<frmScreen3>();
+      screen = OpenScreen3(menu);
       ASSERT_NE(screen, nullptr);
       EXPECT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes.front();
       ASSERT_EQ(dialogs_.fileDialogs.size(), 1u);
@@ -273,11 +277,7 @@ TEST_F(InputsFileElsewhereTest, AnOutsideFolderSwappedBeforeARestartIsToldAndNei
     menu = Start(folder);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(g.CurrentInputsFile, outside);
-    dialogs_.answers = {""};
-    dialogs_.fileDialogs.clear();
-    dialogs_.boxes.clear();
-    menu->Command11_Click();
-    screen = Forms::Find<frmScreen3>();
+    screen = OpenScreen3(menu);
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
     EXPECT_NE(dialogs_.boxes[0].find("The LIFO inputs file " + outside + ", the company's current inputs file, is not "

@@ -51,6 +51,16 @@ class LifoInputsTest : public CompanyFolderTest {
     WriteBytes("act12_10.prn", text);
     return ReadLifoInputsFile();
   }
+  // The program started again on the company: a fresh state, read from its setup file only.
+  void StartAgain() {
+    const String folder = g.DiskDriveDefault;
+    ResetSharedState();
+    g.WherePath = g.DiskDriveDefault = folder;
+    g.WhereFile = folder + "coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "test";
+    const FileResult read = ReadCompanySetup();
+    ASSERT_TRUE(read.ok) << read.message;
+  }
 };
 
 TEST(LifoInputsPictures, Table) {
@@ -989,16 +999,7 @@ TEST_F(LifoInputsTest, TheFolderOfAnOutsideInputsFileIsKnownAfterARestart) {
   ASSERT_TRUE(SaveLifoInputsFileAndSetup(named).ok);
   const std::string setup = Bytes("coinfow.dat");
   const std::string saved = ReadFileBytes(named);
-  const auto restart = [this] {
-    const String folder = g.DiskDriveDefault;
-    ResetSharedState();
-    g.WherePath = g.DiskDriveDefault = folder;
-    g.WhereFile = folder + "coinfow.dat";
-    g.HoldGetCoinfoWhereFrom = "test";
-    const FileResult read = ReadCompanySetup();
-    ASSERT_TRUE(read.ok) << read.message;
-  };
-  restart();
+  StartAgain();
   EXPECT_EQ(g.CurrentInputsFile, named);
   ASSERT_TRUE(WriteCompanySetup().ok);
   EXPECT_EQ(Bytes("coinfow.dat"), setup);  // write, read, write: byte for byte
@@ -1007,7 +1008,7 @@ TEST_F(LifoInputsTest, TheFolderOfAnOutsideInputsFileIsKnownAfterARestart) {
   // A colleague renames d1 aside and the user's own folder to d1; the program starts again.
   fs::rename(d1, office.path / "d1.aside");
   fs::rename(office.path / "mine", d1);
-  restart();
+  StartAgain();
   messages_.clear();
   const FileResult read = ReadLifoInputsFile();
   EXPECT_FALSE(read.ok);
@@ -1026,7 +1027,7 @@ TEST_F(LifoInputsTest, TheFolderOfAnOutsideInputsFileIsKnownAfterARestart) {
   ASSERT_NE(older.find(line), std::string::npos);
   older.erase(older.find(line), line.size());
   WriteBytes("coinfow.dat", older);
-  restart();
+  StartAgain();
   EXPECT_EQ(g.CurrentInputsFile, named);
   const FileResult readAsBefore = ReadLifoInputsFile();  // the folder's file, whatever it holds
   EXPECT_EQ(readAsBefore.message.find("is not the folder"), String::npos) << readAsBefore.message;
@@ -1075,12 +1076,7 @@ TEST_F(LifoInputsTest, AFolderMadeAgainUnderTheSameInodeIsAnotherFolderAfterARes
     std::string stated = setup;
     stated.replace(stated.find(line), line.size(), c.line);
     WriteBytes("coinfow.dat", stated);
-    const String folder = g.DiskDriveDefault;
-    ResetSharedState();
-    g.WherePath = g.DiskDriveDefault = folder;
-    g.WhereFile = folder + "coinfow.dat";
-    g.HoldGetCoinfoWhereFrom = "test";
-    ASSERT_TRUE(ReadCompanySetup().ok);
+    StartAgain();
     ASSERT_EQ(g.CurrentInputsFile, named);
     if (!c.refused) {
       // Written back as read: the time kept where it was stated, and none made up.
