@@ -47,7 +47,7 @@ struct SetupImage {
   CompanySettings settings;  // the keyword lines' settings
   Integer LastFiscalYear = 0;
   String CurrentInputsFile;
-  String CurrentInputsFolder;  // the inode of its folder, when the file lies outside the company folder
+  KeptFolder CurrentInputsFolder;  // its folder, when the file lies outside the company folder
   std::vector<String> KeptInputsFiles;  // one line each, the earliest unclose's first
   std::vector<TakenOutPool> TakenOutPools;  // one line each
   String writtenInFolder;  // the folder the file's first line says it was written in
@@ -166,6 +166,20 @@ String ValueOf(const String& line) {
   return colon == String::npos ? line : line.substr(colon + 1);
 }
 
+// The time the current inputs file's folder was made, as its line's key states it after
+// kCurrentInputsFolderMade ("" when the key states none, or no time of the form
+// HeldFolder::BirthTime gives: digits, ".", nine digits).
+String FolderMadeOfKey(const String& key) {
+  const size_t at = key.find(String(kCurrentInputsFolderKey) + kCurrentInputsFolderMade);
+  if (at == String::npos) return String();
+  const String made = Trim(key.substr(at + std::char_traits<char>::length(kCurrentInputsFolderKey) +
+                                      std::char_traits<char>::length(kCurrentInputsFolderMade)));
+  const size_t dot = made.find('.');
+  const bool digits = dot != String::npos && dot >= 1 && dot <= 20 && made.size() == dot + 10 &&
+                      made.find_first_not_of("0123456789.") == String::npos && made.find('.', dot + 1) == String::npos;
+  return digits ? made : String();
+}
+
 // A "key:value" test that also accepts the spelling of the whole text in the line.
 bool KeyWithValue(const String& key, const String& upper, const char* keyText, const char* fullText) {
   return Has(key, keyText) && Has(upper, fullText);
@@ -275,7 +289,7 @@ class SetupParser {
       const String stated = Trim(value);
       const String inode = stated.starts_with("inode ") ? Trim(stated.substr(6)) : String();
       const bool digits = !inode.empty() && inode.size() <= 20 && inode.find_first_not_of("0123456789") == String::npos;
-      s_.CurrentInputsFolder = digits ? inode : String();
+      s_.CurrentInputsFolder = digits ? KeptFolder{inode, FolderMadeOfKey(key)} : KeptFolder{};
     } else if (Has(key, kKeptNextInputsKey) && Has(line, ":")) {
       // One line for each unclosed period not yet closed again; an earliest line without
       // a file waits for nothing.
@@ -460,7 +474,7 @@ void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
     g.LastFiscalYear = s.LastFiscalYear;
     g.CurrentInputsFile = files_detail::StoredNameAsRead(s.CurrentInputsFile, s.writtenInFolder);
     g.CurrentInputsFileInSetup = g.CurrentInputsFile;
-    if (!s.CurrentInputsFolder.empty() && !g.CurrentInputsFile.empty()) {
+    if (!s.CurrentInputsFolder.inode.empty() && !g.CurrentInputsFile.empty()) {
       RememberKeptFolderOfCompanyFile(g.DiskDriveDefault, LifoInputsPath(g.CurrentInputsFile, nullptr, true),
                                       s.CurrentInputsFolder);
     }
@@ -985,9 +999,12 @@ FileResult WriteSetupFile(bool asNewFile) {
     line(String("Reports 16 and 17 years option:") + (g.YearsOptionOff != 0 ? "Off" : "On"));
     if (!g.CurrentInputsFile.empty()) {
       line("LAST CURRENT DATA FILE SAVED:     " + g.CurrentInputsFile);
-      const String folder =
+      const KeptFolder folder =
           FolderOfCompanyFileToKeep(g.DiskDriveDefault, LifoInputsPath(g.CurrentInputsFile, nullptr, true));
-      if (!folder.empty()) line(String(kCurrentInputsFolderKey) + ":     inode " + folder);
+      if (!folder.inode.empty()) {
+        line(String(kCurrentInputsFolderKey) + (folder.made.empty() ? "" : kCurrentInputsFolderMade + folder.made) +
+             ":     inode " + folder.inode);
+      }
     }
     for (const String& kept : KeptInputsFiles()) line(String(kKeptNextInputsKey) + ":     " + Trim(kept));
     for (const TakenOutPool& taken : TakenOutPools())

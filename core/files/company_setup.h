@@ -31,8 +31,13 @@ inline constexpr const char* kTakenOutPoolLine = "Pool taken out with its layer 
 // The key of the setup line written after "LAST CURRENT DATA FILE SAVED:" when that file lies
 // outside the company folder: "inode " and the inode of the folder it was read from or last
 // saved in (FolderOfCompanyFileToKeep), so that a folder another user renames to its name
-// is refused after a restart too. A setup file without the line reads as one naming no folder.
+// is refused after a restart too. Where the file system keeps when the folder was made, the
+// key goes on with kCurrentInputsFolderMade and that time ("LAST CURRENT DATA FILE FOLDER MADE
+// 1797454136.495569594:     inode 10954180"): a reader that takes the key by its words and the
+// inode after the ":" reads the line as one without the time. A setup file without the line
+// reads as one naming no folder.
 inline constexpr const char* kCurrentInputsFolderKey = "LAST CURRENT DATA FILE FOLDER";
+inline constexpr const char* kCurrentInputsFolderMade = " MADE ";
 // A setup file larger than this is refused unread (a full company needs about 20 KB).
 inline constexpr std::size_t kCompanySetupFileMaxBytes = 1u << 20;  // 1 MiB
 

@@ -3,6 +3,7 @@
 #include "core/files/outside_folder.h"
 
 #include <exception>
+#include <utility>
 
 #include "core/state/shared_state.h"
 #include "platform/basic/error.h"
@@ -33,21 +34,52 @@ String FolderKeyOfFile(const String& companyFolder, const String& path) {
   return folder.empty() ? String() : CompanyKey(companyFolder) + UCase(folder);
 }
 
+// A folder as it is remembered: "<device>:<inode>" (":<inode>" for one the setup file keeps,
+// its device number not kept, which a share may be given anew at each mount), then "@" and
+// the time it was made when that is known.
+constexpr char kMadeMark = '@';
+
+String RememberedFolder(const String& identity, const String& made) {
+  return made.empty() ? identity : identity + kMadeMark + made;
+}
+
+String RememberedFolderOf(const HeldFolder& held) {
+  const String identity = held.Identity();
+  return identity.empty() ? String() : RememberedFolder(identity, held.BirthTime());
+}
+
+// A remembered folder's "<device>:<inode>" and the time it was made ("" when not known).
+std::pair<String, String> PartsOfRemembered(const String& remembered) {
+  const size_t mark = remembered.find(kMadeMark);
+  if (mark == String::npos) return {remembered, String()};
+  return {remembered.substr(0, mark), remembered.substr(mark + 1)};
+}
+
+String InodeOfIdentity(const String& identity) {
+  const size_t colon = identity.find(':');
+  return colon == String::npos ? String() : identity.substr(colon + 1);
+}
+
 void RememberFolderOfFile(const String& companyFolder, const String& path, const HeldFolder& held) {
   const String key = FolderKeyOfFile(companyFolder, path);
-  const String identity = held.Identity();
-  if (!key.empty() && !identity.empty()) g.FoldersOfFilesSeen[key] = identity;
+  const String remembered = RememberedFolderOf(held);
+  if (!key.empty() && !remembered.empty()) g.FoldersOfFilesSeen[key] = remembered;
 }
 
 // Whether the folder held is the one remembered: the same "<device>:<inode>", or, for one the
-// setup file keeps (":<inode>", its device number not kept, which a share may be given anew
-// at each mount), the same inode.
+// setup file keeps, the same inode; and, when the times both were made are known, the same
+// time (a folder removed and made again may be given the inode of the one removed).
 bool IsFolderRemembered(const String& remembered, const HeldFolder& held) {
+  const auto [rememberedIdentity, rememberedMade] = PartsOfRemembered(remembered);
+  if (!rememberedMade.empty()) {
+    const String made = held.BirthTime();
+    if (!made.empty() && made != rememberedMade) return false;
+  }
   const String identity = held.Identity();
-  if (remembered == identity) return true;
-  if (remembered.empty() || remembered[0] != ':') return false;
+  if (rememberedIdentity == identity) return true;
+  if (rememberedIdentity.empty() || rememberedIdentity[0] != ':') return false;
   const size_t colon = identity.find(':');
-  return colon != String::npos && identity.substr(colon) == remembered;
+  return colon != String::npos && identity.substr(colon) == rememberedIdentity;
 }
 
 // Why the folder of `path` is not the one remembered, naming it, for a write or a read.
@@ -175,31 +207,32 @@ bool FolderOfCompanyFileRemembered(const String& companyFolder, const String& pa
   return !key.empty() && g.FoldersOfFilesSeen.count(key) != 0;
 }
 
-String FolderOfCompanyFileToKeep(const String& companyFolder, const String& path) {
+KeptFolder FolderOfCompanyFileToKeep(const String& companyFolder, const String& path) {
   try {
     const String key = FolderKeyOfFile(companyFolder, path);
-    if (key.empty()) return String();
+    if (key.empty()) return KeptFolder{};
     HeldFolder held;
-    if (!OpenOutsideFolderOfFile(companyFolder, path, held)) return String();
+    if (!OpenOutsideFolderOfFile(companyFolder, path, held)) return KeptFolder{};
     const auto seen = g.FoldersOfFilesSeen.find(key);
-    const String identity = seen != g.FoldersOfFilesSeen.end() ? seen->second : held.Identity();
-    const size_t colon = identity.find(':');
-    return colon == String::npos ? String() : identity.substr(colon + 1);
+    const auto [identity, made] = PartsOfRemembered(seen != g.FoldersOfFilesSeen.end() ? seen->second
+                                                                                        : RememberedFolderOf(held));
+    const String inode = InodeOfIdentity(identity);
+    return inode.empty() ? KeptFolder{} : KeptFolder{inode, made};
   } catch (const std::exception&) {
-    return String();
+    return KeptFolder{};
   }
 }
 
-void RememberKeptFolderOfCompanyFile(const String& companyFolder, const String& path, const String& inode) {
+void RememberKeptFolderOfCompanyFile(const String& companyFolder, const String& path, const KeptFolder& kept) {
   const String key = FolderKeyOfFile(companyFolder, path);
-  if (key.empty() || inode.empty()) return;
+  if (key.empty() || kept.inode.empty()) return;
   // This process's own sight of the same folder (its device too) stays.
   const auto seen = g.FoldersOfFilesSeen.find(key);
   if (seen != g.FoldersOfFilesSeen.end()) {
-    const size_t colon = seen->second.find(':');
-    if (colon != String::npos && seen->second.substr(colon + 1) == inode) return;
+    const auto [identity, made] = PartsOfRemembered(seen->second);
+    if (InodeOfIdentity(identity) == kept.inode && (made.empty() || kept.made.empty() || made == kept.made)) return;
   }
-  g.FoldersOfFilesSeen[key] = ":" + inode;
+  g.FoldersOfFilesSeen[key] = RememberedFolder(":" + kept.inode, kept.made);
 }
 
 void TakeFolderNowAtItsName(const String& companyFolder, const String& path) {
@@ -221,7 +254,7 @@ AnsweredFolder::AnsweredFolder(const String& companyFolder, const String& path) 
     refusal_ = FolderOfFileMoved(companyFolder, path, held);
     if (!seen && refusal_.empty() && g.FoldersOfFilesSeen.count(key) != 0) {
       key_ = key;
-      identity_ = held.Identity();
+      identity_ = RememberedFolderOf(held);
     }
   } catch (const std::exception&) {
     // Not opened: the save opens it itself, or refuses.

@@ -71,15 +71,23 @@ String FolderOfCompanyFileNoLongerIt(const String& companyFolder, const String& 
 // write of this process, or by the setup file: RememberKeptFolderOfCompanyFile): the file's
 // folder is one the company named outside its folder, not the company folder's old place.
 bool FolderOfCompanyFileRemembered(const String& companyFolder, const String& path);
-// What the setup file keeps of the folder of the company file `path` beside its name (the
-// folder's inode, as the text of a number): the folder remembered for it, or the one now at
-// its name when none is; "" for a file of the company folder and one whose folder cannot be
-// opened.
-String FolderOfCompanyFileToKeep(const String& companyFolder, const String& path);
-// The folder the setup file keeps for the company file `path` (its inode, as
-// FolderOfCompanyFileToKeep gives it) is remembered for it, as a read or a write of this
-// process remembers one, unless this process remembers that folder already.
-void RememberKeptFolderOfCompanyFile(const String& companyFolder, const String& path, const String& inode);
+// What the setup file keeps of a folder outside the company folder: its inode, as the text of
+// a number ("" for none), and when it was made (HeldFolder::BirthTime; "" when the file system
+// keeps no such time, or the setup file states none). A folder made is told apart from one
+// made at another time under the same inode; one whose time is not known is taken by its
+// inode alone.
+struct KeptFolder {
+  String inode;
+  String made;
+};
+// What the setup file keeps of the folder of the company file `path` beside its name: the
+// folder remembered for it, or the one now at its name when none is; no inode for a file of
+// the company folder and one whose folder cannot be opened.
+KeptFolder FolderOfCompanyFileToKeep(const String& companyFolder, const String& path);
+// The folder the setup file keeps for the company file `path` (as FolderOfCompanyFileToKeep
+// gives it) is remembered for it, as a read or a write of this process remembers one, unless
+// this process remembers that folder already.
+void RememberKeptFolderOfCompanyFile(const String& companyFolder, const String& path, const KeptFolder& kept);
 // The user chose the file `path` in a load dialog: the folder now at the name of its folder
 // is the one its read remembers, whatever folder was remembered for that name before.
 void TakeFolderNowAtItsName(const String& companyFolder, const String& path);

@@ -416,6 +416,17 @@ String HeldFolder::Identity() const {
          std::to_string(static_cast<unsigned long long>(st.st_ino));
 }
 
+String HeldFolder::BirthTime() const {
+  struct statx stx {};
+  if (fd_ < 0 || ::statx(fd_, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BTIME, &stx) != 0 ||
+      (stx.stx_mask & STATX_BTIME) == 0) {
+    return String();
+  }
+  std::string nanoseconds = std::to_string(stx.stx_btime.tv_nsec);
+  nanoseconds.insert(0, 9 - std::min<std::size_t>(9, nanoseconds.size()), '0');
+  return std::to_string(static_cast<long long>(stx.stx_btime.tv_sec)) + "." + nanoseconds;
+}
+
 String HeldFolder::PathOf(const String& name) const {
   if (shown_.empty()) return name;
   return shown_.back() == '/' ? shown_ + name : shown_ + "/" + name;

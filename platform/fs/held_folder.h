@@ -86,6 +86,10 @@ class HeldFolder {
   static HeldFolder Duplicate(int descriptor, const String& shown);
   // "<device>:<inode>" of the folder held (as FolderIdentity gives it), "" when none is.
   String Identity() const;
+  // When the folder held was made, as "<seconds>.<nanoseconds, 9 digits>" since 1970, where
+  // the file system keeps it (ext4, xfs, btrfs, tmpfs do); "" where it does not. A folder
+  // removed and made again under the same inode is told apart by it.
+  String BirthTime() const;
   bool IsOpen() const { return fd_ >= 0; }
   int Descriptor() const { return fd_; }
   const String& Shown() const { return shown_; }

@@ -26,6 +26,7 @@
 #include "platform/grid/view/grid_view.h"
 #include "platform/ui/forms.h"
 #include "shell/mainmenu/frmMAIN.h"
+#include "tests/support/kept_folder_line.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
 
 namespace tw {
@@ -84,6 +85,16 @@ class InputsFileElsewhereTest : public app_test::ProgramScreensTest {
     g.HoldGetCoinfoWhereFrom = "test";
     EXPECT_TRUE(ReadCompanySetup().ok);
     return Forms::Show<frmMAIN>();
+  }
+
+  // Screen 3 opened from the main menu `menu`, its load dialog answered with the file it
+  // proposes; what is asked from then on is kept alone.
+  frmScreen3* OpenScreen3(frmMAIN* menu) {
+    dialogs_.answers = {""};
+    dialogs_.fileDialogs.clear();
+    dialogs_.boxes.clear();
+    menu->Command11_Click();
+    return Forms::Find<frmScreen3>();
   }
 
   // Pool 1's FIFO typed into Screen 3's cell and ended with Enter, as the keyboard does.
@@ -185,6 +196,139 @@ TEST_F(InputsFileElsewhereTest, TheInputsFileSavedIsTheOneOpenedAndClosedAfterAR
     g.CurrentPool = 1;
     ASSERT_TRUE(GetLapse().ok);
     EXPECT_EQ(g.CurrentYearCost(g.PeriodsClosed), 3100000);
+  }
+}
+
+
+// Harbor's period inputs saved with Save File As into d1, a folder outside the company, and
+// the program started again. The same folder loads and saves as before. Another folder a
+// colleague put at d1's name (d1 renamed aside), holding an inputs file of the same name
+// with her own figures, is none of the company's: Screen 3's load says so and which file
+// its dialog proposes instead, her figures are not shown, a save into d1 is refused naming
+// it, and the main menu's Close refuses naming it; no file of either folder, nor the setup
+// file, changes.
+TEST_F(InputsFileElsewhereTest, AnOutsideFolderSwappedBeforeARestartIsToldAndNeitherReadNorWritten) {
+  const struct Case {
+    const char* name;
+    bool swapped;
+  } cases[] = {{"the same folder", false}, {"another folder at its name", true}};
+  int copies = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = (root_ / ("data/h" + std::to_string(++copies))).string() + "/";
+    const fs::path shared = root_ / ("shared/h" + std::to_string(copies));
+    const fs::path d1 = shared / "d1";
+    fs::create_directories(folder);
+    fs::create_directories(d1);
+    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/HarborHardware", folder, fs::copy_options::recursive);
+    const String own = folder + "inputs12_31_2016.prn";
+    const String outside = (d1 / "inputs12_31_2016.prn").string();
+
+    // Screen 3 on the file it proposes, pool 1's FIFO typed, saved as d1's file; left.
+    frmMAIN* menu = Start(folder);
+    ASSERT_NE(menu, nullptr);
+    frmScreen3* screen = OpenScreen3(menu);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->Book().NumberRC(screen->Session().layout.PoolRow(1), 4), 1745200);
+    TypePool1Fifo(screen, "1800000");
+    dialogs_.answers = {outside};
+    screen->Save_File_As_Click();
+    screen->Command4_Click();
+    QApplication::processEvents();
+    ASSERT_EQ(Forms::Find<frmScreen3>(), nullptr);
+    const std::string saved = ReadFileBytes(outside);
+    ASSERT_NE(saved.find("\r\n1   1,800,000."), std::string::npos) << saved;
+    ASSERT_NE(ReadFileBytes(folder + "coinfow.dat").find("\r\n" + test_support::KeptFolderLine(d1)), std::string::npos);
+
+    if (!c.swapped) {
+      // Started again: the file saved is proposed, read and saved as before.
+      menu = Start(folder);
+      ASSERT_NE(menu, nullptr);
+      screen = OpenScreen3(menu);
+      ASSERT_NE(screen, nullptr);
+      EXPECT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes.front();
+      ASSERT_EQ(dialogs_.fileDialogs.size(), 1u);
+      EXPECT_EQ(dialogs_.fileDialogs[0].fileName, outside);
+      EXPECT_EQ(screen->Book().NumberRC(screen->Session().layout.PoolRow(1), 4), 1800000);
+      TypePool1Fifo(screen, "1900000");
+      screen->Save_File_Click();
+      screen->Command4_Click();
+      QApplication::processEvents();
+      EXPECT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes.front();
+      EXPECT_NE(ReadFileBytes(outside).find("\r\n1   1,900,000."), std::string::npos) << ReadFileBytes(outside);
+      EXPECT_EQ(g.CurrentInputsFile, outside);
+      continue;
+    }
+
+    // A colleague renames d1 aside and puts a folder of hers at its name, holding her own
+    // inputs file of that name (pool 1: 2,222,222).
+    fs::rename(d1, shared / "d1.aside");
+    fs::create_directories(shared / "hers");
+    std::string hers = ReadFileBytes(own);
+    ASSERT_NE(hers.find("1,745,200"), std::string::npos);
+    hers.replace(hers.find("1,745,200"), 9, "2,222,222");
+    test_support::WriteTextFile(shared / "hers" / "inputs12_31_2016.prn", hers);
+    fs::rename(shared / "hers", d1);
+    const auto herFolder = test_support::FolderSnapshot(d1);
+    const auto asideFolder = test_support::FolderSnapshot(shared / "d1.aside");
+    const auto companyFolder = test_support::FolderSnapshot(folder);
+
+    // Started again: the load says the folder is another and proposes the company's own file.
+    menu = Start(folder);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(g.CurrentInputsFile, outside);
+    screen = OpenScreen3(menu);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_NE(dialogs_.boxes[0].find("The LIFO inputs file " + outside + ", the company's current inputs file, is not "
+                                     "read: the folder " + d1.string() + " is not the folder"),
+              String::npos)
+        << dialogs_.boxes[0];
+    EXPECT_NE(dialogs_.boxes[0].find("The load dialog proposes " + own + " instead"), String::npos)
+        << dialogs_.boxes[0];
+    ASSERT_EQ(dialogs_.fileDialogs.size(), 1u);
+    EXPECT_EQ(dialogs_.fileDialogs[0].fileName, own);
+    EXPECT_EQ(screen->Book().NumberRC(screen->Session().layout.PoolRow(1), 4), 1745200);  // not her 2,222,222
+
+    // Every save into d1 is refused, naming it.
+    TypePool1Fifo(screen, "1950000");
+    const struct Save {
+      const char* name;
+      void (frmScreen3::*click)();
+    } saves[] = {{"Save File As", &frmScreen3::Save_File_As_Click}, {"Exit and Save", &frmScreen3::Command5_Click}};
+    for (const Save& s : saves) {
+      SCOPED_TRACE(s.name);
+      dialogs_.boxes.clear();
+      dialogs_.answers = {outside};
+      (screen->*s.click)();
+      QApplication::processEvents();
+      ASSERT_EQ(Forms::Find<frmScreen3>(), screen);  // the screen stays, with its entry
+      ASSERT_EQ(dialogs_.boxes.size(), 1u);
+      EXPECT_NE(dialogs_.boxes[0].find("The LIFO inputs file " + outside + " was not saved: the folder " +
+                                       d1.string() + " is not the folder"),
+                String::npos)
+          << dialogs_.boxes[0];
+    }
+    screen->Command4_Click();  // Exit and Don't Save, answered Yes
+    QApplication::processEvents();
+    ASSERT_EQ(Forms::Find<frmScreen3>(), nullptr);
+    EXPECT_EQ(g.CurrentInputsFile, outside);
+
+    // The main menu's Close names d1 and closes nothing.
+    const Integer closed = g.PeriodsClosed;
+    dialogs_.boxes.clear();
+    menu->Command9_Click();
+    EXPECT_EQ(g.PeriodsClosed, closed);
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_NE(dialogs_.boxes[0].find("The LIFO inputs file " + outside + " cannot be read: the folder " +
+                                     d1.string() + " is not the folder"),
+              String::npos)
+        << dialogs_.boxes[0];
+
+    EXPECT_EQ(test_support::FolderSnapshot(d1), herFolder);
+    EXPECT_EQ(test_support::FolderSnapshot(shared / "d1.aside"), asideFolder);
+    EXPECT_EQ(ReadFileBytes((shared / "d1.aside" / "inputs12_31_2016.prn").string()), saved);
+    EXPECT_EQ(test_support::FolderSnapshot(folder), companyFolder);
   }
 }
 

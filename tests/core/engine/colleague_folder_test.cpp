@@ -31,6 +31,7 @@
 #include "platform/fs/textfile.h"
 #include "tests/support/company_folder_test.h"
 #include "tests/support/first_button_dialogs.h"
+#include "tests/support/kept_folder_line.h"
 #include "tests/support/kill_test.h"
 #include "tests/support/other_user.h"
 
@@ -386,12 +387,10 @@ TEST_F(ColleagueFolderTest, AKilledSaveWhoseFolderCannotComeBackIsFinishedWithou
     // (a folder made anew at d1 is another folder, which no save writes into).
     const auto namingD1 = [&d1](std::map<String, std::string> files) {
       std::string& setup = files.at("coinfow.dat");
-      const std::string key = "LAST CURRENT DATA FILE FOLDER:     inode ";
-      const size_t at = setup.find(key);
+      const size_t at = setup.find("LAST CURRENT DATA FILE FOLDER");
       if (at != std::string::npos) {
-        const String identity = FolderIdentity(d1.string());
-        setup.replace(at + key.size(), setup.find("\r\n", at) - at - key.size(),
-                      identity.substr(identity.find(':') + 1));
+        setup.replace(at, setup.find("\r\n", at) + 2 - at,
+                      stdfs::exists(d1) ? test_support::KeptFolderLine(d1) : "LAST CURRENT DATA FILE FOLDER: none\r\n");
       }
       return files;
     };

@@ -18,6 +18,7 @@
 #include "platform/fs/path.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/folder_beside.h"
+#include "tests/support/kept_folder_line.h"
 
 namespace tw {
 namespace {
@@ -49,6 +50,16 @@ class LifoInputsTest : public CompanyFolderTest {
   FileResult ReadText(const std::string& text) {
     WriteBytes("act12_10.prn", text);
     return ReadLifoInputsFile();
+  }
+  // The program started again on the company: a fresh state, read from its setup file only.
+  void StartAgain() {
+    const String folder = g.DiskDriveDefault;
+    ResetSharedState();
+    g.WherePath = g.DiskDriveDefault = folder;
+    g.WhereFile = folder + "coinfow.dat";
+    g.HoldGetCoinfoWhereFrom = "test";
+    const FileResult read = ReadCompanySetup();
+    ASSERT_TRUE(read.ok) << read.message;
   }
 };
 
@@ -917,13 +928,6 @@ TEST_F(LifoInputsTest, AStoredPathThroughAFolderLinkedOutOfTheCompanyIsRefused) 
   stdfs::remove_all(outside);
 }
 
-// The inode of a folder, as the setup file keeps it beside the current inputs file.
-std::string InodeOf(const std::filesystem::path& folder) {
-  struct stat st {};
-  EXPECT_EQ(::stat(folder.c_str(), &st), 0);
-  return std::to_string(static_cast<unsigned long long>(st.st_ino));
-}
-
 // A save to a new file of a folder outside the company named as a file of the company (the
 // period under way's own inputs file, a closed period's archive) writes that file: the
 // company's own file of the name stays byte for byte, nothing asks whether to replace a
@@ -952,7 +956,7 @@ TEST_F(LifoInputsTest, ASaveToANewOutsideFileNamedAsACompanyFileWritesThatFile) 
     EXPECT_EQ(Bytes(name), "the company's own\r\n");
     EXPECT_EQ(g.CurrentInputsFile, outside);
     EXPECT_NE(Bytes("coinfow.dat").find("LAST CURRENT DATA FILE SAVED:     " + outside +
-                                        "\r\nLAST CURRENT DATA FILE FOLDER:     inode " + InodeOf(office.path) + "\r\n"),
+                                        "\r\n" + test_support::KeptFolderLine(office.path)),
               std::string::npos);
 
     g.CurrentInputsFile = "current.prn";
@@ -995,16 +999,7 @@ TEST_F(LifoInputsTest, TheFolderOfAnOutsideInputsFileIsKnownAfterARestart) {
   ASSERT_TRUE(SaveLifoInputsFileAndSetup(named).ok);
   const std::string setup = Bytes("coinfow.dat");
   const std::string saved = ReadFileBytes(named);
-  const auto restart = [this] {
-    const String folder = g.DiskDriveDefault;
-    ResetSharedState();
-    g.WherePath = g.DiskDriveDefault = folder;
-    g.WhereFile = folder + "coinfow.dat";
-    g.HoldGetCoinfoWhereFrom = "test";
-    const FileResult read = ReadCompanySetup();
-    ASSERT_TRUE(read.ok) << read.message;
-  };
-  restart();
+  StartAgain();
   EXPECT_EQ(g.CurrentInputsFile, named);
   ASSERT_TRUE(WriteCompanySetup().ok);
   EXPECT_EQ(Bytes("coinfow.dat"), setup);  // write, read, write: byte for byte
@@ -1013,7 +1008,7 @@ TEST_F(LifoInputsTest, TheFolderOfAnOutsideInputsFileIsKnownAfterARestart) {
   // A colleague renames d1 aside and the user's own folder to d1; the program starts again.
   fs::rename(d1, office.path / "d1.aside");
   fs::rename(office.path / "mine", d1);
-  restart();
+  StartAgain();
   messages_.clear();
   const FileResult read = ReadLifoInputsFile();
   EXPECT_FALSE(read.ok);
@@ -1028,14 +1023,84 @@ TEST_F(LifoInputsTest, TheFolderOfAnOutsideInputsFileIsKnownAfterARestart) {
 
   // Without the folder's line the file's folder is taken as it stands, as before.
   std::string older = setup;
-  const std::string line = "LAST CURRENT DATA FILE FOLDER:     inode " + InodeOf(office.path / "d1.aside") + "\r\n";
+  const std::string line = test_support::KeptFolderLine(office.path / "d1.aside");
   ASSERT_NE(older.find(line), std::string::npos);
   older.erase(older.find(line), line.size());
   WriteBytes("coinfow.dat", older);
-  restart();
+  StartAgain();
   EXPECT_EQ(g.CurrentInputsFile, named);
   const FileResult readAsBefore = ReadLifoInputsFile();  // the folder's file, whatever it holds
   EXPECT_EQ(readAsBefore.message.find("is not the folder"), String::npos) << readAsBefore.message;
+}
+
+// Where the file system keeps when a folder was made, the setup file keeps that time with the
+// folder's inode, so that a folder removed and made again under the same inode (another
+// folder, another time) is refused after a restart as a folder renamed to its name is. A line
+// without the time (an older one), or with a time not of the form written, is taken by the
+// inode alone.
+TEST_F(LifoInputsTest, AFolderMadeAgainUnderTheSameInodeIsAnotherFolderAfterARestart) {
+  namespace fs = std::filesystem;
+  Company(CostMethod, 1, 1);
+  Inputs(1, 1800000, 1.05);
+  const test_support::FolderBeside office(folder_);
+  const fs::path d1 = office.path / "d1";
+  fs::create_directories(d1);
+  WriteBytes("coinfow.dat", "setup");
+  const String named = (d1 / "v.prn").string();
+  ASSERT_TRUE(SaveLifoInputsFileAndSetup(named).ok);
+  const std::string made = test_support::MadeOfFolder(d1);
+  if (made.empty()) GTEST_SKIP() << "the file system keeps no time a folder was made";
+  const std::string setup = Bytes("coinfow.dat");
+  const std::string line = test_support::KeptFolderLine(d1);
+  ASSERT_NE(setup.find(line), std::string::npos) << setup;
+  const std::string saved = ReadFileBytes(named);
+  const std::string inode = test_support::InodeOfFolder(d1);
+  // The same inode made a second later: seconds one more, nanoseconds as they were.
+  const std::string later = std::to_string(std::stoll(made.substr(0, made.find('.'))) + 1) + made.substr(made.find('.'));
+  const std::string older = "LAST CURRENT DATA FILE FOLDER:     inode " + inode + "\r\n";
+  const struct Case {
+    const char* name;
+    std::string line;
+    bool refused;
+    std::string writtenBack;  // the line a write after the read gives
+  } cases[] = {
+      {"the folder as saved", line, false, line},
+      {"made at another time", "LAST CURRENT DATA FILE FOLDER MADE " + later + ":     inode " + inode + "\r\n", true,
+       ""},
+      {"an older line, without the time", older, false, older},
+      {"a time not of the form written", "LAST CURRENT DATA FILE FOLDER MADE 1797:     inode " + inode + "\r\n", false,
+       older},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string stated = setup;
+    stated.replace(stated.find(line), line.size(), c.line);
+    WriteBytes("coinfow.dat", stated);
+    StartAgain();
+    ASSERT_EQ(g.CurrentInputsFile, named);
+    if (!c.refused) {
+      // Written back as read: the time kept where it was stated, and none made up.
+      ASSERT_TRUE(WriteCompanySetup().ok);
+      std::string writtenBack = setup;
+      writtenBack.replace(writtenBack.find(line), line.size(), c.writtenBack);
+      EXPECT_EQ(Bytes("coinfow.dat"), writtenBack);
+      const FileResult read = ReadLifoInputsFile();
+      EXPECT_TRUE(read.ok) << read.message;
+      continue;
+    }
+    messages_.clear();
+    const FileResult read = ReadLifoInputsFile();
+    EXPECT_FALSE(read.ok);
+    EXPECT_NE(read.message.find("the folder " + d1.string() + " is not the folder"), String::npos) << read.message;
+    Inputs(1, 1900000, 1.05);
+    const FileResult written = SaveLifoInputsFileAndSetup(named);
+    EXPECT_FALSE(written.ok);
+    EXPECT_NE(written.message.find("the folder " + d1.string() + " is not the folder"), String::npos)
+        << written.message;
+    EXPECT_EQ(ReadFileBytes(named), saved);
+    EXPECT_EQ(Bytes("coinfow.dat"), stated);
+    Inputs(1, 1800000, 1.05);
+  }
 }
 
 TEST_F(LifoInputsTest, RebuildFromTheLayerHistory) {
