@@ -152,7 +152,7 @@ bool ExcelFileGrid::ReadInto(const String& file, const String& logFile, const ch
       states[i].max_cols = std::max<Long>(sheet.last_col, 1);
     }
     auto book = std::make_unique<WorkbookGrid>();
-    LoadWorkbookIntoGrid(data, *book);
+    LoadWorkbookIntoGrid(std::move(data), *book);
     file_active_sheet_ = book->Sheet();
     book->SetSheet(1);
     book_ = std::move(book);

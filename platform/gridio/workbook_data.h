@@ -45,7 +45,8 @@ struct WorkbookData {
 // Puts a workbook into a grid, replacing everything the grid held (one sheet per
 // workbook sheet, the active sheet current). Checks first that the cells fit the grid
 // (kMaxGridRows x kMaxGridCols); when they do not, raises "Invalid cell reference." and
-// leaves the grid as it was.
-void LoadWorkbookIntoGrid(const WorkbookData& data, WorkbookGrid& grid);
+// leaves the grid as it was. The workbook is taken (moved in by a caller that is done with
+// it): each sheet's cells are given back as soon as the grid holds them.
+void LoadWorkbookIntoGrid(WorkbookData data, WorkbookGrid& grid);
 
 }  // namespace tw

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/fs/textfile.h"
 #include "platform/gridio/xlsx_reader.h"
@@ -47,7 +49,7 @@ void Optional(Fn&& fn) {
 
 }  // namespace
 
-void LoadWorkbookIntoGrid(const WorkbookData& data, WorkbookGrid& grid) {
+void LoadWorkbookIntoGrid(WorkbookData data, WorkbookGrid& grid) {
   // Everything that could fail is checked before the grid is touched.
   if (data.sheets.empty() || data.sheets.size() > 256) RaiseError(kGridErrInvalidArgument, "Invalid argument.");
   for (const auto& sheet : data.sheets) {
@@ -93,7 +95,7 @@ void LoadWorkbookIntoGrid(const WorkbookData& data, WorkbookGrid& grid) {
   };
 
   for (size_t i = 0; i < data.sheets.size(); ++i) {
-    const WorkbookSheetData& sheet = data.sheets[i];
+    WorkbookSheetData& sheet = data.sheets[i];
     const Long k = static_cast<Long>(i + 1);
     grid.SetSheet(k);
     Optional([&] { grid.SetSheetName(k, sheet.name); });
@@ -107,6 +109,9 @@ void LoadWorkbookIntoGrid(const WorkbookData& data, WorkbookGrid& grid) {
       cell.style = style(c.style);
       grid.LoadCell(k, c.row, c.col, cell);
     }
+    // The sheet's cells as read are given back once the grid holds them: the grid's cells of
+    // the sheets after it take their room rather than new memory.
+    std::vector<WorkbookCellData>().swap(sheet.cells);
     for (const auto& [col, w] : sheet.col_widths)
       if (col >= 1 && col <= kMaxGridCols) grid.SetColWidth(col, std::clamp<Long>(w, 0, 255 * 256));
     for (const auto& [col, st] : sheet.col_styles)
@@ -154,7 +159,7 @@ void ReadWorkbook(WorkbookGrid& grid, const String& path, Integer& fileType) {
   const std::string bytes = ReadFileBytes(path, kMaxWorkbookFileBytes);
   const WorkbookFormat format = DetectWorkbookFormat(bytes);
   WorkbookData data = ReadWorkbookBytes(bytes, path);
-  LoadWorkbookIntoGrid(data, grid);
+  LoadWorkbookIntoGrid(std::move(data), grid);
   fileType = format == WorkbookFormat::kXls ? kWorkbookTypeExcel5 : kWorkbookTypeDefault;
 }
 

@@ -14,8 +14,10 @@
 #include <set>
 #include <string_view>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/basic/encoding.h"
@@ -600,6 +602,14 @@ std::vector<String> ExcelSheetNames(const WorkbookGrid& grid) {
   return names;
 }
 
+namespace {
+
+// Where the library puts a sheet: "xl/worksheets/sheet<n>.xml", n counting the sheets from 1.
+constexpr std::string_view kSheetPartPrefix = "xl/worksheets/sheet";
+std::string SheetPartName(Long sheet) { return std::string(kSheetPartPrefix) + std::to_string(sheet) + ".xml"; }
+
+}  // namespace
+
 namespace gridio_detail {
 unsigned long long& SheetPartLimitForTest() {
   static unsigned long long limit = 0;
@@ -638,11 +648,18 @@ std::string WorkbookToXlsx(const WorkbookGrid& grid) {
     throw;
   }
 
-  std::vector<std::string> sheet_xml(static_cast<size_t>(grid.NumSheets()));
+  // Each sheet is deflated as soon as its markup is built, and the markup given back: only
+  // the compressed sheets are held while the library writes its parts.
+  std::vector<std::optional<gridio_detail::ZipBuilder::Deflated>> sheet_parts(static_cast<size_t>(grid.NumSheets()));
   try {
-    for (Long s = 1; s <= grid.NumSheets(); ++s)
-      sheet_xml[static_cast<size_t>(s - 1)] =
+    for (Long s = 1; s <= grid.NumSheets(); ++s) {
+      const std::string xml =
           SheetXmlWriter(grid.SheetData(s), formats).Build(s == grid.Sheet(), names[static_cast<size_t>(s - 1)]);
+      sheet_parts[static_cast<size_t>(s - 1)] = zip.Deflate(SheetPartName(s), xml);
+    }
+  } catch (const ZipProblem& e) {
+    workbook_close(wb);
+    WriteFailure(e.what());
   } catch (...) {
     workbook_close(wb);
     throw;
@@ -658,15 +675,16 @@ std::string WorkbookToXlsx(const WorkbookGrid& grid) {
     }
     if (auto& hook = gridio_detail::LibraryArchiveHookForTest()) hook(library);
     for (const gridio_detail::RawZipEntry& e : gridio_detail::RawZipEntries(library)) {
-      static constexpr std::string_view kSheetPrefix = "xl/worksheets/sheet";
-      if (e.name.rfind(kSheetPrefix, 0) == 0 && e.name.size() > kSheetPrefix.size() + 4 &&
+      if (e.name.rfind(kSheetPartPrefix, 0) == 0 && e.name.size() > kSheetPartPrefix.size() + 4 &&
           e.name.compare(e.name.size() - 4, 4, ".xml") == 0) {
-        const std::string number = e.name.substr(kSheetPrefix.size(), e.name.size() - kSheetPrefix.size() - 4);
+        const std::string number =
+            e.name.substr(kSheetPartPrefix.size(), e.name.size() - kSheetPartPrefix.size() - 4);
         const long index = std::atol(number.c_str());
-        if (index >= 1 && index <= static_cast<long>(sheet_xml.size()) && std::to_string(index) == number) {
-          std::string& xml = sheet_xml[static_cast<size_t>(index - 1)];
-          zip.AddDeflated(e.name, xml);
-          std::string().swap(xml);
+        if (index >= 1 && index <= static_cast<long>(sheet_parts.size()) && std::to_string(index) == number &&
+            sheet_parts[static_cast<size_t>(index - 1)]) {
+          std::optional<gridio_detail::ZipBuilder::Deflated>& part = sheet_parts[static_cast<size_t>(index - 1)];
+          zip.Add(std::move(*part));
+          part.reset();
           continue;
         }
       }

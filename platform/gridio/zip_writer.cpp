@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/gridio/zip_util.h"
 
@@ -101,12 +102,34 @@ std::vector<RawZipEntry> RawZipEntries(const std::string& archive) {
   return entries;
 }
 
-void ZipBuilder::AddDeflated(const std::string& name, std::string_view data, int level) {
+struct ZipBuilder::Deflater {
+  z_stream zs{};
+  int level = 0;
+  std::unique_ptr<Bytef[]> room;
+  uLong room_size = 0;
+  ~Deflater() { deflateEnd(&zs); }  // nothing to end for a stream never made
+};
+
+ZipBuilder::ZipBuilder() = default;
+ZipBuilder::~ZipBuilder() = default;
+
+ZipBuilder::Deflater& ZipBuilder::DeflaterAt(const std::string& name, int level) {
+  if (deflater_ && deflater_->level == level) return *deflater_;
+  deflater_.reset();
+  auto d = std::make_unique<Deflater>();
+  const int rc = deflateInit2(&d->zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  if (rc != Z_OK) throw ZipProblem("the part " + name + " cannot be compressed (" + zError(rc) + ")");
+  d->level = level;
+  deflater_ = std::move(d);
+  return *deflater_;
+}
+
+ZipBuilder::Deflated ZipBuilder::Deflate(const std::string& name, std::string_view data, int level) {
   if (data.size() > kMaxPartSize || data.size() > UINT_MAX)
     throw ZipPartTooLarge("the part " + name + " is too large: " + std::to_string(data.size() >> 20) +
                           " MB, more than the " + std::to_string(kMaxPartSize >> 20) + " MB a workbook part may hold");
   ++DeflatePassesForTest()[name];
-  Entry e;
+  Deflated e;
   e.header.name = name;
   e.header.method = 8;
   e.header.date = kDosDate;
@@ -114,28 +137,46 @@ void ZipBuilder::AddDeflated(const std::string& name, std::string_view data, int
   e.header.crc = static_cast<std::uint32_t>(
       crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 
-  z_stream zs{};
-  int rc = deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  if (rc != Z_OK) throw ZipProblem("the part " + name + " cannot be compressed (" + zError(rc) + ")");
+  // One deflate stream serves every part of the builder, reset between parts, and one
+  // output room (made larger only for a larger part): a stream and a room made and given
+  // back for each part would have their memory given back to the system and taken again,
+  // part after part.
+  Deflater& d = DeflaterAt(name, level);
+  z_stream& zs = d.zs;
   // The output room the part could take, left uncleared: deflate writes only what it gives,
   // and only that is kept, so a part's room is neither cleared nor held beside the others.
   const uLong bound = deflateBound(&zs, static_cast<uLong>(data.size()));
-  const std::unique_ptr<Bytef[]> out(new Bytef[bound]);
+  if (bound > d.room_size) {
+    d.room.reset();
+    d.room.reset(new Bytef[bound]);
+    d.room_size = bound;
+  }
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   zs.avail_in = static_cast<uInt>(data.size());
-  zs.next_out = out.get();
+  zs.next_out = d.room.get();
   zs.avail_out = static_cast<uInt>(bound);
   const int injected = DeflateFailureHookForTest() ? DeflateFailureHookForTest()(name) : Z_OK;
-  rc = injected != Z_OK ? injected : deflate(&zs, Z_FINISH);
+  const int rc = injected != Z_OK ? injected : deflate(&zs, Z_FINISH);
   if (rc != Z_STREAM_END) {
     std::string why = zs.msg != nullptr && injected == Z_OK ? zs.msg : zError(rc);
-    deflateEnd(&zs);
+    deflater_.reset();  // a failed stream serves no other part
     throw ZipProblem("the part " + name + " cannot be compressed (" + why + ")");
   }
-  deflateEnd(&zs);
-  e.owned.assign(reinterpret_cast<const char*>(out.get()), zs.total_out);
-  e.header.compressed_size = static_cast<std::uint32_t>(e.owned.size());
+  e.bytes.assign(reinterpret_cast<const char*>(d.room.get()), zs.total_out);
+  deflateReset(&zs);
+  e.header.compressed_size = static_cast<std::uint32_t>(e.bytes.size());
+  return e;
+}
+
+void ZipBuilder::Add(Deflated part) {
+  Entry e;
+  e.header = std::move(part.header);
+  e.owned = std::move(part.bytes);
   entries_.push_back(std::move(e));
+}
+
+void ZipBuilder::AddDeflated(const std::string& name, std::string_view data, int level) {
+  Add(Deflate(name, data, level));
 }
 
 void ZipBuilder::AddRaw(const RawZipEntry& entry) {

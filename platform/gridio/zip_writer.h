@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,20 @@ inline constexpr int kWorkbookDeflateLevel = 1;
 
 class ZipBuilder {
  public:
+  ZipBuilder();
+  ~ZipBuilder();
+  ZipBuilder(const ZipBuilder&) = delete;
+  ZipBuilder& operator=(const ZipBuilder&) = delete;
+  // A part deflated here, ready to be added.
+  struct Deflated {
+    RawZipEntry header;
+    std::string bytes;  // the compressed bytes
+  };
+  // Deflates `data` (one pass) as the part `name`, for Add: a part can be deflated (and its
+  // markup given back) before its place in the archive comes. ZipProblem when zlib fails.
+  Deflated Deflate(const std::string& name, std::string_view data, int level = kWorkbookDeflateLevel);
+  // Adds a part Deflate made.
+  void Add(Deflated part);
   // Deflates `data` (one pass) and adds it under `name`. ZipProblem when zlib fails.
   void AddDeflated(const std::string& name, std::string_view data, int level = kWorkbookDeflateLevel);
   // Adds an entry of another archive with its compressed bytes unchanged.
@@ -47,6 +62,10 @@ class ZipBuilder {
     bool raw = false;
   };
   std::vector<Entry> entries_;
+  // The deflate stream of the parts (at the level of the last part) and their output room.
+  struct Deflater;
+  Deflater& DeflaterAt(const std::string& name, int level);
+  std::unique_ptr<Deflater> deflater_;
 };
 
 // For tests: how many deflate passes each part name had since the last reset.

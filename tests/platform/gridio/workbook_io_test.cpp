@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/basic/encoding.h"
@@ -208,6 +209,61 @@ TEST(WorkbookIo, ACompressionFailureKeepsTheOldFile) {
     }
     EXPECT_EQ(dir.Read("report16.xlsx"), "old workbook");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"report16.xlsx"});
+  }
+}
+
+// The builder deflates part after part with one stream and one output room: a part larger
+// than any before, an empty one, one at another level and one after a part whose deflate
+// failed each read back whole, byte for byte, with their checksums.
+TEST(WorkbookIo, PartsDeflatedOneAfterAnotherReadBackWhole) {
+  struct HookReset {
+    ~HookReset() { gridio_detail::DeflateFailureHookForTest() = nullptr; }
+  } reset;
+  gridio_detail::DeflateFailureHookForTest() = [](const std::string& part) {
+    return part == "failed.xml" ? Z_BUF_ERROR : Z_OK;
+  };
+  // Markup-like text of a given size, different for every part.
+  const auto text = [](std::size_t size, unsigned seed) {
+    std::string t;
+    t.reserve(size);
+    unsigned x = seed;
+    while (t.size() < size) {
+      x = x * 1103515245u + 12345u;
+      t += "<c r=\"A" + std::to_string(x % 997) + "\"><v>" + std::to_string(x >> 7) + "</v></c>";
+    }
+    t.resize(size);
+    return t;
+  };
+  struct Part {
+    const char* name;
+    std::size_t size;
+    int level;
+  };
+  const Part parts[] = {{"small.xml", 300, gridio_detail::kWorkbookDeflateLevel},
+                        {"large.xml", 400000, gridio_detail::kWorkbookDeflateLevel},
+                        {"empty.xml", 0, gridio_detail::kWorkbookDeflateLevel},
+                        {"middle.xml", 70000, gridio_detail::kWorkbookDeflateLevel},
+                        {"other_level.xml", 90000, 6},
+                        {"failed.xml", 5000, gridio_detail::kWorkbookDeflateLevel},
+                        {"after_failure.xml", 120000, gridio_detail::kWorkbookDeflateLevel}};
+  gridio_detail::ZipBuilder zip;
+  std::map<std::string, std::string> added;
+  unsigned seed = 1;
+  for (const Part& p : parts) {
+    const std::string data = text(p.size, seed++);
+    if (std::string(p.name) == "failed.xml") {
+      EXPECT_THROW(zip.AddDeflated(p.name, data, p.level), gridio_detail::ZipProblem);
+      continue;
+    }
+    zip.AddDeflated(p.name, data, p.level);
+    added[p.name] = data;
+  }
+  const std::string archive = zip.Finish();
+  gridio_detail::ZipReader reader(archive);
+  EXPECT_EQ(reader.Names().size(), added.size());
+  for (const auto& [name, data] : added) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(reader.Read(name), data);
   }
 }
 
