@@ -375,7 +375,9 @@ TEST_F(InputsLinesRoadsTest, ALineForAPoolTheSetupDoesNotNameIsNamedOnEveryRoadK
               book.SetSheet(1);
               shown = printedNote(book.MaxRow());
               // Its totals leave the line out: the note's rows are the sheet's last.
-              if (boxed) EXPECT_EQ(r.KindOf(book.MaxRow()), Report18cRowKind::kLinesLeftOut);
+              if (boxed) {
+                EXPECT_EQ(r.KindOf(book.MaxRow()), Report18cRowKind::kLinesLeftOut);
+              }
             } else {
               const Report19RunResult r = RunReport19OfPeriodUnderWay(book, tell);
               EXPECT_TRUE(r.completed) << r.failure;
@@ -723,7 +725,9 @@ TEST_F(InputsLinesRoadsTest, AnOutsideInputsFileGoneIsRefusedOnEveryReadAndAMove
           const Report1Matrix m = CalcReport1Matrix(5, Report1Entries{});
           told.push_back(m.message);
           projected = m.ok;
-          if (m.ok) EXPECT_EQ(g.InputFifo(5), 270100);  // the company file's pool 5
+          if (m.ok) {  // the company file's pool 5
+            EXPECT_EQ(g.InputFifo(5), 270100);
+          }
           break;
         }
         case Road::kBatch: {
@@ -753,7 +757,9 @@ TEST_F(InputsLinesRoadsTest, AnOutsideInputsFileGoneIsRefusedOnEveryReadAndAMove
       // folder, the batch's gathered box after its title).
       EXPECT_NE(all.find(said), String::npos) << all;
       EXPECT_EQ(projected, read) << all;
-      if (!read) EXPECT_EQ(all.find("read in its place"), String::npos) << all;
+      if (!read) {
+        EXPECT_EQ(all.find("read in its place"), String::npos) << all;
+      }
     }
   }
 }
