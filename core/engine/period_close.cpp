@@ -591,7 +591,7 @@ String RecordsOfAnotherBaseRefusal(Integer n) {
     if (Trim(g.PoolName(p)).empty() || b < 1 || b > kMaxPeriods) continue;
     pools.emplace_back(p, b);
   }
-  const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
+  const String folder = CompanyFolderOfFiles();
   const std::vector<long> last = LastStoredPeriods(folder, pools);
   for (size_t i = 0; i < pools.size(); ++i) {
     const auto [p, b] = pools[i];

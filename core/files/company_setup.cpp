@@ -792,6 +792,8 @@ Integer StartingBasePeriod(Integer base) {
   return static_cast<Integer>(std::clamp<long>(static_cast<long>(g.PeriodsClosed) + 1, 1, kMaxPeriods));
 }
 
+String CompanyFolderOfFiles() { return g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault; }
+
 void StartNewPoolInPeriodUnderWay(Integer pool) { g.PoolBasePeriod(pool) = StartingBasePeriod(g.PoolBasePeriod(pool)); }
 
 void CompletePeriodLabels(BArray<String>& periodName) {
@@ -1063,7 +1065,7 @@ FileResult WriteSetupFile(bool asNewFile) {
     const auto lock = LockCompanyForWrite(ParentPath(path));
     // Over two setup files (another put beside the one read since), the one written would be
     // read by some programs and the other by others: neither is written until one is left.
-    const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
+    const String folder = CompanyFolderOfFiles();
     const auto refuseBoth = [&](const String& both) {
       Fail(result,
            "The company setup file " + path + " was not written: " + both + " Another program may read another "
@@ -1219,7 +1221,7 @@ FileResult ReadCompanySetupOrFail() {
       return result;
     }
     String shown = ResolveExistingPath(g.WhereFile);
-    const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
+    const String folder = CompanyFolderOfFiles();
     result = ParseAndCommit(bytes, shown.empty() ? g.WhereFile : shown, remembered, folder);
     if (!result.ok) {
       tellLeftovers(result, {}, nullptr);
@@ -1243,7 +1245,7 @@ FileResult ReadCompanySetupOrFail() {
     std::vector<String> stored = KeptInputsFiles();
     stored.push_back(g.CurrentInputsFile);
     const std::vector<String> inputsFiles = InputsFilesElsewhere(stored);
-    const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
+    const String folder = CompanyFolderOfFiles();
     tellLeftovers(result, inputsFiles, [&folder] { return HistoryAheadOfSetup(folder); });
   }
   onDisk.Remember();

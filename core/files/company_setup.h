@@ -179,6 +179,9 @@ void StartNewPoolInPeriodUnderWay(Integer pool);
 // The base period a pool whose setup gives it `base` starts in: `base` itself when it is one
 // of 1 to 100, else the period under way (the rule StartNewPoolInPeriodUnderWay applies).
 Integer StartingBasePeriod(Integer base);
+// The open company's folder as its files are reached by name (CompanyFilePath): the
+// DiskDriveDefault, or "./" when that names none.
+String CompanyFolderOfFiles();
 
 // Projects dates after the last non-blank label (a label with two "/" or two "-"):
 // blank labels after it become the same month-end in the following years.

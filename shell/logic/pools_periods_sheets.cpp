@@ -277,7 +277,7 @@ std::vector<PoolNamedOverRecords> PoolsNamedOverRecords(const PoolsSheetValues& 
                                                          const PeriodsSheetValues& periods) {
   std::vector<PoolNamedOverRecords> found;
   const Integer closed = g.PeriodsClosed;
-  const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
+  const String folder = CompanyFolderOfFiles();
   for (Long r = 1; r <= kPoolsSheetRows; ++r) {
     const auto p = static_cast<Integer>(r);
     if (pools.names(r).empty()) continue;
@@ -367,7 +367,7 @@ std::vector<PoolBaseMovedOverRecords> PoolsBaseMovedOverRecords(const PoolsSheet
                                                                  const PeriodsSheetValues& periods) {
   std::vector<PoolBaseMovedOverRecords> found;
   const Integer closed = g.PeriodsClosed;
-  const String folder = g.DiskDriveDefault.empty() ? String("./") : g.DiskDriveDefault;
+  const String folder = CompanyFolderOfFiles();
   for (const PeriodsSheetValues::Base& b : periods.basePeriods) {
     const Integer p = b.pool;
     if (p < 1 || p > kPoolsSheetRows || pools.names(p).empty()) continue;
