@@ -374,9 +374,12 @@ void ResetLayerHistoryReadCounts() { ReadCounts().clear(); }
 
 namespace {
 
-// StoredHistoryPeriods for each of `pools` apart, in their order (one reading of the files).
+// StoredHistoryPeriods for each of `pools` apart, in their order (one reading of the files);
+// with `lastOnly`, only the last period each pool holds is marked (its records looked at from
+// the last period down, to the first one held).
 std::vector<std::vector<bool>> StoredHistoryPeriodsOfEach(const String& folder,
-                                                          const std::vector<std::pair<long, long>>& pools) {
+                                                          const std::vector<std::pair<long, long>>& pools,
+                                                          bool lastOnly) {
   const std::vector<bool> none(static_cast<size_t>(kMaxPeriods) + 1, false);
   std::vector<std::vector<bool>> held(pools.size(), none);
   // The bytes of a history file of the folder ("" when it does not exist); a damaged one
@@ -391,6 +394,9 @@ std::vector<std::vector<bool>> StoredHistoryPeriodsOfEach(const String& folder,
   };
   auto holds = [](const std::string& bytes, long n) {
     if (n < 1 || static_cast<size_t>(n) * kLayerHistoryRecordSize > bytes.size()) return false;
+    // A record of zero bytes holds only zeros: most of a pool's block, read without decoding.
+    const char* at = bytes.data() + static_cast<size_t>(n - 1) * kLayerHistoryRecordSize;
+    if (std::all_of(at, at + kLayerHistoryRecordSize, [](char c) { return c == 0; })) return false;
     const LayerHistoryRecord rec = FromBytes(bytes.substr(static_cast<size_t>(n - 1) * kLayerHistoryRecordSize,
                                                           kLayerHistoryRecordSize));
     for (const auto& f : kPersisted) {
@@ -422,6 +428,17 @@ std::vector<std::vector<bool>> StoredHistoryPeriodsOfEach(const String& folder,
     for (size_t i = 0; i < pools.size(); ++i) {
       const auto [pool, base] = pools[i];
       if (pool < 1 || pool > kMaxPools || base < 1 || base > kMaxPeriods) continue;
+      if (lastOnly) {
+        for (long k = kMaxPeriods; k >= base; --k) {
+          const bool found = std::any_of(layouts.begin(), layouts.end(), [&](const Layout& l) {
+            return k >= l.first && k <= l.last && holds(*l.bytes, HistoryRecordNumber(l.file, pool, base, k));
+          });
+          if (!found) continue;
+          held[i][static_cast<size_t>(k)] = true;
+          break;
+        }
+        continue;
+      }
       for (const Layout& l : layouts) {
         for (long k = std::max(base, l.first); k <= l.last; ++k) {
           if (!held[i][static_cast<size_t>(k)] && holds(*l.bytes, HistoryRecordNumber(l.file, pool, base, k)))
@@ -440,14 +457,14 @@ std::vector<std::vector<bool>> StoredHistoryPeriodsOfEach(const String& folder,
 
 std::vector<bool> StoredHistoryPeriods(const String& folder, const std::vector<std::pair<long, long>>& pools) {
   std::vector<bool> held(static_cast<size_t>(kMaxPeriods) + 1, false);
-  for (const std::vector<bool>& each : StoredHistoryPeriodsOfEach(folder, pools))
+  for (const std::vector<bool>& each : StoredHistoryPeriodsOfEach(folder, pools, false))
     for (size_t k = 0; k < held.size(); ++k) held[k] = held[k] || each[k];
   return held;
 }
 
 std::vector<long> LastStoredPeriods(const String& folder, const std::vector<std::pair<long, long>>& pools) {
   std::vector<long> last;
-  for (const std::vector<bool>& each : StoredHistoryPeriodsOfEach(folder, pools)) {
+  for (const std::vector<bool>& each : StoredHistoryPeriodsOfEach(folder, pools, true)) {
     long k = kMaxPeriods;
     while (k >= 1 && !each[static_cast<size_t>(k)]) --k;
     last.push_back(k);
