@@ -426,7 +426,10 @@ std::vector<std::vector<bool>> StoredHistoryPeriodsOfEach(const String& folder,
       layouts.push_back({HistoryFile::kBhist1, &pair1, kBhist1FirstPeriod, kPairLastPeriod});
     }
     for (size_t i = 0; i < pools.size(); ++i) {
-      const auto [pool, base] = pools[i];
+      // Named apart, not bound as a pair: a lambda below takes them, which clang 14 refuses for
+      // structured bindings.
+      const auto pool = pools[i].first;
+      const auto base = pools[i].second;
       if (pool < 1 || pool > kMaxPools || base < 1 || base > kMaxPeriods) continue;
       if (lastOnly) {
         for (long k = kMaxPeriods; k >= base; --k) {
