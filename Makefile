@@ -9,7 +9,7 @@ PROGDIR := build/program
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCH := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench clean fuzz-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -42,6 +42,11 @@ bench: deps
 	@cmake -S . -B $(REL) -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCH) >/dev/null
 	@cmake --build $(REL) -j$(JOBS)
 	@for b in $(REL)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The fuzz targets built with clang 14 as the README's "Fuzzing" gives it, each run over its
+# stored corpus (scripts/fuzz-check.sh); CI runs it before the tests.
+fuzz-check:
+	@JOBS=$(JOBS) bash scripts/fuzz-check.sh
 
 clean:
 	rm -rf build
