@@ -692,8 +692,7 @@ class WorkbookGrid {
   // is pasted and it returns false (RefusedEntry says why); each cell keeps what its rule
   // took. A Cut and a Delete in a book that judges entries are judged the same way, each
   // cell of the block that holds a value as an empty entry (ClearEntries): a column whose
-  // rule takes an empty entry is emptied, any other refuses the whole Cut or Delete; so does
-  // a locked cell of a locked sheet in the block, and RefusedEntry names it too.
+  // rule takes an empty entry is emptied, any other refuses the whole Cut or Delete.
   bool UserPaste();
   bool UserCut();
   bool UserClear();   // the Delete key: values of the selection
