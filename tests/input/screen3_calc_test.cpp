@@ -714,7 +714,9 @@ TEST_F(Screen3CalcTest, AComplementWorkedOutFromTheCostFifoPassesTheComplementsR
     const bool taken = grid_.UserEdit(7, col, k.typed);
     EXPECT_EQ(taken, *k.named == '\0') << grid_.RefusedEntry();
     EXPECT_NE(grid_.RefusedEntry().find(k.named), String::npos) << grid_.RefusedEntry();
-    if (!taken) EXPECT_NE(grid_.RefusedEntry().find("for pool 1 (One)"), String::npos) << grid_.RefusedEntry();
+    if (!taken) {
+      EXPECT_NE(grid_.RefusedEntry().find("for pool 1 (One)"), String::npos) << grid_.RefusedEntry();
+    }
     EXPECT_NEAR(grid_.NumberRC(7, 4), k.fifo, 1e-9);
     EXPECT_NEAR(grid_.NumberRC(7, fcc), k.complement, 1e-9);
     CalcScreen3(grid_, session_);

@@ -248,7 +248,9 @@ TEST_F(SheetsTest, AClosedPeriodsLabelIsNotEmptiedByAnyDoor) {
     EXPECT_EQ(taken, *c.refusal == '\0') << book_.RefusedEntry();
     EXPECT_NE(book_.RefusedEntry().find(c.refusal), String::npos) << book_.RefusedEntry();
     EXPECT_EQ(Trim(book_.EntryRC(c.row, 1)), c.after);
-    if (c.sheet == kPeriodsSheet) EXPECT_EQ(ReadPeriodsSheet(book_).labels(c.row), c.after);
+    if (c.sheet == kPeriodsSheet) {
+      EXPECT_EQ(ReadPeriodsSheet(book_).labels(c.row), c.after);
+    }
   }
 }
 
