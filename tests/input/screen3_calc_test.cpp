@@ -7,6 +7,7 @@
 #include "core/files/layer_history.h"
 #include "input/logic/screen3_fill.h"
 #include "input/logic/screen3_calc.h"
+#include "input/logic/screen3_clipboard.h"
 #include "input/logic/screen3_load.h"
 #include "input_test_support.h"
 #include "platform/grid/view/grid_view.h"
@@ -742,6 +743,13 @@ TEST_F(Screen3CalcTest, AComplementWorkedOutFromTheCostFifoPassesTheComplementsR
   EXPECT_NE(refusal.find("1.666667"), String::npos) << refusal;
   EXPECT_EQ(grid_.NumberRC(7, 4), 1000);
   EXPECT_EQ(grid_.NumberRC(9, 4), 2000);
+  // Pasted (Edit > Paste) on pool 1's FIFO: refused as typed, nothing written.
+  grid_.PlaceActiveCell(7, 4);
+  dialogs_.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("would make the pool's FIFO cost complement 1.600000"),
+                        vbOK);
+  EXPECT_EQ(PasteOnScreen3(grid_, session_, "500", Screen3PasteMode::kSpreadOverPools), 0);
+  dialogs_.Verify();
+  EXPECT_EQ(grid_.NumberRC(7, 4), 1000);
 }
 
 // An index typed for a pool stays in its cell through a FIFO of 0 and back: the pool is
