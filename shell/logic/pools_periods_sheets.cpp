@@ -89,7 +89,8 @@ void BuildPoolsSheet(WorkbookGrid& book, Integer periodsClosed) {
   book.SetColumnRule(
       1,
       [&book](Long row, Long, const String& entry) {
-        if (book.Sheet() != kPeriodsSheet) return GridEntryVerdict::KeptAsText();
+        // (A label cell that holds none loses nothing.)
+        if (book.Sheet() != kPeriodsSheet || Trim(book.TextRC(row, 1)).empty()) return GridEntryVerdict::KeptAsText();
         String problem = PeriodLabelEntryProblem(row, entry, g.PeriodsClosed);
         return problem.empty() ? GridEntryVerdict::KeptAsText() : GridEntryVerdict::Refuse(std::move(problem));
       },
