@@ -238,17 +238,42 @@ Screen3EntryReading ReadScreen3Entry(const Screen3Layout& layout, Long row, Long
   return {String(), read.reading.value};
 }
 
+String HeldCostFifoProblem(const WorkbookGrid& grid, const Screen3Layout& layout, Long row, Long col,
+                           const String& entry, Double value) {
+  if (!layout.retail || !layout.IsPoolRow(row)) return String();
+  const Long costCol = layout.c0 + 4;
+  const bool fifoUnderHeldCost = col == 4 && g.CostFifoConstant == 1;
+  if (!fifoUnderHeldCost && col != costCol) return String();
+  // The FIFO inventory and the cost FIFO the row will hold, and the complement they give.
+  const Double fifo = col == 4 ? value : grid.NumberRC(row, 4);
+  const Double costFifo = col == 4 ? grid.NumberRC(row, costCol) : value;
+  if (fifo == 0) return String();
+  const Double complement = costFifo / fifo;
+  const InputsFieldReading reading = JudgeInputsField(InputsField::kFifoCostComplement, InputsRoad::kEntered, complement);
+  if (reading.Taken()) return String();
+  const String how = fifoUnderHeldCost
+                         ? "With the cost FIFO held constant (Constant Cost FIFO > Cost FIFO $ Constant) at " +
+                               Format(costFifo, "#,##0") + ", this FIFO inventory"
+                         : "With the pool's FIFO inventory of " + Format(fifo, "#,##0") + ", this cost FIFO";
+  return EntryNotTaken(Trim(entry), Screen3Place(layout, row, col),
+                       how + " would make the pool's FIFO cost complement " + Format(complement, "0.000000") +
+                           " (the cost FIFO over the FIFO inventory). " + reading.rule);
+}
+
 void DeclareScreen3Rules(WorkbookGrid& grid, const Screen3Session& session, const void* owner) {
   grid.ClearColumnRules(owner);
   for (Long col = 1; col <= grid.MaxCol(); ++col) {
     if (!session.layout.IsInputColumn(col)) continue;
     grid.SetColumnRule(
         col,
-        [&session](Long row, Long c, const String& entry) {
+        [&session, &grid](Long row, Long c, const String& entry) {
           const Screen3EntryReading reading = ReadScreen3Entry(session.layout, row, c, entry);
           if (!reading.problem.empty()) return GridEntryVerdict::Refuse(reading.problem);
-          if (reading.number) return GridEntryVerdict::TakenAs(*reading.number);
-          return GridEntryVerdict::TakenAsTyped();
+          if (!reading.number) return GridEntryVerdict::TakenAsTyped();
+          // The FIFO cost complement the entry makes the row work out passes that column's rule.
+          if (String held = HeldCostFifoProblem(grid, session.layout, row, c, entry, *reading.number); !held.empty())
+            return GridEntryVerdict::Refuse(std::move(held));
+          return GridEntryVerdict::TakenAs(*reading.number);
         },
         owner);
   }

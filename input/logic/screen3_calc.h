@@ -143,6 +143,17 @@ void DeclareScreen3Rules(WorkbookGrid& grid, const Screen3Session& session, cons
 // last-year figure, a result, the totals): such a cell is named as refused.
 String Screen3PasteProblem(const Screen3Layout& layout, Long row, Long col, const String& entry);
 
+// Why `entry` (read as `value` by its field's rule) in an input cell of a retail pool's row
+// cannot be taken for the FIFO cost complement the calculation then works out from the cost
+// FIFO ("" when it can): a FIFO inventory under Constant Cost FIFO > Cost FIFO $ Constant
+// (the cost FIFO held, the complement becomes the cost FIFO over the new FIFO), or a cost
+// FIFO typed (the complement becomes it over the row's FIFO). The complement passes its
+// field's rule (0 to 1.5) as a typed one does, or the entry is refused naming the pool and
+// the complement it would give. Part of each such column's rule (DeclareScreen3Rules), so a
+// paste, Global Var > Copy and Mult x L/Y are judged by it too (every pool, or none).
+String HeldCostFifoProblem(const WorkbookGrid& grid, const Screen3Layout& layout, Long row, Long col,
+                           const String& entry, Double value);
+
 // The headings of column `col` in rows 5 and 6 ("FIFO $" over the next period's label ...);
 // empty texts for a column without a heading.
 std::pair<String, String> Screen3ColumnHeading(const Screen3Layout& layout, Long col);

@@ -90,12 +90,20 @@ std::vector<GridEntry> Screen3PasteLanding(const WorkbookGrid& grid, const Scree
 }
 
 std::optional<std::vector<Screen3EntryReading>> ReadScreen3Paste(const Screen3Layout& layout,
-                                                                 const std::vector<GridEntry>& entries) {
+                                                                 const std::vector<GridEntry>& entries,
+                                                                 const WorkbookGrid* grid) {
   std::vector<Screen3EntryReading> readings;
   readings.reserve(entries.size());
   for (const GridEntry& e : entries) {
     if (layout.IsPoolRow(e.row) && layout.IsInputColumn(e.col)) {
-      readings.push_back(ReadScreen3Entry(layout, e.row, e.col, e.entry));
+      Screen3EntryReading reading = ReadScreen3Entry(layout, e.row, e.col, e.entry);
+      // The FIFO cost complement the value makes the row work out, judged as the column's
+      // rule judges a typed one.
+      if (grid != nullptr && reading.problem.empty() && reading.number) {
+        if (String held = HeldCostFifoProblem(*grid, layout, e.row, e.col, e.entry, *reading.number); !held.empty())
+          reading = {std::move(held), {}};
+      }
+      readings.push_back(std::move(reading));
     } else {
       readings.push_back({Screen3PasteProblem(layout, e.row, e.col, e.entry), {}});
     }
@@ -121,7 +129,7 @@ long PasteOnScreen3(WorkbookGrid& grid, const Screen3Session& session, const Str
   if (block.empty()) return 0;
   const std::vector<GridEntry> entries =
       Screen3PasteLanding(grid, session.layout, anchorRow, anchorCol, block, mode);
-  const auto readings = ReadScreen3Paste(session.layout, entries);
+  const auto readings = ReadScreen3Paste(session.layout, entries, &grid);
   if (!readings) return 0;
   for (size_t k = 0; k < entries.size(); ++k) {
     // Each cell keeps the number the field's rule read, as when it is typed.

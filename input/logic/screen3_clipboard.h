@@ -52,9 +52,12 @@ std::vector<GridEntry> Screen3PasteLanding(const WorkbookGrid& grid, const Scree
 
 // The paste of `entries` read as typed entries are read in their cells (ReadScreen3Entry;
 // Screen3PasteProblem for a cell that takes none), one reading per entry; none when any
-// value is refused, after one message that names every cell and value refused.
+// value is refused, after one message that names every cell and value refused. With the
+// screen's `grid`, a value is also judged for the FIFO cost complement it makes its row work
+// out from the cost FIFO (HeldCostFifoProblem), as its column's rule judges a typed one.
 std::optional<std::vector<Screen3EntryReading>> ReadScreen3Paste(const Screen3Layout& layout,
-                                                                 const std::vector<GridEntry>& entries);
+                                                                 const std::vector<GridEntry>& entries,
+                                                                 const WorkbookGrid* grid = nullptr);
 // Whether the paste of `entries` is taken (ReadScreen3Paste).
 bool Screen3PasteTaken(const Screen3Layout& layout, const std::vector<GridEntry>& entries);
 

@@ -143,7 +143,26 @@ std::vector<GridEntry> WorkbookGrid::ClearEntries() const {
 
 String WorkbookGrid::EmptyingRefusal(const String& nothing) {
   if (!JudgesEntries()) return String();
-  return CellsRefusal(nothing, "cannot be emptied", ClearEntries(), [this](Long row, Long col, const String& entry) {
+  // The block's locked cells of a locked sheet (with a value or without: the protection
+  // refuses the whole block), then each cell that holds a value as its rule takes an empty
+  // entry.
+  const GridSheet& s = Cur();
+  std::vector<GridEntry> cells;
+  if (s.locked_) {
+    const GridRange b = CopyBlock(s);
+    for (Long r = b.row1; r <= b.row2; ++r)
+      for (Long c = b.col1; c <= b.col2; ++c)
+        if (StyleById(s.EffectiveStyleId(r, c)).locked) cells.push_back({r, c, String()});
+  }
+  const size_t locked = cells.size();
+  for (const GridEntry& e : ClearEntries()) {
+    if (!s.locked_ || !StyleById(s.EffectiveStyleId(e.row, e.col)).locked) cells.push_back(e);
+  }
+  size_t at = 0;
+  return CellsRefusal(nothing, "cannot be emptied", cells, [&](Long row, Long col, const String& entry) {
+    if (at++ < locked)
+      return "The cell " + GridColumnLetters(col) + std::to_string(row) +
+             " is locked: it takes no typed or pasted entry and is not emptied. The cell keeps its value.";
     return JudgeUserEntry(row, col, entry).problem;
   });
 }
@@ -158,12 +177,13 @@ void WorkbookGrid::StoreEmptyEntries(const std::vector<GridEntry>& entries) {
 bool WorkbookGrid::UserCut() {
   refused_entry_.clear();
   const GridRange block = CopyBlock(Cur());
-  if (AnyLocked(block)) return false;
-  // Judged as a Delete of the block is: each cell that holds a value emptied by its rule.
+  // Judged as a Delete of the block is: each cell that holds a value emptied by its rule, a
+  // locked cell not at all (said in a book that judges entries, a beep's matter elsewhere).
   if (String why = EmptyingRefusal("Nothing was cut"); !why.empty()) {
     refused_entry_ = std::move(why);
     return false;
   }
+  if (AnyLocked(block)) return false;
   if (JudgesEntries()) {
     const std::vector<GridEntry> emptied = ClearEntries();
     CopyToClipboard();
@@ -179,11 +199,11 @@ bool WorkbookGrid::UserCut() {
 bool WorkbookGrid::UserClear() {
   refused_entry_.clear();
   GridRange b = CopyBlock(Cur());
-  if (AnyLocked(b)) return false;
   if (String why = EmptyingRefusal("Nothing was deleted"); !why.empty()) {
     refused_entry_ = std::move(why);
     return false;
   }
+  if (AnyLocked(b)) return false;
   if (JudgesEntries()) StoreEmptyEntries(ClearEntries());
   else ClearCells(b.row1, b.col1, b.row2, b.col2, kClearValues);
   last_user_change_ = b;

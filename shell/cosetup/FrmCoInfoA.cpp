@@ -112,7 +112,16 @@ FrmCoInfoA::FrmCoInfoA() {
   ConnectEvents();
   // While the company can only be looked at, the grid takes no entry.
   F1Book1->SetEntryCheck([](Long, Long, const String&) { return !RefusedAsReadOnly(kEntryRefusedTitle); });
-  F1Book1->SetPasteCheck([](const std::vector<GridEntry>&) { return !RefusedAsReadOnly(kEntryRefusedTitle); });
+  // A paste lands only in the columns the sheet shows (not in a hidden BLS group column, nor
+  // cut short at the sheet's edge), or nowhere, said.
+  F1Book1->SetPasteCheck([this](const std::vector<GridEntry>&) {
+    if (RefusedAsReadOnly(kEntryRefusedTitle)) return false;
+    if (const String why = SetupSheetPasteProblem(Book(), CurrentGridClipboard().Text()); !why.empty()) {
+      MsgBox(why, vbOKOnly + vbExclamation, kGridEntryRefusedTitle);
+      return false;
+    }
+    return true;
+  });
   focusFields_ = {CiInf60, CiInf61, CiInf65, CiInf66, CiInf67, CiInf68, CiInf69, CiInf70};
   for (QWidget* field : focusFields_) field->installEventFilter(this);
 }

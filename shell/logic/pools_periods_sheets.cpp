@@ -82,8 +82,19 @@ void ApplyPeriodsSheetHeadings(WorkbookGrid& book) {
 void BuildPoolsSheet(WorkbookGrid& book, Integer periodsClosed) {
   // Every column of both sheets keeps what is typed or pasted as it was typed: a pool name
   // "0110" or "12-2015", a BLS group "0120", a period label; nothing reads a number there.
+  // On the periods sheet a closed period's label, and the first period's, is not emptied
+  // (typed, Delete, Cut or pasted empty alike).
   book.ClearColumnRules(&kBaseMark);
   for (Long c = 1; c <= kMaxPools + 1; ++c) book.SetColumnRule(c, GridTextRule(), &kBaseMark);
+  book.SetColumnRule(
+      1,
+      [&book](Long row, Long, const String& entry) {
+        // (A label cell that holds none loses nothing.)
+        if (book.Sheet() != kPeriodsSheet || Trim(book.TextRC(row, 1)).empty()) return GridEntryVerdict::KeptAsText();
+        String problem = PeriodLabelEntryProblem(row, entry, g.PeriodsClosed);
+        return problem.empty() ? GridEntryVerdict::KeptAsText() : GridEntryVerdict::Refuse(std::move(problem));
+      },
+      &kBaseMark);
   book.SetNumSheets(2);
   book.SetSheet(kPeriodsSheet);
   book.SetMaxRow(70);
@@ -109,6 +120,49 @@ void BuildPoolsSheet(WorkbookGrid& book, Integer periodsClosed) {
   ApplyPoolsSheetHeadings(book);
   book.PlaceActiveCell(1, 1);
   book.SetModified(false);
+}
+
+String PeriodLabelEntryProblem(Long row, const String& entry, Integer periodsClosed) {
+  if (!Trim(entry).empty() || row < 1 || row > kPeriodsSheetRows) return String();
+  const bool closed = row <= periodsClosed;
+  if (!closed && row != 1) return String();
+  const String label = Trim(g.PeriodName.Get(row));
+  String why = "The label of period " + CStr(row) + (label.empty() ? String() : " (" + label + ")") +
+               " in row " + CStr(row) + " of the Period Labels cannot be emptied: ";
+  why += closed ? "the period is closed, and its label names its figures in the layer history, the reports and the "
+                  "main menu; a label left empty would be saved as \"Period " + CStr(row) + "\"."
+                : "it is the company's first period, whose label heads its history on the main menu; a label left "
+                  "empty would be saved as another date.";
+  return why + " Type another label to rename the period; the cell keeps its label.";
+}
+
+String SetupSheetPasteProblem(const WorkbookGrid& book, const String& clipboardText) {
+  const std::vector<std::vector<String>> rows = SplitClipboardText(clipboardText);
+  Long cols = 0;
+  for (const auto& r : rows) cols = std::max<Long>(cols, static_cast<Long>(r.size()));
+  if (rows.empty() || cols == 0) return String();
+  const GridRange at = book.SelectionCopyBlock();
+  const Long lastRow = at.row1 + static_cast<Long>(rows.size()) - 1;
+  const Long lastCol = at.col1 + cols - 1;
+  const String sheet = book.Sheet() == kPoolsSheet ? String("pools sheet") : String("periods sheet");
+  const String block = "the block of " + CStr(static_cast<long>(rows.size())) + " row(s) by " + CStr(cols) +
+                       " column(s) pasted at " + GridColumnLetters(at.col1) + CStr(at.row1);
+  std::vector<String> out;
+  if (lastCol > book.MaxCol())
+    out.push_back("it reaches column " + GridColumnLetters(lastCol) + ", and the " + sheet + " has " +
+                  CStr(book.MaxCol()) + " column(s)");
+  if (lastRow > book.MaxRow())
+    out.push_back("it reaches row " + CStr(lastRow) + ", and the " + sheet + " has " + CStr(book.MaxRow()) + " rows");
+  for (Long c = at.col1; c <= std::min(lastCol, book.MaxCol()); ++c) {
+    if (!book.ColHiddenAt(c)) continue;
+    const String heading = Trim(book.ColHeadingText(c));
+    out.push_back("column " + GridColumnLetters(c) + (heading.empty() ? String() : " (" + heading + ")") +
+                  " is hidden" + (book.Sheet() == kPoolsSheet && c == 2 ? String(" (a cost company has no BLS group)") : String()));
+  }
+  if (out.empty()) return String();
+  String text = "Nothing was pasted: " + block + " would not land only in the columns shown: ";
+  for (size_t k = 0; k < out.size(); ++k) text += (k == 0 ? "" : "; ") + out[k];
+  return text + ". Copy only as many columns as the sheet shows from the cell pasted at.";
 }
 
 bool BuildPeriodsSheet(WorkbookGrid& book, Integer periodsClosed) {

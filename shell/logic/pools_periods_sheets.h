@@ -32,6 +32,18 @@ inline constexpr GridColor kLabelHighlightColor = 250;  // red 250, green 0, blu
 // (CompanyName blank). `periodsClosed` marks the row heading of the last closed period.
 void BuildPoolsSheet(WorkbookGrid& book, Integer periodsClosed);
 
+// Why `entry`, typed, pasted or left by a Delete or a Cut in the label cell of row `row` of
+// the periods sheet, cannot be taken ("" when it can): the label of a closed period (1 to
+// `periodsClosed`) and of the company's first period is not emptied, naming the cell (an
+// empty label would be saved as "Period 3", or the first period's as another date).
+String PeriodLabelEntryProblem(Long row, const String& entry, Integer periodsClosed);
+
+// Why a paste of `clipboardText` at the selection of the setup grid's current sheet cannot be
+// taken ("" when it can): a paste lands only in the columns the sheet shows, or nowhere (a
+// block that reaches a hidden column, such as a cost company's BLS group, or beyond the
+// sheet's last column or row is refused whole, naming them).
+String SetupSheetPasteProblem(const WorkbookGrid& book, const String& clipboardText);
+
 // Builds the periods sheet from the pools sheet as it stands (pool names and numbers) and
 // leaves it current. The pool columns are cleared and rebuilt: a pool that already had a
 // column keeps the marks it had (found by the pool number in the column heading, so naming

@@ -219,7 +219,7 @@ GridView* ViewOf(QWidget* screen, WorkbookGrid& book) {
 // first and last cell holding a value in each column of each sheet, and an insert shifting
 // each such column down from its first value. A cell emptied where its column's rule takes
 // an empty entry, else nothing changed and the refusal named in the rule's words (one box;
-// a protected cell only beeps); in View Only Mode every change refused in its words. An
+// a protected cell named as locked); in View Only Mode every change refused in its words. An
 // insert refused naming a moved cell that its new place's rule would not take, or made, with
 // every moved cell then taking its rule where it stands.
 TEST(TypedGridsTest, DeleteCutAndInsertChangeACellOnlyByItsColumnsRule) {
@@ -252,9 +252,14 @@ TEST(TypedGridsTest, DeleteCutAndInsertChangeACellOnlyByItsColumnsRule) {
           if (cut) QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
           else QTest::keyClick(view, Qt::Key_Delete);
           if (book.Sheet() != s) book.SetSheet(s);
-          if (book.SheetLocked() && book.CellStyle(row, col).locked) {
+          if (*screen.refusesEveryChange == '\0' && book.SheetLocked() && book.CellStyle(row, col).locked) {
+            // A protected cell: refused, said (not only a beep).
+            ++refused;
             EXPECT_EQ(book.EntryRC(row, col), held);
-            EXPECT_TRUE(dialogs.boxes.empty()) << ::testing::PrintToString(dialogs.boxes);
+            ASSERT_EQ(dialogs.boxes.size(), 1u) << ::testing::PrintToString(dialogs.boxes);
+            EXPECT_NE(dialogs.boxes[0].find("The cell " + GridColumnLetters(col) + std::to_string(row) + " is locked"),
+                      std::string::npos)
+                << dialogs.boxes[0];
             continue;
           }
           if (*screen.refusesEveryChange != '\0' || verdict.Refused()) {

@@ -7,6 +7,7 @@
 #include "core/files/layer_history.h"
 #include "input/logic/screen3_fill.h"
 #include "input/logic/screen3_calc.h"
+#include "input/logic/screen3_clipboard.h"
 #include "input/logic/screen3_load.h"
 #include "input_test_support.h"
 #include "platform/grid/view/grid_view.h"
@@ -671,6 +672,84 @@ TEST_F(Screen3CalcTest, RetailCostFifoAndComplementFollowTheConstantMode) {
   EXPECT_NEAR(grid_.NumberRC(7, fcc + 1), 0.5 * 2000, 1e-9);
   EXPECT_EQ(grid_.TextRC(5, fcc), "*FIFO CC");
   EXPECT_EQ(grid_.TextRC(5, fcc + 1), "COST FIFO");
+}
+
+// The FIFO cost complement Screen 3 works out from the cost FIFO (the cost FIFO held constant
+// and a FIFO typed, or a cost FIFO typed) passes the complement's rule, 0 to 1.5, as a typed
+// complement does: an entry that would make it more is refused naming the pool and the
+// complement, and nothing changes (the cells, the inputs the save writes). A command that
+// writes several pools' FIFO (Global Var > Copy, Mult x L/Y) is judged by the same rule: every
+// pool or none, the refused pools named.
+TEST_F(Screen3CalcTest, AComplementWorkedOutFromTheCostFifoPassesTheComplementsRule) {
+  struct Case {
+    const char* what;
+    int held;      // CostFifoConstant
+    Long col;      // 4 the FIFO, 0 the cost FIFO
+    const char* typed;
+    double fifo, complement;  // pool 1 afterwards
+    const char* named;        // "" taken
+  };
+  const Case cases[] = {
+      {"FIFO 500, cost held", 1, 4, "500", 1000, 0.8, "would make the pool's FIFO cost complement 1.600000"},
+      {"FIFO 534, cost held", 1, 4, "534", 534, 800.0 / 534, ""},
+      {"FIFO 500, complement held", 0, 4, "500", 500, 0.8, ""},
+      {"cost FIFO 1,600", 0, 0, "1,600", 1000, 0.8, "would make the pool's FIFO cost complement 1.600000"},
+      {"cost FIFO 1,500", 1, 0, "1500", 1000, 1.5, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ResetSharedState();
+    g.DiskDriveDefault = folder_.string() + "/";
+    Company c;
+    c.basis = RetailMethod;
+    c.pools = {{"One", 1, 1000, 0.6, 0.8}, {"Two", 1, 2000, 0.6, 0.5}};
+    Create(c);
+    SetInputs({{1, {1000, 1, 1, 0.6, 0.8}}, {2, {2000, 1, 1, 0.6, 0.5}}});
+    g.CostFifoConstant = k.held;
+    grid_.Reset();
+    ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+    DeclareScreen3Rules(grid_, session_, this);
+    WireEvents();
+    const Long fcc = session_.layout.c0 + 3;
+    const Long col = k.col == 0 ? fcc + 1 : k.col;
+    const bool taken = grid_.UserEdit(7, col, k.typed);
+    EXPECT_EQ(taken, *k.named == '\0') << grid_.RefusedEntry();
+    EXPECT_NE(grid_.RefusedEntry().find(k.named), String::npos) << grid_.RefusedEntry();
+    if (!taken) {
+      EXPECT_NE(grid_.RefusedEntry().find("for pool 1 (One)"), String::npos) << grid_.RefusedEntry();
+    }
+    EXPECT_NEAR(grid_.NumberRC(7, 4), k.fifo, 1e-9);
+    EXPECT_NEAR(grid_.NumberRC(7, fcc), k.complement, 1e-9);
+    CalcScreen3(grid_, session_);
+    EXPECT_NEAR(g.InputFifo(1), k.fifo, 1e-9);
+    EXPECT_NEAR(g.InputFifoCostComplement(1), k.complement, 1e-9);
+  }
+  // Two pools' FIFO written at once under the cost held (as Global Var > Copy and Mult x L/Y
+  // write them): pool 2's complement would be 1,000 / 600, so neither pool changes.
+  ResetSharedState();
+  g.DiskDriveDefault = folder_.string() + "/";
+  Company c;
+  c.basis = RetailMethod;
+  c.pools = {{"One", 1, 1000, 0.6, 0.8}, {"Two", 1, 2000, 0.6, 0.5}};
+  Create(c);
+  SetInputs({{1, {1000, 1, 1, 0.6, 0.8}}, {2, {2000, 1, 1, 0.6, 0.5}}});
+  g.CostFifoConstant = 1;
+  grid_.Reset();
+  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  DeclareScreen3Rules(grid_, session_, this);
+  const String refusal = grid_.SetEntriesByRules({{7, 4, "600"}, {9, 4, "600"}}, "Global Var > Copy changed nothing");
+  EXPECT_EQ(refusal.rfind("Global Var > Copy changed nothing: one cell", 0), 0u) << refusal;
+  EXPECT_NE(refusal.find("for pool 2 (Two)"), String::npos) << refusal;
+  EXPECT_NE(refusal.find("1.666667"), String::npos) << refusal;
+  EXPECT_EQ(grid_.NumberRC(7, 4), 1000);
+  EXPECT_EQ(grid_.NumberRC(9, 4), 2000);
+  // Pasted (Edit > Paste) on pool 1's FIFO: refused as typed, nothing written.
+  grid_.PlaceActiveCell(7, 4);
+  dialogs_.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains("would make the pool's FIFO cost complement 1.600000"),
+                        vbOK);
+  EXPECT_EQ(PasteOnScreen3(grid_, session_, "500", Screen3PasteMode::kSpreadOverPools), 0);
+  dialogs_.Verify();
+  EXPECT_EQ(grid_.NumberRC(7, 4), 1000);
 }
 
 // An index typed for a pool stays in its cell through a FIFO of 0 and back: the pool is

@@ -692,6 +692,61 @@ std::vector<String> IndexReadings(const GridHistoryEditSheet& sheet, const std::
   return lines;
 }
 
+// The current-year deflator index the recalculation works out for each recalculated period
+// (from its cost and inventory at base, or chained from the cumulative indexes) is stored in
+// the history as the period's index, which a close takes as typed: it must pass the rule a
+// typed one passes (the index field's rule, EnteredIndexVerdict, in its words: above 0 and
+// at most 10). A period that liquidates the pool (a FIFO inventory of 0, the index -2) needs
+// none. The first such period refuses the calculation, naming its cell and the cells typed
+// since the sheet's texts were taken that it was worked out from (those of its row, else
+// every one above it).
+struct WorkedOutIndexProblem {
+  Long row = 0;
+  String message;
+};
+WorkedOutIndexProblem FirstWorkedOutIndexRefused(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                                 const std::vector<TypedIndexCell>& typedIndexes,
+                                                 const std::vector<TypedFigure>& typed) {
+  const Report16Column c = ColCurYrDeflatorIndex;
+  for (Long r = std::max(run.firstRecalculatedRow, kFirstPeriodRow); r <= run.lastRow; ++r) {
+    const Integer p = run.PeriodOfRow(r);
+    const double index = g.CurrentYearIndex(p);
+    if (!(g.CurrentYearCost(p) > 0) || FifoLiquidatesPool(g.CurrentYearCost(p), g.RoundToThousands) ||
+        index == kLiquidatingIndex)
+      continue;
+    // The range of the index rule (a figure worked out has the decimals it has: the rule's
+    // six are the typist's).
+    const IndexEntryVerdict verdict = EnteredIndexVerdict(index, false, IndexKind::kCurrent);
+    if (verdict != IndexEntryVerdict::kOutOfRange && verdict != IndexEntryVerdict::kNoIndex) continue;
+    const String period = Trim(sheet.Text(r, ColPeriod));
+    const String place = HistoryCellPlace(run.pool, period, c);
+    const String problem = HistoryCellProblem(c, GridEntryOfNumber(index), place, run.method, run.retail);
+    if (problem.empty()) continue;
+    // The cells it was worked out from: typed in its row, else in the rows above it.
+    const auto from = [&](bool ownRow) {
+      String cells;
+      const auto add = [&](Long at, Report16Column k, const String& entry) {
+        if (ownRow ? at != r : at > r) return;
+        cells += (cells.empty() ? "" : ", ") + HistoryColumnHeading(k) + " typed " + entry +
+                 (ownRow ? String() : " (" + Trim(sheet.Text(at, ColPeriod)) + ")");
+      };
+      for (const TypedIndexCell& k : typedIndexes) add(k.row, k.column, k.entry);
+      for (const TypedFigure& k : typed) add(k.row, k.column, k.typed);
+      return cells;
+    };
+    String cells = from(true);
+    if (cells.empty()) cells = from(false);
+    const size_t ruleAt = problem.find("\r\n\r\n");
+    const String rule = ruleAt == String::npos ? String() : problem.substr(ruleAt + 4);
+    return {r,
+            "the " + HistoryColumnHeading(c) + " of the period " + period + " works out at " +
+                Format(index, "#,##0.000000") + (cells.empty() ? String() : " from " + cells) +
+                ", which is no index the period can be stored at (typed, it would be refused). " + rule +
+                " Correct the figures it is worked out from."};
+  }
+  return {};
+}
+
 // The period rows' cells as they stand, to be put back when the user declines what the
 // calculation would do: Calculate then leaves the sheet as it was typed.
 class PeriodRowsSnapshot {
@@ -1001,6 +1056,14 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
       run.firstRecalculatedRow = firstRecalculatedRow;
       NoteStoredInflatorIndexes(run);
       completeAndRecalculate();
+    }
+    step = "checking the indexes worked out";
+    if (const WorkedOutIndexProblem refused = FirstWorkedOutIndexRefused(sheet, run, typedIndexes, typed);
+        refused.row > 0) {
+      // Nothing of it stays: the sheet as typed, the history as stored.
+      asTyped.Restore();
+      reloadStoredHistory();
+      RaiseError(kErrInvalidProperty, refused.message);
     }
     step = "writing the results into the sheet";
     WriteBackHistory(sheet, run);

@@ -1175,13 +1175,15 @@ GridEntryVerdict NoEmptyRule(Long row, Long col, const String& entry) {
 }
 
 // Delete and Cut empty a cell only as its column's rule takes an empty entry, as typing one
-// does: a column without a rule, one whose rule wants a value, and every column of a grid
-// that is only shown refuse the whole block, naming each cell; nothing is raised or changed.
+// does: a column without a rule, one whose rule wants a value, every column of a grid that
+// is only shown, and a locked cell of a locked sheet (an empty one too) refuse the whole
+// block, naming each cell; nothing is raised or changed.
 TEST_F(GridClipboardTest, DeleteAndCutEmptyACellOnlyAsItsRuleTakesAnEmptyEntry) {
   struct Case {
     Long col;         // 2 TestRule, 3 text, 4 no rule, 5 a rule that wants a value
     bool shownOnly;
     const char* refusal;  // "" emptied
+    int lockedSheet = 0;  // 1: the sheet locked, the cell with the value unlocked; 2: it too locked
   };
   const Case cases[] = {
       {2, false, ""},
@@ -1189,6 +1191,8 @@ TEST_F(GridClipboardTest, DeleteAndCutEmptyACellOnlyAsItsRuleTakesAnEmptyEntry) 
       {4, false, "The entry \"\" in cell D4 is not taken: its column takes no typed or pasted entry"},
       {5, false, "R4C5 must hold a number"},
       {3, true, "The entry \"\" in cell C4 is not taken: its column takes no typed or pasted entry"},
+      {2, false, "The cell B5 is locked: it takes no typed or pasted entry", 1},
+      {3, false, "The cell C4 is locked: it takes no typed or pasted entry", 2},
   };
   for (const bool cut : {false, true}) {
     for (const Case& k : cases) {
@@ -1201,6 +1205,11 @@ TEST_F(GridClipboardTest, DeleteAndCutEmptyACellOnlyAsItsRuleTakesAnEmptyEntry) 
       g.SetShownOnly(k.shownOnly);
       g.SetNumberRC(4, k.col, 5);
       g.SetNumberRC(3, 4, 7);  // beside the block, untouched either way
+      if (k.lockedSheet != 0) {
+        g.SetSelection(4, k.col, 4, k.col);
+        g.ProtectSelection(k.lockedSheet == 2, false);
+        g.SetSheetLocked(true);
+      }
       int edited = 0;
       g.Events().edited = [&] { ++edited; };
       CurrentGridClipboard().SetText("before");
@@ -1218,7 +1227,8 @@ TEST_F(GridClipboardTest, DeleteAndCutEmptyACellOnlyAsItsRuleTakesAnEmptyEntry) 
       EXPECT_EQ(edited, 0);
       EXPECT_DOUBLE_EQ(g.NumberRC(4, k.col), 5);
       EXPECT_EQ(CurrentGridClipboard().Text(), "before");
-      const String lead = String(cut ? "Nothing was cut" : "Nothing was deleted") + ": one cell cannot be emptied.";
+      const String lead = String(cut ? "Nothing was cut" : "Nothing was deleted") +
+                          (k.lockedSheet == 2 ? ": 2 cells cannot be emptied." : ": one cell cannot be emptied.");
       EXPECT_EQ(g.RefusedEntry().rfind(lead, 0), 0u) << g.RefusedEntry();
       EXPECT_NE(g.RefusedEntry().find(k.refusal), String::npos) << g.RefusedEntry();
     }

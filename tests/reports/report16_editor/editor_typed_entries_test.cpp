@@ -479,3 +479,82 @@ TEST_F(TypedEntriesTest, AClearedLayerPriceIndexIsWorkedOutKeptOrRefused) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// HarborHardware's pool 1, 12/31/2014 (cost 1,702,650, current-year index 1.071 on a
+// cumulative 1.164357 above): each figure typed there, Calculate. A figure that makes the
+// period's current-year index work out beyond the index rule (an inventory at base of 1.03
+// gives 1,419,717.5, one of 100 gives 14,623) is refused naming the period, the index and the
+// cell typed: the sheet stays as typed, Save New Data stays off and bhist.dat keeps every
+// byte. A figure within it is calculated and saved, and bhist.dat's record holds the index
+// worked out, which a typed one could be.
+TEST_F(TypedEntriesTest, AnIndexWorkedOutBeyondTheIndexRuleIsRefusedNamingItsCell) {
+  struct Case {
+    Report16Column column;
+    const char* typed;
+    const char* refused;  // "" calculated
+    double index;         // the period's current-year index stored afterwards
+  };
+  const Case cases[] = {
+      {ColInventoryAtBase, "1.03", "works out at 1,419,717.5", 1.071},
+      {ColInventoryAtBase, "100", "works out at 14,623.", 1.071},
+      {ColInventoryAtBase, "1,400,000", "", 1702650.0 / 1400000 / 1.164357},
+      {ColCumDeflatorIndex, "1.02", "", 1.02 / 1.164357},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << HistoryColumnHeading(c.column) << " " << c.typed);
+    std::filesystem::remove_all(root_ / "typed");
+    std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "HarborHardware", root_ / "typed");
+    ReadCompanyAgain(Folder("typed"));
+    const std::string stored = HistoryBytes(Folder("typed"));
+    Integer period = 0;
+    for (Integer p = 1; p <= g.PeriodsClosed; ++p)
+      if (g.PeriodName(p) == "12/31/2014") period = p;
+    ASSERT_GT(period, 0);
+    WorkbookGrid grid;
+    auto editor = OpenEditor(grid);
+    grid.SetSheet(1);
+    const Long row = period - g.PoolBasePeriod(1) + 7;
+    ASSERT_EQ(grid.TextRC(row, 1), "12/31/2014");
+    ASSERT_EQ(grid.TextRC(row, MapCol(ColCurYrDeflatorIndex)), "1.071000");
+    Type(grid, *editor, row, c.column, c.typed);
+    if (*c.refused != '\0') {
+      {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(kCalculateFailedTitle,
+                             TextMatch::Contains("the " + HistoryColumnHeading(ColCurYrDeflatorIndex) +
+                                                 " of the period 12/31/2014 " + c.refused),
+                             vbOK);
+        editor->Calculate_Click();
+        const String text = dialogs.Shown().at(0).text;
+        EXPECT_NE(text.find("from " + HistoryColumnHeading(c.column) + " typed " + c.typed), String::npos) << text;
+        EXPECT_NE(text.find("at most 10"), String::npos) << text;
+      }
+      EXPECT_FALSE(editor->Menus().saveNewData);
+      EXPECT_EQ(Trim(grid.EntryRC(row, MapCol(c.column))), c.typed);
+      EXPECT_EQ(grid.TextRC(row, MapCol(ColCurYrDeflatorIndex)), "1.071000");
+      EXPECT_EQ(HistoryBytes(Folder("typed")), stored);
+    } else {
+      {
+        ScriptedDialogs dialogs;
+        editor->Calculate_Click();
+      }
+      ASSERT_TRUE(editor->Menus().saveNewData);
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kOverwriteTitle, TextMatch::Contains("overwrite"), vbYes);
+      ASSERT_EQ(editor->SaveNewData_Click(), SaveNewDataOutcome::Saved);
+      EXPECT_NE(HistoryBytes(Folder("typed")), stored);
+    }
+    // bhist.dat read back.
+    ReadCompanyAgain(Folder("typed"));
+    g.CurrentPool = 1;
+    ASSERT_TRUE(GetLapse().ok);
+    EXPECT_NEAR(g.CurrentYearIndex(period), c.index, 1e-5);
+    EXPECT_GT(g.InventoryAtBase(period), 1000000);
+  }
+}
+
+}  // namespace
+}  // namespace tw

@@ -392,6 +392,61 @@ TEST_F(CompanySetupScreenTest, MainMenuWritesReadsBackAndRefreshesTheMainMenu) {
   EXPECT_EQ(g.PeriodsChanged, 1);
 }
 
+// Through the screen, as a user does it: Delete on the label of closed period 2, on the periods
+// sheet, and a 3 by 3 block pasted with Ctrl+V on pool 2's name of a cost company (its BLS group
+// column hidden): each refused in one box naming what it would have changed, and the Main Menu
+// then writes coinfow.dat with the label, the pool's name and its BLS group as they were
+// (read back as the next opening reads it, and on the main menu).
+TEST_F(CompanySetupScreenTest, AClosedLabelIsNotEmptiedAndAPasteNeverReachesAHiddenColumn) {
+  MakeSyntheticCompany(2, 3);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  const String label = g.PeriodName(2);
+  const String name = g.PoolName(2);
+  const String group = g.PoolBlsGroup(2);
+  ASSERT_FALSE(Trim(label).empty());
+  FrmCoInfoA* setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  WorkbookGrid& book = setup->Book();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kGridEntryRefusedTitle,
+                         TextMatch::Contains("Nothing was pasted: the block of 3 row(s) by 3 column(s) pasted at A2"),
+                         vbOK);
+    book.SetSelection(2, 1, 2, 1);
+    book.PlaceActiveCell(2, 1);
+    setup->F1Book1->Sync();
+    setup->F1Book1->setFocus();
+    CurrentGridClipboard().SetText("a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\n");
+    QTest::keyClick(setup->F1Book1, Qt::Key_V, Qt::ControlModifier);
+    dialogs.Verify();
+    EXPECT_NE(dialogs.Shown().at(0).text.find("column B (BLS Group) is hidden"), String::npos);
+  }
+  EXPECT_EQ(book.TextRC(2, 1), Trim(name));
+  setup->Command3_Click();
+  ASSERT_EQ(book.Sheet(), kPeriodsSheet);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kGridEntryRefusedTitle,
+                         TextMatch::Contains("The label of period 2 (" + Trim(label) + ") in row 2"), vbOK);
+    book.SetSelection(2, 1, 2, 1);
+    book.PlaceActiveCell(2, 1);
+    setup->F1Book1->Sync();
+    setup->F1Book1->setFocus();
+    QTest::keyClick(setup->F1Book1, Qt::Key_Delete);
+    dialogs.Verify();
+  }
+  EXPECT_EQ(book.TextRC(2, 1), Trim(label));
+  {
+    ScriptedDialogs dialogs;
+    setup->cmdContinuea_Click();
+  }
+  ASSERT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  ASSERT_TRUE(ReadCompanySetup().ok);  // the file as the next opening reads it
+  EXPECT_EQ(g.PeriodName(2), Trim(label));
+  EXPECT_EQ(Trim(g.PoolName(2)), Trim(name));
+  EXPECT_EQ(Trim(g.PoolBlsGroup(2)), Trim(group));
+}
+
 // A pool name or BLS group typed into the pools sheet, pasted with Ctrl+V in the grid or with
 // Edit > Paste is kept as it was typed, whatever it spells: "0110" was once saved as "110",
 // "1,000" as "1000", "12-2015" as "12/1/2015" and "1e3" as "1000". Read where the user reads
@@ -410,7 +465,9 @@ TEST_F(CompanySetupScreenTest, PoolNamesAndBlsGroupsAreKeptAsTyped) {
     ASSERT_NE(setup, nullptr);
     WorkbookGrid& book = setup->Book();
     ASSERT_EQ(book.Sheet(), kPoolsSheet);
-    // The BLS group column shows for a new company only; a paste of two columns reaches it.
+    // The BLS group column shows for a new company only, or once Retail is chosen: a paste of
+    // two columns reaches it only where it is shown (into a hidden column it is refused).
+    if (road != Road::kTyped) ShowBlsGroupColumn(book, true);
     const Long first = 3 + static_cast<Long>(r) * kNames;
     for (Long k = 0; k < kNames; ++k) {
       const Long row = first + k;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/state/shared_state.h"
+#include "platform/basic/strings.h"
 #include "mainmenu_test_support.h"
 #include "platform/basic/dates.h"
 #include "platform/grid/workbook_grid.h"
@@ -198,6 +199,97 @@ TEST_F(SheetsTest, TypedLabelsStayTextAndTheCalendarWritesAShortDate) {
   // A label typed into an empty row stays through a rebuild.
   ASSERT_TRUE(BuildPeriodsSheet(book_, g.PeriodsClosed));
   EXPECT_EQ(book_.EntryRC(8, 1), "06/30/09");
+}
+
+// The label of a closed period (and of the first period) is not emptied on the periods sheet,
+// by any door: typed empty or blank, Delete, Cut, or a paste of an empty cell. Each refusal
+// names the period and its row, the label stays, and the sheet reads it back. A label after
+// the last closed period, a label renamed, and a pool's name on the pools sheet (column 1
+// there too) are emptied or changed as before.
+TEST_F(SheetsTest, AClosedPeriodsLabelIsNotEmptiedByAnyDoor) {
+  struct Case {
+    const char* door;
+    Long sheet;
+    Long row;
+    Integer periodsClosed;
+    const char* refusal;  // "" taken
+    const char* after;    // the cell's entry afterwards
+  };
+  const Case cases[] = {
+      {"typed", kPeriodsSheet, 3, 7, "The label of period 3 (12/31/2003) in row 3", "12/31/2003"},
+      {"typed blank", kPeriodsSheet, 7, 7, "The label of period 7 (12/31/2007) in row 7", "12/31/2007"},
+      {"delete", kPeriodsSheet, 3, 7, "Nothing was deleted: one cell cannot be emptied.", "12/31/2003"},
+      {"cut", kPeriodsSheet, 3, 7, "Nothing was cut: one cell cannot be emptied.", "12/31/2003"},
+      {"paste", kPeriodsSheet, 3, 7, "Nothing was pasted: one cell cannot take what was pasted.", "12/31/2003"},
+      {"delete", kPeriodsSheet, 1, 0, "it is the company's first period", "12/31/2001"},
+      {"delete", kPeriodsSheet, 8, 7, "", ""},
+      {"typed Q1", kPeriodsSheet, 3, 7, "", "Q1"},
+      {"delete", kPoolsSheet, 3, 7, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.door << " sheet " << c.sheet << " row " << c.row);
+    g.PeriodsClosed = c.periodsClosed;
+    g.PeriodName(8) = "12/31/2008";
+    book_.Reset();
+    BuildPoolsSheet(book_, g.PeriodsClosed);
+    book_.SetSheet(c.sheet);
+    book_.SetSelection(c.row, 1, c.row, 1);
+    const std::string door = c.door;
+    bool taken = false;
+    if (door == "typed") taken = book_.UserEdit(c.row, 1, "");
+    if (door == "typed blank") taken = book_.UserEdit(c.row, 1, "   ");
+    if (door == "typed Q1") taken = book_.UserEdit(c.row, 1, "Q1");
+    if (door == "delete") taken = book_.UserClear();
+    if (door == "cut") taken = book_.UserCut();
+    if (door == "paste") {
+      CurrentGridClipboard().SetText("\t\r\n");
+      taken = book_.UserPaste();
+    }
+    EXPECT_EQ(taken, *c.refusal == '\0') << book_.RefusedEntry();
+    EXPECT_NE(book_.RefusedEntry().find(c.refusal), String::npos) << book_.RefusedEntry();
+    EXPECT_EQ(Trim(book_.EntryRC(c.row, 1)), c.after);
+    if (c.sheet == kPeriodsSheet) {
+      EXPECT_EQ(ReadPeriodsSheet(book_).labels(c.row), c.after);
+    }
+  }
+}
+
+// A paste on the setup grid lands only in the columns the sheet shows: a block that reaches
+// the hidden BLS group column of a cost company, or beyond the sheet's last column or row, is
+// refused whole, naming each; a block within the columns shown is taken.
+TEST_F(SheetsTest, APasteLandsOnlyInTheColumnsShown) {
+  struct Case {
+    const char* what;
+    const char* company;  // "" a new company (the BLS group shown)
+    Long sheet, row, col;
+    const char* clipboard;
+    std::vector<const char*> named;  // empty: taken
+  };
+  const Case cases[] = {
+      {"3x3 on pool 5, cost", "ACME", kPoolsSheet, 5, 1, "a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\n",
+       {"column B (BLS Group) is hidden", "it reaches column C, and the pools sheet has 2 column(s)"}},
+      {"3x2 on pool 5, cost", "ACME", kPoolsSheet, 5, 1, "a\tb\r\nd\te\r\ng\th\r\n", {"column B (BLS Group) is hidden"}},
+      {"3x1 on pool 5, cost", "ACME", kPoolsSheet, 5, 1, "a\r\nd\r\ng\r\n", {}},
+      {"3x2 on pool 5, new company", "", kPoolsSheet, 5, 1, "a\tb\r\nd\te\r\ng\th\r\n", {}},
+      {"3x3 on pool 5, new company", "", kPoolsSheet, 5, 1, "a\tb\tc\r\n", {"it reaches column C"}},
+      {"2 rows at pool 150", "ACME", kPoolsSheet, 150, 1, "a\r\nb\r\n", {"it reaches row 151"}},
+      {"labels beyond the pool columns", "ACME", kPeriodsSheet, 3, 4, "R\tR\tR\r\n", {"it reaches column F"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g.CompanyName = c.company;
+    book_.Reset();
+    BuildPoolsSheet(book_, g.PeriodsClosed);
+    book_.SetSheet(c.sheet);
+    book_.SetSelection(c.row, c.col, c.row, c.col);
+    const String problem = SetupSheetPasteProblem(book_, c.clipboard);
+    if (c.named.empty()) {
+      EXPECT_EQ(problem, "");
+      continue;
+    }
+    EXPECT_EQ(problem.rfind("Nothing was pasted: ", 0), 0u) << problem;
+    for (const char* named : c.named) EXPECT_NE(problem.find(named), String::npos) << problem;
+  }
 }
 
 TEST_F(SheetsTest, CalendarHighlightMovesFromLabelToLabelAndFinishClearsIt) {
