@@ -314,7 +314,7 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
 
 CellEntryReading ReadPoolCCEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry) {
   // Row 5 heads the pools' columns: the loader reads from it the pool of each column.
-  if (row == 5 && col >= 2) return ReadPoolHeadingEntry(row, col, entry);
+  if (row == 5 && col >= 2) return ReadPoolHeadingEntry(grid, row, col, entry, 6, g.PoolCount);
   if (row < 6 || col < 2) return {};
   const String heading = Trim(grid.TextRC(5, col));
   const String name = Trim(grid.TextRC(4, col));

@@ -63,8 +63,10 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid);
 // (ReadEnteredInputsField: a number from 0 to 1.5, such as 0.6 or $0.6; "60%" and "(0.6)"
 // are refused): taken, the cell keeps the number read; refused, the message names the
 // pool and the period and the cell keeps its value. A pool heading of row 5 (columns 2 on),
-// from which the loader reads each column's pool, by the pool heading's rule
-// (ReadPoolHeadingEntry). Any other cell (a period label, the titles) keeps the entry as
+// from which the loader reads each column's pool, by the pool heading's rule among the
+// sheet's headings (ReadPoolHeadingEntry: refused when it names no one pool, a pool the
+// company lacks, a pool another column heads, or no pool over a column of complements). Any
+// other cell (a period label, the titles) keeps the entry as
 // typed.
 CellEntryReading ReadPoolCCEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry);
 
