@@ -53,7 +53,9 @@ struct PoolCCOpenResult {
 // sheet is sized 101 columns by 105 rows and laid out for editing. Sets RateTableFile to
 // the workbook read ("" for a new sheet). A workbook taken from the current directory is
 // named to the user when the sheet opens: its figures become the company's own only when
-// the user saves them. A company workbook that cannot be looked for (a folder on its way
+// the user saves them. A pool heading the IPIC run's loader refuses (PoolHeadingProblem: no
+// one pool, a pool an earlier column heads) is named with the workbook and its cell, and
+// shown as stored. A company workbook that cannot be looked for (a folder on its way
 // cannot be listed) is told, naming the folder, and the screen closes (kDeclined): no other
 // workbook stands in for it and no new one is offered.
 PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid);
