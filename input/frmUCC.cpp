@@ -139,7 +139,20 @@ void frmUCC::Paste_Click() { F1Book1->Paste(); }
 // there (a heading moved into the rates is refused, naming the cell).
 void frmUCC::Delete_Column_Click() { DeleteSelectedLines(kShiftColumns); }
 
-void frmUCC::Delete_Row_Click() { DeleteSelectedLines(kShiftRows); }
+// A period's rates are found by its row: no row moves. The rates of the periods selected are
+// cleared after a question that names them.
+void frmUCC::Delete_Row_Click() {
+  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
+  const UccRowDeletion plan = PlanUccRowDeletion(Book());
+  if (!plan.refusal.empty()) {
+    MsgBox(plan.refusal, vbOKOnly + vbExclamation, kGridEntryRefusedTitle);
+    return;
+  }
+  if (plan.question.empty()) return;
+  if (MsgBox(plan.question, vbYesNo + vbQuestion + vbDefaultButton2, kUccDeleteRowTitle) != vbYes) return;
+  ClearUccRates(Book(), plan.first, plan.last);
+  dirty_ = true;
+}
 
 void frmUCC::DeleteSelectedLines(int shift) {
   if (RefusedAsReadOnly(kEntryRefusedTitle)) return;

@@ -12,29 +12,61 @@ String PeriodOfRow(const WorkbookGrid& grid, Long row) {
 }
 
 const char* const kPoolHeadingRule =
-    "A pool's column is headed Pool and the pool's number in digits, such as Pool 3; a heading without a digit "
-    "names no pool.";
+    "A pool's column is headed Pool and the pool's number in digits, such as Pool 3, and no two columns head the "
+    "same pool.";
 
 PoolHeading ReadPoolHeading(const String& heading, long poolCount) {
   PoolHeading read;
   String t = Trim(heading);
-  if (t.find_first_of("0123456789") == String::npos) return read;  // "Rate", "Period", ""
+  // The sheets' own headings of the period labels and of the one rate of every pool.
+  if (t.empty() || UCase(t) == "PERIOD" || UCase(t) == "RATE") return read;
   if (t.size() >= 4 && UCase(t.substr(0, 4)) == "POOL") t = Trim(t.substr(4));
-  if (t.empty() || t.find_first_not_of("0123456789") != String::npos) {
-    read.refused = true;
+  if (t.empty() || t.find_first_not_of("0123456789") != String::npos || t.find_first_not_of('0') == String::npos) {
+    read.refused = true;  // "Pool", "?", "３", "Pool 0", "2.6"
     return read;
   }
-  if (t.find_first_not_of('0') == String::npos) return read;  // pool 0: none
   read.pool = PoolOfPoolNumber(t, poolCount);
   read.above = read.pool == 0;
   return read;
 }
 
-CellEntryReading ReadPoolHeadingEntry(Long row, Long col, const String& entry) {
+String PoolHeadingProblem(const WorkbookGrid& grid, Long row, Long col, const String& heading, long poolCount) {
+  const PoolHeading read = ReadPoolHeading(heading, poolCount);
+  if (read.refused) return "it names no one pool.";
+  if (read.above) return "the company has no such pool (it has " + std::to_string(poolCount) + ").";
+  if (read.pool == 0) return String();
+  for (Long c = 2; c < col; ++c) {
+    if (ReadPoolHeading(grid.TextRC(row, c), poolCount).pool == read.pool) {
+      return "cell " + GridColumnLetters(c) + std::to_string(row) + " already heads pool " + std::to_string(read.pool) +
+             "'s column.";
+    }
+  }
+  return String();
+}
+
+CellEntryReading ReadPoolHeadingEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry,
+                                      Long firstValueRow, long poolCount) {
   CellEntryReading reading;
-  if (ReadPoolHeading(entry, kMaxPools).refused) {
-    reading.problem = "The heading \"" + entry + "\" in cell " + GridColumnLetters(col) + std::to_string(row) +
-                      " is not taken: it names no one pool. " + kPoolHeadingRule + " The cell keeps its value.";
+  const String cell = GridColumnLetters(col) + std::to_string(row);
+  const PoolHeading read = ReadPoolHeading(entry, poolCount);
+  String why = PoolHeadingProblem(grid, row, col, entry, poolCount);
+  // A pool named by another column, before or after this one.
+  for (Long c = col + 1; why.empty() && read.pool > 0 && c <= grid.MaxCol(); ++c) {
+    if (ReadPoolHeading(grid.TextRC(row, c), poolCount).pool == read.pool) {
+      why = "cell " + GridColumnLetters(c) + std::to_string(row) + " already heads pool " + std::to_string(read.pool) +
+            "'s column.";
+    }
+  }
+  // No pool over values: they would belong to none.
+  for (Long r = firstValueRow; why.empty() && read.pool == 0 && r <= grid.MaxRow(); ++r) {
+    if (!Trim(grid.TextRC(r, col)).empty()) {
+      why = "it names no pool, and the figures below it, such as cell " + GridColumnLetters(col) + std::to_string(r) +
+            ", would belong to none.";
+    }
+  }
+  if (!why.empty()) {
+    reading.problem = "The heading \"" + entry + "\" in cell " + cell + " is not taken: " + why + " " +
+                      kPoolHeadingRule + " The cell keeps its value.";
   } else {
     reading.text = true;
   }

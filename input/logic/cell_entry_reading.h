@@ -34,9 +34,10 @@ GridEntryVerdict VerdictOfReading(const CellEntryReading& reading);
 
 // A rate sheet's column heading as the pool it names, read by the one rule of a pool number
 // written as text (PoolOfPoolNumber): "Pool 3" ("Pool" in any case) or "3", blanks around
-// them aside, names pool 3; a heading without a digit ("Rate", "Period", "") and "Pool 0"
-// name none. Any other heading with a digit ("2.6", "Pool 2, 3", "1e0", "3x", "12-2015",
-// "Pool -1") names no one pool and is `refused`. A whole number above `poolCount` is `above`.
+// them aside, names pool 3 ("03" too). The sheets' own headings of other columns ("Period",
+// "Rate") and an empty heading name none. Any other heading names no one pool and is
+// `refused`: "Pool", "?", a full-width "３", "Pool 0", "2.6", "Pool 2, 3", "1e0", "3x",
+// "12-2015", "Pool -1". A whole number above `poolCount` is `above`.
 struct PoolHeading {
   long pool = 0;  // 0: names no pool
   bool above = false;
@@ -45,9 +46,18 @@ struct PoolHeading {
 PoolHeading ReadPoolHeading(const String& heading, long poolCount);
 // What a pool heading takes, as its refusals end.
 extern const char* const kPoolHeadingRule;
-// A heading typed or pasted into a sheet's pool heading row: kept as typed when it names a
-// pool or no pool at all, refused naming the cell when it names no one pool.
-CellEntryReading ReadPoolHeadingEntry(Long row, Long col, const String& entry);
+// Why the heading of column `col` in a sheet's heading row `row` is refused among the
+// sheet's other headings: it names no one pool, a pool above `poolCount`, or a pool an
+// earlier column's heading names (a pool's rates stand in one column: the loaders would take
+// one column and the screen another). "" when it is taken. `heading` is the text read there.
+String PoolHeadingProblem(const WorkbookGrid& grid, Long row, Long col, const String& heading, long poolCount);
+// A heading typed or pasted into a sheet's pool heading row `row` (the values below it from
+// `firstValueRow`): kept as typed when it names one of the company's `poolCount` pools that
+// no other column heads, or names no pool over a column without values; refused naming the
+// cell otherwise (it names no one pool, a pool the company lacks, a pool another column
+// heads, or no pool over values that would belong to none).
+CellEntryReading ReadPoolHeadingEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry,
+                                      Long firstValueRow, long poolCount);
 
 // Declares `read` the rule of every column of the sheet (WorkbookGrid::SetColumnRule), so
 // that a typed entry and every paste (Ctrl+V, the Edit menu) keep what it read.

@@ -260,6 +260,23 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
           return result;
         }
       }
+      // A heading the IPIC run's loader would refuse (no one pool, a pool another column
+      // heads) is named now, before anything is typed under it; the sheet shows it as stored.
+      String headings;
+      for (Long c = 2; c <= grid.MaxCol(); ++c) {
+        const String heading = grid.TextRC(5, c);
+        if (const String why = PoolHeadingProblem(grid, 5, c, heading, g.PoolCount);
+            !why.empty() && !ReadPoolHeading(heading, g.PoolCount).above) {
+          headings += "\r\n\r\nCell " + GridColumnLetters(c) + "5: \"" + Trim(heading) + "\": " + why;
+        }
+      }
+      if (!headings.empty()) {
+        MsgBox("The pool cost complements workbook " + source +
+                   " heads columns with a text that names no one pool or a pool an earlier column heads; the IPIC "
+                   "run takes no cost complement from the workbook until each heading is corrected. " +
+                   kPoolHeadingRule + headings,
+               vbOKOnly + vbExclamation, "POOL COST COMPLEMENTS");
+      }
       result.status = PoolCCOpenStatus::kOpened;
     } else {
       BuildNewPoolCCSheet(grid);
@@ -314,7 +331,7 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
 
 CellEntryReading ReadPoolCCEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry) {
   // Row 5 heads the pools' columns: the loader reads from it the pool of each column.
-  if (row == 5 && col >= 2) return ReadPoolHeadingEntry(row, col, entry);
+  if (row == 5 && col >= 2) return ReadPoolHeadingEntry(grid, row, col, entry, 6, g.PoolCount);
   if (row < 6 || col < 2) return {};
   const String heading = Trim(grid.TextRC(5, col));
   const String name = Trim(grid.TextRC(4, col));

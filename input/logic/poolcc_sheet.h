@@ -53,7 +53,9 @@ struct PoolCCOpenResult {
 // sheet is sized 101 columns by 105 rows and laid out for editing. Sets RateTableFile to
 // the workbook read ("" for a new sheet). A workbook taken from the current directory is
 // named to the user when the sheet opens: its figures become the company's own only when
-// the user saves them. A company workbook that cannot be looked for (a folder on its way
+// the user saves them. A pool heading the IPIC run's loader refuses (PoolHeadingProblem: no
+// one pool, a pool an earlier column heads) is named with the workbook and its cell, and
+// shown as stored. A company workbook that cannot be looked for (a folder on its way
 // cannot be listed) is told, naming the folder, and the screen closes (kDeclined): no other
 // workbook stands in for it and no new one is offered.
 PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid);
@@ -63,8 +65,10 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid);
 // (ReadEnteredInputsField: a number from 0 to 1.5, such as 0.6 or $0.6; "60%" and "(0.6)"
 // are refused): taken, the cell keeps the number read; refused, the message names the
 // pool and the period and the cell keeps its value. A pool heading of row 5 (columns 2 on),
-// from which the loader reads each column's pool, by the pool heading's rule
-// (ReadPoolHeadingEntry). Any other cell (a period label, the titles) keeps the entry as
+// from which the loader reads each column's pool, by the pool heading's rule among the
+// sheet's headings (ReadPoolHeadingEntry: refused when it names no one pool, a pool the
+// company lacks, a pool another column heads, or no pool over a column of complements). Any
+// other cell (a period label, the titles) keeps the entry as
 // typed.
 CellEntryReading ReadPoolCCEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry);
 

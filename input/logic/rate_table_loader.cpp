@@ -71,14 +71,16 @@ void LoadUnicapRates(RateTableLoadResult& result) {
     return;
   }
 
-  // Every rate the reports take is read before the table changes: a text rate the rule
-  // refuses refuses the workbook, naming the cell and what was written.
+  // Every rate the reports take is read before the table changes, by the rule a typed rate
+  // meets: one it refuses (stored as a number or as text) refuses the workbook, naming the
+  // cell and what it holds.
   std::vector<String> refused;
-  // Pool headings that name no one pool ("2.6", "Pool 2, 3") refuse the workbook too.
+  // Pool headings that name no one pool ("?", "2.6", "Pool 2, 3"), or a pool an earlier
+  // column heads (whose rates would be taken from one column and shown from the other),
+  // refuse the workbook too.
   std::vector<String> headings;
   const auto rateAt = [&](Long r, Long c) -> Double {
-    if (book.CellTypeRC(r, c) != GridCellType::kText) return book.NumberRC(r, c);  // a stored number, or none
-    const CellEntryReading read = ReadUccRateEntry(book, r, c, book.TextRC(r, c));
+    const CellEntryReading read = ReadUccRateCell(book, r, c);
     if (!read.problem.empty()) refused.push_back("Cell " + GridColumnLetters(c) + CStr(r) + ": " + read.problem);
     return read.number.value_or(0);
   };
@@ -92,15 +94,15 @@ void LoadUnicapRates(RateTableLoadResult& result) {
     for (Long c = 1; c <= lastCol; ++c) {
       const String heading = book.TextRC(4, c);
       const PoolHeading read = ReadPoolHeading(heading, pools);
-      if (read.refused) {
-        headings.push_back("Cell " + GridColumnLetters(c) + "4: \"" + Trim(heading) + "\"");
-        continue;
-      }
       if (read.above) {
         result.warnings.push_back("column " + GridColumnLetters(c) + " (\"" + Trim(heading) + "\"): no such pool");
         continue;
       }
-      if (read.pool == 0) continue;  // the period labels and headings without a pool number
+      if (const String why = PoolHeadingProblem(book, 4, c, heading, pools); !why.empty()) {
+        headings.push_back("Cell " + GridColumnLetters(c) + "4: \"" + Trim(heading) + "\": " + why);
+        continue;
+      }
+      if (read.pool == 0) continue;  // the period labels and the one rate's heading
       const auto pool = static_cast<Integer>(read.pool);
       for (Long r = 5; r <= maxRow && r - 4 <= periods; ++r) g.PoolUnicapRate(pool, r - 4) = rateAt(r, c);
     }
@@ -117,9 +119,10 @@ void LoadUnicapRates(RateTableLoadResult& result) {
     result.failed = true;
     String text = "The UNICAP rates workbook " + path;
     if (!headings.empty()) {
-      text += String(" heads columns with a text that names no one pool") + (refused.empty() ? "." : ", and");
+      text += String(" heads columns with a text that names no one pool or a pool an earlier column heads") +
+              (refused.empty() ? "." : ", and");
     }
-    if (!refused.empty()) text += " holds rates written as text that are no UNICAP rate.";
+    if (!refused.empty()) text += " holds rates that are no UNICAP rate.";
     text += " The UNICAP rates were not loaded.";
     if (!headings.empty()) text += String(" ") + kPoolHeadingRule;
     for (const String& h : headings) text += "\r\n\r\n" + h;
@@ -192,18 +195,20 @@ bool LoadPoolCostComplements(RateTableLoadResult& result) {
     const String heading = book.TextRC(5, c);
     if (Trim(heading).empty()) continue;
     const PoolHeading read = ReadPoolHeading(heading, g.PoolCount);
-    if (read.refused) {
-      result.failed = true;
-      Tell("The pool cost complements workbook " + g.RateTableFile + " heads column " + GridColumnLetters(c) +
-               " with \"" + Trim(heading) + "\" in cell " + GridColumnLetters(c) + "5, which names no one pool. " +
-               kPoolHeadingRule + " The pool cost complements were not loaded.",
-           "POOL COST COMPLEMENTS");
-      return false;
-    }
     if (read.above) {
       result.warnings.push_back("column " + GridColumnLetters(c) + " (\"" + Trim(heading) + "\"): no such pool");
       continue;
     }
+    if (const String why = PoolHeadingProblem(book, 5, c, heading, g.PoolCount); !why.empty()) {
+      result.failed = true;
+      Tell("The pool cost complements workbook " + g.RateTableFile + " heads column " + GridColumnLetters(c) +
+               " with \"" + Trim(heading) + "\" in cell " + GridColumnLetters(c) + "5, which " +
+               (read.refused ? String("names no one pool.") : "names a pool another column heads: " + why) + " " +
+               kPoolHeadingRule + " The pool cost complements were not loaded.",
+           "POOL COST COMPLEMENTS");
+      return false;
+    }
+    if (read.pool == 0) continue;  // "Rate", "Period": no pool's column
     const ComplementCell cellNow = ReadComplementCell(book, now, c);
     // Period 0 has no row: the row above period 1 holds the headings.
     const ComplementCell cellBefore = before >= 6 ? ReadComplementCell(book, before, c) : ComplementCell{};

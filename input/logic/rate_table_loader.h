@@ -8,10 +8,12 @@
 //      (element (n, 1) pool n's value for IpicPeriod, (n, 2) for IpicPeriod - 1), for the
 //      IPIC run; a workbook of the older transposed layout is converted first.
 // Any other request loads nothing. The table is cleared before it is filled. A column
-// whose heading names no possible pool is passed over with a warning; a workbook that
-// cannot be read is reported and leaves the table as it was, as does one holding a rate (as
-// text) or a cost complement its rule refuses, the message naming the cell. Trace lines go to the
-// problem log as the loader goes.
+// whose heading names a pool above the company's is passed over with a warning; a workbook
+// that cannot be read is reported and leaves the table as it was, as does one holding a
+// rate or a cost complement its rule refuses (stored as a number or as text; the rule a
+// typed one meets) or a heading that names no one pool or a pool an earlier column heads
+// (PoolHeadingProblem, the rule of the screens' headings), the message naming the cell.
+// Trace lines go to the problem log as the loader goes.
 #pragma once
 
 #include <vector>

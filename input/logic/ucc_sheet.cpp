@@ -15,6 +15,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/grid/heading_widths.h"
@@ -51,23 +52,50 @@ void PlaceCursorOnOpenPeriod(WorkbookGrid& grid) {
   grid.ScrollToActiveCell();
 }
 
-// Whether (row, col) is a rate cell holding a text: one of an older or a foreign workbook,
-// which the import keeps as written for the rate's rule to read.
-bool WrittenRate(const WorkbookGrid& grid, Long row, Long col) {
-  return row >= 5 && col >= 2 && grid.CellTypeRC(row, col) == GridCellType::kText && !Blank(grid.TextRC(row, col));
-}
-
-// A text rate read by the rate's rule (ReadUccRateEntry): taken, the cell keeps the number
-// read; refused, the cell keeps what was written and `refused` gets the cell and why.
-void ReadWrittenRate(WorkbookGrid& grid, Long row, Long col, std::vector<String>& refused) {
-  if (!WrittenRate(grid, row, col)) return;
-  const CellEntryReading read = ReadUccRateEntry(grid, row, col, grid.TextRC(row, col));
-  if (read.number) {
-    grid.SetNumberRC(row, col, *read.number);
-  } else if (!read.problem.empty()) {
+// A rate cell as stored (a number, or a text of an older or a foreign workbook) read by the
+// rate's rule (ReadUccRateCell): taken, the cell keeps the number read; refused, the cell
+// keeps what it holds and `refused` gets the cell and why.
+void ReadStoredRate(WorkbookGrid& grid, Long row, Long col, std::vector<String>& refused) {
+  if (row < 5 || col < 2) return;
+  const CellEntryReading read = ReadUccRateCell(grid, row, col);
+  if (!read.problem.empty()) {
     refused.push_back("Cell " + GridColumnLetters(col) + CStr(row) + ": " + read.problem);
+  } else if (read.number && grid.CellTypeRC(row, col) == GridCellType::kText) {
+    grid.SetNumberRC(row, col, *read.number);
   }
 }
+
+// Where a rate stands, as a refusal names it: the pool (or the one rate of every pool) and
+// the period.
+String RatePlace(const WorkbookGrid& grid, Long row, Long col) {
+  const String heading = Trim(grid.TextRC(4, col));
+  const String name = Trim(grid.TextRC(3, col));
+  String place = "for ";
+  if (heading.empty() || heading == "Rate") {
+    place += "the rate of every pool";
+  } else {
+    place += heading + (name.empty() ? String() : " (" + name + ")");
+  }
+  return place + ", " + PeriodOfRow(grid, row);
+}
+
+constexpr const char* kRateTakes = "A UNICAP rate is typed as a fraction from 0 to 1: 0.045 for a rate of 4.5 percent.";
+
+// Puts back a cell as the workbook held it: a number, or a text.
+void PutStoredCell(WorkbookGrid& grid, Long row, Long col, const GridCell& cell) {
+  if (cell.type == GridCellType::kNumber) {
+    grid.SetNumberRC(row, col, cell.number);
+  } else {
+    grid.SetTextRC(row, col, cell.text);
+  }
+}
+
+// A column of the sheet as the workbook held it: its heading, pool name and every cell
+// below, put back as they were.
+struct KeptColumn {
+  String heading, name;
+  std::vector<std::pair<Long, GridCell>> cells;
+};
 
 String RefusedRatesText(const std::vector<String>& refused) {
   String text;
@@ -118,7 +146,6 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
     grid.SetShowColHeading(false);
     grid.SetShowRowHeading(false);
 
-    const Long named = NamedPoolCount();
     // Rates per pool, and for a company without a UNICAP mode yet the same: its pools are
     // shown whatever mode it takes later (the one-rate layout keeps column B).
     const bool perPool = g.UnicapMode != UnicapOneRate;
@@ -142,7 +169,7 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
       }
       grid.SetTextRC(3, 2, "");
       grid.SetEntryRC(4, 2, "Rate");
-      for (Long r = 5; r <= maxRow; ++r) ReadWrittenRate(grid, r, 2, refused);
+      for (Long r = 5; r <= maxRow; ++r) ReadStoredRate(grid, r, 2, refused);
     }
     grid.SetEntryRC(4, 1, "Period");
 
@@ -155,26 +182,38 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
         }
       }
       g.ResizePoolUnicapRate();
-      // A text rate the rule refuses goes with its pool's column as written.
-      std::map<std::pair<Integer, Long>, String> written;
-      if (highest > 0) {
-        for (Long c = 2; c <= highest; ++c) {
-          const PoolHeading heading = ReadPoolHeading(grid.TextRC(4, c), g.PoolCount);
-          if (heading.refused) {
-            headings.push_back("Cell " + GridColumnLetters(c) + "4: \"" + Trim(grid.TextRC(4, c)) + "\"");
-            continue;
-          }
-          if (heading.pool < 1) continue;
-          const Integer n = static_cast<Integer>(heading.pool);
-          for (Long r = 5; r <= maxRow && r - 4 <= kMaxPeriods; ++r) {
-            if (!Blank(g.PoolName(n))) ReadWrittenRate(grid, r, c, refused);
-            if (g.PoolUnicapRate(n, r - 4) != 0) continue;
-            if (WrittenRate(grid, r, c)) {
-              written.try_emplace({n, r}, grid.TextRC(r, c));
-            } else {
-              g.PoolUnicapRate(n, r - 4) = grid.NumberRC(r, c);
+      // A rate the rule refuses goes with its pool's column as the workbook holds it.
+      std::map<std::pair<Integer, Long>, GridCell> heldAsStored;
+      // The columns whose heading names no one pool, a pool the company lacks or a pool an
+      // earlier column heads: shown as they are after the pools' columns, so that no save
+      // drops their rates.
+      std::vector<KeptColumn> kept;
+      for (Long c = 2; c <= highest; ++c) {
+        const String text = grid.TextRC(4, c);
+        if (String why = PoolHeadingProblem(grid, 4, c, text, g.PoolCount); !why.empty()) {
+          headings.push_back("Cell " + GridColumnLetters(c) + "4: \"" + Trim(text) + "\": " + why);
+          KeptColumn column{text, grid.TextRC(3, c), {}};
+          for (Long r = 5; r <= maxRow; ++r) {
+            if (const GridCell* cell = grid.CurrentSheetData().Cell(r, c); cell != nullptr && cell->HasValue()) {
+              column.cells.emplace_back(r, *cell);
             }
           }
+          kept.push_back(std::move(column));
+          continue;
+        }
+        const PoolHeading heading = ReadPoolHeading(text, g.PoolCount);
+        if (heading.pool < 1) continue;
+        const Integer n = static_cast<Integer>(heading.pool);
+        for (Long r = 5; r <= maxRow && r - 4 <= kMaxPeriods; ++r) {
+          if (!Blank(g.PoolName(n))) {
+            const size_t before = refused.size();
+            ReadStoredRate(grid, r, c, refused);
+            if (refused.size() != before) {
+              heldAsStored.emplace(std::pair{n, r}, *grid.CurrentSheetData().Cell(r, c));
+              continue;
+            }
+          }
+          g.PoolUnicapRate(n, r - 4) = grid.NumberRC(r, c);
         }
       }
       Long c = 1;
@@ -186,16 +225,29 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
         if (highest > 0) {
           for (Long r = 5; r <= maxRow && r - 4 <= kMaxPeriods; ++r) {
             const Double rate = g.PoolUnicapRate(n, r - 4);
-            const auto kept = written.find({n, r});
-            if (rate != 0) {
+            const auto held = heldAsStored.find({n, r});
+            if (held != heldAsStored.end()) {
+              PutStoredCell(grid, r, c, held->second);
+            } else if (rate != 0) {
               grid.SetNumberRC(r, c, rate);
             } else {
-              grid.SetTextRC(r, c, kept != written.end() ? kept->second : String());
+              grid.SetTextRC(r, c, String());
             }
           }
         }
       }
-      grid.SetMaxCol(std::max<Long>(named + 1, 5));
+      // The columns kept as they are, and nothing of the workbook beyond them.
+      const Long lastShown = c + static_cast<Long>(kept.size());
+      for (Long k = c + 1; k <= std::max(highest, lastShown); ++k) {
+        for (Long r = 3; r <= maxRow; ++r) grid.SetTextRC(r, k, String());
+      }
+      for (const KeptColumn& column : kept) {
+        ++c;
+        grid.SetTextRC(4, c, column.heading);
+        grid.SetTextRC(3, c, column.name);
+        for (const auto& [r, cell] : column.cells) PutStoredCell(grid, r, c, cell);
+      }
+      grid.SetMaxCol(std::max<Long>(c, 5));
       // The pool names over the rate columns show whole ("HARDWARE", not "HARDWAR").
       WidenColumnsToTheirHeadings(grid, 3, 3, grid.MaxCol());
       WidenLastColumnForRunOnTexts(grid, 3, 3, grid.MaxCol());
@@ -210,13 +262,15 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
   }
   if (!headings.empty()) {
     MsgBox("The UNICAP rates workbook " + UccRatesPath() +
-               " heads columns with a text that names no one pool. Their rates are not shown, and Exit and Save "
-               "leaves them out of the workbook. " + kPoolHeadingRule + RefusedRatesText(headings),
+               " heads columns with a text that names no one pool, a pool the company lacks or a pool an earlier "
+               "column heads. Those columns are shown as they are after the pools' columns; Exit and Save saves the "
+               "rates once each heading is corrected or its column deleted. " +
+               kPoolHeadingRule + RefusedRatesText(headings),
            vbOKOnly + vbExclamation, "UNICAP RATES");
   }
   if (!refused.empty()) {
     MsgBox("The UNICAP rates workbook " + UccRatesPath() +
-               " holds rates written as text that are no UNICAP rate. They are shown as written; Exit and Save "
+               " holds rates that are no UNICAP rate. They are shown as the workbook holds them; Exit and Save "
                "saves the rates once each is corrected." +
                RefusedRatesText(refused),
            vbOKOnly + vbExclamation, "UNICAP RATES");
@@ -226,19 +280,17 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
 
 CellEntryReading ReadUccRateEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry) {
   // Row 4 heads the pools' columns: the rates loader reads from it the pool of each column.
-  if (row == 4) return ReadPoolHeadingEntry(row, col, entry);
-  if (row < 5 || col < 2 || Trim(entry).empty()) return {};
-  const String heading = Trim(grid.TextRC(4, col));
-  const String name = Trim(grid.TextRC(3, col));
-  String place = "for ";
-  if (heading.empty() || heading == "Rate") {
-    place += "the rate of every pool";
-  } else {
-    place += heading + (name.empty() ? String() : " (" + name + ")");
+  if (row == 4 && col >= 2) {
+    if (g.UnicapMode != UnicapOneRate) return ReadPoolHeadingEntry(grid, row, col, entry, 5, g.PoolCount);
+    // One rate for every pool: the loader reads column B whatever heads it.
+    if (!ReadPoolHeading(entry, g.PoolCount).refused) return {String(), {}, true};
+    return {"The heading \"" + entry + "\" in cell " + GridColumnLetters(col) +
+                "4 is not taken: it names no one pool. " + kPoolHeadingRule + " The cell keeps its value.",
+            {}};
   }
-  place += ", " + PeriodOfRow(grid, row);
-  constexpr const char* kRateTakes =
-      "A UNICAP rate is typed as a fraction from 0 to 1: 0.045 for a rate of 4.5 percent.";
+  if (row == 4) return {String(), {}, true};
+  if (row < 5 || col < 2 || Trim(entry).empty()) return {};
+  const String place = RatePlace(grid, row, col);
   // Read once, by the reading of the other rate and complement cells (a lone "." is 0 there
   // too); a percentage is read only to be refused in the rate's own words.
   const NumberEntry n = ReadInputsNumber(entry, true);
@@ -248,6 +300,48 @@ CellEntryReading ReadUccRateEntry(const WorkbookGrid& grid, Long row, Long col, 
   }
   if (!(n.value >= 0 && n.value <= 1)) return {EntryNotTaken(entry, place, kRateTakes), {}};
   return {String(), n.value + 0.0};  // no negative zero
+}
+
+CellEntryReading ReadUccRateCell(const WorkbookGrid& grid, Long row, Long col) {
+  switch (grid.CellTypeRC(row, col)) {
+    case GridCellType::kText:
+      return ReadUccRateEntry(grid, row, col, grid.TextRC(row, col));
+    case GridCellType::kNumber: {
+      // A number the workbook stores meets the rule a typed rate meets: a fraction from 0 to 1.
+      const Double value = grid.NumberRC(row, col);
+      if (value >= 0 && value <= 1) return {String(), value + 0.0};
+      return {EntryNotTaken(Format(value), RatePlace(grid, row, col), kRateTakes), {}};
+    }
+    default:
+      return {};
+  }
+}
+
+UccRowDeletion PlanUccRowDeletion(const WorkbookGrid& grid) {
+  UccRowDeletion plan;
+  const std::vector<GridRange>& ranges = grid.SelectionRanges();
+  if (ranges.empty()) return plan;
+  const GridRange& range = ranges.front();
+  // A whole-column selection takes every row.
+  plan.first = range.row1 < 1 ? 1 : std::min(range.row1, range.row2);
+  plan.last = range.row1 < 1 ? grid.MaxRow() : std::min(std::max(range.row1, range.row2), grid.MaxRow());
+  if (plan.first < 5) {
+    plan.refusal = "Row " + std::to_string(plan.first) +
+                   " holds the sheet's titles or the pools' headings, which stay where they are. Nothing was deleted.";
+    return plan;
+  }
+  if (plan.last < plan.first) plan.last = plan.first;
+  const String periods = plan.first == plan.last
+                             ? PeriodOfRow(grid, plan.first)
+                             : PeriodOfRow(grid, plan.first) + " to " + PeriodOfRow(grid, plan.last);
+  plan.question = "Delete Row clears the UNICAP rates of " + periods +
+                  ". The rows stay where they are, so that every other period keeps its own rates. Clear these "
+                  "rates?";
+  return plan;
+}
+
+void ClearUccRates(WorkbookGrid& grid, Long first, Long last) {
+  if (first <= last && grid.MaxCol() >= 2) grid.ClearCells(first, 2, last, grid.MaxCol(), kClearValues);
 }
 
 bool UccSheetIsBlank(const WorkbookGrid& grid) {
@@ -262,16 +356,27 @@ bool UccSheetIsBlank(const WorkbookGrid& grid) {
 }
 
 UccSaveStatus SaveUccRatesWorkbook(WorkbookGrid& grid, ExcelFileGrid& spread) {
-  // A rate cell still holding a text the rule refuses (kept as the workbook wrote it) would be
-  // saved as no rate: the rates are not saved until it is corrected. A text the rule takes
-  // is kept as the number it read, which is what the workbook stores.
+  // A rate cell still holding what the rule refuses (kept as the workbook held it) would be
+  // saved as another rate or none, and a column whose heading names no one pool (or a pool
+  // another column heads) would give its rates to no pool or the wrong one: the rates are
+  // not saved until each is corrected. A text the rule takes is kept as the number it read,
+  // which is what the workbook stores.
   std::vector<String> refused;
+  if (g.UnicapMode != UnicapOneRate) {
+    for (Long c = 2; c <= grid.MaxCol(); ++c) {
+      const String heading = grid.TextRC(4, c);
+      if (const String why = PoolHeadingProblem(grid, 4, c, heading, g.PoolCount); !why.empty()) {
+        refused.push_back("Cell " + GridColumnLetters(c) + "4: the heading \"" + Trim(heading) + "\": " + why + " " +
+                          kPoolHeadingRule);
+      }
+    }
+  }
   for (Long r = 5; r <= grid.MaxRow(); ++r) {
-    for (Long c = 2; c <= grid.MaxCol(); ++c) ReadWrittenRate(grid, r, c, refused);
+    for (Long c = 2; c <= grid.MaxCol(); ++c) ReadStoredRate(grid, r, c, refused);
   }
   if (!refused.empty()) {
-    MsgBox("These rates are written as text that is no UNICAP rate. The UNICAP rates were not saved; correct the "
-           "cells and save again." +
+    MsgBox("These cells hold what no UNICAP rates sheet keeps. The UNICAP rates were not saved; correct the "
+           "cells (or delete a column that heads no pool) and save again." +
                RefusedRatesText(refused),
            vbOKOnly + vbExclamation, kNotSavedTitle);
     return UccSaveStatus::kFailed;

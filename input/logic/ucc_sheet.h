@@ -28,11 +28,15 @@ String UccRatesBackupPath();
 // from PeriodUnicapRate), then the layout rebuilt for the company's UNICAP mode, rates
 // kept by their pool numbers (mode 2 also fills PoolUnicapRate), the cursor on the rate of
 // the first open period. A company that keeps no UNICAP rates yet (UNICAP mode 0) gets
-// the per-pool layout, so that its pools are shown. A rate the workbook holds as text (an
-// older or a foreign workbook's) is read by the rate's rule (ReadUccRateEntry): taken, the
-// cell keeps the number read; refused, the cell shows it as written and one message names
-// the workbook and each such cell with what was written. Returns false, after a message,
-// when an existing workbook could not be read (the sheet is then laid out without its rates).
+// the per-pool layout, so that its pools are shown. Every rate the workbook holds, as a
+// number or as text (an older or a foreign workbook's), is read by the rate's rule
+// (ReadUccRateCell): taken, the cell keeps the number read; refused, the cell shows it as
+// the workbook holds it and one message names the workbook and each such cell. A column
+// whose heading the heading's rule refuses among the others (PoolHeadingProblem: no one
+// pool, a pool the company lacks, a pool an earlier column heads) is shown as it is after
+// the pools' columns and named in one message, so that no save drops its rates. Returns
+// false, after a message, when an existing workbook could not be read (the sheet is then
+// laid out without its rates).
 bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread);
 
 // An entry typed or pasted into a rate cell (rows 5 on, columns 2 on) as the rate's one
@@ -40,22 +44,44 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread);
 // takes a number ("$+0.05" is 0.05), never a percentage. Taken, the cell keeps the number
 // the rule read, which the workbook stores; refused, the message names the pool (or the one
 // rate of every pool) and the period as the sheet labels them, and the cell keeps its rate.
-// A heading of row 4, from which the rates loader reads each column's pool, by the pool
-// heading's rule (ReadPoolHeadingEntry): kept as typed, or refused naming the cell when it
-// names no one pool ("2.6", "Pool 2, 3"). Any other cell keeps its entry as typed.
+// A heading of row 4 (column B on), from which the rates loader reads each column's pool, by
+// the pool heading's rule among the sheet's headings (ReadPoolHeadingEntry): kept as typed,
+// or refused naming the cell when it names no one pool ("?", "Pool", "2.6"), a pool the
+// company lacks, a pool another column heads, or no pool over a column of rates. With one
+// rate for every pool (mode 1) the loader reads column B whatever heads it: only a heading
+// that names no one pool is refused. Any other cell keeps its entry as typed.
 CellEntryReading ReadUccRateEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry);
+// A rate cell (rows 5 on, columns 2 on) as stored, by the same rule: a text read as typed, a
+// number taken when it is a fraction from 0 to 1 and refused otherwise, in the typed rate's
+// words; nothing for an empty cell.
+CellEntryReading ReadUccRateCell(const WorkbookGrid& grid, Long row, Long col);
+
+// Delete Row on the sheet: a period's rates are found by its row (period p in row p + 4),
+// so no row moves. The rows selected are those of periods (rows 5 on): `question` asks to
+// clear their rates, naming the periods (rows `first` to `last`, columns 2 on, by
+// ClearUccRates); or `refusal` says why nothing is done (the selection reaches the titles
+// and headings of rows 1 to 4).
+struct UccRowDeletion {
+  String refusal;
+  String question;
+  Long first = 0, last = 0;
+};
+UccRowDeletion PlanUccRowDeletion(const WorkbookGrid& grid);
+inline constexpr const char* kUccDeleteRowTitle = "DELETE ROW";
+// Empties the rate cells of rows `first` to `last`, the rows staying where they are.
+void ClearUccRates(WorkbookGrid& grid, Long first, Long last);
 
 // The sum of every number in rows 1 to MaxRow, columns 2 to MaxCol is exactly 0.
 bool UccSheetIsBlank(const WorkbookGrid& grid);
 
 enum class UccSaveStatus { kSaved, kDeclinedBlank, kFailed };
 
-// "Exit and Save" short of closing the screen: a rate cell still holding a text the rate's
-// rule refuses (as an opened workbook wrote it) stops the save naming each such cell, since
-// the workbook stores numbers only; then the blank-sheet question (default No),
-// the backup copy of the old workbook as uccratesBackup.xls, the export formatter and the
-// workbook written through a temporary file. kFailed comes after a message; the old
-// workbook then stays as it was.
+// "Exit and Save" short of closing the screen: a rate cell still holding what the rate's
+// rule refuses (as an opened workbook held it), or with rates per pool a heading the
+// heading's rule refuses among the others (PoolHeadingProblem), stops the save naming each
+// such cell; then the blank-sheet question (default No), the backup copy of the old
+// workbook as uccratesBackup.xls, the export formatter and the workbook written through a
+// temporary file. kFailed comes after a message; the old workbook then stays as it was.
 UccSaveStatus SaveUccRatesWorkbook(WorkbookGrid& grid, ExcelFileGrid& spread);
 
 // "Save File": the grid writes itself as uccrates.xlp. False after a message.

@@ -68,6 +68,33 @@ TEST_F(PoolCCSheetTest, AMissingFileIsCreatedOnlyOnYes) {
   EXPECT_TRUE(Exists("poolcc.xlp"));
 }
 
+// A stored heading the IPIC run's loader refuses (no one pool, a pool an earlier column
+// heads) is named with the workbook and its cell when the screen opens, and the sheet shows
+// it with its complements as stored, so that Exit and Save keeps them.
+TEST_F(PoolCCSheetTest, AStoredHeadingTheLoaderRefusesIsNamedAtOpening) {
+  WorkbookGrid book;
+  book.SetTextRC(5, 1, "Period");
+  const char* headings[] = {"Pool 1", "?", "Pool 2", "01"};
+  for (Long c = 2; c <= 5; ++c) {
+    book.SetTextRC(5, c, headings[c - 2]);
+    book.SetNumberRC(8, c, 0.5 + 0.1 * static_cast<double>(c));
+  }
+  WriteWorkbook(book, Path("poolcc.xlp"));
+  dialogs_.ExpectMsgBox("POOL COST COMPLEMENTS",
+                        TextMatch::Contains(Path("poolcc.xlp") + " heads columns with a text that names no one pool"),
+                        vbOK);
+  ASSERT_EQ(OpenPoolCCSheet(grid_).status, PoolCCOpenStatus::kOpened);
+  dialogs_.Verify();
+  const String told = dialogs_.Shown().back().text;
+  EXPECT_NE(told.find("Cell C5: \"?\": it names no one pool."), String::npos) << told;
+  EXPECT_NE(told.find("Cell E5: \"01\": cell B5 already heads pool 1's column."), String::npos) << told;
+  EXPECT_EQ(told.find("Cell D5"), String::npos) << told;
+  for (Long c = 2; c <= 5; ++c) {
+    EXPECT_EQ(grid_.TextRC(5, c), headings[c - 2]);
+    EXPECT_DOUBLE_EQ(grid_.NumberRC(8, c), 0.5 + 0.1 * static_cast<double>(c));
+  }
+}
+
 // Long pool names over the columns show and print whole: a name beside another is given the
 // width it needs (it once showed "CEREALS" and "MEATS & E").
 TEST_F(PoolCCSheetTest, PoolNamesShowWhole) {

@@ -87,7 +87,8 @@ TEST_F(RateTableLoaderTest, AHeadingBeyondThePoolsIsPassedOverWithAWarning) {
 
 // A pool heading is read by the one rule of a pool number written as text, in the loader and
 // on the rates screens alike: "Pool 2" and "2" name pool 2; a heading that names no one pool
-// ("2.6", "Pool 2, 3", "1e0", "3x", "12-2015") is refused naming the workbook and the cell
+// ("2.6", "Pool 2, 3", "1e0", "3x", "12-2015", "?", "Pool", "Pool 0") is refused naming the
+// workbook and the cell
 // (no pool's rates booked from it), and refused typed or pasted on the screen naming the cell.
 TEST_F(RateTableLoaderTest, APoolHeadingNamesAPoolByThePoolNumbersRuleOrIsRefused) {
   struct Case {
@@ -95,7 +96,9 @@ TEST_F(RateTableLoaderTest, APoolHeadingNamesAPoolByThePoolNumbersRuleOrIsRefuse
     Integer pool;  // the pool its rates go to; 0 refused
   };
   const Case cases[] = {{"Pool 2", 2}, {" 2 ", 2}, {"pool 02", 2}, {"2.6", 0}, {"Pool 2, 3", 0},
-                        {"1e0", 0},    {"3x", 0},  {"12-2015", 0}, {"Pool -1", 0}};
+                        {"1e0", 0},    {"3x", 0},  {"12-2015", 0}, {"Pool -1", 0}, {"?", 0},
+                        {"Pool", 0},   {"\xEF\xBC\x93", 0},  // a full-width 3
+                        {"Pool 0", 0}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.heading);
     // The UNICAP rates workbook.
@@ -144,6 +147,68 @@ TEST_F(RateTableLoaderTest, APoolHeadingNamesAPoolByThePoolNumbersRuleOrIsRefuse
       EXPECT_TRUE(cc.text && cc.problem.empty());
     }
   }
+}
+
+// A pool two columns head ("Pool 2" twice, "03" beside "Pool 3") would have its rates taken
+// from one column by the loader and shown from the other by the screen: the workbook is
+// refused naming the second cell, on both workbooks, and the table keeps what it held. Typed
+// or pasted, such a heading is refused naming the cell, as is a heading naming no pool over
+// a column of figures.
+TEST_F(RateTableLoaderTest, APoolTwoColumnsHeadIsRefusedNamingTheCell) {
+  struct Case {
+    const char* heading;  // of column E (pool 4's), beside "Pool 1", "Pool 2", "Pool 3"
+    const char* named;    // the column already heading its pool
+  };
+  const Case cases[] = {{"Pool 2", "C"}, {"03", "D"}, {" pool 1", "B"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.heading);
+    const String why = String("cell ") + k.named;
+    g.RateTableRequest = 16;
+    for (Integer p = 1; p <= 4; ++p) g.PoolUnicapRate(p, 1) = 0.9;
+    WriteRates({"Pool 1", "Pool 2", "Pool 3", k.heading}, {{0.01}, {0.02}, {0.03}, {0.04}});
+    dialogs_.ExpectMsgBox("UNICAP RATES", TextMatch::Contains("Cell E4: \"" + Trim(String(k.heading)) + "\": " + why),
+                          vbOK);
+    const RateTableLoadResult rates = HiddenRateTableLoader();
+    EXPECT_TRUE(rates.failed);
+    for (Integer p = 1; p <= 4; ++p) EXPECT_EQ(g.PoolUnicapRate(p, 1), 0.9) << "pool " << p;
+
+    WorkbookGrid book;
+    book.SetTextRC(5, 1, "Period");
+    const char* headings[] = {"Pool 1", "Pool 2", "Pool 3", k.heading};
+    for (Long c = 2; c <= 5; ++c) {
+      book.SetTextRC(5, c, headings[c - 2]);
+      book.SetNumberRC(15, c, 0.1 * static_cast<double>(c));
+    }
+    WriteWorkbook(book, Path("poolcc.xlp"));
+    g.RateTableRequest = 3;
+    g.RateTableFile = Path("poolcc.xlp");
+    g.IpicPeriod = 10;
+    g.ResizePoolCostComplement(g.PoolCount);
+    g.PoolCostComplement(4, 1) = 0.25f;
+    dialogs_.ExpectMsgBox("POOL COST COMPLEMENTS", TextMatch::Contains("in cell E5, which names a pool another column heads: " + why),
+                          vbOK);
+    EXPECT_FALSE(HiddenRateTableLoader().loaded);
+    EXPECT_EQ(g.PoolCostComplement(4, 1), 0.25f);
+
+    // Typed or pasted over pool 4's heading on either screen.
+    WorkbookGrid ucc;
+    WorkbookGrid cc;
+    for (Long c = 2; c <= 5; ++c) {
+      ucc.SetTextRC(4, c, "Pool " + std::to_string(c - 1));
+      cc.SetTextRC(5, c, "Pool " + std::to_string(c - 1));
+    }
+    EXPECT_NE(ReadUccRateEntry(ucc, 4, 5, k.heading).problem.find(why + "4 already heads pool"), String::npos);
+    EXPECT_NE(ReadPoolCCEntry(cc, 5, 5, k.heading).problem.find(why + "5 already heads pool"), String::npos);
+    // Typed over its own column, the same pool's heading is taken.
+    EXPECT_TRUE(ReadUccRateEntry(ucc, 4, 5, "Pool 4").text);
+  }
+  // No pool over a column of figures: they would belong to none.
+  WorkbookGrid ucc;
+  ucc.SetTextRC(4, 2, "Pool 1");
+  ucc.SetNumberRC(9, 2, 0.05);
+  EXPECT_NE(ReadUccRateEntry(ucc, 4, 2, "").problem.find("such as cell B9, would belong to none"), String::npos);
+  EXPECT_NE(ReadUccRateEntry(ucc, 4, 2, "Rate").problem.find("such as cell B9"), String::npos);
+  EXPECT_TRUE(ReadUccRateEntry(ucc, 4, 3, "").text);  // over an empty column
 }
 
 TEST_F(RateTableLoaderTest, OneRateGoesToEveryNamedPool) {

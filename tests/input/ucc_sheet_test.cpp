@@ -136,7 +136,8 @@ TEST_F(UccSheetTest, TheBackupIsTheWorkbookBeforeTheSave) {
 TEST_F(UccSheetTest, ExportThenImportGivesTheSameRates) {
   Make(UnicapMultipleRates, {{"One", 1, 1000}, {"Two", 1, 2000}});
   Open();
-  const double rates[] = {0.0123456789012345, 0.1, 1.0 / 3.0, -0.02, 0.000000001};
+  // Every one a rate the rule takes (a fraction from 0 to 1): the save refuses any other.
+  const double rates[] = {0.0123456789012345, 0.1, 1.0 / 3.0, 0.9999999999999999, 0.000000001};
   for (int k = 0; k < 5; ++k) grid_->SetNumberRC(5 + k, 2 + k % 2, rates[k]);
   ASSERT_EQ(SaveUccRatesWorkbook(*grid_, *spread_), UccSaveStatus::kSaved);
   Open();

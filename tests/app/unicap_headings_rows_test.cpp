@@ -1,0 +1,367 @@
+// The UNICAP rates of a sample company (LakesideStores, rates per pool) against every door a
+// heading or a rate comes in by: typed into the rates screen, pasted there, or held by the
+// workbook as text or as a number. Each heading or rate is either taken as the rule reads it
+// or refused naming the cell; a refused one changes nothing the screen shows, the workbook
+// keeps or Report 18 With UNICAP books. Delete Row keeps each period's rates with its period.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "app_test_support.h"
+#include "core/helpers/number_helpers.h"
+#include "core/state/shared_state.h"
+#include "input/frmUCC.h"
+#include "input/input_screens.h"
+#include "input/logic/rate_table_loader.h"
+#include "input/logic/ucc_sheet.h"
+#include "platform/basic/convert.h"
+#include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/textfile.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/grid/workbook_grid.h"
+#include "platform/gridio/workbook_io.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/qt_text.h"
+#include "reports/report18/logic/report18_build.h"
+#include "shell/logic/report_buttons.h"
+#include "tests/app/printed_totals.h"
+#include "tests/support/open_company_copy.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The doors a heading or a rate comes in by.
+enum class Door { kTyped, kPasted, kWorkbookText, kWorkbookNumber };
+
+class UnicapHeadingsRowsTest : public app_test::ProgramScreensTest {
+ protected:
+  void SetUp() override {
+    ProgramScreensTest::SetUp();
+    SetRefreshUnicapButtons([] {});
+  }
+  void TearDown() override {
+    Forms::UnloadAll();
+    QApplication::processEvents();
+    SetRefreshUnicapButtons(nullptr);
+    ProgramScreensTest::TearDown();
+  }
+
+  // A fresh copy of the sample company, opened.
+  void FreshCompany() {
+    folder_ = (root_ / ("data/c" + std::to_string(++copies_))).string() + "/";
+    fs::create_directories(folder_);
+    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores", folder_, fs::copy_options::recursive);
+    Reopen();
+  }
+  void Reopen() {
+    ASSERT_TRUE(test_support::OpenCompanyFolder(folder_));
+    SetCurrentDirectory((root_ / "prog").string());
+  }
+  String Workbook() const { return folder_ + "uccrates.xlp"; }
+  // The workbook as stored, read by the program's own reader.
+  void ReadBack(WorkbookGrid& book) const {
+    Integer type = 0;
+    ReadWorkbook(book, Workbook(), type);
+  }
+  static Integer PeriodLabelled(const String& label) {
+    for (Integer p = 1; p <= g.PeriodName.UBound(); ++p)
+      if (Trim(g.PeriodName(p)) == label) return p;
+    return 0;
+  }
+
+  // Report 18 With UNICAP at `period`: the UNICAP costs applied of each pool, with its total
+  // as pool 0. A refusal of the rates loader is expected when `refusal` is given.
+  std::map<Integer, double> Report18(Integer period, const String& refusal = String()) {
+    std::map<Integer, double> figures;
+    Reopen();
+    ScriptedDialogs dialogs;
+    if (!refusal.empty()) dialogs.ExpectMsgBox("UNICAP RATES", TextMatch::Contains(refusal), vbOK);
+    g.WithUnicap = "T";
+    EXPECT_TRUE(Report18Step(true));
+    dialogs.Verify();
+    WorkbookGrid book;
+    const Long totals = app_test::Report18TotalsRow(book, period);
+    const Long col = app_test::Report18ColumnOf(R18UnicapCostsApplied, period > 1);
+    EXPECT_NE(col, 0);
+    for (Long row = 8; row < totals; ++row)
+      if (book.NumberRC(row, 1) > 0) figures[static_cast<Integer>(book.NumberRC(row, 1))] = book.NumberRC(row, col);
+    if (totals > 0) figures[0] = book.NumberRC(totals, col);
+    Report18Finished();
+    g.WithUnicap = "";
+    return figures;
+  }
+
+  // Enters `text` into (row, col) of the rates screen as typed or pasted; a refusal naming
+  // `refusal` is expected when it is given.
+  void Enter(frmUCC* u, Door door, Long row, Long col, const String& text, const String& refusal) {
+    ScriptedDialogs dialogs;
+    if (!refusal.empty()) dialogs.ExpectMsgBox(kEntryRefusedTitle, TextMatch::Contains(refusal), vbOK);
+    u->Book().SetSelection(row, col, row, col);
+    u->Book().PlaceActiveCell(row, col);
+    u->Grid()->Sync();
+    if (door == Door::kTyped) {
+      QTest::keyClicks(u->Grid(), ToQString(text));
+      QTest::keyClick(u->Grid(), Qt::Key_Return);
+    } else {
+      CurrentGridClipboard().SetText(text + "\r\n");
+      u->Paste_Click();
+    }
+    dialogs.Verify();
+  }
+
+  // Writes `text` (door kWorkbookText) or `number` into (row, col) of the stored workbook.
+  void Store(Door door, Long row, Long col, const String& text, double number) {
+    WorkbookGrid book;
+    ReadBack(book);
+    if (door == Door::kWorkbookNumber) {
+      book.SetNumberRC(row, col, number);
+    } else {
+      book.SetTextRC(row, col, text);
+    }
+    WriteWorkbook(book, Workbook());
+  }
+
+  std::string folder_;
+  int copies_ = 0;
+};
+
+// A heading that names no pool, or a pool another column heads, over pool 4's column (E4):
+// refused typed and pasted naming the cell, the screen, the workbook saved and Report 18 at
+// 1/31/2016 keeping pool 4's rates; held by the workbook, refused at load naming the workbook
+// and the cell on the screen and by the reports' loader, no save dropping the column's rates.
+TEST_F(UnicapHeadingsRowsTest, AHeadingNamesOnePoolOrIsRefusedByEveryDoor) {
+  struct Case {
+    Door door;
+    const char* heading;
+    const char* why;
+    const char* shown = nullptr;  // as the screen shows a heading the workbook holds, when not as stored
+  };
+  const Case cases[] = {
+      {Door::kTyped, "?", "it names no one pool"},
+      {Door::kTyped, "Pool", "it names no one pool"},
+      {Door::kPasted, "\xEF\xBC\x93", "it names no one pool"},  // a full-width 3
+      {Door::kTyped, "Pool 2", "cell C4 already heads pool 2's column"},
+      {Door::kPasted, "03", "cell D4 already heads pool 3's column"},
+      {Door::kTyped, "Pool 9", "the company has no such pool"},
+      {Door::kWorkbookText, "?", "it names no one pool"},
+      {Door::kWorkbookText, "Pool 2", "cell C4 already heads pool 2's column"},
+      {Door::kWorkbookText, "03", "cell D4 already heads pool 3's column", "3"},
+  };
+  FreshCompany();
+  const Integer period = PeriodLabelled("1/31/2016");
+  ASSERT_NE(period, 0);
+  const std::map<Integer, double> before = Report18(period);
+  ASSERT_EQ(before.count(4), 1u);
+  EXPECT_NEAR(before.at(4), 22914, 0.5);
+  EXPECT_NEAR(before.at(2), 37537, 0.5);
+  EXPECT_NEAR(before.at(3), 66115, 0.5);
+  WorkbookGrid stored;
+  ReadBack(stored);
+  ASSERT_EQ(Trim(stored.TextRC(4, 5)), "Pool 4");
+  Long rates = 0;
+  for (Long r = 5; r <= stored.MaxRow(); ++r) rates += stored.NumberRC(r, 5) != 0 ? 1 : 0;
+  ASSERT_EQ(rates, 7);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "\"" << c.heading << "\" door " << static_cast<int>(c.door));
+    FreshCompany();
+    const String shown = c.shown != nullptr ? c.shown : c.heading;
+    const String cell = c.door == Door::kWorkbookText ? "Cell E4: \"" + shown + "\": " : "cell E4";
+    const String loaded = "Cell E4: \"" + String(c.heading) + "\": ";
+    if (c.door == Door::kWorkbookText) {
+      Store(c.door, 4, 5, c.heading, 0);
+      {
+        ScriptedDialogs load;
+        load.ExpectMsgBox("UNICAP RATES", TextMatch::Contains(cell + c.why), vbOK);
+        frmUCC* u = ShowUnicapRates();
+        ASSERT_NE(u, nullptr);
+        load.Verify();
+        // Pool 4's column, and the workbook's column E as it is after the pools' columns.
+        const Long kept = u->Book().MaxCol();
+        EXPECT_EQ(u->Book().TextRC(4, 5), "Pool 4");
+        EXPECT_EQ(u->Book().TextRC(4, kept), shown);
+        for (Long r = 5; r <= stored.MaxRow(); ++r) EXPECT_EQ(u->Book().NumberRC(r, kept), stored.NumberRC(r, 5));
+        // Exit and Save, a rate typed: refused naming the heading, the workbook as it was.
+        const std::string onDisk = ReadFileBytes(Workbook());
+        ASSERT_TRUE(u->Book().UserEdit(5, 2, "0.01"));
+        u->F1Book1_Edited();
+        ScriptedDialogs save;
+        save.ExpectMsgBox("UNICAP RATES NOT SAVED", TextMatch::Contains("Cell " + GridColumnLetters(kept) + "4"), vbOK);
+        u->Command1_Click();
+        save.Verify();
+        EXPECT_EQ(ReadFileBytes(Workbook()), onDisk);
+        ScriptedDialogs drop;
+        drop.ExpectMsgBox("Exit without saving file", TextMatch::Any(), vbYes);
+        u->Command2_Click();
+        drop.Verify();
+        ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+      }
+      const std::map<Integer, double> after = Report18(period, loaded + c.why);
+      (void)after;  // the workbook refused: the report books no rate of it
+      continue;
+    }
+    frmUCC* u = ShowUnicapRates();
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(u->Book().TextRC(4, 5), "Pool 4");
+    Enter(u, c.door, 4, 5, c.heading, cell);
+    if (!testing::Test::HasFailure()) {
+      EXPECT_NE(u->Book().TextRC(4, 5).find("Pool 4"), String::npos);
+    }
+    // A rate typed so that Exit and Save writes the workbook: pool 4 keeps its column.
+    ASSERT_TRUE(u->Book().UserEdit(5, 2, CStr(u->Book().NumberRC(5, 2))));
+    u->F1Book1_Edited();
+    u->Command1_Click();
+    ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+    WorkbookGrid saved;
+    ReadBack(saved);
+    EXPECT_EQ(Trim(saved.TextRC(4, 5)), "Pool 4");
+    for (Long r = 5; r <= stored.MaxRow(); ++r) EXPECT_EQ(saved.NumberRC(r, 5), stored.NumberRC(r, 5)) << "row " << r;
+    const std::map<Integer, double> after = Report18(period);
+    EXPECT_EQ(after, before);
+  }
+}
+
+// Delete Row on the 1/31/2013 row: a question names the period; No leaves every rate, Yes
+// clears that period's rates and no other period's move, on screen, in the workbook saved and
+// in Report 18 at 1/31/2016 (before, every later period took the next period's rates). The
+// titles and headings are not deleted.
+TEST_F(UnicapHeadingsRowsTest, DeleteRowClearsThePeriodsRatesAndMovesNoOther) {
+  FreshCompany();
+  const Integer period = PeriodLabelled("1/31/2016");
+  const Integer cleared = PeriodLabelled("1/31/2013");
+  ASSERT_TRUE(period != 0 && cleared != 0);
+  const std::map<Integer, double> before = Report18(period);
+  WorkbookGrid stored;
+  ReadBack(stored);
+  const Long row = cleared + 4;
+  ASSERT_EQ(Trim(stored.TextRC(row, 1)), "1/31/2013");
+
+  frmUCC* u = ShowUnicapRates();
+  ASSERT_NE(u, nullptr);
+  const Long lastCol = u->Book().MaxCol();
+  const auto rowsAsStored = [&](const WorkbookGrid& book, bool clearedRow) {
+    for (Long r = 5; r <= stored.MaxRow(); ++r) {
+      for (Long c = 2; c <= lastCol; ++c) {
+        const double expected = clearedRow && r == row ? 0 : stored.NumberRC(r, c);
+        EXPECT_EQ(book.NumberRC(r, c), expected) << GridColumnLetters(c) << r;
+      }
+    }
+  };
+  const auto deleteRow = [&](Long r, const char* title, const String& said, int answer) {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(title, TextMatch::Contains(said), answer);
+    u->Book().SetSelection(r, 1, r, 3);
+    u->Book().PlaceActiveCell(r, 1);
+    u->Delete_Row_Click();
+    dialogs.Verify();
+  };
+  deleteRow(row, kUccDeleteRowTitle, "the UNICAP rates of period 1/31/2013", vbNo);
+  rowsAsStored(u->Book(), false);
+  EXPECT_FALSE(u->Dirty());
+  deleteRow(3, kGridEntryRefusedTitle, "Row 3 holds the sheet's titles or the pools' headings", vbOK);
+  rowsAsStored(u->Book(), false);
+  deleteRow(row, kUccDeleteRowTitle, "the UNICAP rates of period 1/31/2013", vbYes);
+  rowsAsStored(u->Book(), true);
+  EXPECT_EQ(Trim(u->Book().TextRC(row, 1)), "1/31/2013");
+  EXPECT_TRUE(u->Dirty());
+  u->Command1_Click();
+  ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+  WorkbookGrid saved;
+  ReadBack(saved);
+  rowsAsStored(saved, true);
+  for (Long r = 5; r <= stored.MaxRow(); ++r) EXPECT_EQ(Trim(saved.TextRC(r, 1)), Trim(stored.TextRC(r, 1)));
+  // Pools 3 and 4 lose the UNICAP layers of 1/31/2013, and no other figure moves; with the
+  // rows moved, pool 4 took 2017's rate for 1/31/2016 and the total was 176,163.
+  const std::map<Integer, double> after = Report18(period);
+  const std::map<Integer, double> expected = {
+      {0, 175755.70}, {1, before.at(1)}, {2, before.at(2)}, {3, 65984.46}, {4, 22866.44}};
+  ASSERT_EQ(after.size(), expected.size());
+  for (const auto& [pool, figure] : expected) EXPECT_NEAR(after.at(pool), figure, 0.005) << "pool " << pool;
+}
+
+// A rate of pool 4 for 1/31/2016 by every door: one the typed rule refuses is refused typed,
+// pasted, and held by the workbook as a number or as text (at load naming the workbook and
+// the cell, on the screen and by the reports' loader, and Exit and Save keeps no such rate);
+// one it takes is the rate the screen shows, the workbook keeps and Report 18 books.
+TEST_F(UnicapHeadingsRowsTest, ARateIsTakenByTheTypedRuleByEveryDoor) {
+  struct Case {
+    Door door;
+    const char* text;
+    double number;     // a workbook number's, or the number the screen shows of a text
+    double rate;       // the rate taken; < 0 refused
+    double report18;   // pool 4's UNICAP costs applied at 1/31/2016, for a rate taken
+  };
+  const Case cases[] = {
+      {Door::kTyped, "2.6", 0, -1, 0},          {Door::kPasted, "-0.5", 0, -1, 0},
+      {Door::kTyped, "10", 0, -1, 0},           {Door::kWorkbookNumber, "2.6", 2.6, -1, 0},
+      {Door::kWorkbookNumber, "-0.5", -0.5, -1, 0}, {Door::kWorkbookNumber, "10", 10, -1, 0},
+      {Door::kWorkbookText, "2.6", 2.6, -1, 0}, {Door::kWorkbookNumber, "0.05", 0.05, 0.05, 22924.99},
+      {Door::kPasted, "0.05", 0, 0.05, 22924.99},
+  };
+  FreshCompany();
+  const Integer period = PeriodLabelled("1/31/2016");
+  ASSERT_NE(period, 0);
+  const Long row = period + 4;
+  const std::map<Integer, double> before = Report18(period);
+  WorkbookGrid stored;
+  ReadBack(stored);
+  const double held = stored.NumberRC(row, 5);
+  ASSERT_GT(held, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "\"" << c.text << "\" door " << static_cast<int>(c.door));
+    FreshCompany();
+    const bool refused = c.rate < 0;
+    const String cell = "Cell E" + std::to_string(row) + ": The entry \"" + c.text + "\"";
+    const bool stores = c.door == Door::kWorkbookNumber || c.door == Door::kWorkbookText;
+    if (stores) Store(c.door, row, 5, c.text, c.number);
+    frmUCC* u = nullptr;
+    {
+      ScriptedDialogs load;
+      if (stores && refused) load.ExpectMsgBox("UNICAP RATES", TextMatch::Contains(cell), vbOK);
+      u = ShowUnicapRates();
+      ASSERT_NE(u, nullptr);
+      load.Verify();
+    }
+    if (!stores) Enter(u, c.door, row, 5, c.text, refused ? "\"" + String(c.text) + "\" for Pool 4" : String());
+    EXPECT_EQ(u->Book().NumberRC(row, 5), refused ? (stores ? c.number : held) : c.rate);
+    // Exit and Save with a rate typed elsewhere: a rate refused at load stops it, naming the cell.
+    const std::string onDisk = ReadFileBytes(Workbook());
+    ASSERT_TRUE(u->Book().UserEdit(5, 2, CStr(u->Book().NumberRC(5, 2))));
+    u->F1Book1_Edited();
+    if (stores && refused) {
+      ScriptedDialogs save;
+      save.ExpectMsgBox("UNICAP RATES NOT SAVED", TextMatch::Contains(cell), vbOK);
+      u->Command1_Click();
+      save.Verify();
+      EXPECT_EQ(ReadFileBytes(Workbook()), onDisk);
+      ScriptedDialogs drop;
+      drop.ExpectMsgBox("Exit without saving file", TextMatch::Any(), vbYes);
+      u->Command2_Click();
+      drop.Verify();
+      ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+      Report18(period, cell);
+      continue;
+    }
+    u->Command1_Click();
+    ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+    WorkbookGrid saved;
+    ReadBack(saved);
+    EXPECT_EQ(saved.NumberRC(row, 5), refused ? held : c.rate);
+    const std::map<Integer, double> after = Report18(period);
+    if (refused) {
+      EXPECT_EQ(after, before);
+    } else {
+      EXPECT_NEAR(after.at(4), c.report18, 0.005);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tw
