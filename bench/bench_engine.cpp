@@ -305,4 +305,4 @@ BENCHMARK(BM_ReadOutsideInputsFile)->Unit(benchmark::kMicrosecond)->Iterations(t
 }  // namespace
 }  // namespace tw
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()
