@@ -34,6 +34,8 @@ namespace tw::bench {
 inline int RunBenchmarks() {
   class NotingErrors : public benchmark::ConsoleReporter {
    public:
+    // In colour only on a terminal, as the library's own report.
+    NotingErrors() : ConsoleReporter(::isatty(STDOUT_FILENO) != 0 ? OO_Color : OO_None) {}
     bool failed = false;
     void ReportRuns(const std::vector<Run>& runs) override {
       for (const Run& run : runs) failed = failed || run.error_occurred;
