@@ -13,6 +13,7 @@
 #include "ipic/menu/frmPPIHistory.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/held_folder.h"
 #include "platform/fs/path.h"
 #include "platform/print/printing.h"
 #include "platform/ui/forms.h"
@@ -32,6 +33,15 @@
 #include "workbook/import/data_input_sheet_import.h"
 
 namespace tw {
+
+String PdfPermissionsLike(const String& pdf) {
+  const String company = Trim(g.DiskDriveDefault);
+  const String folder = ParentPath(pdf);
+  if (company.empty() || folder.empty()) return String();
+  if (!SamePath(folder, company) && FolderBelowCompany(company, folder).empty()) return String();
+  // The setup file's permissions: the office group's write where the company's files have it.
+  return JoinPath(g.DiskDriveDefault, kCompanySetupFileName);
+}
 
 void RegisterProgramScreens() {
   RegisterShellScreens();            // the company selection's and company setup's ways up
@@ -69,12 +79,8 @@ void RegisterProgramScreens() {
                       StartSaveOutsideLookOnlyCompany(start, noFile);
                       return start;
                     },
-                    // A new PDF file is shared as the company's own files are: the setup file's
-                    // permissions (the office group's write where the company's files have it).
-                    [](const String&) {
-                      return Trim(g.DiskDriveDefault).empty() ? String()
-                                                              : JoinPath(g.DiskDriveDefault, kCompanySetupFileName);
-                    }});
+                    // A new PDF file of the company folder is shared as the company's own files are.
+                    [](const String& file) { return PdfPermissionsLike(file); }});
   // Automated printing's PDF folder chooser starts in the folder chosen last, also after a
   // restart: the options file keeps it.
   SetPdfFolderMemory([] { return RememberedPdfFolder(); },

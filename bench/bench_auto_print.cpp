@@ -158,9 +158,9 @@ int main(int argc, char** argv) {
   tw::RegisterAutoPrintScreen();
   if (tw::bench::FixtureSize(1, 0) == 1) RegisterEachReportAlone();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  const int status = tw::bench::RunBenchmarks();
   benchmark::Shutdown();
   tw::Forms::UnloadAll();
   std::filesystem::remove_all(Root());
-  return 0;
+  return status;
 }

@@ -42,4 +42,4 @@ BENCHMARK(BM_Val);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

@@ -97,4 +97,4 @@ BENCHMARK(BM_SurveyOfSixtyIndexFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

@@ -87,4 +87,4 @@ BENCHMARK(BM_RecursiveListingFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

@@ -5,7 +5,10 @@
 //   BM_CloseUnbatched    the same with history batches switched off (every pool's write
 //                        rewrites layerhistory.dat), for comparison;
 //   BM_UncloseAccepted   UnclosePeriod of period 99;
-//   BM_CloseRefused      ClosePeriod when 100 periods are closed (refused).
+//   BM_CloseRefused      ClosePeriod when 100 periods are closed (refused);
+//   BM_SaveCompanySetup  WriteCompanySetup of the company, as Company Setup saves it;
+//   BM_ReadInputsFile    ReadLifoInputsFile of the period's inputs in the company folder,
+//   BM_ReadOutsideInputsFile  and of the same file kept in a folder beside it.
 // Report medians with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
 
@@ -268,7 +271,38 @@ void BM_CloseRefused(benchmark::State& state) {
 }
 BENCHMARK(BM_CloseRefused)->Unit(benchmark::kMicrosecond);
 
+void BM_SaveCompanySetup(benchmark::State& state) {
+  Company& company = TheCompany();
+  OpenWorkCopy(company);
+  for (auto _ : state) Require(WriteCompanySetup());
+}
+BENCHMARK(BM_SaveCompanySetup)->Unit(benchmark::kMicrosecond)->Iterations(tw::bench::Times(200));
+
+// Reads the current inputs file `stored` of the open work copy, as Screen 3, the reports and
+// the close read it.
+void ReadInputs(benchmark::State& state, const String& stored) {
+  g.CurrentInputsFile = stored;
+  for (auto _ : state) Require(ReadLifoInputsFile());
+}
+
+void BM_ReadInputsFile(benchmark::State& state) {
+  OpenWorkCopy(TheCompany());
+  ReadInputs(state, "inputs100.prn");
+}
+BENCHMARK(BM_ReadInputsFile)->Unit(benchmark::kMicrosecond)->Iterations(tw::bench::Times(200));
+
+void BM_ReadOutsideInputsFile(benchmark::State& state) {
+  Company& company = TheCompany();
+  OpenWorkCopy(company);
+  const std::filesystem::path outside = company.folder / "outside";
+  std::filesystem::remove_all(outside);
+  std::filesystem::create_directories(outside);
+  std::filesystem::copy_file(company.folder / "template" / "inputs100.prn", outside / "inputs100.prn");
+  ReadInputs(state, (outside / "inputs100.prn").string());
+}
+BENCHMARK(BM_ReadOutsideInputsFile)->Unit(benchmark::kMicrosecond)->Iterations(tw::bench::Times(200));
+
 }  // namespace
 }  // namespace tw
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

@@ -57,4 +57,4 @@ BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

@@ -61,4 +61,4 @@ BENCHMARK(BM_ReadAsTextOnly)->Unit(benchmark::kMillisecond)->Repetitions(tw::ben
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

@@ -302,4 +302,4 @@ BENCHMARK(BM_LargestIndexHistoryRead)->Unit(benchmark::kMillisecond)->Iterations
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

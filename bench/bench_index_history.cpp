@@ -162,4 +162,4 @@ BENCHMARK(BM_ReadSavedPpiHistory)->Unit(benchmark::kMillisecond)->Iterations(tw:
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

@@ -98,4 +98,4 @@ BENCHMARK(BM_RunPoolingTest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

@@ -230,4 +230,4 @@ BENCHMARK(LookupCategoryNamesOf20000Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

@@ -273,4 +273,4 @@ BENCHMARK(BM_IpicReadIndexFile)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace tw::bench
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

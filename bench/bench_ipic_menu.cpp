@@ -98,4 +98,4 @@ BENCHMARK(BM_IpicMenuLoadAndActivation)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

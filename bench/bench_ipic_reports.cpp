@@ -184,4 +184,4 @@ BENCHMARK(BM_HandOver)->Unit(benchmark::kMillisecond)->Repetitions(tw::bench::Ti
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

@@ -60,4 +60,4 @@ BENCHMARK(BM_FormattersOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

@@ -101,4 +101,4 @@ BENCHMARK(BM_ReadAndProjectDataInputSheet)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

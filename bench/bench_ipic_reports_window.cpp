@@ -103,32 +103,49 @@ Fixture& Shared() {
   return fixture;
 }
 
+// The dual-index render of the fixture, saved to the company folder as the workbook
+// IPICRpts122004.xlp: "" when it ran, else why not.
+String RenderAndSave(IpicReportsHost& host) {
+  g.IpicYear = 2004;
+  g.IpicRunViewOnly = 0;
+  g.Report26Kind = 1;
+  WorkbookGrid grid;
+  IpicReportsLoad load(grid, host);
+  if (!load.Run()) return load.failure.empty() ? String("the render did not run") : load.failure;
+  benchmark::DoNotOptimize(grid.NumSheets());
+  return String();
+}
+
 void BM_DualIndexRenderWithSave(benchmark::State& state) {
-  Fixture& f = Shared();
+  Shared();
   IpicReportsHost host;
   for (auto _ : state) {
-    g.IpicYear = 2004;
-    g.IpicRunViewOnly = 0;
-    g.Report26Kind = 1;
-    WorkbookGrid grid;
-    IpicReportsLoad load(grid, host);
-    if (!load.Run()) state.SkipWithError(load.failure.c_str());
-    benchmark::DoNotOptimize(grid.NumSheets());
+    if (const String failure = RenderAndSave(host); !failure.empty()) state.SkipWithError(failure.c_str());
   }
-  f.dialogs.path = f.company + "IPICRpts122004.xlp";
 }
 BENCHMARK(BM_DualIndexRenderWithSave)->Unit(benchmark::kMillisecond)->Iterations(tw::bench::Times(3));
 
+// Opens the saved workbook; it is saved first when no run of the render before saved it (the
+// benchmark run alone).
 void BM_ViewOnlyOpen(benchmark::State& state) {
   Fixture& f = Shared();
-  f.dialogs.path = f.company + "IPICRpts122004.xlp";
   IpicReportsHost host;
+  f.dialogs.path = f.company + "IPICRpts122004.xlp";
+  if (!FileExists(f.dialogs.path)) {
+    if (const String failure = RenderAndSave(host); !failure.empty()) {
+      state.SkipWithError(("the workbook to open was not saved: " + failure).c_str());
+      return;
+    }
+  }
   for (auto _ : state) {
     g.IpicYear = 0;
     g.IpicRunViewOnly = 1;
     WorkbookGrid grid;
     IpicReportsLoad load(grid, host);
-    if (!load.Run()) state.SkipWithError(load.failure.c_str());
+    if (!load.Run()) {
+      state.SkipWithError((load.failure.empty() ? String("the workbook was not opened") : load.failure).c_str());
+      break;
+    }
     benchmark::DoNotOptimize(grid.NumSheets());
   }
 }
@@ -137,4 +154,4 @@ BENCHMARK(BM_ViewOnlyOpen)->Unit(benchmark::kMillisecond)->Iterations(tw::bench:
 }  // namespace
 }  // namespace tw
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

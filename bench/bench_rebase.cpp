@@ -114,4 +114,4 @@ BENCHMARK(BM_RebaseWholeCompany)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace tw
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

@@ -82,8 +82,8 @@ BENCHMARK(BM_Report15CalculateOnePool)->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char** argv) {
   tw::DialogScript noDialogs;  // any dialog would be a failure: answered and recorded
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  const int status = tw::bench::RunBenchmarks();
   benchmark::Shutdown();
   std::filesystem::remove_all(std::filesystem::temp_directory_path() / "tw-bench-report15");
-  return noDialogs.Failures().empty() ? 0 : 1;
+  return noDialogs.Failures().empty() ? status : 1;
 }

@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   tw::DialogScript noDialogs;  // any dialog would be a failure: answered and recorded
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  const int status = tw::bench::RunBenchmarks();
   benchmark::Shutdown();
   std::filesystem::remove_all(std::filesystem::temp_directory_path() / "tw-bench-report16");
-  return noDialogs.Failures().empty() ? 0 : 1;
+  return noDialogs.Failures().empty() ? status : 1;
 }

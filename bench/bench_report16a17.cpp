@@ -158,9 +158,9 @@ BENCHMARK(BM_WholeColumnInsertDelete)
 int main(int argc, char** argv) {
   tw::DialogScript noDialogs;  // any dialog would be a failure: answered and recorded
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  const int status = tw::bench::RunBenchmarks();
   benchmark::Shutdown();
   std::filesystem::remove_all(FolderPath({tw::bench::FixtureSize(30, 3), tw::bench::FixtureSize(20, 3)}));
   std::filesystem::remove_all(FolderPath({tw::bench::FixtureSize(150, 4), tw::bench::FixtureSize(100, 4)}));
-  return noDialogs.Failures().empty() ? 0 : 1;
+  return noDialogs.Failures().empty() ? status : 1;
 }

@@ -104,9 +104,9 @@ int main(int argc, char** argv) {
   frame.showMaximized();
   tw::DialogScript noDialogs;  // any dialog would be a failure: answered and recorded
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  const int status = tw::bench::RunBenchmarks();
   benchmark::Shutdown();
   tw::Forms::UnloadAll();
   std::filesystem::remove_all(FolderPath());
-  return noDialogs.Failures().empty() ? 0 : 1;
+  return noDialogs.Failures().empty() ? status : 1;
 }

@@ -183,8 +183,8 @@ BENCHMARK(BM_Report1_NewPool_500Rows)->Unit(benchmark::kMillisecond)->Iterations
 int main(int argc, char** argv) {
   tw::DialogScript noDialogs;  // any dialog would be a failure: answered and recorded
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  const int status = tw::bench::RunBenchmarks();
   benchmark::Shutdown();
   std::filesystem::remove_all(Root());
-  return noDialogs.Failures().empty() ? 0 : 1;
+  return noDialogs.Failures().empty() ? status : 1;
 }

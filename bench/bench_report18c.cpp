@@ -91,8 +91,8 @@ BENCHMARK(BM_ConsolidationTree1500)->Unit(benchmark::kMillisecond)->Repetitions(
 int main(int argc, char** argv) {
   tw::DialogScript noDialogs;  // any dialog would be a failure: answered and recorded
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  const int status = tw::bench::RunBenchmarks();
   benchmark::Shutdown();
   std::filesystem::remove_all(FolderPath());
-  return noDialogs.Failures().empty() ? 0 : 1;
+  return noDialogs.Failures().empty() ? status : 1;
 }

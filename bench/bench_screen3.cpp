@@ -151,4 +151,4 @@ BENCHMARK(BM_CalcScreen3Cold)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace tw
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

@@ -3,6 +3,7 @@
 // folders in it (removed at exit), a check on the fixture's own file work, and the setup
 // file of a benchmark company.
 #pragma once
+#include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/engine/current_period.h"
 #include "core/files/company_setup.h"
@@ -25,6 +27,25 @@
 #include "platform/fs/fs.h"
 
 namespace tw::bench {
+
+// Runs the benchmarks the command line names, reported on the console, and gives the
+// program's exit status: 1 when any of them ended with an error (SkipWithError), so that a
+// benchmark that did not run fails the program, and CTest's run of it.
+inline int RunBenchmarks() {
+  class NotingErrors : public benchmark::ConsoleReporter {
+   public:
+    // In colour only on a terminal, as the library's own report.
+    NotingErrors() : ConsoleReporter(::isatty(STDOUT_FILENO) != 0 ? OO_Color : OO_None) {}
+    bool failed = false;
+    void ReportRuns(const std::vector<Run>& runs) override {
+      for (const Run& run : runs) failed = failed || run.error_occurred;
+      ConsoleReporter::ReportRuns(runs);
+    }
+  } reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  return reporter.failed ? 1 : 0;
+}
+
 
 // The size of a fixture: `full` for the figures, `smoke` when CTest runs the program once
 // only to see that it runs to its end (TW_BENCH_SMOKE set).
@@ -167,3 +188,14 @@ inline void WriteBenchCompanySetup(const String& folder, const BenchCompanyShape
 }
 
 }  // namespace tw::bench
+
+// The main of a benchmark program without Qt (bench_qt_main.h for one with Qt): as
+// BENCHMARK_MAIN, but an error of a benchmark fails the program (RunBenchmarks).
+#define TW_BENCHMARK_MAIN()                                        \
+  int main(int argc, char** argv) {                                \
+    benchmark::Initialize(&argc, argv);                            \
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
+    const int status = tw::bench::RunBenchmarks();                 \
+    benchmark::Shutdown();                                         \
+    return status;                                                 \
+  }

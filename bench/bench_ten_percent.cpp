@@ -177,4 +177,4 @@ BENCHMARK(BM_TenPercentPpiRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

@@ -84,4 +84,4 @@ BENCHMARK(BM_ComponentImport)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TW_BENCHMARK_MAIN()

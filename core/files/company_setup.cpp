@@ -21,6 +21,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/held_folder.h"
 #include "platform/kestrix/kestrix.h"
 
 namespace tw {
@@ -1001,8 +1002,12 @@ FileResult WriteSetupFile(bool asNewFile) {
     line(String("Reports 16 and 17 years option:") + (g.YearsOptionOff != 0 ? "Off" : "On"));
     if (!g.CurrentInputsFile.empty()) {
       line("LAST CURRENT DATA FILE SAVED:     " + g.CurrentInputsFile);
+      // Only a file of another folder has its folder kept (a bare name is one of the company
+      // folder, which is not looked up again).
       const KeptFolder folder =
-          FolderOfCompanyFileToKeep(g.DiskDriveDefault, LifoInputsPath(g.CurrentInputsFile, nullptr, true));
+          IsBareStoredName(g.CurrentInputsFile)
+              ? KeptFolder{}
+              : FolderOfCompanyFileToKeep(g.DiskDriveDefault, LifoInputsPath(g.CurrentInputsFile, nullptr, true));
       if (!folder.inode.empty()) {
         line(String(kCurrentInputsFolderKey) + (folder.made.empty() ? "" : kCurrentInputsFolderMade + folder.made) +
              ":     inode " + folder.inode);
@@ -1073,12 +1078,6 @@ FileResult WriteSetupFile(bool asNewFile) {
                "change again. Every file keeps its previous contents.",
            kSetupTitle);
     };
-    if (!asNewFile) {
-      if (const String both = SetupFileSpellingsIn(folder); !both.empty()) {
-        refuseBoth(both);
-        return result;
-      }
-    }
     if (asNewFile) {
       try {
         AtomicWriteNewFile(path, out);
@@ -1087,23 +1086,42 @@ FileResult WriteSetupFile(bool asNewFile) {
         throw;
       }
     } else {
-      // Always part of a change of the company, the caller's or one of its own, whose commit
-      // looks for a second setup file again: one put beside it after the look above undoes
-      // the write.
-      std::unique_ptr<CompanyTransaction> own;
-      ChangeWritingFile(g.DiskDriveDefault, path, own);
-      if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
-      AtomicWriteFile(path, out);
-      if (own) {
-        try {
-          own->Commit();
-        } catch (const std::exception&) {
-          const bool putBack = own->Rollback();
-          if (const String both = SetupFileSpellingsIn(folder); putBack && !both.empty()) {
-            refuseBoth(both);
-            return result;
+      const HeldFolder& held = lock->Folder();
+      const std::vector<String> names = held.Names();
+      if (const String both = SetupFileSpellingsText(folder, names); !both.empty()) {
+        refuseBoth(both);
+        return result;
+      }
+      if (ProtectInOpenChange(g.DiskDriveDefault, path) != nullptr) {
+        // Part of the caller's change, whose commit looks for a second setup file again: one
+        // put beside it after the look above undoes the whole change.
+        if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
+        AtomicWriteFile(path, out);
+      } else {
+        // A change of this one file: its atomic replace puts all of it in place or nothing, so
+        // it needs no copy and no journal for a kill. What it replaces is kept here for the
+        // one undo it may need: a second setup file put beside it after the look above, seen
+        // once the file is written (as the commit of a change of several files looks), has the
+        // file put back as it was (read as a change's copy is taken: a link to a file of the
+        // folder as that file).
+        const auto standing = std::find_if(names.begin(), names.end(), [](const String& name) {
+          return NamesEqualNoCase(name, kCompanySetupFileName);
+        });
+        std::optional<std::string> before;
+        if (standing != names.end()) {
+          before = held.Look(*standing).regular ? held.Read(*standing, kCompanySetupFileMaxBytes, path)
+                                                : ReadFileBytes(path);
+        }
+        if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
+        AtomicWriteFile(path, out);
+        if (const String both = SetupFileSpellingsText(folder, held.Names()); !both.empty()) {
+          if (before) {
+            AtomicWriteFile(path, *before);
+          } else {
+            held.Remove(BaseName(path), path);
           }
-          throw;
+          refuseBoth(both);
+          return result;
         }
       }
     }

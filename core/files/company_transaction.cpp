@@ -221,14 +221,20 @@ void AtomicWriteCompanyFile(const String& path, const std::string& bytes) {
   AtomicWriteFile(path, bytes);
 }
 
-CompanyTransaction& ChangeWritingFile(const String& folder, const String& path,
-                                      std::unique_ptr<CompanyTransaction>& made) {
+CompanyTransaction* ProtectInOpenChange(const String& folder, const String& path) {
   const String f = folder.empty() ? g.DiskDriveDefault : folder;
   for (auto it = OpenTransactions().rbegin(); it != OpenTransactions().rend(); ++it) {
     if ((*it)->state_ != CompanyTransaction::State::kOpen || !SamePath((*it)->folder_, f)) continue;
     (*it)->Protect(path);
-    return **it;
+    return *it;
   }
+  return nullptr;
+}
+
+CompanyTransaction& ChangeWritingFile(const String& folder, const String& path,
+                                      std::unique_ptr<CompanyTransaction>& made) {
+  if (CompanyTransaction* open = ProtectInOpenChange(folder, path)) return *open;
+  const String f = folder.empty() ? g.DiskDriveDefault : folder;
   made = std::make_unique<CompanyTransaction>(false, f);
   made->Protect(path);
   return *made;

@@ -254,6 +254,7 @@ class CompanyTransaction {
   friend void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes);
   friend CompanyTransaction& ChangeWritingFile(const String& folder, const String& path,
                                                std::unique_ptr<CompanyTransaction>& made);
+  friend CompanyTransaction* ProtectInOpenChange(const String& folder, const String& path);
   // The company folder, held since the lock was taken.
   const HeldFolder& Own() const;
   // Raises unless every folder the change holds is still the one its path names: a folder
@@ -297,6 +298,10 @@ void WriteCompanyFileAsChange(const String& folder, const String& path, const st
 // (undone when it goes uncommitted). Raises as the constructor and Protect do.
 CompanyTransaction& ChangeWritingFile(const String& folder, const String& path,
                                       std::unique_ptr<CompanyTransaction>& made);
+// The change of the company in `folder` (DiskDriveDefault when empty) open in this process,
+// `path` protected in it; nullptr when none is open (nothing is protected then). Raises as
+// Protect does.
+CompanyTransaction* ProtectInOpenChange(const String& folder, const String& path);
 
 // The company's lock held for one write of its files (re-entrant inside the process).
 // While it lives the company folder locked is held open, and every file of the folder the

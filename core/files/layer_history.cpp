@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
 #include "core/helpers/number_helpers.h"
@@ -383,14 +384,27 @@ std::vector<std::vector<bool>> StoredHistoryPeriodsOfEach(const String& folder,
   const std::vector<bool> none(static_cast<size_t>(kMaxPeriods) + 1, false);
   std::vector<std::vector<bool>> held(pools.size(), none);
   // The bytes of a history file of the folder ("" when it does not exist); a damaged one
-  // raises.
-  auto load = [&](const char* name, bool& exists) {
+  // raises. While a batch of the open company is open (a close), its copy of the file is what
+  // the change reads and writes: the look takes those bytes, the file loaded into the batch
+  // once for both.
+  const bool ofBatch = ActiveBatch() != nullptr && folder == CompanyFolderOfFiles();
+  std::vector<std::unique_ptr<OpenHistoryFile>> opened;
+  std::vector<std::unique_ptr<std::string>> read;
+  static const std::string kNoBytes;
+  auto load = [&](const char* name, bool& exists) -> const std::string& {
+    if (ofBatch && BatchEntry(name) != nullptr) {
+      exists = HistoryFileExists(name);
+      if (!exists) return kNoBytes;
+      opened.push_back(std::make_unique<OpenHistoryFile>(name));
+      return (*opened.back())->Content();
+    }
     const String path = ResolveExistingPath(folder + name);
     exists = !path.empty() && FileExists(path);
-    if (!exists) return std::string();
-    std::string bytes = ReadFileBytes(path, kLayerHistoryFileMaxBytes);
-    if (bytes.size() % kLayerHistoryRecordSize != 0) RaiseError(kErrPathFileAccess, "damaged history file " + path);
-    return bytes;
+    if (!exists) return kNoBytes;
+    read.push_back(std::make_unique<std::string>(ReadFileBytes(path, kLayerHistoryFileMaxBytes)));
+    if (read.back()->size() % kLayerHistoryRecordSize != 0)
+      RaiseError(kErrPathFileAccess, "damaged history file " + path);
+    return *read.back();
   };
   auto holds = [](const std::string& bytes, long n) {
     if (n < 1 || static_cast<size_t>(n) * kLayerHistoryRecordSize > bytes.size()) return false;
@@ -407,21 +421,20 @@ std::vector<std::vector<bool>> StoredHistoryPeriodsOfEach(const String& folder,
   };
   try {
     bool exists = false;
-    const std::string single = load(kLayerHistoryFileName, exists);
+    const std::string& single = load(kLayerHistoryFileName, exists);
     struct Layout {
       HistoryFile file;
       const std::string* bytes;
       long first, last;
     };
     std::vector<Layout> layouts;
-    std::string pair, pair1;
     if (exists) {
       layouts.push_back({HistoryFile::kLayerHistory, &single, 1, kMaxPeriods});
     } else {
-      pair = load(kBhistFileName, exists);
+      const std::string& pair = load(kBhistFileName, exists);
       if (!exists) return held;
       bool exists1 = false;
-      pair1 = load(kBhist1FileName, exists1);
+      const std::string& pair1 = load(kBhist1FileName, exists1);
       layouts.push_back({HistoryFile::kBhist, &pair, 1, kBhistBlock});
       layouts.push_back({HistoryFile::kBhist1, &pair1, kBhist1FirstPeriod, kPairLastPeriod});
     }

@@ -127,10 +127,42 @@ bool LifoInputsFileThereAsNamed(const String& stored) {
   }
 }
 
+namespace {
+
+// Whether a file is at `path`, or may be (a folder on its way cannot be listed).
+bool MayBeThere(const String& path) {
+  try {
+    return !path.empty() && FileMayExist(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// InputsFileReadInPlaceOf of the file a read takes (`read`) and the one the name puts where
+// it is (`named`), whether that one is there given (`namedThere`). The same path read and
+// named has no stand-in, and nothing is looked for.
+String StandInOf(const String& read, const String& named, bool namedThere) {
+  if (read.empty() || read == named || namedThere || !MayBeThere(read)) return String();
+  return SamePath(read, named) ? String() : read;
+}
+
+// The path a write takes for `stored` (LifoInputsPath for a write) when a read of it takes
+// `read`: the same path, without its links looked at again, where the name is the company
+// folder's bare name or an absolute path that reads as it is stored (a read takes another
+// path only in place of a missing one, ResolveStoredPath).
+String NamedPathOfRead(const String& stored, const String& read) {
+  const String name = Trim(stored);
+  if (!read.empty() && (IsBareStoredName(name) || (IsAbsoluteStoredPath(name) && read == name))) return read;
+  return LifoInputsPath(stored, nullptr, true);
+}
+
+}  // namespace
+
 String InputsFileReadInPlaceOf(const String& stored) {
   const String read = LifoInputsPath(stored);
-  if (read.empty() || LifoInputsFileThereAsNamed(stored) || !LifoInputsFileExists(stored)) return String();
-  return SamePath(read, LifoInputsPath(stored, nullptr, true)) ? String() : read;
+  if (read.empty()) return String();
+  const String named = NamedPathOfRead(stored, read);
+  return read == named ? String() : StandInOf(read, named, MayBeThere(named));
 }
 
 String StandInNotTakenText(const String& instead) {
@@ -144,15 +176,25 @@ InputsFileOfRead InputsFileForRead(const String& stored) {
   // Read by the rule its save is written by: nothing through a link the save refuses (and
   // then read in the folder that rule opens, ReadCompanyFileInItsFolder).
   if (refusal.empty() && !path.empty()) refusal = OutsideFolderRefusal(g.DiskDriveDefault, path);
-  const String named = refusal.empty() ? LifoInputsPath(stored, nullptr, true) : String();
-  if (refusal.empty() && !named.empty()) refusal = FolderOfCompanyFileNoLongerIt(g.DiskDriveDefault, named);
+  const String named = refusal.empty() ? NamedPathOfRead(stored, path) : String();
+  const bool namedThere = MayBeThere(named);
+  // A file the read takes where the name puts it is read in the folder remembered for it or
+  // not at all (ReadCompanyFileInItsFolder looks, FolderNoLongerItError); a bare name's folder
+  // is the company folder, which the company's own stamp guards. Any other is looked at here.
+  const bool readLooks = namedThere && named == path;
+  if (refusal.empty() && !named.empty() && !readLooks && !IsBareStoredName(Trim(stored)))
+    refusal = FolderOfCompanyFileNoLongerIt(g.DiskDriveDefault, named);
   if (!refusal.empty()) {
     of.refusal = refusal;
     return of;
   }
   of.path = path;
-  const String instead = InputsFileReadInPlaceOf(stored);
-  if (instead.empty()) return of;
+  const String instead = StandInOf(path, named, namedThere);
+  if (instead.empty()) {
+    of.there = path == named ? namedThere : MayBeThere(path);
+    return of;
+  }
+  of.there = true;
   // The folder the name puts the file in is there (or cannot be looked for), or is known as
   // the folder of a file the company keeps outside its own: the file is gone from it, and the
   // company's file of that name holds other inputs.
@@ -1318,13 +1360,7 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
     return result;
   }
   const String& path = of.path;
-  bool exists = false;
-  try {
-    exists = !path.empty() && FileMayExist(path);
-  } catch (const std::exception&) {
-    exists = false;
-  }
-  if (!exists) {
+  if (!of.there) {
     // A save of the file named writes only into the folder it was not found in.
     if (!path.empty()) RememberFolderOfCompanyFile(g.DiskDriveDefault, path);
     for (int i = 0; i < 6; ++i) files_detail::BeepOnce();
@@ -1335,6 +1371,11 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
   std::string bytes;
   try {
     bytes = ReadCompanyFileInItsFolder(g.DiskDriveDefault, path, kLifoInputsFileMaxBytes);
+  } catch (const FolderNoLongerItError& e) {
+    Fail(result, "The LIFO inputs file " + g.CurrentInputsFile + " could not be read: " + e.Reason() +
+                     ". No input was changed.",
+         kInputsTitle);
+    return result;
   } catch (const std::exception& e) {
     Fail(result, "The LIFO inputs file " + path + " could not be read: " + files_detail::ErrorDescription(e) +
                      ". No input was changed.",

@@ -68,6 +68,7 @@ struct InputsFileOfRead {
   String path;     // the file read; "" when refused, or when no file can be formed
   String refusal;  // why nothing is read, after "The LIFO inputs file <name> could not be read: "
   String told;     // the whole text of a read of the company folder's file in place of the one named
+  bool there = false;  // a file is at `path`, or may be (a folder on its way cannot be listed)
 };
 InputsFileOfRead InputsFileForRead(const String& stored);
 // The name CurrentInputsFile (and so the setup file) keeps for an inputs file chosen at

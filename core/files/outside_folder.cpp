@@ -66,20 +66,23 @@ void RememberFolderOfFile(const String& companyFolder, const String& path, const
   if (!key.empty() && !remembered.empty()) g.FoldersOfFilesSeen[key] = remembered;
 }
 
-// Whether the folder held is the one remembered: the same "<device>:<inode>", or, for one the
-// setup file keeps, the same inode; and, when the times both were made are known, the same
-// time (a folder removed and made again may be given the inode of the one removed).
-bool IsFolderRemembered(const String& remembered, const HeldFolder& held) {
+// Whether a folder as RememberedFolderOf gives it (`now`) is the one remembered: the same
+// "<device>:<inode>", or, for one the setup file keeps, the same inode; and, when the times both
+// were made are known, the same time (a folder removed and made again may be given the inode of
+// the one removed).
+bool IsRememberedAs(const String& remembered, const String& now) {
   const auto [rememberedIdentity, rememberedMade] = PartsOfRemembered(remembered);
-  if (!rememberedMade.empty()) {
-    const String made = held.BirthTime();
-    if (!made.empty() && made != rememberedMade) return false;
-  }
-  const String identity = held.Identity();
+  const auto [identity, made] = PartsOfRemembered(now);
+  if (!rememberedMade.empty() && !made.empty() && made != rememberedMade) return false;
   if (rememberedIdentity == identity) return true;
   if (rememberedIdentity.empty() || rememberedIdentity[0] != ':') return false;
   const size_t colon = identity.find(':');
   return colon != String::npos && identity.substr(colon) == rememberedIdentity;
+}
+
+// Whether the folder held is the one remembered (IsRememberedAs).
+bool IsFolderRemembered(const String& remembered, const HeldFolder& held) {
+  return IsRememberedAs(remembered, RememberedFolderOf(held));
 }
 
 // Why the folder of `path` is not the one remembered, naming it, for a write or a read.
@@ -146,14 +149,18 @@ std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String
   // The folder reached is the one a save of the file writes in, whether the file is there or
   // not; one another than the folder remembered for it (by this process or the setup file) is
   // not read.
+  // The company folder itself is guarded by the company's own stamp: nothing is remembered
+  // for it.
   if (company.Identity().empty() || held.Identity() != company.Identity()) {
-    const auto seen = g.FoldersOfFilesSeen.find(FolderKeyOfFile(companyFolder, path));
-    if (seen != g.FoldersOfFilesSeen.end() && !IsFolderRemembered(seen->second, held)) {
-      RaiseError(kErrPathFileAccess,
-                 ErrorText(kErrPathFileAccess) + ": " + path + " is not read: " + FolderNoLongerItText(path, true));
+    const String key = FolderKeyOfFile(companyFolder, path);
+    const String now = RememberedFolderOf(held);
+    const auto seen = g.FoldersOfFilesSeen.find(key);
+    if (seen != g.FoldersOfFilesSeen.end() && !IsRememberedAs(seen->second, now)) {
+      const String reason = FolderNoLongerItText(path, true);
+      throw FolderNoLongerItError(ErrorText(kErrPathFileAccess) + ": " + path + " is not read: " + reason, reason);
     }
+    if (!key.empty() && !now.empty()) g.FoldersOfFilesSeen[key] = now;
   }
-  RememberFolderOfFile(companyFolder, path, held);
   const String name = held.FindNoCase(BaseName(native));
   if (name.empty()) RaiseError(kErrFileNotFound, ErrorText(kErrFileNotFound) + ": " + path);
   // A file of the company folder itself follows a link at its name by the rule every file of

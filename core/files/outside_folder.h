@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
+#include "platform/basic/error.h"
 #include "platform/basic/types.h"
 #include "platform/fs/held_folder.h"
 
@@ -46,6 +48,18 @@ FolderOfFile OpenFolderOfCompanyFile(const String& companyFolder, const HeldFold
 // FolderOfCompanyFileNoLongerIt). The folder read from is remembered for the save
 // (FolderOfFileMoved), the file found there or not.
 std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String& path, std::size_t maxBytes);
+// What ReadCompanyFileInItsFolder raises when the folder now at the name of the file's folder
+// is not the one remembered for it: Reason() holds the words of FolderOfCompanyFileNoLongerIt,
+// so that a reader that leaves that look to the read says it alike.
+class FolderNoLongerItError : public BasicError {
+ public:
+  FolderNoLongerItError(const String& description, String reason)
+      : BasicError(kErrPathFileAccess, description), reason_(std::move(reason)) {}
+  const String& Reason() const { return reason_; }
+
+ private:
+  String reason_;
+};
 // A read that finds no file at `path` (not there, so not read) remembers for the save the
 // folder it would have read it in, opened as ReadCompanyFileInItsFolder opens it, when that
 // folder is there and none is remembered for its name: a save of the file named then writes

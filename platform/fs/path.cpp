@@ -1,6 +1,7 @@
 #include "platform/fs/path.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -915,9 +916,19 @@ void RemoveFile(const String& path) {
     return;
   }
   BeforeFileChange("remove", path);
-  std::error_code ec;
-  stdfs::remove(r.native, ec);
-  if (ec) Raise(ErrorFromErrno(ec.value()), path);
+  // Only a file goes: unlink never removes a folder, so an empty folder another program put at
+  // the name since the look above stays (and is named).
+  if (::unlink(r.native.c_str()) != 0) {
+    const int error = errno;
+    if (error == EISDIR || error == EPERM) {
+      struct stat st {};
+      if (::lstat(r.native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        throw BasicError(kErrPathFileAccess,
+                         ErrorText(kErrPathFileAccess) + ": " + path + " is a folder, not a file, so it is not removed");
+      }
+    }
+    Raise(ErrorFromErrno(error), path);
+  }
 }
 
 void RenameFile(const String& from, const String& to) {

@@ -1,14 +1,15 @@
 // The xlsx writer: the workbook's frame through libxlsxwriter, the sheets written here
 // (exact numbers and column widths), every part compressed once.
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <set>
@@ -21,7 +22,6 @@
 #include <vector>
 
 #include "platform/basic/encoding.h"
-#include "platform/fs/new_file.h"
 #include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
 #include "platform/gridio/column_width.h"
@@ -567,13 +567,33 @@ void SetBookDefaultFont(lxw_workbook* wb, const GridStyle& book_default) {
   format_set_font_size(first, book_default.font_size > 0 ? book_default.font_size : 10.0);
 }
 
-// The library writes its parts to a file: a new file of the temporary folder, made as every
-// new file is (never through a link) but readable by the user alone, removed when this goes.
+// The library writes its parts to a file it opens by name: a file of memory alone (no folder
+// holds it), named to the library through this process's own descriptor, so that nothing of
+// the client's figures outlives the process however it ends. Read back through the same
+// descriptor.
 struct TempFile {
-  NewFile file = NewFile::Beside(std::filesystem::temp_directory_path() / "tw-xlsx", "a temporary workbook");
-  std::string path = file.Path().string();
+  int fd = ::memfd_create("tw-xlsx", MFD_CLOEXEC);
+  std::string path = "/proc/self/fd/" + std::to_string(fd);
   TempFile() {
-    if (::fchmod(file.Descriptor(), 0600) != 0) WriteFailure("no temporary file");
+    if (fd < 0) WriteFailure("no temporary file");
+  }
+  ~TempFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  // What the library wrote.
+  std::string Bytes() const {
+    std::string bytes;
+    char buffer[65536];
+    for (off_t at = 0;;) {
+      const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) WriteFailure("the workbook's parts cannot be read back");
+      if (n == 0) return bytes;
+      bytes.append(buffer, static_cast<size_t>(n));
+      at += n;
+    }
   }
 };
 
@@ -667,12 +687,7 @@ std::string WorkbookToXlsx(const WorkbookGrid& grid) {
   Check(workbook_close(wb), "closing");
 
   try {
-    std::string library;
-    {
-      std::ifstream in(temp.path, std::ios::binary);
-      library.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (!in.good() && !in.eof()) WriteFailure("the workbook's parts cannot be read back");
-    }
+    const std::string library = temp.Bytes();
     if (auto& hook = gridio_detail::LibraryArchiveHookForTest()) hook(library);
     for (const gridio_detail::RawZipEntry& e : gridio_detail::RawZipEntries(library)) {
       if (e.name.rfind(kSheetPartPrefix, 0) == 0 && e.name.size() > kSheetPartPrefix.size() + 4 &&

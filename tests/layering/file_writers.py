@@ -38,6 +38,11 @@ What it counts as writing a file:
     link, linkat, chmod, fchmod, fchmodat, chown, fchown, lchown, fchownat, truncate,
     ftruncate, utime, utimes, utimensat, futimens, mkstemp, mkostemp, mkdtemp, tmpfile,
     mkfifo, mknod, system and popen, and their large-file spellings (fopen64, creat64 ...);
+  - another program run, which may write any file: a QProcess made, QProcess::execute and
+    startDetached, posix_spawn, posix_spawnp and the exec family; and QTemporaryFile's
+    createNativeFile (a copy of a file into a new temporary file);
+  - std::filesystem's operations called without a qualifier where the file takes them in by
+    "using namespace std::filesystem" (or of an alias of it) or a using-declaration;
   - any of those functions bound rather than called (a std::function or a pointer set to
     fopen, &::unlink, an algorithm's argument); the names common as variables (rename,
     remove, link, truncate, system, open) only when qualified ("&::rename", "std::remove");
@@ -78,7 +83,10 @@ POSIX_CALLS = ['creat', 'rename', 'renameat', 'renameat2', 'unlink', 'unlinkat',
                'creat64', 'truncate64', 'ftruncate64', 'tmpfile64', 'mkstemp64', 'mkostemp64', 'mkstemps',
                'mkostemps', 'mkstemps64', 'mkostemps64', 'lchmod', 'lutimes', 'futimes', 'futimesat', 'mkfifoat',
                'mknodat',
-               'workbook_new', 'workbook_new_opt']
+               'workbook_new', 'workbook_new_opt',
+               # another program run, which may write any file
+               'posix_spawn', 'posix_spawnp', 'execv', 'execve', 'execvp', 'execvpe', 'execl', 'execle', 'execlp',
+               'fexecve', 'execveat']
 # Names too common to be told from a variable when they stand bound rather than called: counted
 # bound only when qualified ("::rename", "&std::remove").
 COMMON_NAMES = {'rename', 'remove', 'link', 'truncate', 'system', 'open'}
@@ -94,9 +102,16 @@ FS_CALLS = ['remove', 'remove_all', 'rename', 'copy', 'copy_file', 'copy_symlink
 WRITING_TYPES = ['QPdfWriter', 'QSaveFile', 'QSettings', 'QTemporaryFile', 'QTemporaryDir', 'QLockFile',
                  'QImageWriter', 'QTextDocumentWriter',
                  # a print dialog sets its printer up to print into the file its user names
-                 'QPrintDialog']
+                 'QPrintDialog',
+                 # another program run, which may write any file
+                 'QProcess']
 STREAM_TYPES = r'\b(?:std\s*::\s*)?(w?ofstream|w?fstream|basic_ofstream|basic_fstream)\b'
 QFILE_STATICS = ['remove', 'rename', 'copy', 'link', 'setPermissions', 'resize', 'moveToTrash']
+# Static members that write a file or run another program: QTemporaryFile's copy of a file
+# into a new temporary file, QProcess's runs.
+CLASS_STATICS = {'QTemporaryFile': ['createNativeFile'], 'QProcess': ['execute', 'startDetached']}
+# QDir's static members that give a QDir (a member called on what they give is QDir's).
+DIR_FACTORIES = {'temp', 'home', 'current', 'root'}
 DIR_MEMBERS = ['mkdir', 'mkpath', 'rmdir', 'rmpath', 'removeRecursively']
 # The members of a file (QFile and its kin) and of a QDir that change the disk, counted as the
 # class's own kind ("QFile::remove") when called on an object of that class or bound.
@@ -118,7 +133,11 @@ COUNTED_STREAMS = {'ofstream', 'wofstream', 'fstream', 'wfstream', 'basic_ofstre
 ANY_WRITER = re.compile(
     r'\b(' + '|'.join(POSIX_CALLS + MODE_CALLS + FLAG_CALLS + FS_CALLS + WRITING_TYPES + DIR_MEMBERS +
                       ['setOutputFileName', 'save', 'save_file', 'zip_open', 'remove', 'ofstream', 'fstream',
-                       'QFile', 'QDir', 'filebuf', 'open']) + r')\b')
+                       'QFile', 'QDir', 'filebuf', 'open', 'createNativeFile']) + r')\b')
+# A using-directive or using-declaration of std::filesystem (or of an alias of it): its
+# operations are then called without a qualifier.
+FS_USING = re.compile(r'\busing\s+namespace\s+(?:::)?\s*([\w:\s]+?)\s*;')
+FS_USING_NAME = re.compile(r'\busing\s+(?:::)?\s*std\s*::\s*filesystem\s*::\s*(\w+)\s*;')
 
 
 def blank_includes(text):
@@ -180,17 +199,26 @@ def receiver_class(text, before_dot, at):
     m = re.search(r'([A-Za-z_]\w*)\s*$', before_dot)
     if m:
         return declared_type_name(text, m.group(1), at)
-    if before_dot.rstrip().endswith(')'):
-        close = len(before_dot.rstrip()) - 1
+    stripped = before_dot.rstrip()
+    if stripped.endswith((')', '}')):
+        closing = stripped[-1]
+        opening = '(' if closing == ')' else '{'
+        close = len(stripped) - 1
         depth = 0
         for k in range(close, -1, -1):
-            if before_dot[k] == ')':
+            if before_dot[k] == closing:
                 depth += 1
-            elif before_dot[k] == '(':
+            elif before_dot[k] == opening:
                 depth -= 1
                 if depth == 0:
-                    made = re.search(r'(?<![\w.>])(?:[A-Za-z_]\w*\s*::\s*)*([A-Za-z_]\w*)\s*$', before_dot[:k])
-                    return made.group(1) if made else None
+                    made = re.search(r'(?<![\w.>])((?:[A-Za-z_]\w*\s*::\s*)*)([A-Za-z_]\w*)\s*$', before_dot[:k])
+                    if not made:
+                        return None
+                    # QDir::temp() and its kin give a QDir.
+                    qualifiers = re.findall(r'([A-Za-z_]\w*)\s*::', made.group(1))
+                    if qualifiers and qualifiers[-1] == 'QDir' and made.group(2) in DIR_FACTORIES:
+                        return 'QDir'
+                    return made.group(2)
     return None
 
 
@@ -307,6 +335,37 @@ def find_calls(text, src, fs_aliases=()):
         if name == 'last_write_time' and len(split_arguments(arg)) < 2:
             continue  # asked, not set
         calls.append((m.start(), 'filesystem::' + name, shown(arg)))
+    # std::filesystem's operations called without a qualifier, where the file takes them in by
+    # a using-directive ("using namespace std::filesystem;", or of an alias of it) or a
+    # using-declaration; remove and rename are counted as the C library's above.
+    directives = [re.sub(r'\s+', '', d).lstrip(':') for d in FS_USING.findall(text)]
+    taken = set(FS_USING_NAME.findall(text))
+    if any(d in ('std::filesystem', 'filesystem') or d in fs_names for d in directives):
+        taken |= set(FS_CALLS)
+    taken -= set(free)
+    if taken:
+        for m in re.finditer(r'(?<![\w.>:])(' + '|'.join(sorted(taken)) + r')\s*\(', text):
+            name = m.group(1)
+            if name in own:
+                continue
+            before = text[max(0, m.start() - 200):m.start()].rstrip()
+            prev = re.search(r'([A-Za-z_]\w*)\s*$', before)
+            if prev and prev.group(1) not in ('return', 'else', 'case', 'throw', 'do', 'and', 'or', 'not'):
+                continue  # a declaration or definition
+            arg, _ = args_at(m.end() - 1)
+            if name == 'last_write_time' and len(split_arguments(arg)) < 2:
+                continue  # asked, not set
+            calls.append((m.start(), 'filesystem::' + name, shown(arg)))
+    # Static members that write a file or run another program (QTemporaryFile::createNativeFile,
+    # QProcess::execute, QProcess::startDetached).
+    for cls, names in CLASS_STATICS.items():
+        for m in re.finditer(r'(?<![\w.>])' + cls + r'\s*::\s*(' + '|'.join(names) + r')\b', text):
+            rest = text[m.end():].lstrip()
+            if rest.startswith('('):
+                arg, _ = args_at(m.end() + text[m.end():].index('('))
+                calls.append((m.start(), cls + '::' + m.group(1), shown(arg)))
+            elif re.search(r'&\s*$', text[max(0, m.start() - 20):m.start()]):
+                calls.append((m.start(), cls + '::' + m.group(1), 'bound'))
     # A printer writing a file by its name.
     for m in re.finditer(r'(\.|->)\s*(setOutputFileName)\s*\(', text):
         arg, _ = args_at(m.end() - 1)
@@ -559,6 +618,30 @@ SELF_TEST_SPELLINGS = (
     '}\n'
     'int Drop(const char* p) { return ::unlink(p); }\n'
     '}  // namespace tw\n')
+SELF_TEST_RUNS = (
+    'namespace tw {\n'
+    'void Runs(const QString& path, char** argv) {\n'
+    '  QProcess process;\n'
+    '  QProcess::execute(path, {});\n'
+    '  auto* other = new QProcess(this);\n'
+    '  ::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ);\n'
+    '  execvp("rm", argv);\n'
+    '  QTemporaryFile::createNativeFile(path);\n'
+    '  QDir(path).remove(QStringLiteral("a"));\n'
+    '  QDir{path}.remove(QStringLiteral("b"));\n'
+    '  QDir::temp().remove(path);\n'
+    '  QDir::tempPath();\n'
+    '}\n'
+    '}  // namespace tw\n')
+SELF_TEST_USING = (
+    'using namespace std::filesystem;\n'
+    'namespace tw {\n'
+    'void Copied(const path& p) {\n'
+    '  copy_file(p, p);\n'
+    '  (void)last_write_time(p);\n'
+    '  bool create_directories(int);\n'
+    '}\n'
+    '}  // namespace tw\n')
 SELF_TEST_ALLOWED = (
     '# comment\n'
     'ui/print.cpp | Pages | QPdfWriter | a PDF in memory | the bytes go to the writer\n'
@@ -575,8 +658,10 @@ def self_test():
     object or a temporary), a QSaveFile or QPdfWriter made by make_unique or make_shared, an open
     whose mode is a variable or a number with a writing bit, fopen64 for writing, a file
     buffer opened for output, a QTextDocumentWriter, fopen bound to a std::function, QDir's
-    remove bound, a writer returned ("return ::unlink(p)"), and an unlisted call in the writer's
-    own folder; a listed QPdfWriter and a listed call of the writer pass; a read (fopen "rb",
+    remove bound, a writer returned ("return ::unlink(p)"), a QProcess made or run by its static
+    members, posix_spawn and exec, QTemporaryFile::createNativeFile, a QDir's remove on a
+    temporary (made with parentheses or braces, or given by QDir::temp()), copy_file called
+    under "using namespace std::filesystem", and an unlisted call in the writer's own folder; a listed QPdfWriter and a listed call of the writer pass; a read (fopen "rb",
     fopen64 "r", open O_RDONLY, an open with ReadOnly or the number 0x1, a file buffer or an
     input stream opened to read), a QBuffer, a painter's save(), a list's remove, a dialog's
     open(), std::remove of a range, a local callable, a variable named like a writer, a time
@@ -586,7 +671,7 @@ def self_test():
     faults = []
     with tempfile.TemporaryDirectory(prefix='tw_file_writers_') as root:
         files = {'ui/print.cpp': SELF_TEST_PRINT, 'ui/other.cpp': SELF_TEST_OTHER,
-                 'ui/spell.cpp': SELF_TEST_SPELLINGS,
+                 'ui/spell.cpp': SELF_TEST_SPELLINGS, 'ui/run.cpp': SELF_TEST_RUNS, 'ui/using.cpp': SELF_TEST_USING,
                  'platform/fs/w.cpp': 'void Put() { ::rename("a", "b"); }\nvoid Other() { ::unlink("c"); }\n',
                  'tests/t.cpp': 'void T() { std::ofstream("x"); }\n', 'allowed.txt': SELF_TEST_ALLOWED}
         found, problems, calls = check_tree(root, files, check)
@@ -618,6 +703,16 @@ def self_test():
             ('ui/spell.cpp', 25, 'Spellings', 'fopen'),
             ('ui/spell.cpp', 26, 'Spellings', 'QDir::remove'),
             ('ui/spell.cpp', 32, 'Drop', 'unlink'),
+            ('ui/run.cpp', 3, 'Runs', 'QProcess'),
+            ('ui/run.cpp', 4, 'Runs', 'QProcess::execute'),
+            ('ui/run.cpp', 5, 'Runs', 'QProcess'),
+            ('ui/run.cpp', 6, 'Runs', 'posix_spawn'),
+            ('ui/run.cpp', 7, 'Runs', 'execvp'),
+            ('ui/run.cpp', 8, 'Runs', 'QTemporaryFile::createNativeFile'),
+            ('ui/run.cpp', 9, 'Runs', 'QDir::remove'),
+            ('ui/run.cpp', 10, 'Runs', 'QDir::remove'),
+            ('ui/run.cpp', 11, 'Runs', 'QDir::remove'),
+            ('ui/using.cpp', 4, 'Copied', 'filesystem::copy_file'),
             ('platform/fs/w.cpp', 1, 'Put', 'rename'),
             ('platform/fs/w.cpp', 2, 'Other', 'unlink')])
         if calls != expected:
@@ -648,6 +743,17 @@ def self_test():
             ('ui/spell.cpp:25: fopen(bound) in Spellings', 'fopen bound to a std::function'),
             ('ui/spell.cpp:26: QDir::remove(bound) in Spellings', "QDir's remove bound"),
             ('ui/spell.cpp:32: unlink(p) in Drop', 'a writer returned'),
+            ('ui/run.cpp:3: QProcess in Runs', 'a QProcess made'),
+            ('ui/run.cpp:4: QProcess::execute(path, {}) in Runs', 'a program run by QProcess::execute'),
+            ('ui/run.cpp:5: QProcess in Runs', 'a QProcess made by new'),
+            ('ui/run.cpp:6: posix_spawn(&pid, " ", nullptr, nullptr, argv, environ) in Runs', 'posix_spawn'),
+            ('ui/run.cpp:7: execvp(" ", argv) in Runs', 'an exec'),
+            ('ui/run.cpp:8: QTemporaryFile::createNativeFile(path) in Runs', 'QTemporaryFile::createNativeFile'),
+            ('ui/run.cpp:9: QDir::remove(QStringLiteral(" ")) in Runs', "a temporary QDir's remove"),
+            ('ui/run.cpp:10: QDir::remove(QStringLiteral(" ")) in Runs', "a QDir made with braces, its remove"),
+            ('ui/run.cpp:11: QDir::remove(path) in Runs', "the remove of the QDir QDir::temp() gives"),
+            ('ui/using.cpp:4: filesystem::copy_file(p, p) in Copied', 'copy_file under using namespace '
+             'std::filesystem'),
             ('platform/fs/w.cpp:2: unlink(" ") in Other: a call of the writer itself that the allow list does not '
              'name', "an unlisted call in the writer's folder"),
             ('| Tidy | fchmod: the allow list names 3 calls of fchmod, 2 found', 'a count above the calls found'),

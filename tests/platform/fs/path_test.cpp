@@ -406,6 +406,26 @@ TEST_F(PathTest, FileOperationsRaiseTheRuntimeNumbers) {
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"A.DAT", "bls"}));
 }
 
+// A remove takes only a file: an empty folder another program put at the name after the
+// look for the file (just before the remove) stays, and the remove names it as a folder.
+TEST_F(PathTest, ARemoveLeavesAnEmptyFolderPutAtTheNameMeanwhile) {
+  dir.Write("gone.dat", "x");
+  SetFileChangeHook([&](const char* what, const String& path) {
+    if (String(what) != "remove") return;
+    std::filesystem::remove(std::string(path));
+    std::filesystem::create_directory(std::string(path));
+  });
+  try {
+    RemoveFile(dir / "gone.dat");
+    ADD_FAILURE() << "the folder was removed";
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.Number(), 75);
+    EXPECT_NE(std::string(e.what()).find("is a folder, not a file, so it is not removed"), std::string::npos) << e.what();
+  }
+  SetFileChangeHook(nullptr);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "gone.dat"));
+}
+
 TEST_F(PathTest, CopyIsCompleteAndLeavesTheTargetOnFailure) {
   dir.Write("bhist.dat", std::string("\x00\x01\xFF", 3));
   CopyFileAtomic(dir / "BHIST.DAT", dir / "bhistb4rebase.bak");

@@ -1,7 +1,10 @@
 #include "platform/gridio/workbook_io.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 #include <zip.h>
 #include <zlib.h>
@@ -143,6 +146,30 @@ TEST(WorkbookIo, EarlierWriterAndThisOneGiveTheSameBook) {
   ReadWorkbook(earlier, TW_FIXTURES_DIR "/gridio/sample_book_pixel_widths_writer.xlsx", type);
   ExpectSameBook(earlier, now);
   EXPECT_EQ(earlier.Sheet(), now.Sheet());
+}
+
+// The parts the library writes of a workbook being saved (the client's figures) lie in no
+// file of the temporary folder: a save killed while they are held leaves nothing there.
+TEST(WorkbookIo, ASaveKilledWhileTheLibrarysPartsAreHeldLeavesNothingInTheTemporaryFolder) {
+  TempDir dir;
+  const std::string temporary = dir / "tmp";
+  std::filesystem::create_directory(temporary);
+  WorkbookGrid book;
+  testing::FillSampleBook(book);
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    gridio_detail::LibraryArchiveHookForTest() = [](const std::string&) { ::raise(SIGKILL); };
+    (void)WorkbookToXlsx(book);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_TRUE(std::filesystem::is_empty(temporary));
+  for (const auto& left : std::filesystem::directory_iterator(temporary)) ADD_FAILURE() << left.path();
 }
 
 // Our sheets are deflated once each; the parts libxlsxwriter wrote are copied with their
