@@ -1291,7 +1291,31 @@ IpicInfoDifference IpicInfoDifferenceFromFile() {
     return std::any_of(in.begin(), in.end(), [&line](const String& l) { return UCase(l) == UCase(line); });
   };
   const std::vector<String> inFile = lines(held);
-  const std::vector<String> inMemory = lines(out);
+  const std::vector<String> written = lines(out);
+  // A pool numbers section the file does not have reads as no pool number for any category:
+  // the section written with every pool number 0 holds nothing the file lacks (such a file,
+  // a shipped or older one, is not rewritten only to add the section).
+  const auto poolRow = [](const String& line, bool& zero) {
+    const std::size_t blank = line.find(' ');
+    if (blank == String::npos || blank == 0 || line.find_first_not_of("0123456789") != blank) return false;
+    const String pool = line.substr(blank + 1);
+    if (pool.empty() || pool.find_first_not_of("0123456789") != String::npos) return false;
+    zero = zero && pool.find_first_not_of('0') == String::npos;
+    return true;
+  };
+  std::vector<String> inMemory;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (UCase(written[i]).rfind("POOL NUMBERS FOR ", 0) == 0 && !holds(inFile, written[i])) {
+      std::size_t end = i + 1;
+      bool zero = true;
+      while (end < written.size() && poolRow(written[end], zero)) ++end;
+      if (zero) {
+        i = end - 1;
+        continue;
+      }
+    }
+    inMemory.push_back(written[i]);
+  }
   for (const String& line : inMemory)
     if (!holds(inFile, line)) difference.notInFile.push_back(line);
   difference.differs = !difference.notInFile.empty() ||

@@ -570,7 +570,8 @@ TEST_F(IpicSettingsScreenTest, TemporaryUseThenReturnToTheMainMenu) {
 // "Exit and Don't Save Settings" saves nothing and writes nothing, on the sample company
 // LakesideStores as shipped (its settings file has no title line of this folder and no pool
 // number sections, which a write would add) with the sample BLS files where the program looks,
-// whichever way the screen was opened: the company's folder stays byte for byte.
+// whichever way the screen was opened, nor does the IPIC menu's return after it: the
+// company's folder stays byte for byte.
 TEST_F(IpicSettingsScreenTest, ExitAndDontSaveWritesNothingOnTheSampleCompany) {
   namespace fs = std::filesystem;
   const fs::path sample = fs::path(TW_SOURCE_DIR) / "sample-data";
@@ -618,6 +619,12 @@ TEST_F(IpicSettingsScreenTest, ExitAndDontSaveWritesNothingOnTheSampleCompany) {
     EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
     EXPECT_EQ(test_support::FolderSnapshot(Company().c_str()), before);
     EXPECT_EQ(g.IndexMonth(), "JANUARY");
+    // Nor does the IPIC menu's return after it: the settings in memory are the file's.
+    if (menu != nullptr && Forms::IsLoaded<frmIpicMenu>()) {
+      menu->Command6->click();
+      EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
+      EXPECT_EQ(test_support::FolderSnapshot(Company().c_str()), before);
+    }
     Forms::UnloadAll();
   }
 }
