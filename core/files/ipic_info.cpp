@@ -15,6 +15,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
+#include "platform/basic/encoding.h"
 #include "platform/basic/error.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
@@ -123,6 +124,7 @@ struct RefusedIpicLines {
 struct AsRead {
   String folder;  // DiskDriveDefault of the read; empty when nothing was read
   bool factorLine = false;
+  long factorLineNumber = 0;  // the line of the file the factor in force was read from
   String factorText, factorInForce;
   String file;  // the file read
   bool cpiTables = false;  // the file held the CPI pool numbers tables
@@ -226,6 +228,7 @@ void FailOnce(FileResult& result, const String& message, const String& title) {
 struct ReadState {
   bool blsLinePresent = false;
   bool factorLine = false;
+  long factorLineNumber = 0;
   String factorText;
   bool harmonicRead = false;
   bool tableOn[3] = {false, false, false};
@@ -525,6 +528,7 @@ void ApplyLine(const String& line, ReadState& st, FileResult& result,
   if (Has(upper, "FACT") && Has(upper, "INFL") && colon) {
     g.InflationFactorPercent() = value.empty() ? String("100%") : value;
     st.factorLine = true;
+    st.factorLineNumber = lineNumber;
     st.factorText = value;
     // A factor the regulations do not use is refused: the user is told where it stands, and
     // the text stays as the file has it (a later write keeps it), for the settings screen to
@@ -705,7 +709,9 @@ namespace {
 
 // The inflation factor as written: its percentage or the factor itself in digits, with a
 // decimal point where wanted and "%" after it (blanks between allowed): "100", "100 %", "80%",
-// "1.5", "0.8". `factor` is 0 and `shape` false for any other text ("1e2", "0,8", "5x", "").
+// "1.5", "0.8"; one of the settings screen's two entries as it lists them ("100%-New Regs.",
+// "80%-Old Regs."); or nothing, the 100% a company without a factor of its own applies.
+// `factor` is 0 and `shape` false for any other text ("1e2", "0,8", "5x").
 struct InflationFactorReading {
   bool shape = false;
   Single factor = 0;
@@ -714,7 +720,10 @@ struct InflationFactorReading {
 InflationFactorReading ReadInflationFactor(const String& percent) {
   InflationFactorReading reading;
   String number = Trim(percent);
-  const bool withPercent = !number.empty() && number.back() == '%';
+  const String upper = UCase(number);
+  if (number.empty() || upper == UCase(kInflationFactorFullEntry)) return {true, 1};
+  if (upper == UCase(kInflationFactorOldRegsEntry)) return {true, 0.8f};
+  const bool withPercent = number.back() == '%';
   if (withPercent) number = Trim(number.substr(0, number.size() - 1));
   if (!HasDigit(number) || number.find_first_not_of("0123456789.") != String::npos ||
       std::count(number.begin(), number.end(), '.') > 1)
@@ -746,14 +755,29 @@ bool InflationFactorIsFull(const String& percent) { return InflationFactorOfPerc
 
 String InflationFactorProblem(const String& percent) {
   const InflationFactorReading reading = ReadInflationFactor(percent);
+  // Quoted as typed: a character the program cannot keep by its Unicode number.
+  const String quoted = QuotedFileText(Trim(percent));
+  const String unkept = quoted.find("<U+") == String::npos
+                            ? String()
+                            : " (a character written <U+...> is one the program cannot keep: it keeps text in the "
+                              "Western European character set, Windows-1252)";
   if (!reading.shape)
-    return "inflation factor \"" + Trim(percent) +
-           "\" is not a factor the program reads: a factor is written in digits, with a decimal point where wanted "
+    return "inflation factor \"" + quoted + "\"" + unkept +
+           " is not a factor the program reads: a factor is written in digits, with a decimal point where wanted "
            "and \"%\" after it (100, 100 %, 80%, 1.5, 0.8), and nothing else";
   if (InflationFactorAllowed(reading.factor)) return String();
-  return "inflation factor \"" + Trim(percent) +
+  return "inflation factor \"" + quoted +
          "\" is not one the regulations use: a factor is above 0% and at most 100% (100% under the new "
          "regulations, 80% under the old ones)";
+}
+
+String InflationFactorRefusal() {
+  const String problem = InflationFactorProblem(g.InflationFactorPercent());
+  if (problem.empty()) return String();
+  const AsRead& read = LastRead();
+  if (ReadOfThisCompany() && read.factorLine && read.factorInForce == g.InflationFactorPercent())
+    return "The IPIC settings file " + read.file + ", line " + Num(read.factorLineNumber) + ": the " + problem + ".";
+  return "The " + problem + ".";
 }
 
 TenPercentTestTotalReading ReadTenPercentTestTotal(const String& text) {
@@ -904,6 +928,7 @@ FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName
     read = AsRead{};
     read.folder = g.DiskDriveDefault;
     read.factorLine = st.factorLine;
+    read.factorLineNumber = st.factorLineNumber;
     read.factorText = st.factorText;
     read.factorInForce = g.InflationFactorPercent();
     read.file = fileName;
@@ -1266,7 +1291,31 @@ IpicInfoDifference IpicInfoDifferenceFromFile() {
     return std::any_of(in.begin(), in.end(), [&line](const String& l) { return UCase(l) == UCase(line); });
   };
   const std::vector<String> inFile = lines(held);
-  const std::vector<String> inMemory = lines(out);
+  const std::vector<String> written = lines(out);
+  // A pool numbers section the file does not have reads as no pool number for any category:
+  // the section written with every pool number 0 holds nothing the file lacks (such a file,
+  // a shipped or older one, is not rewritten only to add the section).
+  const auto poolRow = [](const String& line, bool& zero) {
+    const std::size_t blank = line.find(' ');
+    if (blank == String::npos || blank == 0 || line.find_first_not_of("0123456789") != blank) return false;
+    const String pool = line.substr(blank + 1);
+    if (pool.empty() || pool.find_first_not_of("0123456789") != String::npos) return false;
+    zero = zero && pool.find_first_not_of('0') == String::npos;
+    return true;
+  };
+  std::vector<String> inMemory;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (UCase(written[i]).rfind("POOL NUMBERS FOR ", 0) == 0 && !holds(inFile, written[i])) {
+      std::size_t end = i + 1;
+      bool zero = true;
+      while (end < written.size() && poolRow(written[end], zero)) ++end;
+      if (zero) {
+        i = end - 1;
+        continue;
+      }
+    }
+    inMemory.push_back(written[i]);
+  }
   for (const String& line : inMemory)
     if (!holds(inFile, line)) difference.notInFile.push_back(line);
   difference.differs = !difference.notInFile.empty() ||

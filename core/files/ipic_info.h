@@ -28,12 +28,18 @@ inline constexpr const char* kIpicInfoFileName = "ipicinfw.dat";
 inline constexpr const char* kOldIpicInfoFileName = "ipicinfo.dat";
 inline constexpr int kMaxIpicInfoLines = 200;
 
+// The two entries of the settings screen's inflation factor list, which stand for 100% and
+// 80% wherever a factor is read (the screen's box and the settings file's line alike).
+inline constexpr const char* kInflationFactorFullEntry = "100%-New Regs.";
+inline constexpr const char* kInflationFactorOldRegsEntry = "80%-Old Regs.";
+
 // The inflation factor a percentage of the settings stands for (InflationFactorPercent): a
 // number in digits, with a decimal point where wanted and "%" after it (blanks before the "%"
 // allowed), as a percentage when it ends in "%" or is above 1 ("80%" is 0.8, "100" and
 // "100 %" are 1, "1%" is 0.01, "0.5%" is 0.005) and as the factor itself otherwise ("0.8" is
-// 0.8, "1" is 1); 0 for any other text ("1e2", "0,8", "2,5", "5x", ""), which
-// InflationFactorProblem refuses. So the percentage text a factor is written as
+// 0.8, "1" is 1); the list's two entries as 1 and 0.8, in any case; an empty text (or one of
+// blanks) as 1, the 100% of a company that has chosen no factor; 0 for any other text
+// ("1e2", "0,8", "2,5", "5x", "８0"), which InflationFactorProblem refuses. So the percentage text a factor is written as
 // (InflationFactorPercentText) reads back as it. The one rule of the factor: the settings
 // file's reader, the settings screen and the IPIC run read it by this alone.
 Single InflationFactorOfPercent(const String& percent);
@@ -45,6 +51,10 @@ bool InflationFactorAllowed(Double factor);
 // the program reads: ..." or "inflation factor "20000" is not one the regulations use: ..."
 // (callers put the sentence around it).
 String InflationFactorProblem(const String& percent);
+// Why the IPIC run cannot apply the factor in force, as a sentence ("" when it can): the
+// settings file and the line it was read from when it is the one the file gave ("The IPIC
+// settings file ...\ipicinfw.dat, line 10: the inflation factor ... ."), else the factor alone.
+String InflationFactorRefusal();
 // The one text of a factor as a percentage, with the decimals it has ("80%", "80.5%",
 // "1.5%"): what the settings screen stores and shows, and what the run's reports print.
 String InflationFactorPercentText(Single factor);

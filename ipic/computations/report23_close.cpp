@@ -256,7 +256,8 @@ void ShortenedCodesNote(Build& b) {
   std::vector<String> entries;
   for (const IpicShortenedCode& s : g.ShortenedSheetCodes) {
     String name;
-    for (long r = 1; r <= g.CategoryCode.UBound(); ++r)
+    // The run's category rows start where its list sizes them (a PPI run at row 1001).
+    for (long r = g.CategoryCode.LBound(); r <= g.CategoryCode.UBound(); ++r)
       if (Trim(g.CategoryCode(r)) == s.code) {
         name = Trim(g.CategoryName(r));
         break;

@@ -23,6 +23,7 @@
 #include "ipic/indexfiles/logic/data_sheet_cells.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/error.h"
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
@@ -611,7 +612,12 @@ void PrepareLifoInputs() {
       }
     }
   }
-  if (run.currentInputsExist) (void)ReadLifoInputsFile();
+  if (run.currentInputsExist) {
+    // The period's inputs the hand-over is made over: a file its reader refuses (it has said
+    // why, naming the file) stops the run here, before anything of it is built or saved.
+    const FileResult read = ReadLifoInputsFile();
+    if (!read.ok) RaiseError(75, read.message);
+  }
   run.unitCostComplement.assign(static_cast<std::size_t>(std::max<Integer>(g.PoolCount, 100) + 1), false);
   if (g.RetailOrCost == 1 && history) {
     for (Integer p = 1; p <= g.PoolCount; ++p) {

@@ -169,9 +169,9 @@ bool PrepareRun(IpicRunContext& run) {
     return EndRun(run, IpicRunAbandoned, {true, false, true});
   }
   // A factor the regulations do not use is never applied (the settings screen and the
-  // settings file's reader refuse it too).
-  if (const String problem = InflationFactorProblem(g.InflationFactorPercent()); !problem.empty()) {
-    Host().Message("The " + problem + "." + kRunBreak + kRunBreak + "The calculation was not run; nothing was saved." +
+  // settings file's reader refuse it too); the box names the file and line it was read from.
+  if (const String refusal = InflationFactorRefusal(); !refusal.empty()) {
+    Host().Message(refusal + kRunBreak + kRunBreak + "The calculation was not run; nothing was saved." +
                        kRunBreak + kRunBreak +
                        "Correct it in the IPIC Methods Setup Screen(accessed from IPIC Menu)." + kRunBreak + kRunBreak +
                        "Click OK to return to IPIC Menu.",

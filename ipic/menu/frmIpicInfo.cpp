@@ -14,6 +14,7 @@
 #include "platform/ui/look_only_notice.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
+#include "platform/basic/encoding.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/show_help.h"
 #include "shell/logic/leave_company.h"
@@ -319,7 +320,11 @@ IpicSettingsForm frmIpicInfo::ReadForm() const {
   f.text2Shown = !Text2->isHidden();
   f.text2 = FromQString(Text2->text());
   for (int i = 0; i < Combo5->count(); ++i) f.combo5Items.push_back(FromQString(Combo5->itemText(i)));
-  f.combo5 = ComboText(Combo5);
+  // A factor typed with characters the program cannot keep (a full-width digit) is taken as
+  // the user typed it, each such character by its Unicode number, never as a "?": the
+  // factor's rule refuses it, quoting it so, and nothing is saved.
+  const QString factor = Combo5->currentText();
+  f.combo5 = FitsProgramText(factor) ? FromQString(factor) : String(QuotedInCp1252(factor.toStdString()));
   f.combo8Shown = !Combo8->isHidden();
   f.combo8 = ComboText(Combo8);
   f.check3 = Check3->isChecked();

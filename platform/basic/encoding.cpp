@@ -1,6 +1,7 @@
 #include "platform/basic/encoding.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace tw {
 
@@ -36,6 +37,29 @@ int ToCp1252(std::uint32_t cp) {
   return '?';
 }
 
+// The character of valid UTF-8 starting at utf8[i] (`cp`) and its length in bytes; 0 for
+// an invalid or cut-off sequence.
+size_t NextCodePoint(std::string_view utf8, size_t i, std::uint32_t& cp) {
+  const auto b = static_cast<unsigned char>(utf8[i]);
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  }
+  size_t len = 0;
+  std::uint32_t min = 0;
+  if ((b & 0xE0) == 0xC0) { len = 2; cp = b & 0x1F; min = 0x80; }
+  else if ((b & 0xF0) == 0xE0) { len = 3; cp = b & 0x0F; min = 0x800; }
+  else if ((b & 0xF8) == 0xF0) { len = 4; cp = b & 0x07; min = 0x10000; }
+  if (len == 0 || i + len > utf8.size()) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    const auto c = static_cast<unsigned char>(utf8[i + k]);
+    if ((c & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view cp1252) {
@@ -60,25 +84,9 @@ std::string Utf8ToCp1252(std::string_view utf8) {
   size_t i = 0;
   const size_t n = utf8.size();
   while (i < n) {
-    auto b = static_cast<unsigned char>(utf8[i]);
-    if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
-      ++i;
-      continue;
-    }
-    int len = 0;
-    std::uint32_t cp = 0, min = 0;
-    if ((b & 0xE0) == 0xC0) { len = 2; cp = b & 0x1F; min = 0x80; }
-    else if ((b & 0xF0) == 0xE0) { len = 3; cp = b & 0x0F; min = 0x800; }
-    else if ((b & 0xF8) == 0xF0) { len = 4; cp = b & 0x07; min = 0x10000; }
-    bool ok = len > 0 && i + static_cast<size_t>(len) <= n;
-    for (int k = 1; ok && k < len; ++k) {
-      auto c = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-      if ((c & 0xC0) != 0x80) { ok = false; break; }
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-    if (!ok) {
+    std::uint32_t cp = 0;
+    const size_t len = NextCodePoint(utf8, i, cp);
+    if (len == 0) {
       // Skip the lead byte and any continuation bytes that follow it.
       out.push_back('?');
       ++i;
@@ -86,11 +94,47 @@ std::string Utf8ToCp1252(std::string_view utf8) {
       continue;
     }
     out.push_back(static_cast<char>(ToCp1252(cp)));
-    i += static_cast<size_t>(len);
+    i += len;
   }
   return out;
 }
 
 bool Cp1252CanHold(std::string_view utf8) { return Cp1252ToUtf8(Utf8ToCp1252(utf8)) == utf8; }
+
+std::string QuotedInCp1252(std::string_view utf8) {
+  std::string out;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    std::uint32_t cp = 0;
+    const size_t len = NextCodePoint(utf8, i, cp);
+    if (len == 0) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    const int held = ToCp1252(cp);
+    if (held != '?' || cp == '?') {
+      out.push_back(static_cast<char>(held));
+    } else {
+      char code[16];
+      std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(cp));
+      out += code;
+    }
+    i += len;
+  }
+  return out;
+}
+
+std::string QuotedFileText(std::string_view cp1252) {
+  bool beyondAscii = false;
+  for (size_t i = 0; i < cp1252.size();) {
+    std::uint32_t cp = 0;
+    const size_t len = NextCodePoint(cp1252, i, cp);
+    if (len == 0) return std::string(cp1252);
+    beyondAscii = beyondAscii || len > 1;
+    i += len;
+  }
+  return beyondAscii ? QuotedInCp1252(cp1252) : std::string(cp1252);
+}
 
 }  // namespace tw

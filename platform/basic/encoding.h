@@ -21,4 +21,14 @@ std::string Utf8ToCp1252(std::string_view utf8);
 // where it would be kept, never stored with its "?".
 bool Cp1252CanHold(std::string_view utf8);
 
+// `utf8` as a message in program text quotes it: each character CP1252 holds as its byte,
+// any other as its Unicode number in angle brackets ("８0", a full-width 8, is "<U+FF18>0"),
+// so that no character is quoted as "?" or as another one.
+std::string QuotedInCp1252(std::string_view utf8);
+
+// A text read from a file kept in CP1252 as a message quotes it: one whose bytes are UTF-8
+// holding a character beyond ASCII (typed into the file by an editor that saves UTF-8) by
+// its characters (QuotedInCp1252), any other as it stands.
+std::string QuotedFileText(std::string_view cp1252);
+
 }  // namespace tw

@@ -283,10 +283,9 @@ DataInputLoadEnd LoadChosenWorkbook(DataInputScreen& screen) {
       source = Source::Dialog;  // an unreadable workbook: the dialog again
     }
     FinishLoad(screen, folder);
-    // The company's settings file remembers the workbook at once, so that "Load Last" finds
-    // it again whatever becomes of the run (a failed write has been told; the load stands).
-    // A file that remembers it already is left as it is.
-    if (g.Use23ForProj == 0) (void)WriteIpicInfoWhenChanged();
+    // A load writes no file of the company: the workbook read is remembered in the settings
+    // in memory (LastIpicDataFile), which the next write of the settings file keeps (a save
+    // of the settings screens, the run's save, the IPIC menu's return).
     return DataInputLoadEnd::Loaded;
   } catch (const BasicError& e) {
     g.CloseDataScreenOnActivate = 1;

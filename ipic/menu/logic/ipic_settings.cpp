@@ -282,10 +282,9 @@ String IpicSettingsRefusedLinesNote() {
 // ---- The exits ----------------------------------------------------------------------------
 
 String InflationFactorOfBox(const String& text) {
-  const String upper = UCase(Trim(text));
-  if (upper == UCase(kInflation100)) return "100%";
-  if (upper == UCase(kInflation80)) return "80%";
-  return text;
+  // The factor's one reading, the settings file's too (its list entries among what it takes).
+  const Single factor = InflationFactorOfPercent(text);
+  return InflationFactorAllowed(factor) ? InflationFactorPercentText(factor) : text;
 }
 
 String InflationFactorToSave(const String& typed) {

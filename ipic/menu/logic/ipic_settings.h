@@ -6,6 +6,7 @@
 #pragma once
 #include <vector>
 
+#include "core/files/ipic_info.h"
 #include "core/files/ipic_pool_list.h"
 #include "platform/basic/types.h"
 
@@ -26,8 +27,8 @@ inline constexpr const char* kTenPercentPoolListShown = kTenPercentPoolList;
 inline constexpr const char* kTenPercentTotalDollarsShown =
     "Use 10% method BLS Weights-Total $s denominator(Mandatory per Old Regs.)";
 
-inline constexpr const char* kInflation100 = "100%-New Regs.";
-inline constexpr const char* kInflation80 = "80%-Old Regs.";
+inline constexpr const char* kInflation100 = kInflationFactorFullEntry;
+inline constexpr const char* kInflation80 = kInflationFactorOldRegsEntry;
 inline constexpr const char* kInflationFactorRefusedTitle = "INFLATION FACTOR NOT TAKEN";
 inline constexpr const char* kInflationFactorLabel = "Inflation factor:100% or 80%(old Regs.)";
 // Beside Combo5: the factors it takes and how a typed number is read.
@@ -161,7 +162,8 @@ String TenPercentOptionCode();
 // the regulations do not use, or whose percentage would not read back as the same factor.
 String InflationFactorToSave(const String& typed);
 // The text of the inflation factor box as the factor's rule (InflationFactorOfPercent) reads
-// it: its two entries are "100%" and "80%"; any other text is what was typed.
+// it: the percentage of a factor it takes (its two entries are "100%" and "80%", an empty box
+// "100%"); any other text is what was typed.
 String InflationFactorOfBox(const String& text);
 // Why a typed inflation factor is not taken ("" when it is): the sentence after the field's
 // name in the save's refusal.

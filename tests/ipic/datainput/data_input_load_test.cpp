@@ -401,9 +401,11 @@ TEST_F(LoadTest, NumberFormatTable) {
 }
 
 // A sample company copied from the folder it was made in (its files' title lines name that
-// folder), the program started from its own folder. A load only remembers the workbook:
-// the company setup file is left byte for byte, and the IPIC settings file is written only
-// when the workbook it remembers changes (its title line then names the file where it is).
+// folder), the program started from its own folder. A load only remembers the workbook, in
+// the settings in memory: no file of the company is written, the company setup and the IPIC
+// settings file stay byte for byte (a settings file that does not name the workbook yet gets
+// no title line and no pool number sections from a load), and "IPIC RESULTS NOT SAVED" after a
+// run that saves nothing is true. The next write of the settings remembers the workbook.
 TEST_F(LoadTest, LoadRemembersTheWorkbookAndChangesNothingElse) {
   namespace fs = std::filesystem;
   const fs::path sample = fs::path(TW_SOURCE_DIR) / "sample-data" / "HarborHardware";
@@ -415,25 +417,19 @@ TEST_F(LoadTest, LoadRemembersTheWorkbookAndChangesNothingElse) {
     const size_t line = settings.find("\r\n", settings.find(after)) + 2;
     return settings.substr(0, line) + "LAST DATA FILE SAVED:     " + workbook + "\r\n" + settings.substr(line);
   };
-  const std::string titled =
-      "File named " + InCompany("ipicinfw.dat") + " containing IPIC setup data for Tarnwick for Windows for " +
-      "HARBOR HARDWARE SUPPLY CO." + settings.substr(settings.find("\r\n"));
-  const auto retitled = [&](const std::string& workbook) {
-    const std::string text = remembering(workbook);
-    return titled.substr(0, titled.find("\r\n")) + text.substr(text.find("\r\n"));
-  };
   struct Case {
     const char* name;
-    std::string held;     // ipicinfw.dat before the load
+    std::string held;     // ipicinfw.dat before the load, and after it
     bool chooseAnother;   // the menu's "different file" with other.xlsx chosen, else "Load Last"
-    std::string written;  // ipicinfw.dat after it
+    const char* remembered;  // the workbook the settings remember after the load
   };
+  const auto NameOfPath = [](const String& path) { return path.substr(path.find_last_of("\\/") + 1); };
   const std::vector<Case> cases = {
-      {"the remembered workbook", remembering("IPICDataInput2016.xlsx"), false, remembering("IPICDataInput2016.xlsx")},
+      {"the remembered workbook", remembering("IPICDataInput2016.xlsx"), false, "IPICDataInput2016.xlsx"},
       {"the remembered workbook, by another letter case", remembering("ipicdatainput2016.XLSX"), false,
-       remembering("ipicdatainput2016.XLSX")},
-      {"another workbook", remembering("IPICDataInput2016.xlsx"), true, retitled("other.xlsx")},
-      {"a first workbook", settings, false, retitled("IPICDataInput2016.xlsx")},
+       "ipicdatainput2016.XLSX"},
+      {"another workbook", remembering("IPICDataInput2016.xlsx"), true, "other.xlsx"},
+      {"a first workbook", settings, false, "IPICDataInput2016.xlsx"},
   };
   for (const Case& c : cases) {
     fs::remove_all(Company());
@@ -463,11 +459,16 @@ TEST_F(LoadTest, LoadRemembersTheWorkbookAndChangesNothingElse) {
     EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded) << c.name;
     EXPECT_FALSE(screen->Grid().TextRC(8, 1).empty()) << c.name;
     EXPECT_EQ(Bytes(InCompany("coinfow.dat")), setup) << c.name;
-    EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), c.written) << c.name;
+    EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), c.held) << c.name;
+    EXPECT_EQ(UCase(NameOfPath(IpicDataFileShown())), UCase(c.remembered)) << c.name;
     screen->Command4_Click();
     EXPECT_EQ(Bytes(InCompany("coinfow.dat")), setup) << c.name;
-    EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), c.written) << c.name;
+    EXPECT_EQ(Bytes(InCompany("ipicinfw.dat")), c.held) << c.name;
     Forms::UnloadAll();
+    // The next write of the settings remembers it.
+    ASSERT_TRUE(WriteIpicInfo().ok) << c.name;
+    ASSERT_TRUE(GetIpicInfo().ok) << c.name;
+    EXPECT_EQ(UCase(NameOfPath(IpicDataFileShown())), UCase(c.remembered)) << c.name;
   }
 }
 

@@ -243,6 +243,13 @@ TEST_F(HarborHandOver, IndexesAtAndBeyondTheRangeAreSavedOrRefusedWhole) {
       EXPECT_EQ(opened_, std::vector<std::string>{"menu"});
       EXPECT_EQ(Titles(), std::vector<std::string>{c.refusal});
       EXPECT_EQ(test_support::FolderSnapshot(Folder()), before_);
+      // The run's box names the file and the line the factor was read from.
+      if (!factorTaken) {
+        EXPECT_NE(Prompt(c.refusal).find(InFolder("ipicinfw.dat") + ", line 10: the inflation factor \"" + c.factor +
+                                         "\""),
+                  String::npos)
+            << Prompt(c.refusal);
+      }
     }
     if (c.priorTen) {
       const String& told = Prompt(c.refusal);

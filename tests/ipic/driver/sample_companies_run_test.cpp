@@ -1779,6 +1779,114 @@ bool HasOpenpyxl() { return std::system("/usr/bin/python3 -c 'import openpyxl' >
   return ::testing::AssertionFailure() << "the sheet writer failed:\n" << script;
 }
 
+// A code of the sheet the Start shortens to a listed code ("0110" is read as 01, Farm
+// products, which the index files do not carry) runs to the end of the run, typed into the
+// loaded sheet or stored so in the workbook, on any row: the run's box of categories left out
+// and Report 23's note name it as typed. The run's category rows of a PPI run start at row
+// 1001 of its tables, far past the sheet's rows.
+using SampleShortenedCodeRun = SampleCompaniesRun;
+
+TEST_P(SampleShortenedCodeRun, AShortenedCodeRunsToTheEndNamedAsTyped) {
+  struct Case {
+    long row;
+    bool stored;  // written so into the workbook, else typed into the loaded sheet
+  };
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  const bool openpyxl = HasOpenpyxl();
+  for (const Case c : {Case{22, false}, Case{12, false}, Case{21, false}, Case{22, true}, Case{12, true}}) {
+    SCOPED_TRACE("row " + std::to_string(c.row) + (c.stored ? ", stored" : ", typed"));
+    if (c.stored && !openpyxl) continue;
+    fs::remove_all(folder);
+    fs::copy(kSampleData / GetParam().folder, folder, fs::copy_options::recursive);
+    if (c.stored) {
+      const std::string script = "import openpyxl\nwb = openpyxl.load_workbook('" +
+                                 (folder / GetParam().workbook).string() + "')\nwb.active['A" +
+                                 std::to_string(c.row) + "'] = '0110'\nwb.save('" +
+                                 (folder / GetParam().workbook).string() + "')\n";
+      const fs::path generated = root_ / "generated";
+      fs::create_directories(generated);
+      ASSERT_TRUE(RunSheetWriter(generated, script));
+    }
+    ReopenSampleCopy(folder);
+    ScriptedDialogs dialogs;
+    SampleScreen screen;
+    ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
+      if (!c.stored) screen.grid.SetTextRC(c.row, 1, "0110");
+    }));
+    ASSERT_EQ(g.ShortenedSheetCodes.size(), 1u);
+    EXPECT_EQ(g.ShortenedSheetCodes[0].code, "01");
+    host_.messages.clear();
+    ReportsWindow window;
+    EXPECT_EQ(RunAndFollowUp(window.Openers()), RunRoute::Reports);
+    EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+    const String typed = "01 (typed 0110 on row " + std::to_string(c.row) + ")";
+    bool named = false;
+    for (const auto& m : host_.messages) {
+      EXPECT_NE(m.title, "IPIC CALCULATION NOT COMPLETE") << m.prompt;
+      if (m.title != "IPIC CATEGORIES LEFT OUT") continue;
+      named = m.prompt.find(", " + typed + ": ") != String::npos;
+      EXPECT_TRUE(named) << m.prompt;
+    }
+    EXPECT_TRUE(named) << ::testing::PrintToString(host_.Titles());
+    // Report 23's note names the row, the code as typed and the listed code with its name.
+    const String note = "Row " + std::to_string(c.row) + ": 0110 read as 01 (Farm products)";
+    long noted = 0;
+    for (long r = 1; r <= g.Report23Table.UBound(1); ++r) noted += g.Report23Table.Get(r, 1).find(note) != String::npos ? 1 : 0;
+    EXPECT_EQ(noted, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleShortenedCodeRun, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// The company setup names the period's inputs file in a folder outside the company's, where
+// it is missing (the company's own file of that name holds other inputs): its reader refuses
+// it, naming the file, and the run stops there: nothing is written, in the company folder or
+// in the outside one.
+using SampleInputsFileOutsideRun = SampleCompaniesRun;
+
+TEST_P(SampleInputsFileOutsideRun, AnInputsFileItsReaderRefusesStopsTheRunWritingNothing) {
+  const fs::path folder = root_ / "data" / GetParam().folder;
+  const fs::path outside = root_ / "outside";
+  fs::create_directories(outside);
+  test_support::WriteTextFile(outside / "other.prn", "kept\r\n");
+  const fs::path named = outside / "inputs12_31_2016.prn";
+  std::string setup = ReadFileBytes((folder / "coinfow.dat").string(), 1 << 20);
+  const std::string line = "LAST CURRENT DATA FILE SAVED:     inputs12_31_2016.prn";
+  ASSERT_NE(setup.find(line), std::string::npos);
+  setup.replace(setup.find(line), line.size(), "LAST CURRENT DATA FILE SAVED:     " + named.string());
+  test_support::WriteTextFile(folder / "coinfow.dat", setup);
+
+  test_support::FirstButtonDialogs anyOther;
+  const tw::test_support::ScopedDialogsAndFolder restore(&anyOther);
+  std::vector<String> told;
+  const FileMessageSink previous = CurrentFileMessageSink();
+  SetFileMessageSink([&told](const String& message, const String&) { told.push_back(message); });
+  SampleScreen screen;
+  ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam()));
+  ASSERT_EQ(g.CurrentInputsFile, named.string());
+  const auto companyBefore = test_support::FolderSnapshot(folder);
+  const auto outsideBefore = test_support::FolderSnapshot(outside);
+  host_.messages.clear();
+  ReportsWindow window;
+  const RunRoute route = RunAndFollowUp(window.Openers());
+  SetFileMessageSink(previous);
+  EXPECT_NE(route, RunRoute::Reports);
+  EXPECT_EQ(test_support::FolderSnapshot(folder), companyBefore);
+  EXPECT_EQ(test_support::FolderSnapshot(outside), outsideBefore);
+  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+  EXPECT_NE(told[0].find("The LIFO inputs file " + named.string() + " could not be read: it does not exist"),
+            String::npos)
+      << told[0];
+  ASSERT_EQ(host_.messages.size(), 1u) << ::testing::PrintToString(host_.Titles());
+  EXPECT_EQ(host_.messages[0].title, "IPIC CALCULATION NOT COMPLETE");
+  EXPECT_NE(host_.messages[0].prompt.find(named.string() + " could not be read"), String::npos)
+      << host_.messages[0].prompt;
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleInputsFileOutsideRun, ::testing::Values(kHarborHardware),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
 std::string PythonRows(const GeneratedSheet& s) {
   const auto row = [&](const std::string& code, const std::string& pool, const std::string& dollars) {
     return "[" + code + (s.poolColumn ? ", " + pool : std::string()) + ", " + dollars + "],";

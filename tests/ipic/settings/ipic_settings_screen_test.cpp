@@ -4,10 +4,13 @@
 // dialog service answering.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 
 #include "core/files/ipic_info.h"
 #include "core/state/shared_state.h"
@@ -116,6 +119,71 @@ TEST_F(IpicSettingsScreenTest, ATypedFactorIsSavedAndShownAgainAsTheSameFactor) 
     EXPECT_FLOAT_EQ(InflationFactorOfPercent(InflationFactorOfBox(FromQString(s->Combo5->currentText()))),
                     InflationFactorOfPercent(c.stored));
     s->Command2->click();
+  }
+}
+
+// One reading of the inflation factor on both roads: typed into the screen's box and saved,
+// or standing on the settings file's line and read, each value gives one figure, the same on
+// both, or one refusal quoting it as it was typed (a full-width 8 by its Unicode number, never
+// as "?"), the file's naming the file and the line as the run's box does.
+TEST_F(IpicSettingsScreenTest, AFactorReadsAsOneFigureOrOneRefusalInTheBoxAndInTheFile) {
+  struct Case {
+    const char* typed;   // UTF-8, as typed into the box, or into the file by an editor
+    const char* stored;  // the percentage taken; "" refused
+    const char* quoted;  // how the refusal quotes it
+  };
+  const Case cases[] = {
+      {"100%-New Regs.", "100%", ""}, {"80%-Old Regs.", "80%", ""}, {"", "100%", ""},
+      {" 80 ", "80%", ""},            {"80%", "80%", ""},           {"0.8", "80%", ""},
+      {"1e2", "", "1e2"},             {"\xEF\xBC\x98" "0", "", "<U+FF18>0"},
+  };
+  const std::string key = "INFLATION FACTOR PERCENTAGE APPLIED(80 or 100):";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const bool taken = *c.stored != 0;
+    const std::string refusal = std::string("the inflation factor \"") + c.quoted + "\"";
+
+    // The screen's box.
+    std::filesystem::remove(InCompany("ipicinfw.dat"));
+    WriteDefaults();
+    const std::string before = File();
+    fileMessages_.clear();
+    ScriptedDialogs dialogs;
+    frmIpicInfo* s = OpenSettings();
+    ASSERT_NE(s, nullptr);
+    s->Combo5->setEditText(QString::fromUtf8(c.typed));
+    if (!taken) dialogs.ExpectMsgBox(kInflationFactorRefusedTitle, TextMatch::Contains(refusal), vbOK);
+    s->Command1->click();
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+    EXPECT_EQ(Forms::IsLoaded<frmIpicInfo>(), !taken);
+    if (taken) {
+      EXPECT_NE(File().find(key + std::string(59 - key.size(), ' ') + c.stored + "\r\n"), std::string::npos) << File();
+      EXPECT_EQ(g.InflationFactorPercent(), c.stored);
+    } else {
+      EXPECT_EQ(File(), before);
+      s->Command2->click();
+    }
+
+    // The settings file's line.
+    std::string text = File();
+    const std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const long line = static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) + 1;
+    text.replace(at, text.find("\r\n", at) - at, key + std::string(59 - key.size(), ' ') + c.typed);
+    WriteText(InCompany("ipicinfw.dat"), text);
+    fileMessages_.clear();
+    const FileResult read = GetIpicInfo();
+    EXPECT_EQ(read.ok, taken);
+    if (taken) {
+      EXPECT_TRUE(fileMessages_.empty()) << fileMessages_.front();
+      EXPECT_EQ(InflationFactorRefusal(), "");
+      EXPECT_EQ(InflationFactorPercentText(InflationFactorOfPercent(g.InflationFactorPercent())), c.stored);
+    } else {
+      const std::string where = "ipicinfw.dat, line " + std::to_string(line) + ": " + refusal;
+      ASSERT_EQ(fileMessages_.size(), 1u);
+      EXPECT_NE(fileMessages_[0].find(where), String::npos) << fileMessages_[0];
+      EXPECT_NE(InflationFactorRefusal().find(where), String::npos) << InflationFactorRefusal();
+    }
   }
 }
 
@@ -497,6 +565,68 @@ TEST_F(IpicSettingsScreenTest, TemporaryUseThenReturnToTheMainMenu) {
   EXPECT_EQ(File().find("June"), std::string::npos);
   EXPECT_NE(File().find("USE FOR):        OFF\r\n"), std::string::npos);
   EXPECT_TRUE(g.PutAsideIndexMonth().empty() && g.PutAsideBlsWeightsCode().empty());
+}
+
+// "Exit and Don't Save Settings" saves nothing and writes nothing, on the sample company
+// LakesideStores as shipped (its settings file has no title line of this folder and no pool
+// number sections, which a write would add) with the sample BLS files where the program looks,
+// whichever way the screen was opened, nor does the IPIC menu's return after it: the
+// company's folder stays byte for byte.
+TEST_F(IpicSettingsScreenTest, ExitAndDontSaveWritesNothingOnTheSampleCompany) {
+  namespace fs = std::filesystem;
+  const fs::path sample = fs::path(TW_SOURCE_DIR) / "sample-data";
+  fs::create_directories(root_ / "prog" / "bls");
+  for (const auto& entry : fs::directory_iterator(sample / "bls"))
+    fs::copy_file(entry.path(), root_ / "prog" / "bls" / entry.path().filename());
+  struct Opener {
+    const char* name;
+    std::function<frmIpicInfo*()> open;
+  };
+  frmIpicMenu* menu = nullptr;
+  const Opener openers[] = {
+      {"the menu target", [this] { return OpenSettings(); }},
+      {"the IPIC menu",
+       [&menu] {
+         menu = Forms::Show<frmIpicMenu>();
+         menu->Command3->click();
+         return Forms::Find<frmIpicInfo>();
+       }},
+      {"the company setup screen",
+       [] {
+         ShowCompanySetup();
+         FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+         if (setup == nullptr) return static_cast<frmIpicInfo*>(nullptr);
+         setup->mnuIpicSettings->trigger();
+         return Forms::Find<frmIpicInfo>();
+       }},
+  };
+  for (const Opener& o : openers) {
+    SCOPED_TRACE(o.name);
+    fs::remove_all(Company());
+    fs::copy(sample / "LakesideStores", Company().c_str());
+    ResetSharedState();
+    g.HoldSysInfoProg = Prog();
+    g.HoldSysInfoData = (root_ / "data").string();
+    UseCompanyFolder(Company());
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    ASSERT_TRUE(GetIpicInfo().ok);
+    const auto before = test_support::FolderSnapshot(Company().c_str());
+    ScriptedDialogs dialogs;
+    frmIpicInfo* s = o.open();
+    ASSERT_NE(s, nullptr);
+    Choose(s->Combo2, "June");  // changed, and left
+    s->Command2->click();
+    EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());
+    EXPECT_EQ(test_support::FolderSnapshot(Company().c_str()), before);
+    EXPECT_EQ(g.IndexMonth(), "JANUARY");
+    // Nor does the IPIC menu's return after it: the settings in memory are the file's.
+    if (menu != nullptr && Forms::IsLoaded<frmIpicMenu>()) {
+      menu->Command6->click();
+      EXPECT_FALSE(Forms::IsLoaded<frmIpicMenu>());
+      EXPECT_EQ(test_support::FolderSnapshot(Company().c_str()), before);
+    }
+    Forms::UnloadAll();
+  }
 }
 
 TEST_F(IpicSettingsScreenTest, AFailedSaveKeepsTheScreenOpen) {

@@ -155,5 +155,21 @@ TEST(Encoding, Cp1252CanHoldOnlyWhatComesBackUnchanged) {
   }
 }
 
+// A text quoted in a message: each character CP1252 holds as itself, any other by its Unicode
+// number; a file's text as UTF-8 only when its bytes are UTF-8 beyond ASCII.
+TEST(Encoding, QuotedTextNamesEveryCharacterAsTyped) {
+  struct Case {
+    const char* text;
+    const char* typed;  // QuotedInCp1252, the text as UTF-8
+    const char* read;   // QuotedFileText, the text as a CP1252 file's bytes
+  };
+  for (const Case& c : {Case{"80", "80", "80"}, Case{"\xEF\xBC\x98" "0", "<U+FF18>0", "<U+FF18>0"},
+                        Case{"Caf\xC3\xA9", "Caf\xE9", "Caf\xE9"}, Case{"Caf\xE9", "Caf?", "Caf\xE9"},
+                        Case{"\xF0\x9F\x98\x80", "<U+1F600>", "<U+1F600>"}, Case{"?", "?", "?"}}) {
+    EXPECT_EQ(QuotedInCp1252(c.text), c.typed) << c.text;
+    EXPECT_EQ(QuotedFileText(c.text), c.read) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace tw
