@@ -1382,7 +1382,11 @@ FileResult RebuildLifoInputsFile(const LayerPricingIndexesGiven* closedWith, std
                      files_detail::ErrorDescription(e);
     Trace(" " + result.message);
   }
-  g.CurrentInputsFile = Trim(previous).empty() ? StoredInputsFileName(result.file.empty() ? g.CurrentInputsFile : result.file) : previous;
+  if (Trim(previous).empty()) {
+    g.CurrentInputsFile = StoredInputsFileName(result.file.empty() ? g.CurrentInputsFile : result.file);
+  } else {
+    g.CurrentInputsFile = previous;
+  }
   return result;
 }
 

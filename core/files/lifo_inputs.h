@@ -105,9 +105,9 @@ FileResult WriteLifoInputsFile();
 // old name otherwise. A folder holding the file under more than one spelling, the name spelt
 // in other letter case, is refused naming them, and nothing is written: a program that looks
 // names up regardless of case may take either (as of the setup file, SetupFileSpellingsText).
-// A failure has been shown and is in the result. `inputsPoolCount` above the company's pool count
-// writes that many pools into the inputs file (pools an IPIC run formed beyond the company's
-// own); the setup file keeps the company's count.
+// A failure has been shown and is in the result. `inputsPoolCount` above the company's pool
+// count writes that many pools into the inputs file (pools an IPIC run formed beyond the
+// company's own); the setup file keeps the company's count.
 // `alsoWrite`, when given, writes further files of the company (`alsoProtect`, protected
 // first) inside the same transaction, before the inputs file; its failure undoes them all.
 // The pools of `poolsWithoutLine` get no line in the inputs file (whatever their inputs in

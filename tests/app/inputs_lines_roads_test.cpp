@@ -850,7 +850,9 @@ TEST_F(InputsLinesRoadsTest, TheCurrentInputsFileInTwoSpellingsIsRefusedOnEveryR
       case Road::kReport19: {
         const Report19RunResult r = RunReport19OfPeriodUnderWay(book, tell);
         told.push_back(r.failure);
-        taken = r.completed;
+        // Whether it stops or goes on without the company, none of the file's figures shows.
+        const String shown = ShownSheet(book);
+        taken = shown.find("1,822,222") != String::npos || shown.find("2,666,666") != String::npos;
         break;
       }
       case Road::kReport1: {

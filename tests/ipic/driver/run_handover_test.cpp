@@ -357,7 +357,7 @@ TEST_F(HarborHandOver, TheRunsInputsFileIsNamedAsItsFolderSpellsItAndTwoSpelling
       EXPECT_NE(ReadFileBytes(InFolder("IPICDATAINPUT2016.PRN")), standing);
       continue;
     }
-    EXPECT_EQ(test_support::FolderSnapshot(Folder()), before_);
+    EXPECT_TRUE(test_support::FolderSnapshot(Folder()) == before_) << "a file of the company was written";
     String all;
     for (const String& message : fileMessages_) all += message + "\n";
     EXPECT_NE(all.find(" holds more than one file named IPICDataInput2016.prn, the name spelt in other letter case: "
