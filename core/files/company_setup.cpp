@@ -473,7 +473,9 @@ void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
     const SetupImage& s = *image;
     SetOpenCompanySettings(s.settings);
     g.LastFiscalYear = s.LastFiscalYear;
-    g.CurrentInputsFile = files_detail::StoredNameAsRead(s.CurrentInputsFile, s.writtenInFolder);
+    g.CurrentInputsFile = files_detail::StoredInputsNameAsRead(s.CurrentInputsFile, s.writtenInFolder,
+                                                               !s.CurrentInputsFolder.inode.empty(),
+                                                               &CurrentInputsFileOfAnotherCopy());
     g.CurrentInputsFileInSetup = g.CurrentInputsFile;
     if (!s.CurrentInputsFolder.inode.empty() && !g.CurrentInputsFile.empty()) {
       RememberKeptFolderOfCompanyFile(g.DiskDriveDefault, LifoInputsPath(g.CurrentInputsFile, nullptr, true),
@@ -516,6 +518,7 @@ void ClearCompanyForMissingFile() {
   g.LastFiscalYear = 0;
   g.CurrentInputsFile.clear();
   g.CurrentInputsFileInSetup.clear();
+  CurrentInputsFileOfAnotherCopy().clear();
   KeptInputsFiles().clear();
   TakenOutPools().clear();
   ClearPeriodAndPoolTables();
@@ -722,7 +725,8 @@ InputsFilesNamed InputsFilesOfSetupBytes(const std::string& bytes, const String&
   }
   std::vector<String> stored;
   for (const String& kept : image.KeptInputsFiles) stored.push_back(files_detail::StoredNameAsRead(kept, image.writtenInFolder));
-  stored.push_back(files_detail::StoredNameAsRead(image.CurrentInputsFile, image.writtenInFolder));
+  stored.push_back(files_detail::StoredInputsNameAsRead(image.CurrentInputsFile, image.writtenInFolder,
+                                                         !image.CurrentInputsFolder.inode.empty()));
   named.paths = InputsFilesElsewhere(stored);
   return named;
 }
@@ -832,16 +836,7 @@ String CompanySetupPeriodLine(int period, const String& label, const std::vector
 // Writer
 
 String SetupFileSpellingsText(const String& folder, const std::vector<String>& names) {
-  String list;
-  int count = 0;
-  for (const String& name : names) {
-    if (!NamesEqualNoCase(name, kCompanySetupFileName)) continue;
-    list += (list.empty() ? "" : ", ") + name;
-    ++count;
-  }
-  if (count < 2) return String();
-  return "The company folder " + folder + " holds more than one company setup file, the name spelt in other letter "
-         "case: " + list + ".";
+  return files_detail::SpellingsText("company folder " + folder, "company setup file", names, kCompanySetupFileName);
 }
 
 namespace {
@@ -914,7 +909,12 @@ FileResult CreateCompanySetup() {
   return result;
 }
 
-FileResult WriteCompanySetup() { return WriteSetupFile(false); }
+FileResult WriteCompanySetup() {
+  FileResult written = WriteSetupFile(false);
+  // The setup names the company's own inputs file now, whatever another copy's setup named.
+  if (written.ok) CurrentInputsFileOfAnotherCopy().clear();
+  return written;
+}
 
 namespace {
 
@@ -1347,6 +1347,7 @@ void ClearCompanyForNewSetup() {
   g.LastFiscalYear = 0;
   g.CurrentInputsFile.clear();
   g.CurrentInputsFileInSetup.clear();
+  CurrentInputsFileOfAnotherCopy().clear();
   KeptInputsFiles().clear();
   TakenOutPools().clear();
   g.PoolCount = 0;

@@ -1,5 +1,6 @@
 #include "core/files/files_internal.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "core/log/problem_log.h"
@@ -125,6 +126,29 @@ String StoredNameAsRead(const String& stored, const String& writtenInFolder) {
     // Not there: the name stands as stored.
   }
   return own;
+}
+
+String StoredInputsNameAsRead(const String& stored, const String& writtenInFolder, bool folderKept,
+                              String* ofAnotherCopy) {
+  if (ofAnotherCopy) ofAnotherCopy->clear();
+  const String own = StoredNameAsRead(stored, writtenInFolder);
+  if (folderKept || writtenInFolder.empty() || !IsAbsoluteStoredPath(own) || BaseName(own).empty()) return own;
+  // A setup written in this folder (by its path now or another way to it) names a file this
+  // company chose, an older version's outside file too.
+  if (SamePath(writtenInFolder, g.DiskDriveDefault.empty() ? String(".") : g.DiskDriveDefault)) return own;
+  if (ofAnotherCopy) *ofAnotherCopy = own;
+  return BaseName(own);
+}
+
+String SpellingsText(const String& where, const String& what, const std::vector<String>& names, const String& name) {
+  std::vector<String> spellings;
+  for (const String& entry : names)
+    if (NamesEqualNoCase(entry, name)) spellings.push_back(entry);
+  if (spellings.size() < 2) return String();
+  std::sort(spellings.begin(), spellings.end());  // the same order whatever the folder's
+  String list;
+  for (const String& spelling : spellings) list += (list.empty() ? "" : ", ") + spelling;
+  return "The " + where + " holds more than one " + what + ", the name spelt in other letter case: " + list + ".";
 }
 
 String ErrorDescription(const std::exception& e) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/files/file_result.h"
 #include "platform/basic/types.h"
@@ -43,6 +44,21 @@ String FolderOfTitleLine(const String& line, std::initializer_list<const char*> 
 // holds a file of that name: the folder was copied or moved with its files and reads its
 // own, never those of the folder it was copied from. Any other path stands as stored.
 String StoredNameAsRead(const String& stored, const String& writtenInFolder);
+// The company's current inputs file as its setup stores it (`stored`), taken as the company
+// keeps it: as StoredNameAsRead takes it, and a whole path out of the open company's folder in
+// a setup written in another folder (`writtenInFolder`: another copy of the company wrote it)
+// that keeps no folder for the file (`folderKept` false: no save of the company chose a file
+// there) as the company's own file of that base name, so that a copy never reads or writes
+// the file of the company it was copied from. `ofAnotherCopy` (when given) is set to that
+// whole path in that case, else cleared.
+String StoredInputsNameAsRead(const String& stored, const String& writtenInFolder, bool folderKept,
+                              String* ofAnotherCopy = nullptr);
+// What `where` (e.g. "company folder C:\Acme") holds when more than one of its entries
+// `names` (as the folder spells them) is `name` but for letter case: "The <where> holds more
+// than one <what>, the name spelt in other letter case: a, b." "" when at most one is. A
+// program that looks names up regardless of case may take either: the one wording of every
+// such refusal (the setup file, the inputs file).
+String SpellingsText(const String& where, const String& what, const std::vector<String>& names, const String& name);
 // Text of a caught exception for messages.
 String ErrorDescription(const std::exception& e);
 // The same as a clause to go on with ". ": without the full stop it may end with, so the

@@ -7,6 +7,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/state/kept_inputs.h"
 #include "core/state/kept_lines.h"
 #include "core/state/layer_pricing.h"
 #include "core/helpers/stored_index.h"
@@ -24,6 +25,7 @@
 #include "platform/basic/format.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 
@@ -169,6 +171,44 @@ String StandInNotTakenText(const String& instead) {
   return "the company folder holds " + instead + " under the same name, which is not taken in its place";
 }
 
+namespace {
+// What the folder of the inputs file at `path` holds when more than one of its entries has
+// the file's name but for letter case ("The folder ... holds more than one file named
+// inputs12_31_2016.prn, the name spelt in other letter case: INPUTS12_31_2016.PRN,
+// inputs12_31_2016.prn."), "" when at most one does or the folder cannot be listed. A program
+// that looks names up regardless of case may take either, so such a file is neither read as
+// the current inputs file nor saved, as a second setup file is not (SetupFileSpellingsText).
+String InputsFileSpellingsText(const String& path) {
+  const String name = BaseName(path);
+  const String folder = ParentPath(path);
+  if (name.empty() || folder.empty()) return String();
+  std::vector<String> names;
+  try {
+    for (const FolderEntry& entry : ListFolder(folder)) names.push_back(entry.name);
+  } catch (const std::exception&) {
+    return String();  // no folder there, or one that cannot be listed: the read or write says why
+  }
+  return files_detail::SpellingsText("folder " + folder, "file named " + name, names, name);
+}
+
+// What a read or a save says after InputsFileSpellingsText's `both`.
+String KeepOneSpelling(const String& both) {
+  return both + " Another program may take another of them: keep the one that holds the period's inputs and "
+                "remove or rename the others";
+}
+
+// The words of a read of the company's own file `own` in place of the one the company setup
+// names at `copied`, a whole path another copy of the company wrote (StoredInputsNameAsRead).
+String ReadInPlaceOfCopiedText(const String& copied, const String& own) {
+  const String readHere = "the company folder was moved or copied from there, so its own file of that name, " + own +
+                          ", is read in its place.";
+  if (!LifoInputsFileThereAsNamed(copied))
+    return "The LIFO inputs file " + copied + " is not where the company setup names it: " + readHere;
+  return "The LIFO inputs file " + copied + " is not this company's: the company setup was written in another "
+         "folder, by another copy of the company, and " + readHere;
+}
+}  // namespace
+
 InputsFileOfRead InputsFileForRead(const String& stored) {
   InputsFileOfRead of;
   String refusal;
@@ -189,6 +229,20 @@ InputsFileOfRead InputsFileForRead(const String& stored) {
     return of;
   }
   of.path = path;
+  // Its name in two spellings: a program that looks names up regardless of case may read
+  // either, so neither is read.
+  if (const String both = InputsFileSpellingsText(path); !both.empty()) {
+    of.path.clear();
+    of.refusal = KeepOneSpelling(both);
+    return of;
+  }
+  // A whole path another copy of the company wrote into the setup: this company's own file.
+  if (const String& copied = CurrentInputsFileOfAnotherCopy();
+      !copied.empty() && !path.empty() && Trim(stored) == BaseName(copied)) {
+    of.told = ReadInPlaceOfCopiedText(copied, path);
+    of.there = MayBeThere(path);
+    return of;
+  }
   const String instead = StandInOf(path, named, namedThere);
   if (instead.empty()) {
     of.there = path == named ? namedThere : MayBeThere(path);
@@ -315,10 +369,17 @@ namespace {
 // The writer: every pool with a name (or, with automatic pooling, a name the run gave it) gets
 // its line, except the pools of `poolsWithoutLine`; with `keepLinesNotNamed`, a pool without
 // one gets the line the last read kept for it (LinesOfPoolsNotNamed).
-FileResult WriteInputsFileLines(const std::vector<Integer>& poolsWithoutLine, bool keepLinesNotNamed) {
+FileResult WriteInputsFileLines(const std::vector<Integer>& poolsWithoutLine, bool keepLinesNotNamed,
+                                bool oneSpellingOnly = true) {
   FileResult result;
   String refusal;
   const String path = LifoInputsPath(g.CurrentInputsFile, &refusal, true);
+  // A save of the period's inputs writes no file its folder holds under two spellings: either
+  // may be the one another program reads.
+  if (refusal.empty() && !path.empty() && oneSpellingOnly) {
+    if (const String both = InputsFileSpellingsText(path); !both.empty())
+      refusal = KeepOneSpelling(both) + ", then save again. Every file keeps its previous contents";
+  }
   if (!refusal.empty()) {
     result.file = g.CurrentInputsFile;
     Fail(result, "The LIFO inputs file " + g.CurrentInputsFile + " was not written: " + refusal + ".", kInputsTitle);
@@ -382,6 +443,17 @@ FileResult WriteInputsFileLines(const std::vector<Integer>& poolsWithoutLine, bo
   return result;
 }
 
+// The name the setup keeps for the inputs file given as `given` and written at `written`
+// (LifoInputsPath for a write: the entry standing there but for letter case, as its folder
+// spells it): `given` as StoredInputsFileName keeps it, its file name spelt as the entry.
+String StoredNameOfEntry(const String& given, const String& written) {
+  const String stored = StoredInputsFileName(given);
+  const String entry = BaseName(written);
+  const String name = BaseName(stored);
+  if (entry.empty() || name == entry || !NamesEqualNoCase(name, entry) || !stored.ends_with(name)) return stored;
+  return stored.substr(0, stored.size() - name.size()) + entry;
+}
+
 }  // namespace
 
 FileResult WriteLifoInputsFile() { return WriteInputsFileLines({}, true); }
@@ -408,6 +480,12 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
       FailNoInputsFileName(result, path);
       return result;
     }
+    if (const String both = InputsFileSpellingsText(resolved); !both.empty()) {
+      Fail(result, "The LIFO inputs file " + path + " and the company setup file were not saved: " +
+                       KeepOneSpelling(both) + ", then save again. Both keep their previous contents.",
+           kInputsTitle);
+      return result;
+    }
     if (!alsoProtect.empty()) tx.Protect(alsoProtect);
     tx.Protect(files_detail::CompanyFilePath(kCompanySetupFileName));
     tx.OnRollback([previous] { g.CurrentInputsFile = previous; });
@@ -415,7 +493,9 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
       const FileResult also = alsoWrite();
       if (!also.ok) return also;  // the transaction puts every file back
     }
-    g.CurrentInputsFile = StoredInputsFileName(path);
+    // Named as the folder spells the file the save writes (the entry standing at the name but
+    // for letter case), so that the setup names that file, not a name another file may take.
+    g.CurrentInputsFile = StoredNameOfEntry(path, resolved);
     // The setup file first, naming the inputs file, and only then is the inputs file
     // protected and written (through AtomicWriteCompanyFile, which records what is written
     // of a file of another folder for the recovery of a killed save).
@@ -1332,10 +1412,12 @@ FileResult RebuildLifoInputsFile(const LayerPricingIndexesGiven* closedWith, std
     }
     // The closed period's inputs as its history holds them: no line of a pool not named,
     // which the close booked nothing of.
-    FileResult written = WriteInputsFileLines({}, false);
+    FileResult written = WriteInputsFileLines({}, false, false);
     if (!written.ok) {
       result.ok = false;
       result.message = written.message;
+    } else {
+      result.file = written.file;  // as its folder spells the file written
     }
   } catch (const std::exception& e) {
     result.ok = false;
@@ -1343,7 +1425,11 @@ FileResult RebuildLifoInputsFile(const LayerPricingIndexesGiven* closedWith, std
                      files_detail::ErrorDescription(e);
     Trace(" " + result.message);
   }
-  g.CurrentInputsFile = Trim(previous).empty() ? StoredInputsFileName(g.CurrentInputsFile) : previous;
+  if (Trim(previous).empty()) {
+    g.CurrentInputsFile = StoredInputsFileName(result.file.empty() ? g.CurrentInputsFile : result.file);
+  } else {
+    g.CurrentInputsFile = previous;
+  }
   return result;
 }
 

@@ -63,7 +63,10 @@ String StandInNotTakenText(const String& instead);
 // the name puts it (the name names no folder of this machine, or its folder is not there and
 // no folder is remembered for it), and the read tells so; a file the company names outside
 // its folder (its folder there, or remembered from the setup or a read or save) that is gone
-// is refused, naming it and the company's file, which is not taken in its place.
+// is refused, naming it and the company's file, which is not taken in its place. A file its
+// folder holds under two spellings, the name spelt in other letter case, is refused naming
+// both. The company's own file named in place of a whole path another copy of the company
+// wrote into the setup (CurrentInputsFileOfAnotherCopy) is read, and the read tells so.
 struct InputsFileOfRead {
   String path;     // the file read; "" when refused, or when no file can be formed
   String refusal;  // why nothing is read, after "The LIFO inputs file <name> could not be read: "
@@ -98,10 +101,14 @@ FileResult WriteLifoInputsFile();
 // Saves the inputs file under `path` and the setup file that names it as one change of the
 // company (a CompanyTransaction under the company's lock): both files are written, or
 // neither is and both stay as they were, also when the program is killed in between.
-// CurrentInputsFile becomes `path` when saved and keeps its old name otherwise. A failure
-// has been shown and is in the result. `inputsPoolCount` above the company's pool count
-// writes that many pools into the inputs file (pools an IPIC run formed beyond the company's
-// own); the setup file keeps the company's count.
+// CurrentInputsFile becomes `path` when saved, named as its folder spells the file written
+// (the entry of that name but for letter case that stands there, else `path`), and keeps its
+// old name otherwise. A folder holding the file under more than one spelling, the name spelt
+// in other letter case, is refused naming them, and nothing is written: a program that looks
+// names up regardless of case may take either (as of the setup file, SetupFileSpellingsText).
+// A failure has been shown and is in the result. `inputsPoolCount` above the company's pool
+// count writes that many pools into the inputs file (pools an IPIC run formed beyond the
+// company's own); the setup file keeps the company's count.
 // `alsoWrite`, when given, writes further files of the company (`alsoProtect`, protected
 // first) inside the same transaction, before the inputs file; its failure undoes them all.
 // The pools of `poolsWithoutLine` get no line in the inputs file (whatever their inputs in

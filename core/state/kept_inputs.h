@@ -20,4 +20,11 @@ String KeptNextInputsFile();
 void KeepInputsFile(const String& file);
 String TakeKeptInputsFile();
 
+// The whole path the company's setup, as last read, gave for its current inputs file when
+// another copy of the company wrote it (StoredInputsNameAsRead): the company reads and writes
+// its own file of that name instead, and says so. "" when the setup names no such file; each
+// read of the setup sets it, each write of the setup (which names the company's own file)
+// and ResetSharedState clear it.
+String& CurrentInputsFileOfAnotherCopy();
+
 }  // namespace tw

@@ -43,6 +43,11 @@ void KeepTakenOutPool(const TakenOutPool& pool) {
   pools.insert(at, pool);
 }
 
+String& CurrentInputsFileOfAnotherCopy() {
+  static String path;
+  return path;
+}
+
 String KeptNextInputsFile() { return KeptInputsFiles().empty() ? String() : KeptInputsFiles().back(); }
 
 void KeepInputsFile(const String& file) {
@@ -66,6 +71,7 @@ void ResetSharedState() {
   static const SharedState fresh{};
   g = fresh;
   KeptInputsFiles().clear();
+  CurrentInputsFileOfAnotherCopy().clear();
   InputLinesOfPoolsNotNamed().clear();
   TakenOutPools().clear();
 }

@@ -764,5 +764,225 @@ TEST_F(InputsLinesRoadsTest, AnOutsideInputsFileGoneIsRefusedOnEveryReadAndAMove
   }
 }
 
+// Screen 3's Save File As under the current inputs file's name in other letter case writes the
+// file that stands (no question asked), and the company setup names it as the folder spells it.
+// A colleague then puts a file of the typed spelling beside it with other figures: every road
+// that reads or writes the current inputs file (Screen 3's load and save, Reports 18, 18a,
+// 18c, 19 and 1, the batch's projections and close, the IPIC run's inputs, the main menu's
+// Close) refuses it naming both files, books and writes nothing, and takes the colleague's
+// figures nowhere. Before, the setup named the typed spelling, and the Close booked hers.
+TEST_F(InputsLinesRoadsTest, TheCurrentInputsFileInTwoSpellingsIsRefusedOnEveryRoadNamingBoth) {
+  enum class Road { kScreen3Load, kScreen3Save, kReport18, kReport18a, kReport18c, kReport19, kReport1,
+                    kBatchProjections, kBatchClose, kIpicRun, kClose };
+  const std::string typed = "INPUTS12_31_2016.PRN";
+  for (const Road road : {Road::kScreen3Load, Road::kScreen3Save, Road::kReport18, Road::kReport18a,
+                          Road::kReport18c, Road::kReport19, Road::kReport1, Road::kBatchProjections,
+                          Road::kBatchClose, Road::kIpicRun, Road::kClose}) {
+    SCOPED_TRACE("road " + std::to_string(static_cast<int>(road)));
+    Copy();
+    // The user's Save As, the name typed in capitals.
+    LoadScreen3();
+    Type(session->layout.PoolRow(1), 4, "1822222");
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectSaveFile(kSaveInputsTitle, folder + typed);
+      ASSERT_EQ(SaveInputsFileAs(*grid, dialog, *session), SaveStepResult::kSaved);
+      dialogs.Verify();
+    }
+    EXPECT_EQ(g.CurrentInputsFile, kInputs);
+    EXPECT_NE(Bytes("coinfow.dat").find("LAST CURRENT DATA FILE SAVED:     " + std::string(kInputs) + "\r\n"),
+              std::string::npos)
+        << Bytes("coinfow.dat");
+    ASSERT_FALSE(fs::exists(company / typed));
+    ASSERT_NE(Bytes(kInputs).find("\r\n1   1,822,222."), std::string::npos);
+
+    // The colleague's file of the typed spelling, pool 1 at 2,666,666.
+    std::string theirs = Bytes(kInputs);
+    theirs.replace(theirs.find("\r\n1   1,822,222.") + 2, 14, "1   2,666,666.");
+    test_support::WriteTextFile(company / typed, theirs);
+    const std::map<String, std::string> before = test_support::FolderSnapshot(company);
+    if (road != Road::kScreen3Save) {
+      ASSERT_TRUE(test_support::OpenCompanyFolder(folder));  // the program started again
+    }
+    const String both = "The folder " + company.string() + " holds more than one file named " + kInputs +
+                        ", the name spelt in other letter case: " + typed + ", " + kInputs + ".";
+
+    DialogScript dialogs([](const std::string&) {});
+    std::vector<String> told;
+    const auto tell = [&told](const String& text) { told.push_back(text); };
+    bool taken = false;  // the road went on with the file
+    const Integer P = g.PeriodsClosed;
+    WorkbookGrid book;
+    switch (road) {
+      case Road::kScreen3Load: {
+        Screen3Session loaded;
+        g.DataModified = 1;
+        taken = PrepareScreen3Inputs(dialog, loaded.history, &loaded.indexAsWritten, &loaded.lastPeriodInputs) ==
+                Screen3LoadStatus::kLoaded;
+        g.DataModified = 0;
+        break;
+      }
+      case Road::kScreen3Save:
+        Type(session->layout.PoolRow(2), 4, "900000");
+        taken = SaveInputsFileIfChanged(*session);
+        break;
+      case Road::kReport18: {
+        const Report18BuildResult r = BuildReport18Workbook(book);
+        told.push_back(r.failure);
+        taken = r.projected;
+        break;
+      }
+      case Road::kReport18a: {
+        Report18aBuildHooks hooks;
+        hooks.message = tell;
+        const Report18aBuildResult r = BuildReport18aWorkbook(book, hooks);
+        told.push_back(r.failure);
+        taken = r.projected;
+        break;
+      }
+      case Road::kReport18c: {
+        test_support::ChooseOneCompanyAt(folder, static_cast<Integer>(P + 1));
+        const Report18cBuildResult r = BuildReport18cWorkbook(book);
+        for (const String& why : r.leftOut) told.push_back(why);
+        taken = r.completed && r.leftOut.empty();
+        break;
+      }
+      case Road::kReport19: {
+        const Report19RunResult r = RunReport19OfPeriodUnderWay(book, tell);
+        told.push_back(r.failure);
+        // Whether it stops or goes on without the company, none of the file's figures shows.
+        const String shown = ShownSheet(book);
+        taken = shown.find("1,822,222") != String::npos || shown.find("2,666,666") != String::npos;
+        break;
+      }
+      case Road::kReport1: {
+        g.PoolBasePeriod(5) = static_cast<Integer>(P + 1);
+        const Report1Matrix m = CalcReport1Matrix(5, Report1Entries{});
+        told.push_back(m.message);
+        taken = m.ok;
+        break;
+      }
+      case Road::kBatchProjections:
+      case Road::kBatchClose: {
+        const BatchSummary summary =
+            RunBatch(road == Road::kBatchClose ? kBatchCalculateAndClose : kBatchProjections, {1});
+        ASSERT_EQ(summary.companies.size(), 1u);
+        const BatchCompanyResult& r = summary.companies[0];
+        told.push_back(r.detail);
+        for (const String& message : r.messages) told.push_back(message);
+        taken = r.outcome == BatchOutcome::kProjected || r.outcome == BatchOutcome::kClosed;
+        break;
+      }
+      case Road::kIpicRun:
+        PrepareLifoInputs();
+        taken = g.InputFifo(1) == 1822222 || g.InputFifo(1) == 2666666;
+        break;
+      case Road::kClose:
+        dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+        ClosePeriod();
+        taken = g.PeriodsClosed != P;
+        break;
+    }
+    for (const ShownDialog& box : dialogs.Shown()) told.push_back(box.text);
+    String all;
+    for (const String& text : told) all += text + "\n";
+    EXPECT_NE(all.find(both), String::npos) << all;
+    EXPECT_FALSE(taken) << all;
+    EXPECT_TRUE(test_support::FolderSnapshot(company) == before) << "a road wrote beside two spellings";
+  }
+}
+
+// A company copied to another folder whose setup was written elsewhere (its first line names
+// C:\HarborHardware, as the sample's does) and names its inputs file by a whole path into the
+// folder it was copied from: the copy reads and saves its own file of that name, and Screen 3's
+// load and the reports say so; the company it was copied from is not touched, byte for byte. A
+// file outside both that the company chose (the setup keeps its folder) is still the company's.
+TEST_F(InputsLinesRoadsTest, ACopiedCompanyReadsAndSavesItsOwnInputsFileNeverTheOriginals) {
+  struct Case {
+    const char* what;
+    bool outsideChosen;  // the original saved its inputs in an office folder of its choice
+  };
+  const fs::path office = fs::path(root / "office");
+  const fs::path copied = fs::path(root / "data") / "HarborCopy";
+  for (const Case& c : {Case{"a whole path into the original", false}, Case{"an outside file chosen", true}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(office);
+    fs::remove_all(copied);
+    Copy();
+    std::string named = company.string() + "/" + kInputs;
+    if (c.outsideChosen) {
+      fs::create_directories(office);
+      named = (office / kInputs).string();
+      ASSERT_TRUE(ReadLifoInputsFile().ok);
+      ASSERT_TRUE(SaveLifoInputsFileAndSetup(named).ok);
+    }
+    // The setup as another program left it: its first line naming the folder it was made in,
+    // the inputs file by its whole path.
+    {
+      std::string setup = Bytes("coinfow.dat");
+      setup.replace(0, setup.find(" containing "), "File named C:\\HarborHardware\\coinfow.dat");
+      const std::string key = "LAST CURRENT DATA FILE SAVED:     ";
+      const size_t at = setup.find(key);
+      ASSERT_NE(at, std::string::npos);
+      setup.replace(at + key.size(), setup.find("\r\n", at) - at - key.size(), named);
+      std::ofstream(company / "coinfow.dat", std::ios::binary | std::ios::trunc) << setup;
+    }
+    fs::copy(company, copied, fs::copy_options::recursive);
+    const std::map<String, std::string> original = test_support::FolderSnapshot(company);
+    const std::map<String, std::string> outside =
+        c.outsideChosen ? test_support::FolderSnapshot(office) : std::map<String, std::string>{};
+    const std::string copyFolder = copied.string() + "/";
+
+    // The copy opened, Screen 3 loaded (told which file it reads), a figure typed and saved.
+    ASSERT_TRUE(test_support::OpenCompanyFolder(copyFolder));
+    const String own = copyFolder + kInputs;
+    const String said = "The LIFO inputs file " + named + " is not this company's: the company setup was written in "
+                        "another folder, by another copy of the company, and the company folder was moved or copied "
+                        "from there, so its own file of that name, " + own + ", is read in its place.";
+    {
+      DialogScript dialogs([](const std::string&) {});
+      LoadScreen3();
+      String shown;
+      for (const ShownDialog& box : dialogs.Shown()) shown += box.text + "\n";
+      EXPECT_EQ(shown.find(said) != String::npos, !c.outsideChosen) << shown;
+    }
+    Type(session->layout.PoolRow(1), 4, "2444444");
+    {
+      ScriptedDialogs dialogs;
+      ASSERT_TRUE(SaveInputsFileIfChanged(*session));
+    }
+    EXPECT_TRUE(test_support::FolderSnapshot(company) == original) << "the copy wrote into the original's folder";
+    const std::string ownBytes = test_support::RawFileBytes(copied / kInputs);
+    if (!c.outsideChosen) {
+      EXPECT_NE(ownBytes.find("\r\n1   2,444,444."), std::string::npos) << ownBytes;
+      EXPECT_NE(test_support::RawFileBytes(copied / "coinfow.dat")
+                    .find("LAST CURRENT DATA FILE SAVED:     " + std::string(kInputs) + "\r\n"),
+                std::string::npos);
+    } else {
+      // The file the company chose outside its folder takes the figure.
+      EXPECT_EQ(ownBytes, original.at(kInputs));
+      EXPECT_NE(test_support::RawFileBytes(office / kInputs).find("\r\n1   2,444,444."), std::string::npos);
+    }
+
+    // A report of the copy, opened again from the setup another copy wrote, says it too.
+    if (!c.outsideChosen) {
+      fs::copy_file(company / "coinfow.dat", copied / "coinfow.dat", fs::copy_options::overwrite_existing);
+      ASSERT_TRUE(test_support::OpenCompanyFolder(copyFolder));
+      DialogScript dialogs([](const std::string&) {});
+      std::vector<String> told;
+      Report18aBuildHooks hooks;
+      hooks.message = [&told](const String& text) { told.push_back(text); };
+      WorkbookGrid book;
+      const Report18aBuildResult r = BuildReport18aWorkbook(book, hooks);
+      EXPECT_TRUE(r.completed && r.projected) << r.failure;
+      for (const ShownDialog& box : dialogs.Shown()) told.push_back(box.text);
+      String all;
+      for (const String& text : told) all += text + "\n";
+      EXPECT_NE(all.find(said), String::npos) << all;
+      EXPECT_TRUE(test_support::FolderSnapshot(company) == original);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tw

@@ -1,4 +1,5 @@
 #include "core/files/company_setup.h"
+#include "core/state/kept_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -458,8 +459,11 @@ TEST_F(CompanySetupTest, KeysInsideAFilePathAreNotTakenAsKeys) {
   EXPECT_EQ(g.RetailOrCost, RetailMethod);
   EXPECT_EQ(g.RoundToThousands, -3);
   EXPECT_EQ(g.LastFiscalYear, 0);
-  EXPECT_EQ(g.CurrentInputsFile,
+  // The whole path is the value (a setup written in another folder, C:\DATA\KEYS: the company's
+  // own file of its name is the one it reads).
+  EXPECT_EQ(CurrentInputsFileOfAnotherCopy(),
             "C:\\UNICAP LAYER PRICING\\COMPANY NAME\\RETAIL OR COST\\LAST FISCAL YEAR\\ROUND THOUSANDS\\act12_10.prn");
+  EXPECT_EQ(g.CurrentInputsFile, "act12_10.prn");
   EXPECT_EQ(g.PoolBasePeriod(1), 1);
 }
 

@@ -29,6 +29,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/excel_file_grid.h"
@@ -335,6 +336,41 @@ TEST_F(HarborHandOver, ARunAsksBeforeItReplacesAnInputsFileNotThePeriodsOwn) {
       EXPECT_NE(test_support::FolderSnapshot(Folder()).at(prn), before_.at(prn));
       ExpectSavedAs(prn);
     }
+  }
+}
+
+
+// The run's inputs file is named after its workbook (IPICDataInput2016.prn). Where the company
+// folder holds that name in capitals, Yes to the run's question writes the file that stands, and
+// the company setup names it as the folder spells it, so that no file put beside it later under
+// the workbook's spelling is taken for it. Where the folder holds the name in both spellings,
+// the save names both and nothing of the run is saved.
+TEST_F(HarborHandOver, TheRunsInputsFileIsNamedAsItsFolderSpellsItAndTwoSpellingsAreRefused) {
+  for (const bool both : {false, true}) {
+    SCOPED_TRACE(both ? "both spellings" : "in capitals");
+    NewCase();
+    const std::string standing = ReadFileBytes(InFolder("inputs12_31_2016.prn"));
+    test_support::WriteTextFile(Folder() / "IPICDATAINPUT2016.PRN", standing);
+    if (both) test_support::WriteTextFile(Folder() / "IPICDataInput2016.prn", standing);
+    ASSERT_NO_FATAL_FAILURE(Start(kWorkbook));
+    host_.answers.push_back(vbYes);
+    (void)Run();
+    ASSERT_FALSE(host_.messages.empty());
+    EXPECT_EQ(host_.messages[0].title, "REPLACE LIFO DATA FILE?");
+    if (!both) {
+      ExpectSavedAs("IPICDATAINPUT2016.PRN");
+      EXPECT_EQ(BaseName(g.CurrentInputsFile), "IPICDATAINPUT2016.PRN");
+      EXPECT_FALSE(fs::exists(Folder() / "IPICDataInput2016.prn"));
+      EXPECT_NE(ReadFileBytes(InFolder("IPICDATAINPUT2016.PRN")), standing);
+      continue;
+    }
+    EXPECT_TRUE(test_support::FolderSnapshot(Folder()) == before_) << "a file of the company was written";
+    String all;
+    for (const String& message : fileMessages_) all += message + "\n";
+    EXPECT_NE(all.find(" holds more than one file named IPICDataInput2016.prn, the name spelt in other letter case: "
+                       "IPICDATAINPUT2016.PRN, IPICDataInput2016.prn."),
+              String::npos)
+        << all;
   }
 }
 
