@@ -643,6 +643,8 @@ void Report19Runner::FinishDetailSheet() {
   centre(8, 6, 9, 6);
   centre(9, 7, 9, 9);
   centre(7, 10, 9, 11);
+  // A centred heading cannot run on into its neighbours: its column holds it whole.
+  WidenColumnsToTheirHeadings(book_, 7, 9, kSheetColumns);
   book_.SetSelection(1, -1, 3, -1);
   book_.SetSelectionFontBold(true);
   if (maxRow >= 10) {

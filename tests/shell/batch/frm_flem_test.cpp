@@ -172,20 +172,23 @@ TEST_F(FlemTest, EveryNumberOfTheLoadedWorkbookShowsWhole) {
 // The figures of a loaded batch workbook show whole wherever they stand, never as "####": the
 // column of each is as wide as the figure's text in its own font, as the grid paints it. The
 // table: figures with thousands separators in columns of the workbook's width, on the second
-// sheet, and in a larger bold font.
+// sheet, in a larger bold font, and in the font a spreadsheet program gives a new workbook
+// (Calibri 11, shown in the font standing in for it where it is not installed).
 TEST_F(FlemTest, EveryFigureOfTheLoadedWorkbookShowsWholeInItsFont) {
   struct Case {
     const char* what;
     Long sheet;        // the sheet holding the figures
     const char* format;
+    const char* font;
     double points;
     bool bold;
     Long width;        // the figures' column width, 0 for the workbook's standard width
   };
   const Case cases[] = {
-      {"separators, standard width", 1, "#,##0", 10, false, 0},
-      {"second sheet", 2, "General", 10, false, 1100},
-      {"larger bold font", 1, "#,##0", 12, true, 2600},
+      {"separators, standard width", 1, "#,##0", "Arial", 10, false, 0},
+      {"second sheet", 2, "General", "Arial", 10, false, 1100},
+      {"larger bold font", 1, "#,##0", "Arial", 12, true, 2600},
+      {"a new workbook's font", 1, "General", "Calibri", 11, false, 1100},
   };
   const String co1 = MakeCompany("CO1");
   SetFound({co1});
@@ -197,6 +200,7 @@ TEST_F(FlemTest, EveryFigureOfTheLoadedWorkbookShowsWholeInItsFont) {
     FillGrid(book, {{"CO1", 1, 1955555, 1.022}, {"CO1", 2, 1222600, 1.02}});
     book.SetSelection(4, 3, 5, 3);
     book.SetNumberFormat(c.format);
+    book.SetSelectionFontName(c.font);
     book.SetSelectionFontSize(c.points);
     book.SetSelectionFontBold(c.bold);
     if (c.width > 0) book.SetColWidth(3, c.width);
