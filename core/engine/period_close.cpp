@@ -395,9 +395,9 @@ void FailChange(CompanyTransaction& tx, bool setupRead, const char* whereFrom, c
 
 // ---- The steps of a close ----------------------------------------------------------------
 
-// Refusals before anything is touched: the period limit, the user's confirmation and the
-// files a close needs. False when the close does not go ahead (ErrorFlag is then 1); a
-// declined confirmation keeps the modes the close was asked in.
+// Refusals before anything is touched: the period limit, the files a close needs, the records
+// the history file holds, and the user's confirmation. False when the close does not go ahead
+// (ErrorFlag is then 1); a declined confirmation keeps the modes the close was asked in.
 // True, with the message shown, when the company can only be looked at (another user's
 // interrupted change stands in its folder): asked before anything else, so that no question
 // comes first. The company transaction refuses such a change all the same.
@@ -406,6 +406,10 @@ bool RefusedAsLookOnly(const char* title) {
   g.ErrorFlag = 1;
   return true;
 }
+
+// Why the close of period n would write over the records stored, or read closed periods
+// without records (with the close's questions below); "" when it would not.
+String StoredRecordsRefusal(Integer n);
 
 bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
   if (RefusedAsLookOnly("CLOSE PERIOD END")) return false;
@@ -456,6 +460,13 @@ bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
   }
   if (!missingText.empty()) {
     MsgBox(missingText, vbOKOnly + vbExclamation, "CLOSE PERIOD END");
+    g.ErrorFlag = 1;
+    return false;
+  }
+  // A close that would write over stored records, or read closed periods without records as
+  // liquidations, is refused before it is asked.
+  if (const String refusal = StoredRecordsRefusal(n); !refusal.empty()) {
+    MsgBox(refusal, vbOKOnly + vbExclamation, "CLOSE PERIOD END");
     g.ErrorFlag = 1;
     return false;
   }
@@ -575,6 +586,63 @@ String PeriodText(long k) {
   return label.empty() ? "period " + CStr(static_cast<Long>(k)) : label;
 }
 
+// The named pools (pool number, base period) and what the history file holds of each through
+// the last closed period d, from one reading of the files.
+struct StoredRecords {
+  std::vector<std::pair<long, long>> pools;
+  std::vector<PoolRecordsStored> of;
+};
+
+StoredRecords LookAtStoredRecords(Integer d) {
+  StoredRecords stored;
+  for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
+    if (Trim(g.PoolName(p)).empty()) continue;
+    // A pool without a base period is closed from period 1 (NormaliseBasePeriods).
+    const Integer b = g.PoolBasePeriod(p);
+    stored.pools.emplace_back(p, b < 1 || b > kMaxPeriods ? 1 : b);
+  }
+  stored.of = StoredRecordsOfEach(CompanyFolderOfFiles(), stored.pools, d);
+  return stored;
+}
+
+// Periods as the refusals list them: runs of consecutive periods as "first through last",
+// joined by ", ".
+String PeriodsText(const std::vector<long>& periods) {
+  String text;
+  for (size_t i = 0; i < periods.size();) {
+    size_t j = i;
+    while (j + 1 < periods.size() && periods[j + 1] == periods[j] + 1) ++j;
+    text += (text.empty() ? "" : ", ") + PeriodText(periods[i]) +
+            (j == i ? String() : " through " + PeriodText(periods[j]));
+    i = j + 1;
+  }
+  return text;
+}
+
+// Why the close of period n would read closed periods of a pool as liquidations: a named pool
+// with layers stored (a FIFO inventory in its records) whose records of periods closed after
+// its base period hold nothing (a pool named again after periods were closed without it). The
+// close would take each such period as a FIFO of 0 and write it so. A pool holding no records
+// is the close's question about pools without history. "" when no pool has such periods.
+String PeriodsWithoutRecordsRefusal(Integer n, const StoredRecords& stored) {
+  String list;
+  size_t count = 0;
+  for (size_t i = 0; i < stored.pools.size(); ++i) {
+    const auto p = static_cast<Integer>(stored.pools[i].first);
+    const PoolRecordsStored& of = stored.of[i];
+    if (stored.pools[i].second >= n || of.last == 0 || !of.fifo || of.empty.empty()) continue;
+    ++count;
+    list += String(kLineBreak) + "Pool " + PoolText(p) + " - " + Trim(g.PoolName(p)) + ": " + PeriodsText(of.empty);
+  }
+  if (count == 0) return String();
+  const bool one = count == 1;
+  return String("The layer history file holds none of the figures of ") + (one ? "this pool" : "these pools") +
+         " for periods closed after " + (one ? "its" : "their") + " base period:" + kLineBreak + list + kLineBreak +
+         kLineBreak + "The close would read " + (one ? "it" : "them") + " as liquidated in those periods, so the " +
+         PeriodText(n) + " period was not closed. Enter the figures with Input/Edit Historical Data, then close "
+         "again.";
+}
+
 // Why the close of period n would write a pool's periods over records its block of the history
 // file holds for other periods: records that, read from the pool's base period, reach past the
 // last closed period and past every other pool's records. Every close writes each pool it books
@@ -584,15 +652,10 @@ String PeriodText(long k) {
 // records stayed): the close would write the pool's base period and the periods after it over
 // them. A company whose other pools hold no records gives no measure and is not judged. "" when
 // no pool would.
-String RecordsOfAnotherBaseRefusal(Integer n) {
-  std::vector<std::pair<long, long>> pools;
-  for (Integer p = 1; p <= g.PoolCount && p <= kMaxPools; ++p) {
-    const Integer b = g.PoolBasePeriod(p);
-    if (Trim(g.PoolName(p)).empty() || b < 1 || b > kMaxPeriods) continue;
-    pools.emplace_back(p, b);
-  }
-  const String folder = CompanyFolderOfFiles();
-  const std::vector<long> last = LastStoredPeriods(folder, pools);
+String RecordsOfAnotherBaseRefusal(Integer n, const StoredRecords& stored) {
+  const auto& pools = stored.pools;
+  std::vector<long> last;
+  for (const PoolRecordsStored& of : stored.of) last.push_back(of.last);
   for (size_t i = 0; i < pools.size(); ++i) {
     const auto [p, b] = pools[i];
     if (b > n || last[i] == 0) continue;
@@ -623,10 +686,14 @@ String RecordsOfAnotherBaseRefusal(Integer n) {
 }
 
 // Why the close of period n would write over records the history file keeps for other periods
-// (a pool taken out, or a pool's records stored from another base period); "" when it would not.
+// (a pool taken out, or a pool's records stored from another base period), or would read a
+// pool's closed periods without records as liquidations; "" when it would not. The history
+// files are read once.
 String StoredRecordsRefusal(Integer n) {
   if (String refusal = RecordsOfPoolsTakenOutRefusal(n); !refusal.empty()) return refusal;
-  return RecordsOfAnotherBaseRefusal(n);
+  const StoredRecords stored = LookAtStoredRecords(n - 1);
+  if (String refusal = RecordsOfAnotherBaseRefusal(n, stored); !refusal.empty()) return refusal;
+  return PeriodsWithoutRecordsRefusal(n, stored);
 }
 
 // The lines of pools not named that the last close booked nothing of
@@ -647,10 +714,6 @@ std::vector<std::pair<Integer, Double>>& IndexesNotStored() {
 // is asked about), the inputs file is read and pools without a line are asked about.
 // Nothing is written. Raises when a pool's history cannot be loaded.
 Preflight ClosePreflight(Integer d, Integer n, StepState& state, std::set<Integer>& excluded) {
-  if (const String refusal = StoredRecordsRefusal(n); !refusal.empty()) {
-    MsgBox(refusal, vbOKOnly + vbExclamation, "CLOSE PERIOD END");
-    return Preflight::kStopped;
-  }
   bool asked = false;
   for (Integer p = 1; p <= g.PoolCount; ++p) {
     if (Trim(g.PoolName(p)).empty() || g.PoolBasePeriod(p) > d) continue;

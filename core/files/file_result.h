@@ -48,6 +48,22 @@ void SetFileMessageSink(FileMessageSink sink);
 // The sink installed now (empty when none), so that a caller can put it back.
 FileMessageSink CurrentFileMessageSink();
 
+// Collects the messages of the company-file readers while it lives (instead of showing
+// each one), for a caller that tells them itself; the sink installed before comes back at
+// its end.
+class CollectFileMessages {
+ public:
+  CollectFileMessages();
+  ~CollectFileMessages();
+  CollectFileMessages(const CollectFileMessages&) = delete;
+  CollectFileMessages& operator=(const CollectFileMessages&) = delete;
+  const std::vector<String>& Messages() const { return messages_; }
+
+ private:
+  std::vector<String> messages_;
+  FileMessageSink saved_;
+};
+
 // The system beep the LIFO inputs reader sounds for a missing file (six times); without a
 // sink tw::Beep().
 using FileBeepSink = std::function<void()>;

@@ -26,6 +26,12 @@ FileBeepSink& BeepSink() {
 
 void SetFileMessageSink(FileMessageSink sink) { MessageSink() = std::move(sink); }
 FileMessageSink CurrentFileMessageSink() { return MessageSink(); }
+
+CollectFileMessages::CollectFileMessages() : saved_(CurrentFileMessageSink()) {
+  SetFileMessageSink([this](const String& message, const String&) { messages_.push_back(message); });
+}
+
+CollectFileMessages::~CollectFileMessages() { SetFileMessageSink(std::move(saved_)); }
 void SetFileBeepSink(FileBeepSink sink) { BeepSink() = std::move(sink); }
 
 namespace files_detail {

@@ -375,119 +375,137 @@ void ResetLayerHistoryReadCounts() { ReadCounts().clear(); }
 
 namespace {
 
-// StoredHistoryPeriods for each of `pools` apart, in their order (one reading of the files);
-// with `lastOnly`, only the last period each pool holds is marked (its records looked at from
-// the last period down, to the first one held).
-std::vector<std::vector<bool>> StoredHistoryPeriodsOfEach(const String& folder,
-                                                          const std::vector<std::pair<long, long>>& pools,
-                                                          bool lastOnly) {
-  const std::vector<bool> none(static_cast<size_t>(kMaxPeriods) + 1, false);
-  std::vector<std::vector<bool>> held(pools.size(), none);
-  // The bytes of a history file of the folder ("" when it does not exist); a damaged one
-  // raises. While a batch of the open company is open (a close), its copy of the file is what
-  // the change reads and writes: the look takes those bytes, the file loaded into the batch
-  // once for both.
-  const bool ofBatch = ActiveBatch() != nullptr && folder == CompanyFolderOfFiles();
-  std::vector<std::unique_ptr<OpenHistoryFile>> opened;
-  std::vector<std::unique_ptr<std::string>> read;
-  static const std::string kNoBytes;
-  auto load = [&](const char* name, bool& exists) -> const std::string& {
-    if (ofBatch && BatchEntry(name) != nullptr) {
+// The history files of a folder as read once: layerhistory.dat when it exists, else bhist.dat
+// with bhist1.dat. A damaged file raises.
+class StoredHistoryBytes {
+ public:
+  explicit StoredHistoryBytes(const String& folder)
+      : folder_(folder), ofBatch_(ActiveBatch() != nullptr && folder == CompanyFolderOfFiles()) {
+    bool exists = false;
+    const std::string& single = Load(kLayerHistoryFileName, exists);
+    if (exists) {
+      layouts_.push_back({HistoryFile::kLayerHistory, &single, 1, kMaxPeriods});
+      return;
+    }
+    const std::string& pair = Load(kBhistFileName, exists);
+    if (!exists) return;
+    bool exists1 = false;
+    const std::string& pair1 = Load(kBhist1FileName, exists1);
+    layouts_.push_back({HistoryFile::kBhist, &pair, 1, kBhistBlock});
+    layouts_.push_back({HistoryFile::kBhist1, &pair1, kBhist1FirstPeriod, kPairLastPeriod});
+  }
+  StoredHistoryBytes(const StoredHistoryBytes&) = delete;
+  StoredHistoryBytes& operator=(const StoredHistoryBytes&) = delete;
+
+  // Whether the record of period k of `pool` (its block read from `base`) holds a value GetLapse
+  // would take; `fifo`, when given, is set where that value includes a FIFO inventory.
+  bool Holds(long pool, long base, long k, bool* fifo = nullptr) const {
+    for (const Layout& l : layouts_) {
+      if (k < l.first || k > l.last) continue;
+      if (HoldsRecord(*l.bytes, HistoryRecordNumber(l.file, pool, base, k), fifo)) return true;
+    }
+    return false;
+  }
+
+ private:
+  struct Layout {
+    HistoryFile file;
+    const std::string* bytes;
+    long first, last;
+  };
+
+  // The bytes of a history file of the folder ("" when it does not exist). While a batch of the
+  // open company is open (a close), its copy of the file is what the change reads and writes:
+  // the look takes those bytes, the file loaded into the batch once for both.
+  const std::string& Load(const char* name, bool& exists) {
+    static const std::string kNoBytes;
+    if (ofBatch_ && BatchEntry(name) != nullptr) {
       exists = HistoryFileExists(name);
       if (!exists) return kNoBytes;
-      opened.push_back(std::make_unique<OpenHistoryFile>(name));
-      return (*opened.back())->Content();
+      opened_.push_back(std::make_unique<OpenHistoryFile>(name));
+      return (*opened_.back())->Content();
     }
-    const String path = ResolveExistingPath(folder + name);
+    const String path = ResolveExistingPath(folder_ + name);
     exists = !path.empty() && FileExists(path);
     if (!exists) return kNoBytes;
-    read.push_back(std::make_unique<std::string>(ReadFileBytes(path, kLayerHistoryFileMaxBytes)));
-    if (read.back()->size() % kLayerHistoryRecordSize != 0)
+    read_.push_back(std::make_unique<std::string>(ReadFileBytes(path, kLayerHistoryFileMaxBytes)));
+    if (read_.back()->size() % kLayerHistoryRecordSize != 0)
       RaiseError(kErrPathFileAccess, "damaged history file " + path);
-    return *read.back();
-  };
-  auto holds = [](const std::string& bytes, long n) {
+    return *read_.back();
+  }
+
+  static bool HoldsRecord(const std::string& bytes, long n, bool* fifo) {
     if (n < 1 || static_cast<size_t>(n) * kLayerHistoryRecordSize > bytes.size()) return false;
     // A record of zero bytes holds only zeros: most of a pool's block, read without decoding.
     const char* at = bytes.data() + static_cast<size_t>(n - 1) * kLayerHistoryRecordSize;
     if (std::all_of(at, at + kLayerHistoryRecordSize, [](char c) { return c == 0; })) return false;
     const LayerHistoryRecord rec = FromBytes(bytes.substr(static_cast<size_t>(n - 1) * kLayerHistoryRecordSize,
                                                           kLayerHistoryRecordSize));
+    bool held = false;
     for (const auto& f : kPersisted) {
       const Double v = f.doubles ? rec.GetDouble(f.field) : static_cast<Double>(rec.GetSingle(f.field));
-      if (AcceptHistoryValue(v) != 0) return true;
+      if (AcceptHistoryValue(v) == 0) continue;
+      held = true;
+      if (fifo && f.field == LayerField::CurrentYearCost) *fifo = true;
     }
-    return false;
-  };
-  try {
-    bool exists = false;
-    const std::string& single = load(kLayerHistoryFileName, exists);
-    struct Layout {
-      HistoryFile file;
-      const std::string* bytes;
-      long first, last;
-    };
-    std::vector<Layout> layouts;
-    if (exists) {
-      layouts.push_back({HistoryFile::kLayerHistory, &single, 1, kMaxPeriods});
-    } else {
-      const std::string& pair = load(kBhistFileName, exists);
-      if (!exists) return held;
-      bool exists1 = false;
-      const std::string& pair1 = load(kBhist1FileName, exists1);
-      layouts.push_back({HistoryFile::kBhist, &pair, 1, kBhistBlock});
-      layouts.push_back({HistoryFile::kBhist1, &pair1, kBhist1FirstPeriod, kPairLastPeriod});
-    }
-    for (size_t i = 0; i < pools.size(); ++i) {
-      // Named apart, not bound as a pair: a lambda below takes them, which clang 14 refuses for
-      // structured bindings.
-      const auto pool = pools[i].first;
-      const auto base = pools[i].second;
-      if (pool < 1 || pool > kMaxPools || base < 1 || base > kMaxPeriods) continue;
-      if (lastOnly) {
-        for (long k = kMaxPeriods; k >= base; --k) {
-          const bool found = std::any_of(layouts.begin(), layouts.end(), [&](const Layout& l) {
-            return k >= l.first && k <= l.last && holds(*l.bytes, HistoryRecordNumber(l.file, pool, base, k));
-          });
-          if (!found) continue;
-          held[i][static_cast<size_t>(k)] = true;
-          break;
-        }
-        continue;
-      }
-      for (const Layout& l : layouts) {
-        for (long k = std::max(base, l.first); k <= l.last; ++k) {
-          if (!held[i][static_cast<size_t>(k)] && holds(*l.bytes, HistoryRecordNumber(l.file, pool, base, k)))
-            held[i][static_cast<size_t>(k)] = true;
-        }
-      }
-    }
-  } catch (const std::exception& e) {
-    Trace(" StoredHistoryPeriods: " + files_detail::ErrorDescription(e));
-    return std::vector<std::vector<bool>>(pools.size(), none);
+    return held;
   }
-  return held;
-}
+
+  String folder_;
+  bool ofBatch_;
+  std::vector<std::unique_ptr<OpenHistoryFile>> opened_;
+  std::vector<std::unique_ptr<std::string>> read_;
+  std::vector<Layout> layouts_;
+};
+
+bool PoolInBounds(long pool, long base) { return pool >= 1 && pool <= kMaxPools && base >= 1 && base <= kMaxPeriods; }
 
 }  // namespace
 
 std::vector<bool> StoredHistoryPeriods(const String& folder, const std::vector<std::pair<long, long>>& pools) {
   std::vector<bool> held(static_cast<size_t>(kMaxPeriods) + 1, false);
-  for (const std::vector<bool>& each : StoredHistoryPeriodsOfEach(folder, pools, false))
-    for (size_t k = 0; k < held.size(); ++k) held[k] = held[k] || each[k];
+  try {
+    const StoredHistoryBytes history(folder);
+    for (const auto& [pool, base] : pools) {
+      if (!PoolInBounds(pool, base)) continue;
+      for (long k = base; k <= kMaxPeriods; ++k)
+        if (!held[static_cast<size_t>(k)] && history.Holds(pool, base, k)) held[static_cast<size_t>(k)] = true;
+    }
+  } catch (const std::exception& e) {
+    Trace(" StoredHistoryPeriods: " + files_detail::ErrorDescription(e));
+    return std::vector<bool>(static_cast<size_t>(kMaxPeriods) + 1, false);
+  }
   return held;
 }
 
-std::vector<long> LastStoredPeriods(const String& folder, const std::vector<std::pair<long, long>>& pools) {
-  std::vector<long> last;
-  for (const std::vector<bool>& each : StoredHistoryPeriodsOfEach(folder, pools, true)) {
-    long k = kMaxPeriods;
-    while (k >= 1 && !each[static_cast<size_t>(k)]) --k;
-    last.push_back(k);
+std::vector<PoolRecordsStored> StoredRecordsOfEach(const String& folder,
+                                                   const std::vector<std::pair<long, long>>& pools, long through) {
+  std::vector<PoolRecordsStored> each(pools.size());
+  try {
+    const StoredHistoryBytes history(folder);
+    for (size_t i = 0; i < pools.size(); ++i) {
+      const auto [pool, base] = pools[i];
+      if (!PoolInBounds(pool, base)) continue;
+      PoolRecordsStored& of = each[i];
+      // The last record held, looked for from the last period down.
+      bool lastFifo = false;
+      for (long k = kMaxPeriods; k >= base && of.last == 0; --k)
+        if (history.Holds(pool, base, k, &lastFifo)) of.last = k;
+      if (of.last == 0) continue;
+      of.fifo = lastFifo && of.last <= through;
+      // The periods from the base period through `through`, each looked at once.
+      for (long k = base; k <= through && k <= kMaxPeriods; ++k) {
+        if (k == of.last) continue;
+        const bool held = k < of.last && history.Holds(pool, base, k, &of.fifo);
+        if (!held && k > base) of.empty.push_back(k);
+      }
+    }
+  } catch (const std::exception& e) {
+    Trace(" StoredRecordsOfEach: " + files_detail::ErrorDescription(e));
+    return std::vector<PoolRecordsStored>(pools.size());
   }
-  return last;
+  return each;
 }
-
 
 Double AcceptHistoryValue(Double v) {
   if (!std::isfinite(v)) return 0;

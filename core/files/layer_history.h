@@ -214,8 +214,17 @@ Double AcceptHistoryValue(Double v);
 // no history file; a file that cannot be read, or is damaged, is GetLapse's to report and
 // counts as holding nothing here.
 std::vector<bool> StoredHistoryPeriods(const String& folder, const std::vector<std::pair<long, long>>& pools);
-// The last period (1..100) whose record each of `pools` (pool number, base period) holds, read
-// as StoredHistoryPeriods reads them, in the order of `pools`; 0 for a pool holding none.
-std::vector<long> LastStoredPeriods(const String& folder, const std::vector<std::pair<long, long>>& pools);
+// What a pool's block of the history files holds, as StoredHistoryPeriods reads it.
+struct PoolRecordsStored {
+  long last = 0;            // the last period (1..100) whose record the pool holds; 0 for none
+  bool fifo = false;        // a record of its base period through `through` holds a FIFO inventory
+  std::vector<long> empty;  // the periods after its base period, through `through`, holding nothing
+};
+// For each of `pools` (pool number, base period), in their order, from one reading of the
+// files: the last record held (looked for from the last period down) and, for a pool holding
+// any, the periods after its base period through period `through` whose records hold nothing.
+// A file that cannot be read, or is damaged, gives every pool none.
+std::vector<PoolRecordsStored> StoredRecordsOfEach(const String& folder,
+                                                   const std::vector<std::pair<long, long>>& pools, long through);
 
 }  // namespace tw

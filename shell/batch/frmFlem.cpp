@@ -1,8 +1,12 @@
 #include "shell/batch/frmFlem.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "core/log/problem_log.h"
@@ -27,19 +31,44 @@ namespace tw {
 
 namespace {
 
-// Every number of the loaded workbook shows whole in the grid: a column too narrow for one
-// (where it would show as "####", a General cell of 1,745,200 in a column of the workbook's
-// default width) is widened to it by the grid's own fitting; no column is narrowed, and
-// texts keep their columns (they run over into empty neighbours as they are).
-void FitNumbersShown(WorkbookGrid& book) {
-  const Long lastRow = book.LastUsedRow();
-  const Long lastCol = book.LastUsedCol();
-  for (Long c = 1; c <= lastCol; ++c) {
-    for (Long r = 1; r <= lastRow; ++r)
-      if (book.CellTypeRC(r, c) == GridCellType::kNumber) book.RangeCommandC(r, c, r, c);
-  }
+// The font a grid style shows its text in.
+QFont FontOfStyle(const GridStyle& style) {
+  QFont font(ToQString(style.font_name));
+  font.setPointSizeF(std::max(1.0, style.font_size));
+  font.setBold(style.bold);
+  font.setItalic(style.italic);
+  return font;
 }
 
+// Every number of the loaded workbook shows whole in the grid, on every sheet: a column too
+// narrow for the text a number shows (where the grid would paint "####", as for 1,955,555 in a
+// column of the workbook's default width) is widened to it. The text is measured as the grid
+// paints it: in the cell's own font, against the width of a digit of the book's standard font
+// that column widths count in, with the cell's margins. No column is narrowed, and texts keep
+// their columns (they run over into empty neighbours as they are).
+void FitNumbersShown(WorkbookGrid& book) {
+  const double digit =
+      std::max(1.0, QFontMetricsF(FontOfStyle(book.StyleById(0))).horizontalAdvance(QLatin1Char('0')));
+  constexpr double kMarginsPx = 8;  // the cell's text margins and its border, with room to spare
+  const Long shown = book.Sheet();
+  for (Long sheet = 1; sheet <= book.NumSheets(); ++sheet) {
+    book.SetSheet(sheet);
+    const Long lastRow = book.LastUsedRow();
+    const Long lastCol = book.LastUsedCol();
+    for (Long c = 1; c <= lastCol; ++c) {
+      double widest = 0;
+      for (Long r = 1; r <= lastRow; ++r) {
+        if (book.CellTypeRC(r, c) != GridCellType::kNumber) continue;
+        const QFontMetricsF metrics(FontOfStyle(book.CellStyle(r, c)));
+        widest = std::max(widest, metrics.horizontalAdvance(ToQString(book.DisplayText(sheet, r, c))));
+      }
+      if (widest <= 0) continue;
+      const auto needed = static_cast<Long>(std::ceil((widest + kMarginsPx) / digit * 256.0));
+      if (needed > book.ColWidth(c)) book.SetColWidth(c, std::min<Long>(needed, 255 * 256));
+    }
+  }
+  book.SetSheet(shown);
+}
 
 QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption) {
   auto* b = new QPushButton(QString::fromLatin1(caption), parent);

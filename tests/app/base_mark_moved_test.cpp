@@ -236,8 +236,7 @@ TEST_F(BaseMarkMovedTest, EveryCloseRoadRefusesToWriteAPoolOverRecordsStoredFrom
     } else if (c.road == Road::kMainMenu) {
       menu = Forms::Find<frmMAIN>();
       ASSERT_NE(menu, nullptr);
-      ScriptedDialogs dialogs;
-      dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+      ScriptedDialogs dialogs;  // refused before the close's question
       dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains(c.refusal), vbOK, vbOKOnly + vbExclamation);
       menu->Command9_Click();
       dialogs.Verify();
@@ -254,8 +253,7 @@ TEST_F(BaseMarkMovedTest, EveryCloseRoadRefusesToWriteAPoolOverRecordsStoredFrom
         ASSERT_EQ(BuildScreen3Sheet(grid, session), Screen3LoadStatus::kLoaded);
       }
       g.DataModified = 0;
-      ScriptedDialogs dialogs;
-      dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+      ScriptedDialogs dialogs;  // refused before the close's question
       dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains(c.refusal), vbOK, vbOKOnly + vbExclamation);
       EXPECT_NE(CloseYearCommand(dialog, Screen3HoldsUnsavedInputs(session), PoolsWithoutLineShown(session)),
                 CloseYearResult::kClosed);

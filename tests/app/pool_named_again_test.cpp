@@ -17,11 +17,14 @@
 #include "core/files/company_setup.h"
 #include "core/files/layer_history.h"
 #include "core/files/layer_history_record.h"
+#include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
 #include "core/state/taken_out_pools.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/workbook_grid.h"
 #include "platform/ui/forms.h"
+#include "reports/report16/frmRpt16.h"
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/pools_periods_sheets.h"
 #include "shell/mainmenu/frmMAIN.h"
@@ -195,8 +198,7 @@ TEST_F(PoolNamedAgainTest, TheCloseNeverWritesANewPoolOverTheRecordsOfAPoolTaken
   const std::string history = Bytes("bhist.dat");
   const std::string setupFile = Bytes("coinfow.dat");
   {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+    ScriptedDialogs dialogs;  // refused before the close's question
     dialogs.ExpectMsgBox("CLOSE PERIOD END",
                          "Pool 2 - FIXTURES has the base period 12/31/2016, but the layer history file keeps the "
                          "records of the pool 2 taken out of the company as PLUMBING, from its base period "
@@ -226,6 +228,133 @@ TEST_F(PoolNamedAgainTest, TheCloseNeverWritesANewPoolOverTheRecordsOfAPoolTaken
   CloseOnTheMainMenu();
   EXPECT_EQ(g.PeriodsClosed, 9);
   EXPECT_TRUE(Bytes("bhist.dat") == ClosedAsShipped()) << "the close stored another history";
+}
+
+// A pool named again after a period was closed without it: the close refuses while the closed
+// period holds none of its figures, naming the pool and the period and what to do, before its
+// question and with every file as it was. Once the period is entered on the pool's sheet of
+// Input/Edit Historical Data, the close books the pool from it. Before, the close wrote the empty
+// 12/31/2016 record as a liquidation (FIFO 0, expense -168,800.56) and 2017 as a new base layer.
+TEST_F(PoolNamedAgainTest, TheCloseRefusesWhileAClosedPeriodOfAPoolNamedAgainHoldsNoneOfItsFigures) {
+  frmMAIN* menu = OpenMainMenu();
+  ASSERT_NE(menu, nullptr);
+  TakeOutPool2(menu);
+  {
+    // 12/31/2016 closed without pool 2: its line of the inputs file is booked nowhere.
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+    dialogs.ExpectMsgBox(kLinesNotNamedTitle, TextMatch::Any(), vbYes);
+    menu->Command9_Click();
+    dialogs.Verify();
+  }
+  ASSERT_EQ(g.PeriodsClosed, 9);
+  FrmCoInfoA* setup = SetupNamingPool2(menu, "PLUMBING");
+  ASSERT_NE(setup, nullptr);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kPoolLeavingTitle,
+                         TextMatch::Contains("The periods closed since, 12/31/2016, hold none of its figures: enter "
+                                             "them with Input/Edit Historical Data before the next close."),
+                         vbYes);
+    // The main menu's totals then read pool 2 with its 12/31/2016 record empty, and say so.
+    dialogs.ExpectMsgBox("Layer History Imbalance Warning!", TextMatch::Contains("for pool number 2"), vbOK);
+    setup->cmdContinuea_Click();
+    dialogs.Verify();
+  }
+  ASSERT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  // Pool 2's records as stored: 12/31/2008 through 12/31/2015, the last the one the periods
+  // after it are worked out from by hand below.
+  g.CurrentPool = 2;
+  ASSERT_TRUE(GetLapse().ok);
+  ASSERT_EQ(g.CurrentYearCost(8), 798150);
+  ASSERT_EQ(g.CurrentYearCost(9), 0);
+  const double cumulative8 = g.CumulativeIndex(8), lifo8 = g.LifoInventory(8), base8 = g.InventoryAtBase(8),
+               reserve8 = g.LifoReserve(8);
+
+  // The 12/31/2017 inputs, current: pool 2 at 850,000 and 1.02.
+  const double fifo[] = {0, 1800000, 850000, 1250000, 390000, 280000};
+  const double index[] = {0, 1.01, 1.02, 1.015, 1.012, 1.011};
+  for (Integer p = 1; p <= 5; ++p) {
+    g.InputFifo(p) = fifo[p];
+    g.InputCurrentIndex(p) = index[p];
+  }
+  ASSERT_TRUE(SaveLifoInputsFileAndSetup((Company() / "inputs12_31_2017.prn").string()).ok);
+  const auto before = test_support::FolderSnapshot(Company());
+  {
+    ScriptedDialogs dialogs;  // refused before the close's question
+    dialogs.ExpectMsgBox("CLOSE PERIOD END",
+                         "The layer history file holds none of the figures of this pool for periods closed after its "
+                         "base period:\r\n\r\nPool 2 - PLUMBING: 12/31/2016\r\n\r\nThe close would read it as "
+                         "liquidated in those periods, so the 12/31/2017 period was not closed. Enter the figures "
+                         "with Input/Edit Historical Data, then close again.",
+                         vbOK, vbOKOnly + vbExclamation);
+    // The main menu shown again reads pool 2 as it stands.
+    dialogs.ExpectMsgBox("Layer History Imbalance Warning!", TextMatch::Contains("for pool number 2"), vbOK);
+    menu->Command9_Click();
+    dialogs.Verify();
+  }
+  EXPECT_EQ(g.PeriodsClosed, 9);
+  EXPECT_TRUE(test_support::FolderSnapshot(Company()) == before) << "the refused close changed the folder";
+
+  // 12/31/2016 typed on pool 2's sheet of Input/Edit Historical Data (its ninth period, row 15),
+  // calculated and saved.
+  {
+    // The sheet of pool 2 shows 12/31/2016 empty: the editor warns that its layers do not add up.
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("Tarnwick", TextMatch::Contains("by $629,349 for pool number 2"), vbOK);
+    dialogs.ExpectMsgBox("Tarnwick", TextMatch::Contains("grand total"), vbOK);
+    menu->Command16_Click();
+  }
+  frmRpt16* history = Forms::Find<frmRpt16>();
+  ASSERT_NE(history, nullptr);
+  WorkbookGrid& book = history->Book();
+  Long sheet = 0;
+  for (Long k = 1; k <= book.NumSheets(); ++k)
+    if (book.SheetName(k) == "2") sheet = k;
+  ASSERT_NE(sheet, 0);
+  book.SetSheet(sheet);
+  ASSERT_TRUE(book.UserEdit(15, 2, "820400"));
+  ASSERT_TRUE(book.UserEdit(15, 3, "1.024"));
+  {
+    ScriptedDialogs dialogs;
+    history->Calculate->trigger();
+    ASSERT_TRUE(history->SaveNewData->isEnabled());
+    dialogs.ExpectMsgBox("History file already exists!", TextMatch::Any(), vbYes);
+    history->Command5->click();
+    dialogs.Verify();
+  }
+  Forms::Unload(history);
+  // By hand from the 12/31/2015 record: the cumulative index times the period's (kept as
+  // singles), the inventory at base the FIFO over it, a layer added at the new cumulative index.
+  auto single = [](double v) { return static_cast<double>(static_cast<float>(v)); };
+  const double cumulative9 = single(cumulative8 * single(1.024));
+  const double base9 = 820400 / cumulative9;
+  const double lifo9 = lifo8 + (base9 - base8) * cumulative9;
+  const double reserve9 = 820400 - lifo9;
+  const double cumulative10 = single(cumulative9 * single(1.02));
+  const double lifo10 = lifo9 + (850000 / cumulative10 - base9) * cumulative10;
+  g.CurrentPool = 2;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_EQ(g.CurrentYearCost(9), 820400);
+  EXPECT_NEAR(g.LifoExpense(9), reserve9 - reserve8, 0.1);  // 19,155.6
+
+  menu = Forms::Find<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  {
+    ScriptedDialogs dialogs;  // the usual question only
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+    menu->Command9_Click();
+    dialogs.Verify();
+  }
+  ASSERT_EQ(g.PeriodsClosed, 10);
+  g.CurrentPool = 2;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_EQ(g.CurrentYearCost(9), 820400);
+  EXPECT_NEAR(g.LifoExpense(9), reserve9 - reserve8, 0.1);
+  EXPECT_EQ(g.CurrentYearCost(10), 850000);
+  EXPECT_NEAR(g.LifoInventory(10), lifo10, 0.1);                      // 645,635.8
+  EXPECT_NEAR(g.LifoExpense(10), (850000 - lifo10) - reserve9, 0.1);  // 16,408.0
+  EXPECT_EQ(g.PoolBasePeriod(2), 1);
 }
 
 }  // namespace

@@ -49,19 +49,6 @@ FileResult RestoreConsolidationHome(const String& whereFrom) {
   return r;
 }
 
-struct CollectFileMessages::Saved {
-  FileMessageSink sink;
-};
-
-CollectFileMessages::CollectFileMessages() : saved_(new Saved{CurrentFileMessageSink()}) {
-  SetFileMessageSink([this](const String& message, const String&) { messages_.push_back(message); });
-}
-
-CollectFileMessages::~CollectFileMessages() {
-  SetFileMessageSink(std::move(saved_->sink));
-  delete saved_;
-}
-
 // ---- Tree ------------------------------------------------------------------------------------
 
 namespace {

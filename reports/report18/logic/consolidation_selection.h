@@ -27,22 +27,6 @@ void KeepConsolidationHome();
 // the folder holds one. A failed read has been shown by the reader.
 FileResult RestoreConsolidationHome(const String& whereFrom);
 
-// Collects the messages of the company-file readers while it lives (instead of showing
-// each one); the sink installed before comes back at its end.
-class CollectFileMessages {
- public:
-  CollectFileMessages();
-  ~CollectFileMessages();
-  CollectFileMessages(const CollectFileMessages&) = delete;
-  CollectFileMessages& operator=(const CollectFileMessages&) = delete;
-  const std::vector<String>& Messages() const { return messages_; }
-
- private:
-  std::vector<String> messages_;
-  struct Saved;
-  Saved* saved_;
-};
-
 // ---- The folder tree ---------------------------------------------------------------------
 
 struct ConsolTreeItem {

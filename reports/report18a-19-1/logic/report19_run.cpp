@@ -110,6 +110,11 @@ class Report19Runner {
   // will store it from the inputs.
   const PoolHistoryCopy& NewPoolHistory(Integer pool, Integer p);
   void ReadInputsOnce();
+  // The note of the lines the inputs file just read has for pools the setup does not name.
+  void LinesLeftOutOfProjection();
+  // ReadInputsOnce without raising: why the inputs file was refused ("" when it was read or is
+  // not there); the reader's message is not shown, the caller tells it.
+  String InputsRefusedOnce();
   void WriteRow(Integer pool, Integer p);
   void TotalRow(const Totals& s, const String& label);
   void RoundedFiguresNote(Long sheet, Long row);
@@ -144,8 +149,11 @@ class Report19Runner {
   bool inputsMissing_ = false;
   bool inputsRead_ = false;
   // Per company whose inputs file has lines for pools its setup does not name, what the
-  // projection leaves out (LinesLeftOutNote): told, and noted under the detail sheet.
+  // projection leaves out (LinesLeftOutNote), and per company left out because its inputs file
+  // was refused, why: told, and noted under the detail sheet.
   std::vector<String> linesLeftOut_;
+  // The listed companies (by list entry) left out because their inputs file was refused.
+  std::set<Integer> inputsRefused_;
   Integer lastReportablePool_ = 0;
   std::map<Integer, PoolHistoryCopy> histories_;  // per pool of the current company
   std::set<String> labelsReported_;
@@ -395,11 +403,28 @@ void Report19Runner::ReadInputsOnce() {
   if (NextPeriodInputsFileSaved()) {
     const FileResult read = ReadLifoInputsFile();
     if (!read.ok) RaiseError(kErrPathFileAccess, read.message);
-    if (const String note = LinesLeftOutNote(LinesOfPoolsNotNamed()); !note.empty()) {
-      LogTrace(" Report 19: " + note);
-      if (hooks_.message) hooks_.message(note);
-      linesLeftOut_.push_back(note);
-    }
+    LinesLeftOutOfProjection();
+  }
+}
+
+String Report19Runner::InputsRefusedOnce() {
+  if (inputsRead_ || !NextPeriodInputsFileSaved()) return String();
+  inputsRead_ = true;
+  FileResult read;
+  {
+    const CollectFileMessages quiet;  // told once, by the caller
+    read = ReadLifoInputsFile();
+  }
+  if (!read.ok) return read.message;
+  LinesLeftOutOfProjection();
+  return String();
+}
+
+void Report19Runner::LinesLeftOutOfProjection() {
+  if (const String note = LinesLeftOutNote(LinesOfPoolsNotNamed()); !note.empty()) {
+    LogTrace(" Report 19: " + note);
+    if (hooks_.message) hooks_.message(note);
+    linesLeftOut_.push_back(note);
   }
 }
 
@@ -539,11 +564,22 @@ void Report19Runner::Company(Integer company) {
     const bool withoutHistory = HistoryMissing();
     // Its closed periods would read as zeros: the company is named, with why it adds nothing.
     if (withoutHistory) line += "  No history file exists for this company.";
+    // The period under way is projected from the inputs file: one refused leaves the company
+    // out, named on its line and in a note under the sheet, and the walk goes on.
+    const String refused = !withoutHistory && p == g.PeriodsClosed + 1 ? InputsRefusedOnce() : String();
+    if (!refused.empty()) line += "  Its LIFO inputs file cannot be read (see the note below).";
     if (book_.MaxRow() < detailRow_) book_.SetMaxRow(detailRow_);
     book_.SetTextRC(detailRow_, 1, line);
     Meter(true, CInt(static_cast<Double>(company) / companyCount_ * 100.0));
     if (withoutHistory) {
       Message("No history file exists for " + Trim(g.CompanyName) + "; the company is not included in totals.");
+      return;
+    }
+    if (!refused.empty()) {
+      const String note = Trim(g.CompanyName) + " is not included in totals: " + refused;
+      Message(note);
+      linesLeftOut_.push_back(note);
+      inputsRefused_.insert(k);
       return;
     }
     firstPeriod = lastPeriod = p;
@@ -607,6 +643,8 @@ void Report19Runner::FinishDetailSheet() {
   centre(8, 6, 9, 6);
   centre(9, 7, 9, 9);
   centre(7, 10, 9, 11);
+  // A centred heading cannot run on into its neighbours: its column holds it whole.
+  WidenColumnsToTheirHeadings(book_, 7, 9, kSheetColumns);
   book_.SetSelection(1, -1, 3, -1);
   book_.SetSelectionFontBold(true);
   if (maxRow >= 10) {
@@ -685,7 +723,7 @@ void Report19Runner::TotalsSheet() {
   for (Integer k = 0; k <= kMaxConsolCompanies && !g.ConsolCompanyPaths.Get(k).empty(); ++k) {
     if (!SwitchCompany(g.ConsolCompanyPaths.Get(k), "frmRpt19-3")) continue;
     const Integer p = g.ConsolPeriodIndex.Get(k);
-    if (!PeriodHasData(p) || HistoryMissing()) continue;
+    if (!PeriodHasData(p) || HistoryMissing() || inputsRefused_.count(k) > 0) continue;
     ++totalsRow;
     book_.SetTextRC(totalsRow, 1, g.CompanyName + " " + g.PeriodName.Get(p));
   }

@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "core/helpers/report_totals.h"
+#include "core/files/company_setup.h"
 #include "core/state/shared_state.h"
+#include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
@@ -499,6 +501,97 @@ TEST_F(Report19cRunTest, ACompanyWithoutHistoryIsNamedAndLeftOutOfTheTotals) {
   book.SetSheet(2);
   EXPECT_EQ(book.TextRC(10, 1), "ALPHA CO 12/31/2003");
   EXPECT_EQ(book.TextRC(11, 1), "GRAND TOTAL");
+  EXPECT_EQ(g.CompanyName, "HOME CO");
+}
+
+// A listed company whose current inputs file is refused (named in a folder outside its own that
+// no longer holds it, its own folder holding a file of that name) reports nothing for the period
+// under way: it is left out, named on its line and in a note under the detail sheet and told
+// once, and the walk goes on. Every other company, the grand total and "Company Totals Only" are
+// those of the run without it. Before, the run stopped at it with a half-built sheet.
+TEST_F(Report19cRunTest, ACompanyWhoseInputsFileIsRefusedIsLeftOutAndNamedAndTheOthersAreWhole) {
+  const String home = Write("home", "HOME CO", 3);
+  std::vector<String> others;
+  for (const char* company : {"ALPHA CO", "CHARLIE CO"}) {
+    others.push_back(Write(company[0] == 'A' ? "a" : "c", company, 3));
+    histco::WriteInputs(others.back() + "inputs12_31_2004.prn", {{1, 1300, 1.04}, {2, 800, 1.02}});
+    ASSERT_TRUE(WriteCompanySetup().ok);
+  }
+  const String a = others[0], c = others[1];
+  const String b = Write("b", "BRAVO CO", 3);
+  histco::WriteInputs(b + "inputs12_31_2004.prn", {{1, 5000, 1.5}, {2, 5000, 1.5}});
+  const String outside = dir.path() + "/outside/";
+  std::filesystem::create_directories(outside);
+  g.CurrentInputsFile = outside + "inputs12_31_2004.prn";  // saved there once, gone since
+  ASSERT_TRUE(WriteCompanySetup().ok);
+
+  auto run = [&](const std::vector<String>& folders) {
+    ResetSharedState();
+    book.Reset();
+    messages.clear();
+    for (size_t k = 0; k < folders.size(); ++k) {
+      g.ConsolCompanyPaths(static_cast<long>(k)) = folders[k];
+      g.ConsolPeriodIndex(static_cast<long>(k)) = 4;  // each company's period under way
+    }
+    g.ConsolSavedCompany(1) = home;
+    g.ConsolSavedCompany(2) = "2";
+    g.ConsolidatedReport19 = 1;
+    return Run();
+  };
+  ASSERT_TRUE(run({a, c}).completed);
+  ASSERT_TRUE(messages.empty()) << messages[0];
+  // Every text and figure of both sheets of the run without BRAVO CO.
+  std::vector<std::vector<std::vector<std::pair<String, double>>>> without(2);
+  for (Long sheet = 1; sheet <= 2; ++sheet) {
+    book.SetSheet(sheet);
+    for (Long row = 10; row <= book.MaxRow(); ++row) {
+      std::vector<std::pair<String, double>> cells;
+      for (Long col = 1; col <= book.MaxCol(); ++col) cells.emplace_back(book.TextRC(row, col), book.NumberRC(row, col));
+      without[static_cast<size_t>(sheet - 1)].push_back(cells);
+    }
+  }
+
+  const Report19RunResult r = run({a, b, c});
+  ASSERT_TRUE(r.completed) << r.failure;
+  ASSERT_EQ(messages.size(), 1u);
+  const String why = "BRAVO CO is not included in totals: The LIFO inputs file " + outside +
+                     "inputs12_31_2004.prn could not be read: it does not exist";
+  EXPECT_EQ(messages[0].rfind(why, 0), 0u) << messages[0];
+  book.SetSheet(1);
+  // ALPHA's block, BRAVO's line, then CHARLIE's block and the grand total as without BRAVO.
+  const auto& detail = without[0];
+  const Long bravo = 14;
+  EXPECT_EQ(book.TextRC(bravo, 1), "BRAVO CO 12/31/2004  Its LIFO inputs file cannot be read (see the note below).");
+  size_t grand = 0;
+  while (grand < detail.size() && detail[grand][1].first != "GRAND TOTAL") ++grand;
+  ASSERT_EQ(grand, 8u);  // ALPHA's line, two pools and total; CHARLIE's
+  for (size_t i = 0; i <= grand; ++i) {
+    const Long row = 10 + static_cast<Long>(i) + (10 + static_cast<Long>(i) >= bravo ? 1 : 0);
+    for (Long col = 1; col <= book.MaxCol(); ++col) {
+      EXPECT_EQ(book.TextRC(row, col), detail[i][static_cast<size_t>(col - 1)].first) << row << "," << col;
+      EXPECT_EQ(book.NumberRC(row, col), detail[i][static_cast<size_t>(col - 1)].second) << row << "," << col;
+    }
+  }
+  EXPECT_EQ(book.TextRC(19, 2), "GRAND TOTAL");
+  EXPECT_NE(book.NumberRC(19, 5), 0);
+  // The note under the table names the company and why, in lines as wide as the sheet.
+  String notes;
+  for (Long row = 20; row <= book.MaxRow(); ++row) notes += book.TextRC(row, 1) + " ";
+  EXPECT_NE(notes.find("BRAVO CO is not included in totals: The LIFO inputs file"), String::npos) << notes;
+  EXPECT_NE(notes.find("inputs12_31_2004.prn could not be read: it does not exist"), String::npos) << notes;
+  EXPECT_NE(book.PrintRangeText().find(CStr(book.MaxRow())), String::npos) << book.PrintRangeText();
+  // "Company Totals Only": the two companies and the grand total, as without BRAVO CO.
+  book.SetSheet(2);
+  const auto& totals = without[1];
+  for (size_t i = 0; i < totals.size(); ++i) {
+    for (Long col = 1; col <= book.MaxCol(); ++col) {
+      EXPECT_EQ(book.TextRC(10 + static_cast<Long>(i), col), totals[i][static_cast<size_t>(col - 1)].first);
+      EXPECT_EQ(book.NumberRC(10 + static_cast<Long>(i), col), totals[i][static_cast<size_t>(col - 1)].second);
+    }
+  }
+  EXPECT_EQ(book.TextRC(10, 1), "ALPHA CO 12/31/2004");
+  EXPECT_EQ(book.TextRC(11, 1), "CHARLIE CO 12/31/2004");
+  EXPECT_EQ(book.TextRC(12, 1), "GRAND TOTAL");
   EXPECT_EQ(g.CompanyName, "HOME CO");
 }
 

@@ -6,10 +6,15 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "core/files/company_setup.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/grid/print_journal.h"
+#include "platform/print/printing.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
@@ -22,6 +27,8 @@
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/command_output.h"
+#include "tests/support/printed_page.h"
 
 namespace tw {
 namespace {
@@ -160,6 +167,68 @@ TEST_F(ConsolidatedReport19Test, RunsOverTheSampleCompaniesAndSavesAboveTheCompa
   frmMAIN* back = Forms::Find<frmMAIN>();
   ASSERT_NE(back, nullptr);
   EXPECT_TRUE(back->Command29->isEnabled());
+}
+
+// A listed company whose current inputs file is refused (saved in a folder outside its own, gone
+// from there, its own folder holding a file of that name), run for its period under way: the
+// consolidation leaves it out and names it, on the sheet and on the printed page, and the other
+// companies and the grand total are whole, every figure printed readable (no "####").
+TEST_F(ConsolidatedReport19Test, ACompanyWhoseInputsFileIsRefusedIsLeftOutNamedAndPrinted) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  const String lakeside = samples + "LakesideStores/";
+  const String outside = data.path() + "/outside/";
+  std::filesystem::create_directories(outside);
+  g.WherePath = g.DiskDriveDefault = lakeside;
+  g.WhereFile = lakeside + "coinfow.dat";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  const String lakesideName = Trim(g.CompanyName);
+  g.CurrentInputsFile = outside + "inputs1_31_2017.prn";  // saved there once, gone since
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  g.WherePath = g.DiskDriveDefault = harbor;
+  g.WhereFile = harbor + "coinfow.dat";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+
+  frmRpt19* screen = OpenThroughTheSelection();
+  ASSERT_NE(screen, nullptr);
+  // Each company's period under way.
+  for (long k = 0; k < 3; ++k) {
+    g.DiskDriveDefault = g.ConsolCompanyPaths(k);
+    g.HoldGetCoinfoWhereFrom = "test";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    g.ConsolPeriodIndex(k) = static_cast<Integer>(g.PeriodsClosed + 1);
+  }
+  ReportFormFrame::SetPrinter(nullptr);
+  SetPdfPrintFolder(data.path() + "/prog");
+  g.SkipPrintDialog = 1.0f;
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains(lakesideName + " is not included in totals: The LIFO "
+                                                               "inputs file " + outside + "inputs1_31_2017.prn could "
+                                                               "not be read: it does not exist"),
+                         vbOK);
+    screen->Command1_Click();
+    dialogs.Verify();
+  }
+  ASSERT_TRUE(screen->LastRun().completed) << screen->LastRun().failure;
+  WorkbookGrid& book = screen->Book();
+  book.SetSheet(2);
+  EXPECT_EQ(book.TextRC(12, 1), "GRAND TOTAL");
+  EXPECT_NEAR(book.NumberRC(12, 11), book.NumberRC(10, 11) + book.NumberRC(11, 11), 0.01);
+  book.SetSheet(1);
+
+  ScopedPrintJournal journal;
+  screen->Command3_Click();
+  ASSERT_EQ(journal.Size(), 1u);
+  const PrintRecord record = journal.Since(0).at(0);
+  const std::optional<std::string> page = test_support::CheckedPageText(record);
+  ASSERT_TRUE(page.has_value());
+  EXPECT_EQ(page->find('#'), std::string::npos) << *page;
+  EXPECT_NE(page->find("GRAND TOTAL"), std::string::npos) << *page;
+  EXPECT_NE(page->find("is not included in totals"), std::string::npos) << *page;
+  EXPECT_NE(page->find("Its LIFO inputs file cannot be read"), std::string::npos) << *page;
+  ResetPrinterChoice();
+  screen->Command4_Click();
+  ExpectHarborCurrent();
 }
 
 // Main Menu before a run: the selection made another company current (the last one it

@@ -169,6 +169,68 @@ TEST_F(FlemTest, EveryNumberOfTheLoadedWorkbookShowsWhole) {
   EXPECT_GE(f->F1Book1.ColWidth(1), 6000);
 }
 
+// The figures of a loaded batch workbook show whole wherever they stand, never as "####": the
+// column of each is as wide as the figure's text in its own font, as the grid paints it. The
+// table: figures with thousands separators in columns of the workbook's width, on the second
+// sheet, in a larger bold font, and in the font a spreadsheet program gives a new workbook
+// (Calibri 11, shown in the font standing in for it where it is not installed).
+TEST_F(FlemTest, EveryFigureOfTheLoadedWorkbookShowsWholeInItsFont) {
+  struct Case {
+    const char* what;
+    Long sheet;        // the sheet holding the figures
+    const char* format;
+    const char* font;
+    double points;
+    bool bold;
+    Long width;        // the figures' column width, 0 for the workbook's standard width
+  };
+  const Case cases[] = {
+      {"separators, standard width", 1, "#,##0", "Arial", 10, false, 0},
+      {"second sheet", 2, "General", "Arial", 10, false, 1100},
+      {"larger bold font", 1, "#,##0", "Arial", 12, true, 2600},
+      {"a new workbook's font", 1, "General", "Calibri", 11, false, 1100},
+  };
+  const String co1 = MakeCompany("CO1");
+  SetFound({co1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkbookGrid book;
+    book.SetNumSheets(2);
+    book.SetSheet(c.sheet);
+    FillGrid(book, {{"CO1", 1, 1955555, 1.022}, {"CO1", 2, 1222600, 1.02}});
+    book.SetSelection(4, 3, 5, 3);
+    book.SetNumberFormat(c.format);
+    book.SetSelectionFontName(c.font);
+    book.SetSelectionFontSize(c.points);
+    book.SetSelectionFontBold(c.bold);
+    if (c.width > 0) book.SetColWidth(3, c.width);
+    const String workbook = InData("figures.xlsx");
+    WriteWorkbook(book, workbook);
+
+    frmFlem* f = Open(InData(""));
+    ASSERT_NE(f, nullptr);
+    f->Command4_Click();
+    ScriptedDialogs dialogs;
+    dialogs.ExpectOpenFile("LOAD EXCEL FILE CONTAINING ALL LIFO INPUT DATA", workbook);
+    f->Command1_Click();
+    dialogs.Verify();
+    f->F1Book1.SetSheet(c.sheet);
+    f->F1Book1View->Sync();
+    for (Long row : {4L, 5L}) {
+      const String shown = f->F1Book1.DisplayText(c.sheet, row, 3);
+      EXPECT_EQ(shown.find('#'), String::npos) << shown;
+      const GridStyle& style = f->F1Book1.CellStyle(row, 3);
+      QFont font(ToQString(style.font_name));
+      font.setPointSizeF(style.font_size);
+      font.setBold(style.bold);
+      // The grid paints a number inside its cell's margins (2 pixels each side, and the border).
+      const int needed = QFontMetrics(font).horizontalAdvance(ToQString(shown));
+      EXPECT_GE(f->F1Book1View->ColWidthPixels(3), needed + 5) << shown;
+    }
+    Forms::Unload(f);
+  }
+}
+
 TEST_F(FlemTest, TheStopButtonEndsTheRunAfterTheCompanyUnderWay) {
   const String co1 = MakeCompany("CO1");
   const String co2 = MakeCompany("CO2");
