@@ -42,15 +42,18 @@ TEST_F(RunPrepare, InflationFactorFromTheSetting) {
     Single factor;
     const char* text;
   };
-  for (const Case& c : {Case{"80", 0.8f, "80%"}, Case{"100%", 1.0f, "100%"}, Case{"1", 1.0f, "100%"}}) {
+  // No factor at all is the 100% of a company that has chosen none, the list's entries their
+  // percentages, as the settings screen and the settings file read them.
+  for (const Case& c : {Case{"80", 0.8f, "80%"}, Case{"100%", 1.0f, "100%"}, Case{"1", 1.0f, "100%"},
+                        Case{"", 1.0f, "100%"}, Case{"80%-Old Regs.", 0.8f, "80%"}}) {
     g.InflationFactorPercent() = c.setting;
     ASSERT_TRUE(PrepareRun(run)) << c.setting;
     EXPECT_FLOAT_EQ(g.InflationFactor, c.factor) << c.setting;
     EXPECT_EQ(g.InflationFactorText, c.text) << c.setting;
   }
-  // A factor the regulations do not use (none at all is 0%) ends the run before anything
-  // is read, back to the IPIC menu.
-  for (const char* setting : {"", "0%", "101", "20000"}) {
+  // A factor the regulations do not use ends the run before anything is read, back to the
+  // IPIC menu.
+  for (const char* setting : {"0%", "101", "20000"}) {
     SCOPED_TRACE(setting);
     host_.messages.clear();
     host_.screens.clear();

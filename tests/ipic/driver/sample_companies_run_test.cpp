@@ -2519,7 +2519,11 @@ TEST_P(SampleAutomaticPoolsRun, TheCompanyKeepsThePoolsOnlyWhenItSaysSo) {
     test_support::RestoreFolder(folder, shipped);
     ReopenSampleCopy(folder);
     SampleScreen screen;
-    ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, [] { g.AutoPoolNumbers() = 1; }));
+    // Automatic pooling saved as the company's setting (a load writes no settings file).
+    ASSERT_NO_FATAL_FAILURE(StartSample(screen, company, [] {
+      g.AutoPoolNumbers() = 1;
+      ASSERT_TRUE(WriteIpicInfo().ok);
+    }));
     const auto filesBefore = test_support::FolderSnapshot(folder);
     const String inputsBefore = g.CurrentInputsFile;
     const bool inputsSaved = NextPeriodInputsFileSaved();
