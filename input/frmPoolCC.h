@@ -19,6 +19,7 @@ class frmPoolCC : public Form {
 
   void Form_Load() override;
   void Form_Unload(Integer& cancel) override;
+  String LeavingName() const override;
 
   void Command1_Click();  // Print Sheet
   void Command2_Click();  // Exit and Save

@@ -1,5 +1,6 @@
 #include "ipic/datainput/logic/data_input_load.h"
 
+#include "core/files/company_stamp.h"
 #include "core/files/ipic_info.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
@@ -285,8 +286,14 @@ DataInputLoadEnd LoadChosenWorkbook(DataInputScreen& screen) {
     FinishLoad(screen, folder);
     // The company's settings file remembers the workbook at once, so that "Load Last" finds
     // it again whatever becomes of the run (a failed write has been told; the load stands).
-    // A file that remembers it already is left as it is.
-    if (g.Use23ForProj == 0) (void)WriteIpicInfoWhenChanged();
+    // A file that remembers it already is left as it is; one that would change is written
+    // after the company's other screens are ended for it (a settings file that cannot be
+    // written as it stands has been told).
+    if (g.Use23ForProj == 0) {
+      const IpicInfoDifference difference = IpicInfoDifferenceFromFile();
+      if (difference.built && difference.differs)
+        (void)screen.WriteCompanyFiles(kIpicDataLoadWords, [] { return WriteIpicInfoWhenChanged().ok; });
+    }
     return DataInputLoadEnd::Loaded;
   } catch (const BasicError& e) {
     g.CloseDataScreenOnActivate = 1;
