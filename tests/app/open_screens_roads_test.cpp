@@ -405,6 +405,19 @@ DataScreen IpicSettingsTyped() {
           "IPIC SETTINGS NOT SAVED", vbNo, vbYes, nullptr, "", "ipicinfw.dat", "the IPIC settings screen"};
 }
 
+// The company setup with the company's name changed and not saved, opened from the main menu.
+DataScreen CompanySetupTyped() {
+  return {"The company setup",
+          [](frmMAIN* menu) -> Form* {
+            menu->Command3_Click();
+            FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+            if (setup == nullptr) return nullptr;
+            setup->CiInf60->setText(setup->CiInf60->text() + QStringLiteral(" WEST"));
+            return setup;
+          },
+          "COMPANY SETUP NOT SAVED", vbNo, vbYes, nullptr, "", "coinfow.dat", "the company setup screen"};
+}
+
 // A road that writes the company's files from a screen (or ends it): the screen opened with
 // something to save, the road taken, the words every other screen's question names it by, the
 // title of its refusal, and what it did when let go (by default: a file of the company
@@ -509,10 +522,12 @@ TEST_F(OpenScreensRoadsTest, EveryWriterOfACompanyFileEndsTheOtherScreensFirstOr
   };
   std::vector<DataScreen> others = DataScreens();
   others.push_back(IpicSettingsTyped());
+  others.push_back(CompanySetupTyped());
   for (const Writer& writer : writers) {
     for (const DataScreen& s : others) {
       // The roads of the main menu are walked with the screens above already.
-      if (writer.done && std::string(s.name) != "The IPIC settings screen") continue;
+      if (writer.done && std::string(s.name) != "The IPIC settings screen" && std::string(s.name) != "The company setup")
+        continue;
       if (std::find(writer.sameScreens.begin(), writer.sameScreens.end(), s.name) != writer.sameScreens.end()) continue;
       SCOPED_TRACE(std::string(writer.name) + ", " + s.name);
       frmMAIN* menu = OpenFreshCompany();
