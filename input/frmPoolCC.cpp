@@ -22,9 +22,9 @@ constexpr const char* kPoolCCScreenName = "The pool cost complements screen";
 
 // The save of the sheet as the company's pool cost complements workbook, after the company's
 // other screens are ended for it.
-bool SaveThroughOtherScreens(frmPoolCC* screen, const String& target) {
+bool SaveThroughOtherScreens(frmPoolCC* screen, const Form* openedFrom, const String& target) {
   return WriteCompanyFilesBy(
-      kPoolCostComplementsSaveWords, kPoolCCSaveTitle, {screen},
+      kPoolCostComplementsSaveWords, kPoolCCSaveTitle, {screen, openedFrom},
       [&] { return SavePoolCCSheet(screen->Book(), target); }, NoteCompanyChange);
 }
 }  // namespace
@@ -69,6 +69,7 @@ void frmPoolCC::Form_Load() {
   SetCaption("");
   ShowReadOnlyNotice(this);
   loadedFrom_ = TakeCompanyStamp();
+  if (Forms::ActiveForm() != this) openedFrom_ = Forms::ActiveForm();
   const PoolCCOpenResult opened = OpenPoolCCSheet(Book());
   target_ = opened.target;
   if (opened.status == PoolCCOpenStatus::kDeclined) {
@@ -100,7 +101,7 @@ void frmPoolCC::Command2_Click() {
   if (readOnly == ReadOnlySave::Refused) return;
   if (readOnly == ReadOnlySave::Allowed && RefusedAsLoadedBefore(loadedFrom_, kPoolCCScreenName, kPoolCCSaveTitle))
     return;
-  if (readOnly == ReadOnlySave::Allowed && !SaveThroughOtherScreens(this, target_)) return;
+  if (readOnly == ReadOnlySave::Allowed && !SaveThroughOtherScreens(this, openedFrom_.data(), target_)) return;
   dirty_ = false;
   leaving_ = true;
   Forms::Unload(this);
@@ -110,7 +111,7 @@ void frmPoolCC::Command2_Click() {
 void frmPoolCC::Save_File_Click() {
   if (RefusedAsReadOnly(kPoolCCSaveTitle)) return;
   if (RefusedAsLoadedBefore(loadedFrom_, kPoolCCScreenName, kPoolCCSaveTitle)) return;
-  if (!SaveThroughOtherScreens(this, target_)) return;
+  if (!SaveThroughOtherScreens(this, openedFrom_.data(), target_)) return;
   // The screen stays loaded (hidden) with what it saved: the company now is the one it shows.
   loadedFrom_ = TakeCompanyStamp();
   dirty_ = false;

@@ -50,6 +50,8 @@ class frmPoolCC : public Form {
   bool dirty_ = false;
   bool leaving_ = false;
   CompanyStamp loadedFrom_;  // the company the sheet was loaded from
+  // The screen it was opened from (the IPIC menu): its save leaves it open and returns there.
+  QPointer<Form> openedFrom_;
 };
 
 }  // namespace tw
