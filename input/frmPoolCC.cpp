@@ -11,6 +11,7 @@
 #include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/ui/events.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/show_help.h"
 
 namespace tw {
@@ -18,7 +19,17 @@ namespace tw {
 namespace {
 constexpr const char* kPoolCCSaveTitle = "POOL COST COMPLEMENTS NOT SAVED";
 constexpr const char* kPoolCCScreenName = "The pool cost complements screen";
+
+// The save of the sheet as the company's pool cost complements workbook, after the company's
+// other screens are ended for it.
+bool SaveThroughOtherScreens(frmPoolCC* screen, const Form* openedFrom, const String& target) {
+  return WriteCompanyFilesBy(
+      kPoolCostComplementsSaveWords, kPoolCCSaveTitle, {screen, openedFrom},
+      [&] { return SavePoolCCSheet(screen->Book(), target); }, NoteCompanyChange);
+}
 }  // namespace
+
+String frmPoolCC::LeavingName() const { return "the pool cost complements screen"; }
 
 frmPoolCC::frmPoolCC() {
   setObjectName(QStringLiteral("frmPoolCC"));
@@ -58,6 +69,7 @@ void frmPoolCC::Form_Load() {
   SetCaption("");
   ShowReadOnlyNotice(this);
   loadedFrom_ = TakeCompanyStamp();
+  if (Forms::ActiveForm() != this) openedFrom_ = Forms::ActiveForm();
   const PoolCCOpenResult opened = OpenPoolCCSheet(Book());
   target_ = opened.target;
   if (opened.status == PoolCCOpenStatus::kDeclined) {
@@ -89,7 +101,7 @@ void frmPoolCC::Command2_Click() {
   if (readOnly == ReadOnlySave::Refused) return;
   if (readOnly == ReadOnlySave::Allowed && RefusedAsLoadedBefore(loadedFrom_, kPoolCCScreenName, kPoolCCSaveTitle))
     return;
-  if (readOnly == ReadOnlySave::Allowed && !SavePoolCCSheet(Book(), target_)) return;
+  if (readOnly == ReadOnlySave::Allowed && !SaveThroughOtherScreens(this, openedFrom_.data(), target_)) return;
   dirty_ = false;
   leaving_ = true;
   Forms::Unload(this);
@@ -99,7 +111,9 @@ void frmPoolCC::Command2_Click() {
 void frmPoolCC::Save_File_Click() {
   if (RefusedAsReadOnly(kPoolCCSaveTitle)) return;
   if (RefusedAsLoadedBefore(loadedFrom_, kPoolCCScreenName, kPoolCCSaveTitle)) return;
-  if (!SavePoolCCSheet(Book(), target_)) return;
+  if (!SaveThroughOtherScreens(this, openedFrom_.data(), target_)) return;
+  // The screen stays loaded (hidden) with what it saved: the company now is the one it shows.
+  loadedFrom_ = TakeCompanyStamp();
   dirty_ = false;
   Hide();
   ShowIpicMenuFromInput();

@@ -19,6 +19,7 @@ class frmPoolCC : public Form {
 
   void Form_Load() override;
   void Form_Unload(Integer& cancel) override;
+  String LeavingName() const override;
 
   void Command1_Click();  // Print Sheet
   void Command2_Click();  // Exit and Save
@@ -49,6 +50,8 @@ class frmPoolCC : public Form {
   bool dirty_ = false;
   bool leaving_ = false;
   CompanyStamp loadedFrom_;  // the company the sheet was loaded from
+  // The screen it was opened from (the IPIC menu): its save leaves it open and returns there.
+  QPointer<Form> openedFrom_;
 };
 
 }  // namespace tw

@@ -301,6 +301,16 @@ void frmScreen3::MarkChanged() {
   session_.changed = true;
 }
 
+String frmScreen3::LeavingName() const { return kScreenName; }
+
+bool frmScreen3::SaveThroughOtherScreens(const std::function<bool()>& save) {
+  // The save changes what every other screen of the company was loaded from: they go first.
+  if (!WriteCompanyFilesBy(kScreen3SaveWords, kSaveTitle, {this}, save, NoteCompanyChange)) return false;
+  // The screen shows what it saved: the company now is the one it was loaded from.
+  loadedFrom_ = TakeCompanyStamp();
+  return true;
+}
+
 bool frmScreen3::HasUnsavedEntries() const { return Screen3HoldsUnsavedInputs(session_); }
 
 bool frmScreen3::MayDropEntries() const {
@@ -352,7 +362,10 @@ void frmScreen3::F1Book1_RecalcEnd() {
 // ---- Buttons ----------------------------------------------------------------------------------
 
 void frmScreen3::Command1_Click() {
-  const bool reload = ChooseDifferentInputsFile(FileDialog1);
+  const bool reload =
+      ChooseDifferentInputsFile(FileDialog1, [this](const String&, const std::function<bool()>& save) {
+        return SaveThroughOtherScreens(save);
+      });
   F1Book1->setFocus();
   MakeProgramFolderCurrent();
   if (!reload) return;
@@ -403,7 +416,8 @@ void frmScreen3::Command5_Click() {
   if (RefusedAsLoadedBefore(loadedFrom_, kScreenName, kSaveTitle)) return;
   // Figures shown for pools the file has no line for are saved with the others.
   if (g.DataModified != 0 || !session_.lastPeriodInputs.empty()) {
-    if (SaveCurrentDataFile(FileDialog1, g.DiskDriveDefault) != SaveStepResult::kSaved) {
+    if (!SaveThroughOtherScreens(
+            [this] { return SaveCurrentDataFile(FileDialog1, g.DiskDriveDefault) == SaveStepResult::kSaved; })) {
       MakeProgramFolderCurrent();
       return;
     }
@@ -418,14 +432,16 @@ void frmScreen3::Command5_Click() {
 void frmScreen3::Save_File_Click() {
   if (RefusedAsReadOnly(kSaveTitle)) return;
   if (RefusedAsLoadedBefore(loadedFrom_, kScreenName, kSaveTitle)) return;
-  if (SaveInputsFileIfChanged(session_)) Recalculate();
+  if (SaveThroughOtherScreens([this] { return SaveInputsFileIfChanged(session_); })) Recalculate();
   F1Book1->setFocus();
 }
 
 void frmScreen3::Save_File_As_Click() {
   if (RefusedAsReadOnly(kSaveTitle)) return;
   if (RefusedAsLoadedBefore(loadedFrom_, kScreenName, kSaveTitle)) return;
-  if (SaveInputsFileAs(Book(), FileDialog1, session_) == SaveStepResult::kSaved) Recalculate();
+  if (SaveThroughOtherScreens(
+          [this] { return SaveInputsFileAs(Book(), FileDialog1, session_) == SaveStepResult::kSaved; }))
+    Recalculate();
 }
 
 void frmScreen3::Open_Click() {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <functional>
 
 #include "controls/brdialog/file_dialog.h"
 #include "core/files/company_stamp.h"
@@ -33,6 +34,7 @@ class frmScreen3 : public Form {
   // Every way out that has not saved or asked already (File > Exit, the window's close
   // button) asks before typed inputs are dropped; No keeps the screen.
   void Form_Unload(Integer& cancel) override;
+  String LeavingName() const override;
 
   // The calculation of every pool (also run after each edit).
   void CalcScreen3();
@@ -99,6 +101,9 @@ class frmScreen3 : public Form {
   void MarkChanged();
   // Inputs that leaving without saving would lose (Screen3HoldsUnsavedInputs).
   bool HasUnsavedEntries() const;
+  // `save` (true: it wrote the inputs file and the setup) after the company's other screens
+  // are ended for it; the change noted.
+  bool SaveThroughOtherScreens(const std::function<bool()>& save);
   // Nothing typed, or the user lets it go: the question names the screen and its file.
   bool MayDropEntries() const;
   void SyncMenuMarks();

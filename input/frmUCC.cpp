@@ -12,6 +12,7 @@
 #include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/ui/events.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/show_help.h"
 
 namespace tw {
@@ -20,6 +21,8 @@ namespace {
 constexpr const char* kUccSaveTitle = "UNICAP RATES NOT SAVED";
 constexpr const char* kUccScreenName = "The UNICAP rates screen";
 }  // namespace
+
+String frmUCC::LeavingName() const { return "the UNICAP rates screen"; }
 
 frmUCC::frmUCC() {
   setObjectName(QStringLiteral("frmUCC"));
@@ -91,7 +94,16 @@ void frmUCC::Command1_Click() {
   }
   if (readOnly != ReadOnlySave::Allowed) return;
   if (RefusedAsLoadedBefore(loadedFrom_, kUccScreenName, kUccSaveTitle)) return;
-  switch (SaveUccRatesWorkbook(Book(), fpSpread1)) {
+  // The save changes what every other screen of the company was loaded from: they go first.
+  UccSaveStatus saved = UccSaveStatus::kFailed;
+  WriteCompanyFilesBy(
+      kUnicapRatesSaveWords, kUccSaveTitle, {this},
+      [&] {
+        saved = SaveUccRatesWorkbook(Book(), fpSpread1);
+        return saved == UccSaveStatus::kSaved;
+      },
+      NoteCompanyChange);
+  switch (saved) {
     case UccSaveStatus::kDeclinedBlank:
       Hide();
       return;
@@ -121,7 +133,11 @@ void frmUCC::Command3_Click() {
 void frmUCC::Save_File_Click() {
   if (RefusedAsReadOnly(kUccSaveTitle)) return;
   if (RefusedAsLoadedBefore(loadedFrom_, kUccScreenName, kUccSaveTitle)) return;
-  if (!SaveUccSheetAsShown(Book())) return;
+  if (!WriteCompanyFilesBy(kUnicapRatesSaveWords, kUccSaveTitle, {this}, [&] { return SaveUccSheetAsShown(Book()); },
+                           NoteCompanyChange))
+    return;
+  // The screen stays loaded (hidden) with what it saved: the company now is the one it shows.
+  loadedFrom_ = TakeCompanyStamp();
   dirty_ = false;
   Hide();
 }

@@ -36,6 +36,17 @@ inline constexpr const char* kCompanyChangeWords = "the change to another compan
 // The company setup screen's save (its Main Menu button).
 inline constexpr const char* kSetupSaveWords = "the company setup's save";
 
+// The saves of the screens that hold the company's data, and the other writes of its files
+// made from a screen, as the other screens' questions and the notes name them.
+inline constexpr const char* kScreen3SaveWords = "Screen 3's save";
+inline constexpr const char* kUnicapRatesSaveWords = "the UNICAP rates' save";
+inline constexpr const char* kPoolCostComplementsSaveWords = "the pool cost complements' save";
+inline constexpr const char* kIpicSettingsSaveWords = "the IPIC settings' save";
+inline constexpr const char* kPoolNumbersSaveWords = "the pool numbers' save";
+inline constexpr const char* kIpicMenuReturnWords = "the IPIC menu's save of the settings as it is left";
+inline constexpr const char* kIpicDataLoadWords = "the IPIC data input's load, which keeps its workbook's name";
+inline constexpr const char* kTenPercentTotalWords = "the IPIC data input's save of the 10% test total";
+
 // The IPIC data input screen's Start and the run it starts.
 inline constexpr const char* kIpicRunWords = "the IPIC index calculation";
 

@@ -10,6 +10,7 @@
 #include "core/engine/period_close.h"
 #include "core/files/bls_folders.h"
 #include "core/files/company_setup.h"
+#include "core/files/company_stamp.h"
 #include "core/files/lifo_inputs.h"
 #include "core/files/look_only.h"
 #include "core/files/outside_folder.h"
@@ -205,13 +206,16 @@ SaveStepResult SaveInputsFileAs(WorkbookGrid& grid, FileDialog& dialog, Screen3S
   return SaveStepResult::kSaved;
 }
 
-bool ChooseDifferentInputsFile(FileDialog& dialog) {
+bool ChooseDifferentInputsFile(FileDialog& dialog, const CompanyWriteRoad& road) {
   if (g.DataModified != 0) {
     // Yes saves first, No loads another file without saving, Cancel stays with the entries.
     const int answer = MsgBox("Do you want to save this file before loading another?", vbYesNoCancel + vbQuestion,
                               "SAVE THIS FILE?");
     if (answer != vbYes && answer != vbNo) return false;
-    if (answer == vbYes && SaveCurrentDataFile(dialog, InputsFileFolder()) != SaveStepResult::kSaved) return false;
+    if (answer == vbYes && !road(kScreen3SaveWords, [&] {
+          return SaveCurrentDataFile(dialog, InputsFileFolder()) == SaveStepResult::kSaved;
+        }))
+      return false;
   }
   {
     CurrentDirectoryGuard directory;

@@ -8,6 +8,7 @@
 #include "controls/brdialog/file_dialog.h"
 #include "input/logic/screen3_calc.h"
 #include "input/logic/screen3_clipboard.h"
+#include "platform/basic/screen_leaving.h"
 #include "platform/grid/workbook_grid.h"
 
 namespace tw {
@@ -75,7 +76,8 @@ SaveStepResult SaveInputsFileAs(WorkbookGrid& grid, FileDialog& dialog, Screen3S
 // file. True when a file was chosen and the screen is to be loaded again (the reload reads
 // it without asking again; the company setup file names it once a save of the screen
 // writes it).
-bool ChooseDifferentInputsFile(FileDialog& dialog);
+// The save it offers goes by `road` (the company's other screens ended for it first).
+bool ChooseDifferentInputsFile(FileDialog& dialog, const CompanyWriteRoad& road = WriteWithoutScreens);
 
 // A file blsdsi.xlp (or, when none, blsdsi.xls) in the company folder or in the program
 // or data folder or their "bls" sub-folders. Where none is found and one of those folders could

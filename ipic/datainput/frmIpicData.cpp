@@ -289,6 +289,12 @@ void frmIpicData::ExitToIpicMenu() {
   LogExitLines("+++++++++++++++ frmIpicData Exit Form ++++++++++++++++   ");
 }
 
+String frmIpicData::LeavingName() const { return "the IPIC data input screen"; }
+
+bool frmIpicData::WriteCompanyFiles(const String& road, const std::function<bool()>& write) {
+  return WriteCompanyFilesBy(road, "IPIC DATA INPUT", {this, Forms::Find<frmIpicMenu>()}, write, NoteCompanyChange);
+}
+
 void frmIpicData::Form_Unload(Integer& cancel) {
   if (exiting_) return;
   // The window's close box while the calculation runs: the run finishes first.
@@ -406,7 +412,12 @@ void frmIpicData::Command5_Click() {
   F1Book1->setFocus();
 }
 
-void frmIpicData::Text1_Change() { (void)TenPercentTotalChanged(FromQString(Text1->text())); }
+void frmIpicData::Text1_Change() {
+  (void)TenPercentTotalChanged(FromQString(Text1->text()),
+                               [this](const String& road, const std::function<bool()>& write) {
+                                 return WriteCompanyFiles(road, write);
+                               });
+}
 
 void frmIpicData::Check1_Click() { (void)GrandTotalCheckChanged(Check1->isChecked()); }
 

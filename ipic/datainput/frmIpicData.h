@@ -39,6 +39,10 @@ class frmIpicData : public Form, public DataInputScreen {
   void Form_Load() override;
   void Form_Activate() override;
   void Form_Unload(Integer& cancel) override;
+  String LeavingName() const override;
+  // Every write of the company's files from the screen (the load's, the 10% test total's)
+  // ends the company's other screens first, the IPIC menu beneath staying, and notes it.
+  bool WriteCompanyFiles(const String& road, const std::function<bool()>& write) override;
 
   void Command1_Click();  // Load Different File: as Exit
   void Command3_Click();  // Start IPIC Index Calculation (the run and what follows it)

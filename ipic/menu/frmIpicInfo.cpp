@@ -4,13 +4,19 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/files/company_stamp.h"
+#include "core/files/ipic_info.h"
 #include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
 #include "ipic/menu/frmBLS.h"
 #include "ipic/menu/frmIpicMenu.h"
 #include "ipic/menu/logic/ipic_menu.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/screen_leaving.h"
+#include "platform/fs/path.h"
 #include "platform/ui/events.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/look_only_notice.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
@@ -377,9 +383,25 @@ void ShowMenuBeneath() {
 }
 }  // namespace
 
-void frmIpicInfo::Form_Unload(Integer& /*cancel*/) {
+// The close box leaves as "Exit and Don't Save Settings" does.
+void frmIpicInfo::Form_CloseBox() { Leave(); }
+
+String frmIpicInfo::LeavingName() const { return "the IPIC settings screen"; }
+
+// Ended otherwise (another road: a company change, a close, another screen's save; the
+// program's end): settings chosen and not saved are asked about first, as every screen asks.
+void frmIpicInfo::Form_Unload(Integer& cancel) {
   if (leaving_) return;
-  leaving_ = true;  // the close box leaves as "Exit and Don't Save Settings" does
+  if (!(ReadForm() == loaded_)) {
+    const String unsaved = "The IPIC settings screen holds settings not saved in " +
+                           JoinPath(g.DiskDriveDefault, kIpicInfoFileName) + ".";
+    if (MsgBox(ScreenLeavingQuestion(unsaved, "Are you sure you want to Exit without saving the settings?"),
+               vbYesNo + vbDefaultButton2 + vbExclamation, kIpicSettingsNotSavedTitle) != vbYes) {
+      cancel = 1;
+      return;
+    }
+  }
+  leaving_ = true;
   ShowMenuBeneath();
 }
 
@@ -404,8 +426,13 @@ bool frmIpicInfo::MayWriteSettings(const char* title) {
 
 void frmIpicInfo::Command1_Click() {
   if (!MayWriteSettings(kIpicSettingsNotSavedTitle)) return;
-  // A refused factor or a failed write has been told; the choices stay on screen.
-  if (!SaveIpicSettingsForm(ReadForm())) return;
+  // A refused factor or a failed write has been told, and a screen kept open refuses the save
+  // (the company's other screens go first, the IPIC menu beneath staying); the choices stay
+  // on screen.
+  if (!WriteCompanyFilesBy(
+          kIpicSettingsSaveWords, kIpicSettingsNotSavedTitle, {this, Forms::Find<frmIpicMenu>()},
+          [this] { return SaveIpicSettingsForm(ReadForm()); }, NoteCompanyChange))
+    return;
   // The IPIC menu's cost-complements button follows the setting; a menu that is not open
   // sets it from the file when it loads.
   if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) {

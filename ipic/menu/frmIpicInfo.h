@@ -27,6 +27,8 @@ class frmIpicInfo : public Form {
 
   void Form_Load() override;
   void Form_Unload(Integer& cancel) override;
+  void Form_CloseBox() override;
+  String LeavingName() const override;
 
   void Command1_Click();  // Exit and Save Settings
   void Command2_Click();  // Exit and Don't Save Settings

@@ -10,6 +10,7 @@
 #include <QStylePainter>
 #include <algorithm>
 
+#include "core/files/company_stamp.h"
 #include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -361,7 +362,11 @@ void frmIpicMenu::Command5_Click() { ShowPoolCostComplements(); }
 
 void frmIpicMenu::Command6_Click() {
   // The user always leaves: what could not be saved has been told.
-  (void)IpicMenuReturn();
+  // Its write of the settings ends the company's other screens first (the settings screen's
+  // entries among them are asked about) and is noted.
+  (void)IpicMenuReturn([this](const String& road, const std::function<bool()>& write) {
+    return WriteCompanyFilesBy(road, kIpicSettingsNotSavedTitle, {this}, write, NoteCompanyChange);
+  });
   Forms::Unload(this);
   if (const auto& show = CurrentMainMenuHooks().show_window) show(false);
 }

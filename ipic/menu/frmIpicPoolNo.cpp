@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/files/company_stamp.h"
 #include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
@@ -89,9 +90,18 @@ void frmIpicPoolNo::CloseToIpicMenu() {
   ShowIpicMenuAgain();
 }
 
+String frmIpicPoolNo::LeavingName() const { return "the pool numbers screen"; }
+
+bool frmIpicPoolNo::WriteThroughOtherScreens(const String& road, const std::function<bool()>& write) {
+  return WriteCompanyFilesBy(road, kNotSavedPoolNumbersTitle, {this, Forms::Find<frmIpicMenu>()}, write,
+                             NoteCompanyChange);
+}
+
 void frmIpicPoolNo::Form_Unload(Integer& cancel) {
   if (leaving_) return;
-  if (!MayLeavePoolNumbers(Book(), loadEnd_)) {
+  if (!MayLeavePoolNumbers(Book(), loadEnd_, [this](const String& road, const std::function<bool()>& write) {
+        return WriteThroughOtherScreens(road, write);
+      })) {
     cancel = 1;
     return;
   }
@@ -104,17 +114,25 @@ void frmIpicPoolNo::Command1_Click() {
   const ReadOnlySave readOnly = SaveWhileReadOnly(Book().Modified(), kNotSavedPoolNumbersTitle);
   if (readOnly == ReadOnlySave::Refused) return;
   // A refused cell or a failed write has been reported; the screen stays with the entries.
-  if (readOnly == ReadOnlySave::Allowed && !SavePoolNumbers(Book(), loadEnd_, true)) return;
+  if (readOnly == ReadOnlySave::Allowed &&
+      !WriteThroughOtherScreens(kPoolNumbersSaveWords, [this] { return SavePoolNumbers(Book(), loadEnd_, true); }))
+    return;
   CloseToIpicMenu();
 }
 
 void frmIpicPoolNo::Command2_Click() {
-  if (!MayLeavePoolNumbers(Book(), loadEnd_)) return;  // Cancel, or a save that failed: the entries stay
+  // Cancel, or a save that failed: the entries stay.
+  if (!MayLeavePoolNumbers(Book(), loadEnd_, [this](const String& road, const std::function<bool()>& write) {
+        return WriteThroughOtherScreens(road, write);
+      }))
+    return;
   CloseToIpicMenu();
 }
 void frmIpicPoolNo::Exit_Click() { Command2_Click(); }
 
-void frmIpicPoolNo::Save_File_Click() { (void)SavePoolNumbers(Book(), loadEnd_, false); }
+void frmIpicPoolNo::Save_File_Click() {
+  (void)WriteThroughOtherScreens(kPoolNumbersSaveWords, [this] { return SavePoolNumbers(Book(), loadEnd_, false); });
+}
 
 void frmIpicPoolNo::SaveasExcelFile_Click() { (void)SavePoolNumbersAsExcel(Book(), FileDialog1); }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 
 #include "controls/brdialog/file_dialog.h"
 #include "ipic/menu/logic/pool_numbers.h"
@@ -23,6 +24,7 @@ class frmIpicPoolNo : public Form {
   void Form_Load() override;
   // The close box: as Exit (the question when entries are not saved).
   void Form_Unload(Integer& cancel) override;
+  String LeavingName() const override;
 
   void Command1_Click();  // "Save": save and back to the IPIC menu
   void Command2_Click();  // Exit: back to the IPIC menu, after the question when entries are not saved
@@ -50,6 +52,9 @@ class frmIpicPoolNo : public Form {
 
  private:
   void CloseToIpicMenu();
+  // The pool numbers' write: the company's other screens are ended for it first (the IPIC
+  // menu beneath stays), and the change is noted.
+  bool WriteThroughOtherScreens(const String& road, const std::function<bool()>& write);
   PoolNumberLoadEnd loadEnd_ = PoolNumberLoadEnd::Failed;
   bool leaving_ = false;
 };

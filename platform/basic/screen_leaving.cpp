@@ -21,4 +21,14 @@ String ScreenLeavingQuestion(const String& unsaved, const String& question) {
   return text + unsaved + kParagraph + question;
 }
 
+bool WriteAfterOtherScreensEnd(const String& road, const std::function<bool()>& endOthers,
+                               const std::function<bool()>& write, const std::function<void(const String&)>& note) {
+  if (Road().empty() && endOthers && !endOthers()) return false;
+  if (!write()) return false;
+  if (note) note(road);
+  return true;
+}
+
+bool WriteWithoutScreens(const String&, const std::function<bool()>& write) { return write(); }
+
 }  // namespace tw

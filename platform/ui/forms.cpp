@@ -345,27 +345,64 @@ void Forms::UnloadAll() {
   }
 }
 
-bool Forms::UnloadWorkScreens(const std::vector<const Form*>& staying) {
+bool Forms::UnloadWorkScreens(const std::vector<const Form*>& staying, QPointer<Form>* kept) {
   std::vector<QPointer<Form>> forms;
   for (auto& [type, form] : Reg().loaded)
     if (!form->CloseBoxEndsProgram() && std::find(staying.begin(), staying.end(), form) == staying.end())
       forms.emplace_back(form);
   for (const QPointer<Form>& form : forms) {
-    if (form && form->loaded_ && !Unload(form)) return false;
+    if (form && form->loaded_ && !Unload(form)) {
+      if (kept) *kept = form;
+      return false;
+    }
   }
   return true;
 }
 
-bool EndCompanyScreensFor(const String& road, const String& title, const std::vector<const Form*>& staying) {
-  {
-    const EndingScreensFor ending(road);
-    if (Forms::UnloadWorkScreens(staying)) return true;
-  }
-  MsgBox("Nothing was changed: " + road + " was not started, because a screen of the company was kept open with " +
+namespace {
+
+// The refusal of `road` because `kept` stayed open with entries not saved.
+void RefuseRoadForKeptScreen(const String& road, const String& title, const Form* kept) {
+  const String screen = kept ? kept->LeavingName() : String("a screen of the company");
+  MsgBox("Nothing was changed: " + road + " was not started, because " + screen + " was kept open with " +
              "entries not saved, and " + road + " would change what that screen was loaded from.\r\n\r\n" +
              "Save the entries or leave that screen, then try again.",
          vbOKOnly + vbExclamation, title);
+}
+
+}  // namespace
+
+bool EndCompanyScreensFor(const String& road, const String& title, const std::vector<const Form*>& staying) {
+  QPointer<Form> kept;
+  {
+    const EndingScreensFor ending(road);
+    if (Forms::UnloadWorkScreens(staying, &kept)) return true;
+  }
+  RefuseRoadForKeptScreen(road, title, kept);
   return false;
+}
+
+bool EndScreensFor(const String& road, const String& title, const std::vector<Form*>& screens) {
+  std::vector<QPointer<Form>> ending(screens.begin(), screens.end());
+  QPointer<Form> kept;
+  {
+    const EndingScreensFor named(road);
+    for (const QPointer<Form>& form : ending) {
+      if (form && form->IsLoaded() && !Forms::Unload(form)) {
+        kept = form;
+        break;
+      }
+    }
+  }
+  if (!kept) return true;
+  RefuseRoadForKeptScreen(road, title, kept);
+  return false;
+}
+
+bool WriteCompanyFilesBy(const String& road, const String& title, const std::vector<const Form*>& staying,
+                         const std::function<bool()>& write, const std::function<void(const String&)>& note) {
+  return WriteAfterOtherScreensEnd(
+      road, [&] { return EndCompanyScreensFor(road, title, staying); }, write, note);
 }
 
 std::vector<Form*> Forms::Loaded() {

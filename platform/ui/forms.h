@@ -64,6 +64,9 @@ class Form : public QWidget {
   // A screen shown over another as a dialog: when it unloads, the screen beneath becomes
   // the active one again (its menus and caption come back). Every window of its own does.
   virtual bool HandsBackOnUnload() const { return !IsMdiChild(); }
+  // The screen as a sentence names it when it was kept open against a road ("Screen 3",
+  // "the UNICAP rates screen"): the screens that hold entries to save name themselves.
+  virtual String LeavingName() const { return "a screen of the company"; }
 
   // ---- Runtime members ----
   void Show(int mode = vbModeless);
@@ -113,6 +116,19 @@ class Form : public QWidget {
 // been changed.
 bool EndCompanyScreensFor(const String& road, const String& title, const std::vector<const Form*>& staying = {});
 
+// `screens` ended for `road` as EndCompanyScreensFor ends the company's screens (each asked
+// under the road's words; one kept refuses the road, named, under `title`).
+bool EndScreensFor(const String& road, const String& title, const std::vector<Form*>& screens);
+
+// Every write of the company's files by a screen goes this way (WriteAfterOtherScreensEnd,
+// platform/basic/screen_leaving.h): the company's other screens are ended for `road` ("the
+// UNICAP rates' save") as EndCompanyScreensFor ends them (`staying`: the saving screen and the
+// screens it runs on), `write` writes, and a write made is noted by `note` (NoteCompanyChange,
+// which this layer does not reach) so that a screen loaded before refuses its save. True when
+// written; false when a screen was kept (nothing written) or the write failed.
+bool WriteCompanyFilesBy(const String& road, const String& title, const std::vector<const Form*>& staying,
+                         const std::function<bool()>& write, const std::function<void(const String&)>& note);
+
 // Places a child screen shown at its own size (not maximised) over the screens' area, the
 // way the program's dialogs stand over the screen they were opened from: centred across,
 // and down by 1/`fromTop` of the room left (2: centred). Nothing for a screen without a
@@ -158,9 +174,10 @@ class Forms {
   static bool Unload(Form* form);
   // Unloads every loaded screen whose close box does not end the program (the screens a
   // company is worked on in, shown or hidden), each as Unload does: its open entry ended,
-  // its Form_Unload asked. False, at the first screen kept, when one cancelled. `staying`: the
-  // screens the road that asks runs on, left loaded.
-  static bool UnloadWorkScreens(const std::vector<const Form*>& staying = {});
+  // its Form_Unload asked. False, at the first screen kept, when one cancelled (`kept`, when
+  // given, is then that screen). `staying`: the screens the road that asks runs on, left
+  // loaded.
+  static bool UnloadWorkScreens(const std::vector<const Form*>& staying = {}, QPointer<Form>* kept = nullptr);
   // Unloads every loaded screen without asking them (Form_Unload does not run).
   static void UnloadAll();
   static std::vector<Form*> Loaded();

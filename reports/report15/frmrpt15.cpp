@@ -65,7 +65,7 @@ PeriodSelectionVariant Report15PeriodSelectionVariant() {
 frm15Year::frm15Year() : PeriodSelectionForm(Report15PeriodSelectionVariant()) {}
 
 void OpenReport15Screen() {
-  OpenPoolHistoryScreen([]() -> PoolHistoryForm* {
+  OpenPoolHistoryScreen("Report 15", []() -> PoolHistoryForm* {
     Forms::Unload<frmrpt15>();
     return Forms::Show<frmrpt15>();
   });

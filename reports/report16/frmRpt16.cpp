@@ -44,7 +44,7 @@ ReportWriteResult frmRpt16::WriteWorkbookFile(const String& path) {
 // ---- Opening ------------------------------------------------------------------------------------
 
 void OpenReport16Screen() {
-  OpenPoolHistoryScreen([]() -> PoolHistoryForm* {
+  OpenPoolHistoryScreen("Report 16", []() -> PoolHistoryForm* {
     Forms::Unload<frmRpt16>();
     return Forms::Show<frmRpt16>();
   });

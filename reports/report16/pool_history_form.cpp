@@ -4,13 +4,16 @@
 #include <QKeySequence>
 #include <QMenu>
 
+#include "core/files/company_stamp.h"
 #include "core/files/history_gaps.h"
 #include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/ui/events.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
 #include "platform/ui/qt_text.h"
@@ -70,6 +73,9 @@ PoolHistoryForm::PoolHistoryForm(PoolHistoryFormConfig config)
   editor_->menusChanged = [this] { ShowEditMenus(); };
   editor_->screen3ButtonChanged = [](const String&) { RefreshMainMenuAfterHistoryReport(); };
   editor_->historySaved = [this] { RefreshCombinedSheet(Book(), config_.build); };
+  editor_->writeRoad = [this](const String& road, const std::function<bool()>& write) {
+    return WriteCompanyFilesBy(road, kSaveNewDataTitle, {this}, write, NoteCompanyChange);
+  };
   editor_->showSavedHistory = [this](Long sheet) {
     RebuildPoolSheet(Book(), config_.build, sheet, build_.period);
     ShowAltDisplayOnRebuiltSheet(Book(), sheet);
@@ -176,12 +182,21 @@ void PoolHistoryForm::Form_Unload(Integer& cancel) {
   if (editor_ && !editor_->MayCloseWithUnsavedHistory()) cancel = 1;
 }
 
+String PoolHistoryForm::LeavingName() const { return config_.editor.reportName + "'s Edit Data Mode"; }
+
 void PoolHistoryForm::RefreshMainMenuOnReturn() { RefreshMainMenuAfterHistoryReport(); }
 
 void PoolHistoryForm::SheetChangedAfterZoom() { editor_->SheetChanged(); }
 
-void OpenPoolHistoryScreen(const std::function<PoolHistoryForm*()>& show) {
+void OpenPoolHistoryScreen(const String& reportName, const std::function<PoolHistoryForm*()>& show) {
   const bool editing = g.ReportSelector == HistoryEdit;
+  // Every pool history screen is built from the one history the program holds, and its
+  // editor saves from it: a build refills it, so each history screen open (Report 15's,
+  // Report 16's, this one's own) is ended first, asked about what it holds unsaved.
+  std::vector<Form*> historyScreens;
+  for (Form* form : Forms::Loaded())
+    if (dynamic_cast<PoolHistoryForm*>(form) != nullptr) historyScreens.push_back(form);
+  if (!EndScreensFor("the opening of " + reportName, UCase(reportName), historyScreens)) return;
   PoolHistoryForm* screen = show();  // every opening builds the workbook anew
   if (!screen) return;
   WorkbookGrid& book = screen->Book();

@@ -31,6 +31,7 @@ class PoolHistoryForm : public ReportFormFrame {
 
   void Form_Load() override;
   void Form_Unload(Integer& cancel) override;
+  String LeavingName() const override;
   void Paste_Click() override;
   // Why the screen takes no entry now ("" when it does): a company that can only be looked
   // at, or View Only Mode. What a cell takes is then its column's rule's (the editor's).
@@ -80,8 +81,10 @@ class PoolHistoryForm : public ReportFormFrame {
 // Shows a pool history screen anew (its load builds the workbook), then gives its grid the
 // report zoom of 85 % (ReportZoom and the zoom box follow what the grid accepted), shows
 // the sheet tabs and gives the grid the focus; opened for editing (ReportSelector 5 before
-// the show) it ticks Edit Data Mode. `show` unloads and shows the screen.
-void OpenPoolHistoryScreen(const std::function<PoolHistoryForm*()>& show);
+// the show) it ticks Edit Data Mode. `show` unloads and shows the screen. Every pool history
+// screen open (`reportName`'s included) is ended first for "the opening of <reportName>",
+// each asking about what it holds unsaved; one kept refuses the opening, and nothing opens.
+void OpenPoolHistoryScreen(const String& reportName, const std::function<PoolHistoryForm*()>& show);
 
 // The title of the warning about pools without history in an existing history file.
 inline constexpr const char* kIncompleteHistoryTitle = "LAYER HISTORY INCOMPLETE";

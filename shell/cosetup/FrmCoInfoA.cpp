@@ -21,6 +21,7 @@
 #include "core/state/taken_out_pools.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/screen_leaving.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
@@ -370,10 +371,14 @@ bool FrmCoInfoA::EntriesChanged() {
 
 bool FrmCoInfoA::MayLeave() {
   if (leaving_ || !EntriesChanged()) return true;
-  const String question = "The company setup has changes that have not been saved." + g.CrLf + g.CrLf +
-                          "Do you want to leave without saving them?";
-  return MsgBox(question, vbYesNo + vbDefaultButton2 + vbExclamation, kNotSavedTitle) == vbYes;
+  // Named with its file, and after the road that ends the screen when one does.
+  const String unsaved = "The company setup has changes that have not been saved in " +
+                         JoinPath(g.DiskDriveDefault, kCompanySetupFileName) + ".";
+  return MsgBox(ScreenLeavingQuestion(unsaved, "Do you want to leave without saving them?"),
+                vbYesNo + vbDefaultButton2 + vbExclamation, kNotSavedTitle) == vbYes;
 }
+
+String FrmCoInfoA::LeavingName() const { return "the company setup screen"; }
 
 // The close box leaves without saving (asking when entries changed): a new company goes
 // back to the company selection it came from, an open company to the main menu.
@@ -686,28 +691,33 @@ void FrmCoInfoA::cmdContinuea_Click() {
     if (MsgBox(question, vbYesNo + vbCritical, "ENTER POOL DATA") == vbYes) return;
   }
 
-  // The save changes what every other screen of the company was loaded from: they go first.
-  if (!EndCompanyScreensFor(kSetupSaveWords, kNotSavedTitle, {this})) return;
-  // Everything is taken, then written; a failed write puts the company back as it was
-  // (the writer has shown why) and the screen stays with what the user typed.
-  const CompanySetupSnapshot before;
-  for (const TakenOutPool& taken : takenOut) KeepTakenOutPool(taken);
-  for (Integer pool : namedAgain) ForgetTakenOutPool(pool);
-  ApplyCompanySetupValues(CompanySetupValuesFromFields(fields));
-  ApplyPeriodsSheetValues(periods);
-  ApplyPoolsSheetValues(pools);
-  // A folder without a setup file gets its first one as the new company's creation: the
-  // folder chosen for a new company as it was seen at its choice (the save then writes only
-  // into that folder and never over a setup file), else as it is now.
-  const bool creating = CompanySeenWithoutSetupFile(g.DiskDriveDefault) ||
-                        FindEntryNoCase(g.DiskDriveDefault, kCompanySetupFileName).empty();
-  const FileResult written = creating ? CreateCompanySetup() : WriteCompanySetup();
-  if (!written.ok) {
-    before.Restore();
-    LogTrace(" FrmCoInfoA Main Menu: coinfow.dat not written; the screen stays open");
-    return;
-  }
-  NoteCompanyChange(kSetupSaveWords);
+  // The save changes what every other screen of the company was loaded from: they go first,
+  // and the change is noted once made.
+  const bool written = WriteCompanyFilesBy(
+      kSetupSaveWords, kNotSavedTitle, {this},
+      [&] {
+        // Everything is taken, then written; a failed write puts the company back as it was
+        // (the writer has shown why) and the screen stays with what the user typed.
+        const CompanySetupSnapshot before;
+        for (const TakenOutPool& taken : takenOut) KeepTakenOutPool(taken);
+        for (Integer pool : namedAgain) ForgetTakenOutPool(pool);
+        ApplyCompanySetupValues(CompanySetupValuesFromFields(fields));
+        ApplyPeriodsSheetValues(periods);
+        ApplyPoolsSheetValues(pools);
+        // A folder without a setup file gets its first one as the new company's creation: the
+        // folder chosen for a new company as it was seen at its choice (the save then writes
+        // only into that folder and never over a setup file), else as it is now.
+        const bool creating = CompanySeenWithoutSetupFile(g.DiskDriveDefault) ||
+                              FindEntryNoCase(g.DiskDriveDefault, kCompanySetupFileName).empty();
+        const FileResult result = creating ? CreateCompanySetup() : WriteCompanySetup();
+        if (!result.ok) {
+          before.Restore();
+          LogTrace(" FrmCoInfoA Main Menu: coinfow.dat not written; the screen stays open");
+        }
+        return result.ok;
+      },
+      NoteCompanyChange);
+  if (!written) return;
   g.HoldGetCoinfoWhereFrom = "frmCoInfoA-1";
   if (!ReadCompanySetup().ok) LogTrace(" FrmCoInfoA Main Menu: coinfow.dat written but not read back");
 

@@ -36,6 +36,7 @@ class FrmCoInfoA : public Form {
   // Leaving by the window's close button or with the program: entries changed since the
   // screen was loaded are not dropped without asking.
   void Form_Unload(Integer& cancel) override;
+  String LeavingName() const override;
   // True when an entry differs from what the screen loaded.
   bool EntriesChanged();
   // True when the screen may go: nothing changed, saved, or the user lets the changes go.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <filesystem>
@@ -22,6 +24,8 @@
 #include "input/frmUCC.h"
 #include "input/input_screens.h"
 #include "ipic/datainput/frmIpicData.h"
+#include "ipic/menu/frmIpicInfo.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/textfile.h"
@@ -127,6 +131,8 @@ struct DataScreen {
   int leave;
   std::function<void(Form*)> save;
   const char* saveTitle;
+  const char* file = "";          // the file its question names (its name's end)
+  const char* keptAs = "";        // the name a road's refusal gives it when it was kept
 };
 
 PoolHistoryForm* HistoryEditorTyped(PoolHistoryForm* editor) {
@@ -147,7 +153,7 @@ std::vector<DataScreen> DataScreens() {
          return screen;
        },
        "Exit without saving file", vbNo, vbYes, [](Form* s) { static_cast<frmScreen3*>(s)->Save_File_Click(); },
-       "FILE NOT SAVED"},
+       "FILE NOT SAVED", ".prn", "Screen 3"},
       {"The UNICAP rates screen",
        [](frmMAIN* menu) -> Form* {
          menu->Command7_Click();
@@ -156,7 +162,7 @@ std::vector<DataScreen> DataScreens() {
          return screen;
        },
        "Exit without saving file", vbNo, vbYes, [](Form* s) { static_cast<frmUCC*>(s)->Save_File_Click(); },
-       "UNICAP RATES NOT SAVED"},
+       "UNICAP RATES NOT SAVED", "uccrates.xlp", "the UNICAP rates screen"},
       {"The pool cost complements screen",
        [](frmMAIN*) -> Form* {
          frmPoolCC* screen = ShowPoolCostComplements();
@@ -164,14 +170,15 @@ std::vector<DataScreen> DataScreens() {
          return screen;
        },
        "Exit without saving file", vbNo, vbYes, [](Form* s) { static_cast<frmPoolCC*>(s)->Save_File_Click(); },
-       "POOL COST COMPLEMENTS NOT SAVED"},
+       "POOL COST COMPLEMENTS NOT SAVED", "poolcc.xlp", "the pool cost complements screen"},
       {"Report 16's Edit Data Mode",
        [](frmMAIN* menu) -> Form* {
          menu->Command16_Click();  // Input/Edit Historical Data
          return HistoryEditorTyped(Forms::Find<frmRpt16>());
        },
        kUnsavedHistoryTitle, vbCancel, vbNo,
-       [](Form* s) { static_cast<PoolHistoryForm*>(s)->Editor().SaveNewData_Click(); }, "SAVE NEW DATA"},
+       [](Form* s) { static_cast<PoolHistoryForm*>(s)->Editor().SaveNewData_Click(); }, "SAVE NEW DATA", "bhist.dat",
+       "Report 16's Edit Data Mode"},
       {"Report 15's Edit Data Mode",
        [](frmMAIN* menu) -> Form* {
          menu->Command30_Click();
@@ -181,7 +188,8 @@ std::vector<DataScreen> DataScreens() {
          return HistoryEditorTyped(report);
        },
        kUnsavedHistoryTitle, vbCancel, vbNo,
-       [](Form* s) { static_cast<PoolHistoryForm*>(s)->Editor().SaveNewData_Click(); }, "SAVE NEW DATA"},
+       [](Form* s) { static_cast<PoolHistoryForm*>(s)->Editor().SaveNewData_Click(); }, "SAVE NEW DATA", "bhist.dat",
+       "Report 15's Edit Data Mode"},
   };
 }
 
@@ -295,7 +303,9 @@ TEST_F(OpenScreensRoadsTest, EveryRoadEndsTheOpenScreensFirstOrIsRefused) {
       EXPECT_NE(asked[0].find(s.name), String::npos) << asked[0];
       const std::vector<String> refused = dialogs.Titled(road.refusalTitle);
       ASSERT_FALSE(refused.empty());
-      EXPECT_NE(refused.back().find("Nothing was changed: " + words + " was not started"), String::npos)
+      EXPECT_NE(refused.back().find("Nothing was changed: " + words + " was not started, because " + s.keptAs +
+                                    " was kept open"),
+                String::npos)
           << refused.back();
       EXPECT_TRUE(alive && screen->IsLoaded());
       EXPECT_EQ(g.PeriodsClosed, periods);
@@ -374,6 +384,276 @@ TEST_F(OpenScreensRoadsTest, AScreenLoadedBeforeAChangeRefusesItsSave) {
                                 s.name + " and open it again to enter the figures for the company as it is now.");
       EXPECT_TRUE(FolderBytes(folder_) == before);
     }
+  }
+}
+
+// The IPIC settings screen with an inflation factor typed and not saved, opened from the IPIC
+// menu over the main menu.
+DataScreen IpicSettingsTyped() {
+  return {"The IPIC settings screen",
+          [](frmMAIN*) -> Form* {
+            frmIpicMenu* ipic = ShowIpicMenu();
+            if (ipic == nullptr) return nullptr;
+            ipic->Command3_Click();  // IPIC METHODS SETTINGS
+            frmIpicInfo* settings = Forms::Find<frmIpicInfo>();
+            if (settings == nullptr) return nullptr;
+            QLineEdit* factor = settings->Combo5->lineEdit();
+            factor->selectAll();
+            QTest::keyClicks(factor, QStringLiteral("95%"));
+            return settings;
+          },
+          "IPIC SETTINGS NOT SAVED", vbNo, vbYes, nullptr, "", "ipicinfw.dat", "the IPIC settings screen"};
+}
+
+// The company setup with the company's name changed and not saved, opened from the main menu.
+DataScreen CompanySetupTyped() {
+  return {"The company setup",
+          [](frmMAIN* menu) -> Form* {
+            menu->Command3_Click();
+            FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>();
+            if (setup == nullptr) return nullptr;
+            setup->CiInf60->setText(setup->CiInf60->text() + QStringLiteral(" WEST"));
+            return setup;
+          },
+          "COMPANY SETUP NOT SAVED", vbNo, vbYes, nullptr, "", "coinfow.dat", "the company setup screen"};
+}
+
+// A road that writes the company's files from a screen (or ends it): the screen opened with
+// something to save, the road taken, the words every other screen's question names it by, the
+// title of its refusal, and what it did when let go (by default: a file of the company
+// changed).
+struct Writer {
+  const char* name;
+  std::function<void(frmMAIN*)> prepare;
+  std::function<void(frmMAIN*)> press;
+  const char* words;
+  const char* refusalTitle;
+  std::vector<std::string> sameScreens;  // other screens it is not walked with (by name)
+  std::function<bool()> done = nullptr;
+  const char* fileChosen = "";  // the file its file dialog chooses in the company folder
+};
+
+// Every road that writes a company file from a screen ends each other screen of the company
+// that holds entries not saved, first: the screen is asked, naming itself, its file and the
+// road; kept, the road is refused naming the screen kept, and no file of the company changes;
+// let go, the road writes.
+TEST_F(OpenScreensRoadsTest, EveryWriterOfACompanyFileEndsTheOtherScreensFirstOrIsRefused) {
+  Integer minimumLinesWanted = 0;
+  const std::vector<std::string> history = {"Report 16's Edit Data Mode", "Report 15's Edit Data Mode"};
+  const std::vector<Writer> writers = {
+      {"Screen 3's save",
+       [](frmMAIN* m) {
+         m->Command11_Click();
+         if (frmScreen3* screen = Forms::Find<frmScreen3>())
+           TypeInto(screen->findChild<GridView*>(QStringLiteral("F1Book1")), 7, 4, "777");
+       },
+       [](frmMAIN*) {
+         if (frmScreen3* screen = Forms::Find<frmScreen3>()) screen->Save_File_Click();
+       },
+       "Screen 3's save", "FILE NOT SAVED", {"Screen 3"}},
+      {"the UNICAP rates' save",
+       [](frmMAIN* m) {
+         m->Command7_Click();
+         if (frmUCC* screen = Forms::Find<frmUCC>()) TypeInto(screen->Grid(), 9, 3, "0.07");
+       },
+       [](frmMAIN*) {
+         if (frmUCC* screen = Forms::Find<frmUCC>()) screen->Save_File_Click();
+       },
+       "the UNICAP rates' save", "UNICAP RATES NOT SAVED", {"The UNICAP rates screen"}},
+      {"the pool cost complements' save",
+       [](frmMAIN*) {
+         if (frmPoolCC* screen = ShowPoolCostComplements()) TypeInto(screen->Grid(), 7, 2, "0.9");
+       },
+       [](frmMAIN*) {
+         if (frmPoolCC* screen = Forms::Find<frmPoolCC>()) screen->Save_File_Click();
+       },
+       "the pool cost complements' save", "POOL COST COMPLEMENTS NOT SAVED", {"The pool cost complements screen"}},
+      {"Report 16's Save New Data",
+       [](frmMAIN* m) {
+         m->Command16_Click();
+         HistoryEditorTyped(Forms::Find<frmRpt16>());
+       },
+       [](frmMAIN*) {
+         if (frmRpt16* editor = Forms::Find<frmRpt16>()) editor->Editor().SaveNewData_Click();
+       },
+       "Report 16's Save New Data", "SAVE NEW DATA", history},
+      {"Report 15's Save New Data",
+       [](frmMAIN* m) {
+         m->Command30_Click();
+         if (frm15Year* year = Forms::Find<frm15Year>()) year->Command1_Click();
+         frmrpt15* report = Forms::Find<frmrpt15>();
+         if (report != nullptr) report->EditDataMode->trigger();
+         HistoryEditorTyped(report);
+       },
+       [](frmMAIN*) {
+         if (frmrpt15* editor = Forms::Find<frmrpt15>()) editor->Editor().SaveNewData_Click();
+       },
+       "Report 15's Save New Data", "SAVE NEW DATA", history},
+      {"the IPIC settings' save",
+       [](frmMAIN*) {
+         if (frmIpicMenu* ipic = ShowIpicMenu()) ipic->Command3_Click();
+         if (frmIpicInfo* settings = Forms::Find<frmIpicInfo>()) settings->Check1->setChecked(!settings->Check1->isChecked());
+       },
+       [](frmMAIN*) {
+         if (frmIpicInfo* settings = Forms::Find<frmIpicInfo>()) settings->Command1_Click();
+       },
+       "the IPIC settings' save", "IPIC SETTINGS NOT SAVED", {"The IPIC settings screen"}},
+      {"the IPIC menu's return",
+       [&minimumLinesWanted](frmMAIN*) {
+         ShowIpicMenu();
+         minimumLinesWanted = g.MinimumCategoryLines() != 0 ? 0 : 1;
+       },
+       [&minimumLinesWanted](frmMAIN*) {
+         frmIpicMenu* ipic = ShowIpicMenu();
+         g.MinimumCategoryLines() = minimumLinesWanted;  // a setting of this visit the file lacks
+         if (ipic != nullptr) ipic->Command6_Click();
+       },
+       "the IPIC menu's save of the settings as it is left", "IPIC SETTINGS NOT SAVED", {}},
+      {"the IPIC data input's load",
+       nullptr,
+       [](frmMAIN*) {
+         Forms::Unload<frmIpicData>();
+         app_test::ShowIpicDataInputToLoad();
+       },
+       "the IPIC data input's load, which keeps its workbook's name", "IPIC DATA INPUT", {}, nullptr,
+       "IPICDataInput2017.xlsx"},
+      {"Select different company", nullptr, [](frmMAIN* m) { m->Command6_Click(); }, "the change to another company",
+       "COMPANY SELECTION", {}, [] { return !Forms::IsLoaded<frmMAIN>(); }},
+  };
+  std::vector<DataScreen> others = DataScreens();
+  others.push_back(IpicSettingsTyped());
+  others.push_back(CompanySetupTyped());
+  for (const Writer& writer : writers) {
+    for (const DataScreen& s : others) {
+      // The roads of the main menu are walked with the screens above already.
+      if (writer.done && std::string(s.name) != "The IPIC settings screen" && std::string(s.name) != "The company setup")
+        continue;
+      if (std::find(writer.sameScreens.begin(), writer.sameScreens.end(), s.name) != writer.sameScreens.end()) continue;
+      SCOPED_TRACE(std::string(writer.name) + ", " + s.name);
+      frmMAIN* menu = OpenFreshCompany();
+      ASSERT_NE(menu, nullptr);
+      bool keep = true;
+      AnsweringDialogs dialogs([&](const String& title, int buttons) {
+        if (title == s.question && buttons != vbOKOnly && (buttons & 7) != vbOKOnly) return keep ? s.keep : s.leave;
+        return GoOn(buttons);
+      });
+      dialogs.file = g.CurrentInputsFile;
+      Form* screen = s.openAndType(menu);
+      ASSERT_NE(screen, nullptr);
+      QPointer<Form> alive(screen);
+      // The window cycled back to the main menu: the screen stays open behind it.
+      menu = Forms::Show<frmMAIN>();
+      ASSERT_NE(menu, nullptr);
+      if (writer.prepare) writer.prepare(menu);
+      if (*writer.fileChosen != '\0') dialogs.file = folder_ + "/" + writer.fileChosen;
+      const String words = writer.words;
+      const auto before = FolderBytes(folder_);
+      dialogs.boxes.clear();
+
+      // Kept: the road is refused, naming the screen kept, and no file of the company changes.
+      writer.press(menu);
+      QApplication::processEvents();
+      std::vector<String> asked;
+      for (const String& box : dialogs.Titled(s.question))
+        if (box.rfind("Before ", 0) == 0) asked.push_back(box);
+      ASSERT_EQ(asked.size(), 1u) << [&] {
+        String all;
+        for (const String& box : dialogs.boxes) all += box + "\n";
+        return all;
+      }();
+      EXPECT_EQ(asked[0].rfind("Before " + words + ", every open screen of the company is left.", 0), 0u) << asked[0];
+      EXPECT_NE(asked[0].find(s.name), String::npos) << asked[0];
+      EXPECT_NE(asked[0].find(s.file), String::npos) << asked[0];
+      bool refused = false;
+      for (const String& box : dialogs.Titled(writer.refusalTitle))
+        refused = refused || box.rfind("Nothing was changed: " + words + " was not started, because " + s.keptAs +
+                                           " was kept open with entries not saved",
+                                       0) == 0;
+      EXPECT_TRUE(refused) << (dialogs.boxes.empty() ? String() : dialogs.boxes.back());
+      EXPECT_TRUE(alive && screen->IsLoaded());
+      EXPECT_TRUE(FolderBytes(folder_) == before);
+
+      // Let go: the screen goes first, and the road writes.
+      keep = false;
+      dialogs.boxes.clear();
+      writer.press(menu);
+      QApplication::processEvents();
+      EXPECT_FALSE(alive && screen->IsLoaded());
+      if (writer.done) {
+        EXPECT_TRUE(writer.done());
+      } else {
+        EXPECT_FALSE(FolderBytes(folder_) == before);
+      }
+    }
+  }
+}
+
+// The history editors save the one history the program holds: opening either of them (or
+// either again) ends the other first, asking about what it holds unsaved, naming it, its file
+// and the opening; kept, nothing opens and no file changes; let go, the other opens.
+TEST_F(OpenScreensRoadsTest, OpeningAHistoryEditorEndsTheOtherFirst) {
+  const std::vector<DataScreen> screens = DataScreens();
+  const auto editor = [&screens](const std::string& name) {
+    return *std::find_if(screens.begin(), screens.end(), [&](const DataScreen& s) { return name == s.name; });
+  };
+  struct Opening {
+    DataScreen open;     // the editor holding entries
+    DataScreen opening;  // the one opened after it
+    const char* words;
+    const char* title;
+  };
+  const std::vector<Opening> openings = {
+      {editor("Report 15's Edit Data Mode"), editor("Report 16's Edit Data Mode"), "the opening of Report 16",
+       "REPORT 16"},
+      {editor("Report 16's Edit Data Mode"), editor("Report 15's Edit Data Mode"), "the opening of Report 15",
+       "REPORT 15"},
+  };
+  for (const Opening& o : openings) {
+    SCOPED_TRACE(std::string(o.open.name) + ", then " + o.opening.name);
+    frmMAIN* menu = OpenFreshCompany();
+    ASSERT_NE(menu, nullptr);
+    bool keep = true;
+    AnsweringDialogs dialogs([&](const String& title, int buttons) -> int {
+      if (title == kUnsavedHistoryTitle) return keep ? vbCancel : vbNo;
+      return GoOn(buttons);
+    });
+    Form* first = o.open.openAndType(menu);
+    ASSERT_NE(first, nullptr);
+    QPointer<Form> alive(first);
+    menu = Forms::Show<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    const auto before = FolderBytes(folder_);
+    dialogs.boxes.clear();
+
+    // Kept: the first editor stays with its entries, and the second does not open.
+    Form* second = o.opening.openAndType(menu);
+    QApplication::processEvents();
+    const std::vector<String> asked = dialogs.Titled(kUnsavedHistoryTitle);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind("Before " + String(o.words) + ", every open screen of the company is left.", 0), 0u)
+        << asked[0];
+    EXPECT_NE(asked[0].find(String(o.open.name) + " holds"), String::npos) << asked[0];
+    EXPECT_NE(asked[0].find(g.DiskDriveDefault + "bhist.dat"), String::npos) << asked[0];
+    const std::vector<String> refused = dialogs.Titled(o.title);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].rfind("Nothing was changed: " + String(o.words) + " was not started, because " +
+                                   o.open.keptAs + " was kept open",
+                               0),
+              0u)
+        << refused[0];
+    EXPECT_EQ(second, nullptr);
+    EXPECT_TRUE(alive && first->IsLoaded());
+    EXPECT_TRUE(FolderBytes(folder_) == before);
+
+    // Let go: the first editor goes, its entries dropped, and the second opens.
+    keep = false;
+    dialogs.boxes.clear();
+    menu = Forms::Show<frmMAIN>();
+    second = o.opening.openAndType(menu);
+    EXPECT_EQ(dialogs.Titled(kUnsavedHistoryTitle).size(), 1u);
+    EXPECT_FALSE(alive && first->IsLoaded());
+    EXPECT_NE(second, nullptr);
+    EXPECT_TRUE(FolderBytes(folder_) == before);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ipic/datainput/logic/data_input_load.h"
 
+#include "core/files/company_stamp.h"
 #include "core/files/ipic_info.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"

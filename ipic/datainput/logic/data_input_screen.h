@@ -4,6 +4,7 @@
 // folder work on it and on the shared state and talk to the user only through the dialog
 // service.
 #pragma once
+#include "platform/basic/screen_leaving.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -23,6 +24,12 @@ struct DataInputDialogRequest {
 class DataInputScreen {
  public:
   virtual ~DataInputScreen() = default;
+
+  // The screen's way to the company's files: the screen ends the company's other screens
+  // before a write and notes the change (a screen without others writes alone).
+  virtual bool WriteCompanyFiles(const String& road, const std::function<bool()>& write) {
+    return WriteWithoutScreens(road, write);
+  }
 
   virtual WorkbookGrid& Grid() = 0;    // F1Book1
   virtual ExcelFileGrid& Spread() = 0; // fpSpread1

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "controls/brdialog/file_dialog.h"
+#include "core/files/company_stamp.h"
 #include "core/files/ipic_info.h"
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
@@ -10,6 +11,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/format.h"
+#include "platform/basic/screen_leaving.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
@@ -39,7 +41,7 @@ bool ChangeSheetYear(WorkbookGrid& grid, bool up) {
   return true;
 }
 
-bool TenPercentTotalChanged(const String& text) {
+bool TenPercentTotalChanged(const String& text, const CompanyWriteRoad& road) {
   // Only a total its rule takes is kept; a text it refuses (one being typed, too) is left for
   // the Start to name.
   const TenPercentTestTotalReading typed = ReadTenPercentTestTotal(text);
@@ -47,7 +49,7 @@ bool TenPercentTotalChanged(const String& text) {
   const TenPercentTestTotalReading stored = ReadTenPercentTestTotal(g.TenPercentTestTotal());
   if (stored.problem.empty() && typed.stored == stored.stored) return false;
   g.TenPercentTestTotal() = typed.stored;
-  return WriteIpicInfo().ok;
+  return road(kTenPercentTotalWords, [] { return WriteIpicInfo().ok; });
 }
 
 bool DataSheetChanged(const WorkbookGrid& grid) {
@@ -117,8 +119,11 @@ bool SaveDataInputAsExcel(const WorkbookGrid& grid, FileDialog& dialog) {
 
 bool MayLeaveDataInputSheet(WorkbookGrid& grid, FileDialog& dialog) {
   if (!grid.Modified()) return true;
-  switch (MsgBox(String("The IPIC data input sheet has changes that no file holds.\r\n\r\n") +
-                     "Do you want to save it as an Excel file before leaving?",
+  const String loadedFrom = Trim(g.LastIpicDataFile());
+  const String unsaved = "The IPIC data input sheet has changes that no file holds" +
+                         (loadedFrom.empty() ? String() : " (not saved in " + loadedFrom + ", which it was loaded from)") +
+                         ".";
+  switch (MsgBox(ScreenLeavingQuestion(unsaved, "Do you want to save it as an Excel file before leaving?"),
                  vbYesNoCancel + vbExclamation, "IPIC DATA INPUT SHEET NOT SAVED")) {
     case vbYes:
       if (!SaveDataInputAsExcel(grid, dialog)) return false;

@@ -3,6 +3,7 @@
 // a sheet change, the tie button, Save File, Delete Sheet, the Excel save and the problem
 // log.
 #pragma once
+#include "platform/basic/screen_leaving.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -17,7 +18,8 @@ bool ChangeSheetYear(WorkbookGrid& grid, bool up);
 
 // The 10% test's total typed into the box: stored in TenPercentTestTotal as "###,###" and the settings
 // file written when it differs from TenPercentTestTotal and is above 1. True when stored.
-bool TenPercentTotalChanged(const String& text);
+// The write goes by `road` (the company's other screens ended for it first).
+bool TenPercentTotalChanged(const String& text, const CompanyWriteRoad& road = WriteWithoutScreens);
 
 // The grid's sheet change: the sheet becomes the data sheet (InputSheetNumber) and, when
 // column 1 of rows 1 to 10 holds "CATEGORY", IpicDataSheetName its name (empty for a one-sheet book).
@@ -56,8 +58,9 @@ inline constexpr const char* kDataInputExcelTitle = "Save IPIC Data Input To Exc
 // shown. The current folder is the same afterwards. True when written.
 bool SaveDataInputAsExcel(const WorkbookGrid& grid, FileDialog& dialog);
 
-// Before the screen is left with changes to its sheet that no file holds: asks whether to
-// save them as an Excel file (Yes saves, No drops them, Cancel stays). True when the screen
+// Before the screen is left with changes to its sheet that no file holds: asks, naming the
+// workbook the sheet was loaded from and the road that ends the screen when one does, whether
+// to save them as an Excel file (Yes saves, No drops them, Cancel stays). True when the screen
 // may be left; a save that is cancelled or fails keeps the screen.
 bool MayLeaveDataInputSheet(WorkbookGrid& grid, FileDialog& dialog);
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/files/bls_folders.h"
+#include "core/files/company_stamp.h"
 #include "core/files/company_setup.h"
 #include "core/files/file_result.h"
 #include "core/files/ipic_info.h"
@@ -481,7 +482,7 @@ void IpicIndexHistory(bool ppi) {
   }
 }
 
-bool IpicMenuReturn() {
+bool IpicMenuReturn(const CompanyWriteRoad& road) {
   UndoTemporaryIpicSettings();
   // What the settings file lacks of the settings in memory is written; a file that already
   // holds them is left as it is (also one edited by hand since it was read). A write that
@@ -497,7 +498,14 @@ bool IpicMenuReturn() {
   try {
     difference = IpicInfoDifferenceFromFile();
     if (readOnly) difference.differs = false;
-    if (difference.built && difference.differs) written = WriteIpicInfo();
+    if (difference.built && difference.differs) {
+      written.ok = false;
+      written.message = "a screen of the company was kept open with entries not saved";
+      (void)road(kIpicMenuReturnWords, [&] {
+        written = WriteIpicInfo();
+        return written.ok;
+      });
+    }
   } catch (...) {
     SetFileMessageSink(previous);
     throw;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/basic/screen_leaving.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -152,8 +153,9 @@ void IpicIndexHistory(bool ppi);
 // made (the company or the file changed outside the program, the folder gone) one message,
 // IPIC SETTINGS NOT SAVED, names the file, why, and the settings lines not saved; false
 // then.
+// The write goes by `road` (the company's other screens ended for it first).
 inline constexpr const char* kIpicSettingsNotSavedTitle = "IPIC SETTINGS NOT SAVED";
-bool IpicMenuReturn();
+bool IpicMenuReturn(const CompanyWriteRoad& road = WriteWithoutScreens);
 
 // The close box: the temporary settings restored, and the file written back when it held
 // temporary values; trace lines.

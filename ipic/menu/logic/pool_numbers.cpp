@@ -5,6 +5,7 @@
 
 #include "controls/brdialog/file_dialog.h"
 #include "core/files/bls_folders.h"
+#include "core/files/company_stamp.h"
 #include "core/files/ipic_info.h"
 #include "core/files/lifo_inputs.h"
 #include "core/files/look_only.h"
@@ -15,6 +16,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
+#include "platform/basic/screen_leaving.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
@@ -446,12 +448,13 @@ bool SavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd, bool derive)
   return written.ok;
 }
 
-bool MayLeavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd) {
+bool MayLeavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd, const CompanyWriteRoad& road) {
   if (!grid.Modified()) return true;
-  switch (MsgBox(String("The pool numbers have changes that are not saved.") + g.CrLf + g.CrLf +
-                     "Do you want to save them before leaving?",
+  const String unsaved = "The pool numbers screen has changes that are not saved in " +
+                         JoinPath(g.DiskDriveDefault, kIpicInfoFileName) + ".";
+  switch (MsgBox(ScreenLeavingQuestion(unsaved, "Do you want to save them before leaving?"),
                  vbYesNoCancel + vbExclamation, kNotSavedPoolNumbersTitle)) {
-    case vbYes: return SavePoolNumbers(grid, loadEnd, true);
+    case vbYes: return road(kPoolNumbersSaveWords, [&] { return SavePoolNumbers(grid, loadEnd, true); });
     case vbNo: return true;
     default: return false;
   }

@@ -9,6 +9,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/basic/screen_leaving.h"
 #include "platform/basic/types.h"
 
 namespace tw {
@@ -119,10 +120,12 @@ inline constexpr const char* kPoolNumbersChangedTitle = "POOL NUMBERS CHANGED ON
 bool SavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd, bool derive);
 
 // Leaving the screen (Exit, the close box): with entries no save has written, the question
-// "POOL NUMBERS NOT SAVED": Yes saves as the save button does (true when written), No leaves
-// the entries unsaved (true), Cancel stays (false). Without changes: true, nothing asked.
+// "POOL NUMBERS NOT SAVED", naming the settings file and the road that ends the screen when
+// one does: Yes saves as the save button does, by `road` (true when written), No leaves the
+// entries unsaved (true), Cancel stays (false). Without changes: true, nothing asked.
 inline constexpr const char* kNotSavedPoolNumbersTitle = "POOL NUMBERS NOT SAVED";
-bool MayLeavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd);
+bool MayLeavePoolNumbers(WorkbookGrid& grid, PoolNumberLoadEnd loadEnd,
+                         const CompanyWriteRoad& road = WriteWithoutScreens);
 
 // "Save IPIC Pool No Report To Excel": the dialog proposes ReportFilePrefix &
 // "IPICPoolNo.xlsx" in the company folder; the grid is written where the user chose. A

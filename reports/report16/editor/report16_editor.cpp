@@ -27,7 +27,6 @@ namespace tw {
 namespace {
 constexpr const char* kEditDataModeTitle = "EDIT DATA MODE";
 constexpr const char* kCalculateTitle = "CALCULATE";
-constexpr const char* kSaveNewDataTitle = "SAVE NEW DATA";
 }  // namespace
 
 String Screen3ButtonCaption() { return ComputeMainMenuCaptions().command11; }
@@ -265,23 +264,32 @@ SaveNewDataOutcome Report16Editor::SaveNewData(Long typedSheet) {
     }
   }
   // The pool's history can span two files (bhist.dat and bhist1.dat): they are replaced
-  // together or not at all.
+  // together or not at all. The company's other screens (the other history editor among them)
+  // go first: the history they were loaded from changes.
   FileResult written;
-  try {
-    CompanyTransaction tx;
-    tx.ProtectCompanyFiles();
-    written = WriteLayerHistory();
-    if (written.ok) tx.Commit();
-  } catch (const CompanyBusyError& e) {
-    written.ok = false;
-    written.message = String(e.what()) + " The layer history was not saved.";
-    MsgBox(written.message, vbOKOnly + vbExclamation, kSaveNewDataTitle);
-  } catch (const std::exception& e) {
-    written.ok = false;
-    written.message = "The layer history could not be saved: " + String(e.what()) +
-                      ". The history files keep their previous contents.";
-    MsgBox(written.message, vbOKOnly + vbExclamation, kSaveNewDataTitle);
-  }
+  written.ok = false;
+  written.message = "a screen of the company was kept open";
+  const auto write = [&] {
+    try {
+      CompanyTransaction tx;
+      tx.ProtectCompanyFiles();
+      written = WriteLayerHistory();
+      if (written.ok) tx.Commit();
+    } catch (const CompanyBusyError& e) {
+      written.ok = false;
+      written.message = String(e.what()) + " The layer history was not saved.";
+      MsgBox(written.message, vbOKOnly + vbExclamation, kSaveNewDataTitle);
+    } catch (const std::exception& e) {
+      written.ok = false;
+      written.message = "The layer history could not be saved: " + String(e.what()) +
+                        ". The history files keep their previous contents.";
+      MsgBox(written.message, vbOKOnly + vbExclamation, kSaveNewDataTitle);
+    }
+    return written.ok;
+  };
+  const String road = config_.reportName + "'s Save New Data";
+  if (writeRoad) (void)writeRoad(road, write);
+  else (void)write();
   if (!written.ok) {
     // WriteLayerHistory has shown what failed; the calculated history stays on the screen
     // and can be saved again.
@@ -289,6 +297,8 @@ SaveNewDataOutcome Report16Editor::SaveNewData(Long typedSheet) {
     Changed();
     return SaveNewDataOutcome::Failed;
   }
+  // The screen shows what it saved: the company now is the one it was loaded from.
+  loadedFrom_ = TakeCompanyStamp();
   if (g.SheetHasNewHistory.InBounds(sheet)) g.SheetHasNewHistory(sheet) = 0;
   // The calculation saved is the stored history now, as the sheet showed it.
   if (const auto settled = settled_.find(sheet); settled != settled_.end())

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/files/company_stamp.h"
+#include "platform/basic/screen_leaving.h"
 #include "platform/basic/types.h"
 #include "reports/report16/editor/history_calculate.h"
 #include "reports/report16/logic/pool_history_config.h"
@@ -47,6 +48,7 @@ struct Report16EditMenus {
 
 inline constexpr const char* kUnsavedHistoryTitle = "History data has been changed but not saved!";
 inline constexpr const char* kHistoryNotSavedTitle = "HISTORY NOT SAVED";
+inline constexpr const char* kSaveNewDataTitle = "SAVE NEW DATA";
 inline constexpr const char* kEntriesNotCalculatedTitle = "ENTRIES NOT CALCULATED";
 inline constexpr const char* kUnicapEditRefusal =
     "Cannot edit historical data in Report 16 with UNICAP. Go to Report 16 without UNICAP to edit historical "
@@ -107,6 +109,10 @@ class Report16Editor {
   // Told after a save with the main menu's new Screen 3 caption (the one the menu's load
   // writes): the main menu shows its Screen 3 button with it.
   std::function<void(const String& caption)> screen3ButtonChanged;
+  // The way the save writes the history files: the company's other screens are ended for it
+  // first and the change is noted (the screen's WriteCompanyFilesBy). Without it the save
+  // writes alone.
+  CompanyWriteRoad writeRoad;
   // Called after a pool's history was saved (the combined sheet follows it).
   std::function<void()> historySaved;
   // Shows pool sheet `sheet` with the pool's saved history again, as the report's build
