@@ -44,7 +44,6 @@ inline constexpr const char* kPoolCostComplementsSaveWords = "the pool cost comp
 inline constexpr const char* kIpicSettingsSaveWords = "the IPIC settings' save";
 inline constexpr const char* kPoolNumbersSaveWords = "the pool numbers' save";
 inline constexpr const char* kIpicMenuReturnWords = "the IPIC menu's save of the settings as it is left";
-inline constexpr const char* kIpicDataLoadWords = "the IPIC data input's load, which keeps its workbook's name";
 inline constexpr const char* kTenPercentTotalWords = "the IPIC data input's save of the 10% test total";
 
 // The IPIC data input screen's Start and the run it starts.

@@ -509,14 +509,6 @@ TEST_F(OpenScreensRoadsTest, EveryWriterOfACompanyFileEndsTheOtherScreensFirstOr
          if (ipic != nullptr) ipic->Command6_Click();
        },
        "the IPIC menu's save of the settings as it is left", "IPIC SETTINGS NOT SAVED", {}},
-      {"the IPIC data input's load",
-       nullptr,
-       [](frmMAIN*) {
-         Forms::Unload<frmIpicData>();
-         app_test::ShowIpicDataInputToLoad();
-       },
-       "the IPIC data input's load, which keeps its workbook's name", "IPIC DATA INPUT", {}, nullptr,
-       "IPICDataInput2017.xlsx"},
       {"Select different company", nullptr, [](frmMAIN* m) { m->Command6_Click(); }, "the change to another company",
        "COMPANY SELECTION", {}, [] { return !Forms::IsLoaded<frmMAIN>(); }},
   };
