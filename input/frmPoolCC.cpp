@@ -57,7 +57,7 @@ void frmPoolCC::Form_Load() {
   SetMainWindowCaption("IPIC POOL CC");
   SetCaption("");
   ShowReadOnlyNotice(this);
-  loadedFrom_ = TakeCompanyStamp();
+  loadedFrom_ = TakeCompanyStamp({PoolCCTargetOf(g.DiskDriveDefault)});
   const PoolCCOpenResult opened = OpenPoolCCSheet(Book());
   target_ = opened.target;
   if (opened.status == PoolCCOpenStatus::kDeclined) {
@@ -87,9 +87,10 @@ void frmPoolCC::Command1_Click() { PrintInputSheet(Book(), SetupPoolCCPrint, "fr
 void frmPoolCC::Command2_Click() {
   const ReadOnlySave readOnly = SaveWhileReadOnly(dirty_, kPoolCCSaveTitle);
   if (readOnly == ReadOnlySave::Refused) return;
-  if (readOnly == ReadOnlySave::Allowed && RefusedAsLoadedBefore(loadedFrom_, kPoolCCScreenName, kPoolCCSaveTitle))
-    return;
-  if (readOnly == ReadOnlySave::Allowed && !SavePoolCCSheet(Book(), target_)) return;
+  if (readOnly == ReadOnlySave::Allowed) {
+    const CompanySave save(loadedFrom_, kPoolCCScreenName, kPoolCCSaveTitle);
+    if (save.Refused() || !SavePoolCCSheet(Book(), target_)) return;
+  }
   dirty_ = false;
   leaving_ = true;
   Forms::Unload(this);
@@ -98,8 +99,10 @@ void frmPoolCC::Command2_Click() {
 
 void frmPoolCC::Save_File_Click() {
   if (RefusedAsReadOnly(kPoolCCSaveTitle)) return;
-  if (RefusedAsLoadedBefore(loadedFrom_, kPoolCCScreenName, kPoolCCSaveTitle)) return;
-  if (!SavePoolCCSheet(Book(), target_)) return;
+  {
+    const CompanySave save(loadedFrom_, kPoolCCScreenName, kPoolCCSaveTitle);
+    if (save.Refused() || !SavePoolCCSheet(Book(), target_)) return;
+  }
   dirty_ = false;
   Hide();
   ShowIpicMenuFromInput();

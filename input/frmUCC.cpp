@@ -66,7 +66,7 @@ void frmUCC::Form_Load() {
   SetMainWindowCaption("UCC INPUT");
   SetCaption("");
   ShowReadOnlyNotice(this);
-  loadedFrom_ = TakeCompanyStamp();
+  loadedFrom_ = TakeCompanyStamp({UccRatesPath()});
   OpenUccSheet(Book(), fpSpread1);
   SetCaption("UNICAP RATES SCREEN FOR " + g.CompanyName);
   Book().ClearPendingRecalc();
@@ -90,7 +90,8 @@ void frmUCC::Command1_Click() {
     Forms::Unload(this);
   }
   if (readOnly != ReadOnlySave::Allowed) return;
-  if (RefusedAsLoadedBefore(loadedFrom_, kUccScreenName, kUccSaveTitle)) return;
+  const CompanySave save(loadedFrom_, kUccScreenName, kUccSaveTitle);
+  if (save.Refused()) return;
   switch (SaveUccRatesWorkbook(Book(), fpSpread1)) {
     case UccSaveStatus::kDeclinedBlank:
       Hide();
@@ -120,7 +121,8 @@ void frmUCC::Command3_Click() {
 
 void frmUCC::Save_File_Click() {
   if (RefusedAsReadOnly(kUccSaveTitle)) return;
-  if (RefusedAsLoadedBefore(loadedFrom_, kUccScreenName, kUccSaveTitle)) return;
+  const CompanySave save(loadedFrom_, kUccScreenName, kUccSaveTitle);
+  if (save.Refused()) return;
   if (!SaveUccSheetAsShown(Book())) return;
   dirty_ = false;
   Hide();

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/files/ipic_info.h"
 #include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -21,6 +22,9 @@
 #include "shell/logic/menu_targets.h"
 
 namespace tw {
+
+// The IPIC settings screen as its refused save names it.
+constexpr const char* kIpicSettingsScreenName = "The IPIC settings screen";
 namespace {
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const String& text) {
@@ -353,6 +357,7 @@ void frmIpicInfo::Form_Load() {
   SetMainWindowCaption(IpicSettingsMainCaption());
   SetCaption("");
   ShowLookOnlyNotice(LookOnlyNotice, OpenCompanyReadOnlyNotice());
+  loadedFrom_ = TakeCompanyStamp({IpicInfoFilePath()});
   ShowForm(LoadIpicSettingsForm());
   loaded_ = ReadForm();
   const String refused = IpicSettingsRefusedLinesNote();
@@ -400,7 +405,10 @@ bool frmIpicInfo::MayWriteSettings(const char* title) {
 void frmIpicInfo::Command1_Click() {
   if (!MayWriteSettings(kIpicSettingsNotSavedTitle)) return;
   // A refused factor or a failed write has been told; the choices stay on screen.
-  if (!SaveIpicSettingsForm(ReadForm())) return;
+  {
+    const CompanySave save(loadedFrom_, kIpicSettingsScreenName, kIpicSettingsNotSavedTitle);
+    if (save.Refused() || !SaveIpicSettingsForm(ReadForm())) return;
+  }
   // The IPIC menu's cost-complements button follows the setting; a menu that is not open
   // sets it from the file when it loads.
   if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) {
@@ -415,7 +423,10 @@ void frmIpicInfo::Command2_Click() { Leave(); }
 
 void frmIpicInfo::Command3_Click() {
   if (!MayWriteSettings(kIpicSettingsNotSavedTitle)) return;
-  if (!UseIpicSettingsForNextCalculation(ReadForm())) return;
+  {
+    const CompanySave save(loadedFrom_, kIpicSettingsScreenName, kIpicSettingsNotSavedTitle);
+    if (save.Refused() || !UseIpicSettingsForNextCalculation(ReadForm())) return;
+  }
   Leave();
 }
 

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/files/ipic_info.h"
 #include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
@@ -21,6 +22,9 @@
 #include "platform/ui/show_help.h"
 
 namespace tw {
+
+// The pool numbers screen as its refused save names it.
+constexpr const char* kPoolNumbersScreenName = "The pool numbers screen";
 
 frmIpicPoolNo::frmIpicPoolNo() {
   setObjectName(QStringLiteral("frmIpicPoolNo"));
@@ -71,6 +75,7 @@ void frmIpicPoolNo::Form_Load() {
   SetMainWindowCaption(kPoolNumberMainCaption);
   SetCaption("");
   ShowReadOnlyNotice(this);
+  loadedFrom_ = TakeCompanyStamp({IpicInfoFilePath()});
   const PoolNumberLoad load = BuildPoolNumberWorkbook(Book());
   loadEnd_ = load.end;
   SetMainWindowCaption(load.mainCaption);
@@ -104,7 +109,7 @@ void frmIpicPoolNo::Command1_Click() {
   const ReadOnlySave readOnly = SaveWhileReadOnly(Book().Modified(), kNotSavedPoolNumbersTitle);
   if (readOnly == ReadOnlySave::Refused) return;
   // A refused cell or a failed write has been reported; the screen stays with the entries.
-  if (readOnly == ReadOnlySave::Allowed && !SavePoolNumbers(Book(), loadEnd_, true)) return;
+  if (readOnly == ReadOnlySave::Allowed && !SaveAsLoaded(true)) return;
   CloseToIpicMenu();
 }
 
@@ -114,7 +119,12 @@ void frmIpicPoolNo::Command2_Click() {
 }
 void frmIpicPoolNo::Exit_Click() { Command2_Click(); }
 
-void frmIpicPoolNo::Save_File_Click() { (void)SavePoolNumbers(Book(), loadEnd_, false); }
+void frmIpicPoolNo::Save_File_Click() { (void)SaveAsLoaded(false); }
+
+bool frmIpicPoolNo::SaveAsLoaded(bool derive) {
+  const CompanySave save(loadedFrom_, kPoolNumbersScreenName, kNotSavedPoolNumbersTitle);
+  return !save.Refused() && SavePoolNumbers(Book(), loadEnd_, derive);
+}
 
 void frmIpicPoolNo::SaveasExcelFile_Click() { (void)SavePoolNumbersAsExcel(Book(), FileDialog1); }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/files/company_stamp.h"
 #include "controls/brdialog/file_dialog.h"
 #include "ipic/menu/logic/pool_numbers.h"
 #include "platform/ui/forms.h"
@@ -51,6 +52,9 @@ class frmIpicPoolNo : public Form {
  private:
   void CloseToIpicMenu();
   PoolNumberLoadEnd loadEnd_ = PoolNumberLoadEnd::Failed;
+  CompanyStamp loadedFrom_;  // the company the pool numbers were loaded from
+  // Saves the pool numbers (SavePoolNumbers) unless the company changed since the load.
+  bool SaveAsLoaded(bool derive);
   bool leaving_ = false;
 };
 

@@ -53,6 +53,7 @@ constexpr const char* kPoolHint = "Double Click on the Pool Number Columns to sp
 constexpr const char* kCalendarHint = "Double Click on the Day on the Calendar to set the Period Label";
 
 constexpr const char* kNotSavedTitle = "COMPANY SETUP NOT SAVED";
+constexpr const char* kSetupScreenName = "Company Setup";
 
 constexpr const char* kWhite = "rgb(255, 255, 255)";
 constexpr const char* kYellow = "rgb(255, 255, 0)";
@@ -314,6 +315,7 @@ void FrmCoInfoA::ConnectEvents() {
 // ---- Loading --------------------------------------------------------------------------------
 
 void FrmCoInfoA::Form_Load() {
+  loadedFrom_ = TakeCompanyStamp();
   SetMainWindowCaption(kPoolsTitle);
   SetCaption("");
   Command3->setText(QString::fromLatin1(kToPeriods));
@@ -617,6 +619,8 @@ void FrmCoInfoA::cmdContinuea_Click() {
   const ReadOnlySave readOnly = SaveWhileReadOnly(EntriesChanged(), kNotSavedTitle);
   if (readOnly == ReadOnlySave::Unneeded) LeaveWithoutSaving();
   if (readOnly != ReadOnlySave::Allowed) return;
+  const CompanySave save(loadedFrom_, kSetupScreenName, kNotSavedTitle);
+  if (save.Refused()) return;
   WorkbookGrid& book = F1Book1->Book();
   const CompanySetupFields fields = Fields();
 
