@@ -372,8 +372,9 @@ TEST_F(OpenScreensRoadsTest, AScreenLoadedBeforeAChangeRefusesItsSave) {
       // What changed, and (for a change of the company open) the files it changed.
       const String head = String(s.name) + " was loaded before " + words;
       EXPECT_EQ(refused[0].substr(0, head.size()), head) << refused[0];
-      if (String(change.name) != "another company opened")
+      if (String(change.name) != "another company opened") {
         EXPECT_NE(refused[0].find(" (a change of coinfow.dat"), String::npos) << refused[0];
+      }
       const String tail = ", so its figures are not those of the company now.\r\n\r\nNothing was saved. Leave " +
                           String(s.name) + " and open it again to enter the figures for the company as it is now.";
       EXPECT_NE(refused[0].find(tail), String::npos) << refused[0];
