@@ -1,5 +1,7 @@
 #include "shell/cosetup/FrmCoInfoA.h"
 
+#include <optional>
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -619,8 +621,13 @@ void FrmCoInfoA::cmdContinuea_Click() {
   const ReadOnlySave readOnly = SaveWhileReadOnly(EntriesChanged(), kNotSavedTitle);
   if (readOnly == ReadOnlySave::Unneeded) LeaveWithoutSaving();
   if (readOnly != ReadOnlySave::Allowed) return;
-  const CompanySave save(loadedFrom_, kSetupScreenName, kNotSavedTitle);
-  if (save.Refused()) return;
+  // The save of a company's setup is refused over a company changed since the screen loaded
+  // it; a new company's first one is guarded by the check of its folder as it was chosen.
+  std::optional<CompanySave> save;
+  if (!CompanySeenWithoutSetupFile(g.DiskDriveDefault)) {
+    save.emplace(loadedFrom_, kSetupScreenName, kNotSavedTitle);
+    if (save->Refused()) return;
+  }
   WorkbookGrid& book = F1Book1->Book();
   const CompanySetupFields fields = Fields();
 

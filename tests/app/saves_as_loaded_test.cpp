@@ -58,6 +58,7 @@ class YesDialogs : public DialogService {
   YesDialogs() { previous_ = SetDialogService(this); }
   ~YesDialogs() override { SetDialogService(previous_); }
   std::vector<String> boxes;
+  std::function<void()> onFileDialog;  // run as a file dialog is shown
 
   // The boxes whose title or text holds `words`.
   std::vector<String> With(const String& words) const {
@@ -77,6 +78,7 @@ class YesDialogs : public DialogService {
   String DoInputBox(const String&, const String&, const String&) override { return String(); }
   FileDialogResult DoFileDialog(const FileDialogRequest& request) override {
     boxes.push_back("file dialog: " + request.title);
+    if (onFileDialog) onFileDialog();
     return Trim(g.CurrentInputsFile).empty() ? FileDialogResult::Cancelled()
                                              : FileDialogResult::Chosen(g.CurrentInputsFile);
   }
@@ -398,6 +400,35 @@ TEST_F(SavesAsLoadedTest, ScreenThreeAfterAnotherSessionsSaveAndAMenuVisitKeepsT
   EXPECT_NE(refused[0].find("inputs12_31_2016.prn"), String::npos) << refused[0];
   EXPECT_TRUE(FolderBytes(folder_) == before);
   EXPECT_EQ(test_support::RawFileBytes(inputs), saved);
+  EXPECT_EQ(screen->Book().NumberRC(7, 4), 1800000);
+}
+
+// The company changed while the save's own dialog was open, after the save was first checked:
+// the check under the company lock, at the save's first write, refuses it, naming the file,
+// and nothing is written.
+TEST_F(SavesAsLoadedTest, AChangeWhileTheSaveAsksIsRefusedUnderTheLock) {
+  frmMAIN* menu = OpenFreshCompany("HarborHardware");
+  ASSERT_NE(menu, nullptr);
+  YesDialogs dialogs;
+  menu->Command11_Click();
+  frmScreen3* screen = Forms::Find<frmScreen3>();
+  ASSERT_NE(screen, nullptr);
+  TypeInto(screen->findChild<GridView*>(QStringLiteral("F1Book1")), 7, 4, "1800000");
+  std::map<std::string, std::string> before;
+  dialogs.onFileDialog = [&] {
+    dialogs.onFileDialog = nullptr;
+    RewriteInAnotherProcess(folder_ + "/coinfow.dat");
+    before = FolderBytes(folder_);
+  };
+  dialogs.boxes.clear();
+  screen->Save_File_As_Click();
+  QApplication::processEvents();
+  ASSERT_FALSE(before.empty());
+  const std::vector<String> refused = dialogs.With("Screen 3 was loaded before a change of coinfow.dat");
+  ASSERT_EQ(refused.size(), 1u) << (dialogs.boxes.empty() ? String() : dialogs.boxes.back());
+  EXPECT_NE(refused[0].find("was not saved"), String::npos) << refused[0];
+  EXPECT_TRUE(FolderBytes(folder_) == before);
+  ASSERT_TRUE(Forms::Find<frmScreen3>() == screen);
   EXPECT_EQ(screen->Book().NumberRC(7, 4), 1800000);
 }
 
