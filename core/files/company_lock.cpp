@@ -102,7 +102,7 @@ std::unique_ptr<CompanyWriteLock> AcquireForWrite(const String& folder) {
   }
   // A screen's save refuses here, under the lock and before anything is written, when the
   // company changed since the screen loaded it.
-  CompanySave::CheckUnderLock(CompanyOf(folder));
+  CompanySave::CheckUnderLock(CompanyOf(folder), outermost);
   return std::make_unique<CompanyWriteLock>(std::move(lock), folder, outermost);
 }
 

@@ -145,9 +145,11 @@ CompanySave::CompanySave(CompanyStamp& stamp, const String& screen, const String
 
 CompanySave::~CompanySave() { OpenSave() = previous_; }
 
-void CompanySave::CheckUnderLock(const String& company) {
+void CompanySave::CheckUnderLock(const String& company, bool outermost) {
   CompanySave* save = OpenSave();
-  if (save == nullptr || save->checked_) return;
+  // Each outermost lock of the save is checked (the stamp follows what the save wrote under
+  // the one before, LockReleased); one taken inside another was checked with it.
+  if (save == nullptr || (save->checked_ && !outermost)) return;
   // Refused once: every later write of the save is refused the same way.
   const String changed = save->refused_ ? String("a change it was refused for") : CompanyChangedSince(save->stamp_);
   if (!changed.empty()) {

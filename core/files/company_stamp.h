@@ -13,7 +13,7 @@
 // changed, when another company is open now or any of those files changed since, by anyone
 // (another program or user, another screen of this program, a read of the company again).
 // The CompanySave checks once as the save starts (its box shown, nothing asked or written)
-// and again under the company's lock, as the save's first write takes it and before anything
+// and again under the company's lock, as each write of the save takes it and before anything
 // is written (the write raises CompanyChangedError naming the file, and nothing of the save
 // is written). After the save, the stamp is the disk as the save left it, taken as the lock
 // is released, so that the next save of the same screen goes through.
@@ -93,8 +93,8 @@ bool RefusedAsLoadedBefore(const CompanyStamp& stamp, const String& screen, cons
 
 // The save of a screen, for as long as it lives: checks `stamp` as it is made (Refused: the
 // box was shown; not with `checkNow` false, for a command that may also go on without
-// saving), and again under the company's lock as the save's first write takes it,
-// before anything is written; a change found then raises CompanyChangedError naming the
+// saving), and again under the company's lock as each write of the save takes it (the
+// outermost), before anything is written; a change found then raises CompanyChangedError naming the
 // screen and the file, from that write and from every later one of the save, so that the
 // save writes nothing. Once the save wrote under the lock, `stamp` becomes the disk as the
 // save left it when the lock is released.
@@ -108,7 +108,7 @@ class CompanySave {
 
   // Called by the company's write lock as it is taken (raises CompanyChangedError when the
   // save open is refused), and as its outermost one is released.
-  static void CheckUnderLock(const String& company);
+  static void CheckUnderLock(const String& company, bool outermost);
   static void LockReleased();
 
  private:
