@@ -68,7 +68,7 @@ void frmPoolCC::Form_Load() {
   SetMainWindowCaption("IPIC POOL CC");
   SetCaption("");
   ShowReadOnlyNotice(this);
-  loadedFrom_ = TakeCompanyStamp();
+  loadedFrom_ = TakeCompanyStamp({PoolCCTargetOf(g.DiskDriveDefault)});
   if (Forms::ActiveForm() != this) openedFrom_ = Forms::ActiveForm();
   const PoolCCOpenResult opened = OpenPoolCCSheet(Book());
   target_ = opened.target;
@@ -99,9 +99,10 @@ void frmPoolCC::Command1_Click() { PrintInputSheet(Book(), SetupPoolCCPrint, "fr
 void frmPoolCC::Command2_Click() {
   const ReadOnlySave readOnly = SaveWhileReadOnly(dirty_, kPoolCCSaveTitle);
   if (readOnly == ReadOnlySave::Refused) return;
-  if (readOnly == ReadOnlySave::Allowed && RefusedAsLoadedBefore(loadedFrom_, kPoolCCScreenName, kPoolCCSaveTitle))
-    return;
-  if (readOnly == ReadOnlySave::Allowed && !SaveThroughOtherScreens(this, openedFrom_.data(), target_)) return;
+  if (readOnly == ReadOnlySave::Allowed) {
+    const CompanySave save(loadedFrom_, kPoolCCScreenName, kPoolCCSaveTitle);
+    if (save.Refused() || !SaveThroughOtherScreens(this, openedFrom_.data(), target_)) return;
+  }
   dirty_ = false;
   leaving_ = true;
   Forms::Unload(this);
@@ -110,10 +111,10 @@ void frmPoolCC::Command2_Click() {
 
 void frmPoolCC::Save_File_Click() {
   if (RefusedAsReadOnly(kPoolCCSaveTitle)) return;
-  if (RefusedAsLoadedBefore(loadedFrom_, kPoolCCScreenName, kPoolCCSaveTitle)) return;
-  if (!SaveThroughOtherScreens(this, openedFrom_.data(), target_)) return;
-  // The screen stays loaded (hidden) with what it saved: the company now is the one it shows.
-  loadedFrom_ = TakeCompanyStamp();
+  {
+    const CompanySave save(loadedFrom_, kPoolCCScreenName, kPoolCCSaveTitle);
+    if (save.Refused() || !SaveThroughOtherScreens(this, openedFrom_.data(), target_)) return;
+  }
   dirty_ = false;
   Hide();
   ShowIpicMenuFromInput();

@@ -213,12 +213,14 @@ void frmScreen3::Form_Load() {
   WorkbookGrid& book = Book();
   g.Screen3LoadGaveUp = 1;  // until the load is complete
   inputsFileAtLoad_ = g.CurrentInputsFile;
-  loadedFrom_ = TakeCompanyStamp();
+  // The stamp before the inputs file is read; one chosen at the load joins it.
+  loadedFrom_ = TakeCompanyStamp({Screen3InputsFileOnDisk()});
   ShowReadOnlyNotice(this);
 
   const Screen3LoadStatus prepared = PrepareScreen3Inputs(FileDialog1, session_.history, &session_.indexAsWritten,
                                                           &session_.lastPeriodInputs);
   if (prepared != Screen3LoadStatus::kLoaded) return;
+  StampFile(loadedFrom_, Screen3InputsFileOnDisk());
 
   const String next = Label(g.PeriodsClosed + 1);
   book.SetGridOptionI(true);
@@ -305,10 +307,16 @@ String frmScreen3::LeavingName() const { return kScreenName; }
 
 bool frmScreen3::SaveThroughOtherScreens(const std::function<bool()>& save) {
   // The save changes what every other screen of the company was loaded from: they go first.
-  if (!WriteCompanyFilesBy(kScreen3SaveWords, kSaveTitle, {this}, save, NoteCompanyChange)) return false;
-  // The screen shows what it saved: the company now is the one it was loaded from.
-  loadedFrom_ = TakeCompanyStamp();
-  return true;
+  // Its own copy of the pools' inputs is what it writes, put back after the other screens
+  // went (their leaving may read the company again). The stamp follows the disk as the save
+  // left it (CompanySave).
+  return WriteCompanyFilesBy(
+      kScreen3SaveWords, kSaveTitle, {this},
+      [this, &save] {
+        g.PutPoolInputs(session_.shownInputs);
+        return save();
+      },
+      NoteCompanyChange);
 }
 
 bool frmScreen3::HasUnsavedEntries() const { return Screen3HoldsUnsavedInputs(session_); }
@@ -362,10 +370,16 @@ void frmScreen3::F1Book1_RecalcEnd() {
 // ---- Buttons ----------------------------------------------------------------------------------
 
 void frmScreen3::Command1_Click() {
-  const bool reload =
-      ChooseDifferentInputsFile(FileDialog1, [this](const String&, const std::function<bool()>& save) {
-        return SaveThroughOtherScreens(save);
-      });
+  bool reload = false;
+  {
+    // Its save first, when asked for, is refused as every save of the screen is (under the
+    // lock); the file may be left without saving all the same.
+    const CompanySave guard(loadedFrom_, kScreenName, kSaveTitle, false);
+    g.PutPoolInputs(session_.shownInputs);
+    reload = ChooseDifferentInputsFile(FileDialog1, [this](const String&, const std::function<bool()>& save) {
+      return SaveThroughOtherScreens(save);
+    });
+  }
   F1Book1->setFocus();
   MakeProgramFolderCurrent();
   if (!reload) return;
@@ -383,9 +397,11 @@ void frmScreen3::Command2_Click() {
 
 void frmScreen3::Command3_Click() {
   if (RefusedAsReadOnly(kCloseTitle)) return;
-  if (RefusedAsLoadedBefore(loadedFrom_, kScreenName, kCloseTitle)) return;
+  const CompanySave save(loadedFrom_, kScreenName, kCloseTitle);
+  if (save.Refused()) return;
   // The close changes what every other screen of the company was loaded from: they go first.
   if (!EndCompanyScreensFor(CloseWords(static_cast<Integer>(g.PeriodsClosed + 1)), kCloseTitle, {this})) return;
+  g.PutPoolInputs(session_.shownInputs);
   switch (CloseYearCommand(FileDialog1, HasUnsavedEntries(), PoolsWithoutLineShown(session_))) {
     case CloseYearResult::kDeclined:
       return;
@@ -413,7 +429,9 @@ void frmScreen3::Command5_Click() {
   const ReadOnlySave readOnly = SaveWhileReadOnly(session_.changed || g.DataModified != 0, kSaveTitle);
   if (readOnly == ReadOnlySave::Unneeded) ReturnToMainMenu();
   if (readOnly != ReadOnlySave::Allowed) return;
-  if (RefusedAsLoadedBefore(loadedFrom_, kScreenName, kSaveTitle)) return;
+  const CompanySave save(loadedFrom_, kScreenName, kSaveTitle);
+  if (save.Refused()) return;
+  g.PutPoolInputs(session_.shownInputs);
   // Figures shown for pools the file has no line for are saved with the others.
   if (g.DataModified != 0 || !session_.lastPeriodInputs.empty()) {
     if (!SaveThroughOtherScreens(
@@ -431,17 +449,23 @@ void frmScreen3::Command5_Click() {
 // A save gives every pool shown its line: the pass after it drops the note on pools without one.
 void frmScreen3::Save_File_Click() {
   if (RefusedAsReadOnly(kSaveTitle)) return;
-  if (RefusedAsLoadedBefore(loadedFrom_, kScreenName, kSaveTitle)) return;
+  const CompanySave save(loadedFrom_, kScreenName, kSaveTitle);
+  if (save.Refused()) return;
+  g.PutPoolInputs(session_.shownInputs);
   if (SaveThroughOtherScreens([this] { return SaveInputsFileIfChanged(session_); })) Recalculate();
   F1Book1->setFocus();
 }
 
 void frmScreen3::Save_File_As_Click() {
   if (RefusedAsReadOnly(kSaveTitle)) return;
-  if (RefusedAsLoadedBefore(loadedFrom_, kScreenName, kSaveTitle)) return;
-  if (SaveThroughOtherScreens(
+  const CompanySave save(loadedFrom_, kScreenName, kSaveTitle);
+  if (save.Refused()) return;
+  g.PutPoolInputs(session_.shownInputs);
+  if (!SaveThroughOtherScreens(
           [this] { return SaveInputsFileAs(Book(), FileDialog1, session_) == SaveStepResult::kSaved; }))
-    Recalculate();
+    return;
+  StampFile(loadedFrom_, Screen3InputsFileOnDisk());  // the file saved is the screen's now
+  Recalculate();
 }
 
 void frmScreen3::Open_Click() {

@@ -69,7 +69,7 @@ void frmUCC::Form_Load() {
   SetMainWindowCaption("UCC INPUT");
   SetCaption("");
   ShowReadOnlyNotice(this);
-  loadedFrom_ = TakeCompanyStamp();
+  loadedFrom_ = TakeCompanyStamp({UccRatesPath()});
   OpenUccSheet(Book(), fpSpread1);
   SetCaption("UNICAP RATES SCREEN FOR " + g.CompanyName);
   Book().ClearPendingRecalc();
@@ -93,7 +93,8 @@ void frmUCC::Command1_Click() {
     Forms::Unload(this);
   }
   if (readOnly != ReadOnlySave::Allowed) return;
-  if (RefusedAsLoadedBefore(loadedFrom_, kUccScreenName, kUccSaveTitle)) return;
+  const CompanySave save(loadedFrom_, kUccScreenName, kUccSaveTitle);
+  if (save.Refused()) return;
   // The save changes what every other screen of the company was loaded from: they go first.
   UccSaveStatus saved = UccSaveStatus::kFailed;
   WriteCompanyFilesBy(
@@ -132,12 +133,11 @@ void frmUCC::Command3_Click() {
 
 void frmUCC::Save_File_Click() {
   if (RefusedAsReadOnly(kUccSaveTitle)) return;
-  if (RefusedAsLoadedBefore(loadedFrom_, kUccScreenName, kUccSaveTitle)) return;
+  const CompanySave save(loadedFrom_, kUccScreenName, kUccSaveTitle);
+  if (save.Refused()) return;
   if (!WriteCompanyFilesBy(kUnicapRatesSaveWords, kUccSaveTitle, {this}, [&] { return SaveUccSheetAsShown(Book()); },
                            NoteCompanyChange))
     return;
-  // The screen stays loaded (hidden) with what it saved: the company now is the one it shows.
-  loadedFrom_ = TakeCompanyStamp();
   dirty_ = false;
   Hide();
 }

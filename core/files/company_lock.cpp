@@ -1,6 +1,7 @@
 // The company's write lock, and what this process remembers of a company's files on disk so
 // that a change made from a stale view is refused.
 #include <algorithm>
+#include <iterator>
 #include <exception>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "core/files/company_setup.h"
+#include "core/files/company_stamp.h"
 #include "core/files/company_transaction_internal.h"
 #include "core/files/files_internal.h"
 #include "core/files/outside_folder.h"
@@ -98,6 +100,9 @@ std::unique_ptr<CompanyWriteLock> AcquireForWrite(const String& folder) {
       (outermost && CompanyChangedOnDisk(folder))) {
     throw CompanyChangedError(CompanyOf(folder) + ": " + kCompanyChangedMessage);
   }
+  // A screen's save refuses here, under the lock and before anything is written, when the
+  // company changed since the screen loaded it.
+  CompanySave::CheckUnderLock(CompanyOf(folder), outermost);
   return std::make_unique<CompanyWriteLock>(std::move(lock), folder, outermost);
 }
 
@@ -106,6 +111,7 @@ std::unique_ptr<CompanyWriteLock> AcquireForWrite(const String& folder) {
 using namespace transaction_detail;
 
 CompanyDiskState::CompanyDiskState(const String& folder) : key_(FolderKey(folder)) {
+  // The names in CompanyDiskStateName's order.
   for (const char* name : {kCompanySetupFileName, kLayerHistoryFileName, kBhistFileName, kBhist1FileName}) {
     const String found = FindEntryNoCase(folder, name);
     files_.push_back(found.empty() ? FileStamp() : StampOfFile(JoinPath(folder, found)));
@@ -142,6 +148,17 @@ bool CompanySeenWithoutSetupFile(const String& folder) {
   return it != states.end() && !it->second.empty() && !it->second.front().exists;
 }
 
+std::vector<FileStamp> CompanyFilesAsRead(const String& folder) {
+  const auto& states = RememberedStates();
+  const auto it = states.find(FolderKey(folder));
+  return it != states.end() ? it->second : CompanyDiskState(folder).Files();
+}
+
+String CompanyDiskStateName(std::size_t index) {
+  const char* names[] = {kCompanySetupFileName, kLayerHistoryFileName, kBhistFileName, kBhist1FileName};
+  return index < std::size(names) ? String(names[index]) : String("the company folder");
+}
+
 bool CompanyChangedOnDisk(const String& folder) {
   const CompanyDiskState now(folder);
   const auto& states = RememberedStates();
@@ -167,6 +184,8 @@ CompanyWriteLock::~CompanyWriteLock() {
     if (RememberedStates().count(FolderKey(folder_)) > 0 && held_->Identity() == FolderIdentity(folder_)) {
       RememberCompanyOnDisk(folder_);
     }
+    // A screen's save that wrote under it: its stamp is the disk as the save left it.
+    CompanySave::LockReleased();
   } catch (const std::exception& e) {
     Trace(String(" Company state not remembered: ") + e.what());
   }

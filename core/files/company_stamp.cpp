@@ -1,14 +1,15 @@
-// The stamp of the open company a screen took its figures from, and the changes noted since.
+// The stamp of the open company a screen took its figures from, its check at the screen's
+// save, and the changes noted since.
 #include "core/files/company_stamp.h"
 
 #include <deque>
 #include <string>
 #include <utility>
 
+#include "core/files/company_transaction.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
-#include "platform/fs/path.h"
 
 namespace tw {
 
@@ -32,9 +33,73 @@ bool SameCompanyFolder(const String& a, const String& b) {
   return a == b || SamePath(a, b);
 }
 
+String CompanyFolderOf(const String& folder) { return folder.empty() ? String(".") : folder; }
+
+// A file of the stamp as a refusal names it: a file of the company folder by its own name,
+// another by its path.
+String NameOfOwnFile(const String& folder, const String& path) {
+  const String parent = ParentPath(path);
+  if (parent.empty() || SamePath(parent, CompanyFolderOf(folder))) return BaseName(path);
+  return path;
+}
+
 }  // namespace
 
-CompanyStamp TakeCompanyStamp() { return CompanyStamp{g.DiskDriveDefault, Noted().count}; }
+String CompanyFilesChangedSince(const CompanyStamp& stamp) {
+  std::vector<String> changed;
+  const std::vector<FileStamp> now = CompanyDiskState(CompanyFolderOf(stamp.folder)).Files();
+  for (std::size_t i = 0; i < stamp.company.size(); ++i)
+    if (i >= now.size() || now[i] != stamp.company[i]) changed.push_back(CompanyDiskStateName(i));
+  for (const StampedFile& file : stamp.own)
+    if (StampOfFile(file.path) != file.stamp) changed.push_back(NameOfOwnFile(stamp.folder, file.path));
+  String words;
+  for (std::size_t i = 0; i < changed.size(); ++i)
+    words += (i == 0 ? String() : i + 1 == changed.size() ? String(" and ") : String(", ")) + changed[i];
+  return words;
+}
+
+namespace {
+
+// The changes noted since `stamp`, in the order they were made ("" none).
+String NotedSince(const CompanyStamp& stamp) {
+  const NotedChanges& noted = Noted();
+  if (noted.count <= stamp.changes) return String();
+  String words;
+  std::uint64_t named = 0;
+  for (const auto& [number, what] : noted.latest) {
+    if (number <= stamp.changes) continue;
+    words += words.empty() ? what : ", then " + what;
+    ++named;
+  }
+  const std::uint64_t since = noted.count - stamp.changes;
+  if (since > named) words = (words.empty() ? String() : words + ", ") + "among " + std::to_string(since) + " changes";
+  return words;
+}
+
+// The save under way (innermost first).
+CompanySave*& OpenSave() {
+  static CompanySave* open = nullptr;
+  return open;
+}
+
+}  // namespace
+
+CompanyStamp TakeCompanyStamp(const std::vector<String>& ownFiles) {
+  CompanyStamp stamp{g.DiskDriveDefault, Noted().count, CompanyFilesAsRead(CompanyFolderOf(g.DiskDriveDefault)), {}};
+  for (const String& path : ownFiles) StampFile(stamp, path);
+  return stamp;
+}
+
+void StampFile(CompanyStamp& stamp, const String& path) {
+  if (Trim(path).empty()) return;
+  for (StampedFile& file : stamp.own) {
+    if (file.path == path) {
+      file.stamp = StampOfFile(path);
+      return;
+    }
+  }
+  stamp.own.push_back({path, StampOfFile(path)});
+}
 
 void NoteCompanyChange(const String& what) {
   NotedChanges& noted = Noted();
@@ -50,28 +115,56 @@ String RebaseWords(Integer period) { return "the rebase of the history to " + Tr
 String CompanyChangedSince(const CompanyStamp& stamp) {
   if (!SameCompanyFolder(stamp.folder, g.DiskDriveDefault))
     return "another company was opened (" + g.DiskDriveDefault + ", where it was loaded from " + stamp.folder + ")";
-  const NotedChanges& noted = Noted();
-  if (noted.count == stamp.changes) return String();
-  String words;
-  std::uint64_t named = 0;
-  for (const auto& [number, what] : noted.latest) {
-    if (number <= stamp.changes) continue;
-    words += words.empty() ? what : ", then " + what;
-    ++named;
-  }
-  const std::uint64_t since = noted.count - stamp.changes;
-  if (since > named) words = (words.empty() ? String() : words + ", ") + "among " + std::to_string(since) + " changes";
-  return words;
+  // The disk decides; the changes noted only name what this program did meanwhile.
+  const String files = CompanyFilesChangedSince(stamp);
+  if (files.empty()) return String();
+  const String noted = NotedSince(stamp);
+  return noted.empty() ? "a change of " + files + " on disk (by another program or user, or another screen)"
+                       : noted + " (a change of " + files + ")";
+}
+
+String LoadedBeforeText(const String& screen, const String& changed) {
+  return screen + " was loaded before " + changed + ", so its figures are not those of the company now." + g.CrLf +
+         g.CrLf + "Nothing was saved. Leave " + screen +
+         " and open it again to enter the figures for the company as it is now.";
 }
 
 bool RefusedAsLoadedBefore(const CompanyStamp& stamp, const String& screen, const String& title) {
   const String changed = CompanyChangedSince(stamp);
   if (changed.empty()) return false;
-  const String text = screen + " was loaded before " + changed + ", so its figures are not those of the company now." +
-                      g.CrLf + g.CrLf + "Nothing was saved. Leave " + screen +
-                      " and open it again to enter the figures for the company as it is now.";
-  MsgBox(text, vbOKOnly + vbExclamation, title);
+  MsgBox(LoadedBeforeText(screen, changed), vbOKOnly + vbExclamation, title);
   return true;
+}
+
+CompanySave::CompanySave(CompanyStamp& stamp, const String& screen, const String& title, bool checkNow)
+    : stamp_(stamp), screen_(screen) {
+  refused_ = checkNow && RefusedAsLoadedBefore(stamp_, screen_, title);
+  previous_ = OpenSave();
+  OpenSave() = this;
+}
+
+CompanySave::~CompanySave() { OpenSave() = previous_; }
+
+void CompanySave::CheckUnderLock(const String& company, bool outermost) {
+  CompanySave* save = OpenSave();
+  // Each outermost lock of the save is checked (the stamp follows what the save wrote under
+  // the one before, LockReleased); one taken inside another was checked with it.
+  if (save == nullptr || (save->checked_ && !outermost)) return;
+  // Refused once: every later write of the save is refused the same way.
+  const String changed = save->refused_ ? String("a change it was refused for") : CompanyChangedSince(save->stamp_);
+  if (!changed.empty()) {
+    save->refused_ = true;
+    throw CompanyChangedError(company + ": " + LoadedBeforeText(save->screen_, changed));
+  }
+  save->checked_ = true;
+}
+
+void CompanySave::LockReleased() {
+  CompanySave* save = OpenSave();
+  if (save == nullptr || !save->checked_ || save->refused_) return;
+  std::vector<String> own;
+  for (const StampedFile& file : save->stamp_.own) own.push_back(file.path);
+  save->stamp_ = TakeCompanyStamp(own);
 }
 
 }  // namespace tw

@@ -1,29 +1,57 @@
-// What the open company was when a screen loaded its figures, so that the screen's save never
-// lands on a company that has moved on since.
+// What the open company was on disk when a screen loaded its figures, so that the screen's
+// save never lands on a company that has moved on since.
 //
-// Every road that changes the open company's period or files (the close and unclose, the
-// rebase, the company setup's save, the IPIC run's hand-over to the LIFO inputs, its base-period
-// layer and pooling) notes the change once it is made (NoteCompanyChange). A screen that holds
-// the company's data (Screen 3, the UNICAP rates, the pool cost complements, the history
-// editors, the company setup) takes a stamp as it loads (TakeCompanyStamp) and asks before each
-// save (RefusedAsLoadedBefore): a save is refused, naming the screen and what changed, when
-// another company is open now or a change was noted since the stamp. The roads end the
-// company's open screens before they start (each screen asking its own question); the stamp
-// holds the save of any screen that stayed open all the same.
+// A screen that holds the company's data (Screen 3, the UNICAP rates, the pool cost
+// complements, the history editors, the company setup, the IPIC settings, pool numbers and
+// data input) takes a stamp as it loads (TakeCompanyStamp, naming its own files: the inputs
+// file, uccrates.xlp, the pool cost complements workbook, ipicinfw.dat). The stamp holds which
+// company folder was open and the identity of every company file the screen's figures come
+// from or its save writes (device, inode, size, modification and status change times,
+// FileStamp): the setup file and the history files as the program last read them, and the
+// screen's own files as they were when it read them; a file absent then is held as absent.
+// The save goes through a CompanySave: it is refused, naming the screen and the file that
+// changed, when another company is open now or any of those files changed since, by anyone
+// (another program or user, another screen of this program, a read of the company again).
+// The CompanySave checks once as the save starts (its box shown, nothing asked or written)
+// and again under the company's lock, as each write of the save takes it and before anything
+// is written (the write raises CompanyChangedError naming the file, and nothing of the save
+// is written). After the save, the stamp is the disk as the save left it, taken as the lock
+// is released, so that the next save of the same screen goes through.
+//
+// Every road that changes the open company's period or files also notes the change
+// (NoteCompanyChange): the refusal names it with the files it changed.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/basic/types.h"
+#include "platform/fs/path.h"
 
 namespace tw {
+
+// A file of a screen's stamp: its path as the screen names it, and its identity then.
+struct StampedFile {
+  String path;
+  FileStamp stamp;
+};
 
 struct CompanyStamp {
   String folder;               // the open company's folder (DiskDriveDefault)
   std::uint64_t changes = 0;   // the changes noted until then
+  // The company's setup and history files and the folder itself (CompanyDiskState's order),
+  // as the program last read them.
+  std::vector<FileStamp> company;
+  std::vector<StampedFile> own;  // the screen's own files, as they were when it took the stamp
 };
 
-// The open company as it is now.
-CompanyStamp TakeCompanyStamp();
+// The open company as it is now, with the screen's own files `ownFiles` (paths; a file
+// absent now is held as absent). Taken before the screen reads them.
+CompanyStamp TakeCompanyStamp(const std::vector<String>& ownFiles = {});
+
+// Adds `path` to the stamp as it is on disk now (a file the screen reads or saves that it
+// came to know only after the stamp was taken: the inputs file chosen at the load, say).
+// A file the stamp holds already is taken again.
+void StampFile(CompanyStamp& stamp, const String& path);
 
 // A road changed the open company: `what` names the change as a sentence's object ("the close
 // of 12/31/2016"), for the refusal of a save of a screen loaded before it.
@@ -56,13 +84,49 @@ String UncloseWords(Integer period);
 // The rebase of the history to `period`.
 String RebaseWords(Integer period);
 
-// What changed since `stamp` ("" nothing): the company opened since, or the changes noted, in
-// the order they were made.
+// What changed since `stamp` ("" nothing): the company opened since, or the files of the
+// stamp that are not on disk as they were (by name: a file of the company folder by its own
+// name, another by its path), with the changes noted since, in the order they were made.
 String CompanyChangedSince(const CompanyStamp& stamp);
 
-// The save of `screen` ("Screen 3") is refused under `title` when the company changed since
-// `stamp`: the message names the screen and what changed, and says that nothing was saved.
-// False (nothing shown) when the company is the one the screen loaded.
+// The files of `stamp` not on disk as they were, by name as CompanyChangedSince names them
+// ("" when none changed).
+String CompanyFilesChangedSince(const CompanyStamp& stamp);
+
+// The text of the refusal of the save of `screen` ("Screen 3") over `changed`
+// (CompanyChangedSince): names the screen and what changed, and says that nothing was saved.
+String LoadedBeforeText(const String& screen, const String& changed);
+
+// The save of `screen` is refused under `title` when the company changed since `stamp`
+// (LoadedBeforeText shown). False (nothing shown) when the company is as the screen loaded it.
 bool RefusedAsLoadedBefore(const CompanyStamp& stamp, const String& screen, const String& title);
+
+// The save of a screen, for as long as it lives: checks `stamp` as it is made (Refused: the
+// box was shown; not with `checkNow` false, for a command that may also go on without
+// saving), and again under the company's lock as each write of the save takes it (the
+// outermost), before anything is written; a change found then raises CompanyChangedError naming the
+// screen and the file, from that write and from every later one of the save, so that the
+// save writes nothing. Once the save wrote under the lock, `stamp` becomes the disk as the
+// save left it when the lock is released.
+class CompanySave {
+ public:
+  CompanySave(CompanyStamp& stamp, const String& screen, const String& title, bool checkNow = true);
+  ~CompanySave();
+  CompanySave(const CompanySave&) = delete;
+  CompanySave& operator=(const CompanySave&) = delete;
+  bool Refused() const { return refused_; }
+
+  // Called by the company's write lock as it is taken (raises CompanyChangedError when the
+  // save open is refused), and as its outermost one is released.
+  static void CheckUnderLock(const String& company, bool outermost);
+  static void LockReleased();
+
+ private:
+  CompanyStamp& stamp_;
+  String screen_;
+  bool refused_ = false;
+  bool checked_ = false;  // the check under the lock was made, and passed
+  CompanySave* previous_ = nullptr;
+};
 
 }  // namespace tw

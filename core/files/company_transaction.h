@@ -182,6 +182,13 @@ class CompanyDiskState {
 };
 // True when the folder was read by this process and its files have changed since.
 bool CompanyChangedOnDisk(const String& folder);
+// The company's files as this process last read them (CompanyDiskState's stamps, remembered
+// by ReadCompanySetup and a write's release of the lock), or as they are now when it never
+// read the folder. A screen's stamp holds them (TakeCompanyStamp).
+std::vector<FileStamp> CompanyFilesAsRead(const String& folder);
+// The name of the `index`-th stamp of CompanyDiskState ("coinfow.dat", ..., and the last
+// "the company folder" itself), as a refused save names what changed.
+String CompanyDiskStateName(std::size_t index);
 
 class CompanyTransaction {
  public:

@@ -1246,6 +1246,8 @@ FileResult WriteIpicInfoText(bool onlyWhenChanged) {
 
 FileResult WriteIpicInfo() { return WriteIpicInfoText(false); }
 
+String IpicInfoFilePath() { return g.DiskDriveDefault + kIpicInfoFileName; }
+
 FileResult WriteIpicInfoWhenChanged() { return WriteIpicInfoText(true); }
 
 IpicInfoDifference IpicInfoDifferenceFromFile() {

@@ -181,6 +181,8 @@ String IpicDataFileShown();
 // the regulations do not use is never written: the file keeps its own factor line (a
 // file without one is not written).
 FileResult WriteIpicInfo();
+// The file WriteIpicInfo writes: DiskDriveDefault & "ipicinfw.dat".
+String IpicInfoFilePath();
 
 // WriteIpicInfo when the file would change: a file that already holds, below its title
 // line, exactly what the write would put there is left as it is, title line, time and all

@@ -28,6 +28,22 @@ void PoolHistoryState::ResizePoolInputArrays(long poolCount) {
   InputLinesOfPoolsNotNamed().clear();
 }
 
+PoolInputsCopy PoolHistoryState::CopyPoolInputs() const {
+  return PoolInputsCopy{InputFifo,           InputCurrentIndex,      InputLifoCostComplement,
+                        InputFifoCostComplement, InputLayerPricingIndex, InputLinesOfPoolsNotNamed(),
+                        true};
+}
+
+void PoolHistoryState::PutPoolInputs(const PoolInputsCopy& copy) {
+  if (!copy.taken) return;
+  InputFifo = copy.fifo;
+  InputCurrentIndex = copy.currentIndex;
+  InputLifoCostComplement = copy.lifoCostComplement;
+  InputFifoCostComplement = copy.fifoCostComplement;
+  InputLayerPricingIndex = copy.layerPricingIndex;
+  InputLinesOfPoolsNotNamed() = copy.linesNotNamed;
+}
+
 void PoolHistoryState::ResizePoolUnicapRate() { PoolUnicapRate.ReDim(0, kMaxPools, 0, kMaxPeriods); }
 
 void PoolHistoryState::ResizeUnicapRateTables() {

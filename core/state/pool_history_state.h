@@ -3,12 +3,29 @@
 // layer prices and the all-pool totals per period of the history reports.
 #pragma once
 
+#include <map>
+
 #include "core/state/barray3.h"
+#include "core/state/kept_lines.h"
 #include "core/state/program_state.h"
 #include "platform/basic/barray.h"
 #include "platform/basic/types.h"
 
 namespace tw {
+
+// The per-pool inputs of the current period (PoolHistoryState's InputFifo ...
+// InputLayerPricingIndex) and the lines of pools not named kept with them, as a screen
+// holds its own copy of them: a save of the screen puts its copy back before it writes, so
+// that it writes what the screen shows whatever road refilled or cleared the shared ones.
+struct PoolInputsCopy {
+  BArray<Double> fifo{0, 0};
+  BArray<Double> currentIndex{0, 0};
+  BArray<Double> lifoCostComplement{0, 0};
+  BArray<Double> fifoCostComplement{0, 0};
+  BArray<Double> layerPricingIndex{0, 0};
+  std::map<Integer, KeptInputsLine> linesNotNamed;
+  bool taken = false;  // false: nothing copied yet (nothing is put back)
+};
 
 struct PoolHistoryState {
   // ---- Per-period history of CurrentPool: element k = period k, 0..PeriodsClosed + 10.
@@ -108,6 +125,10 @@ struct PoolHistoryState {
   void ResizePeriodHistoryArrays(long periodsClosed);
   // InputFifo ... InputLayerPricingIndex to 0..poolCount (the company read, when PoolCount > 0).
   void ResizePoolInputArrays(long poolCount);
+  // The per-pool inputs and the lines of pools not named, copied; and put back from a copy
+  // (nothing when none was taken).
+  PoolInputsCopy CopyPoolInputs() const;
+  void PutPoolInputs(const PoolInputsCopy& copy);
   // PoolUnicapRate to 0..150 by 0..100 (the company read and the UNICAP rates screen).
   void ResizePoolUnicapRate();
   // PoolUnicapRate and PeriodUnicapRate 0..100 (the company read).

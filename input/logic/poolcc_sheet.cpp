@@ -208,9 +208,11 @@ void BuildNewPoolCCSheet(WorkbookGrid& grid) {
   for (Long p = 1; p <= kMaxPeriods; ++p) WriteLabel(grid, p);
 }
 
+String PoolCCTargetOf(const String& companyFolder) { return JoinPath(RTrim(companyFolder), kPoolCCFileName); }
+
 PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
   PoolCCOpenResult result;
-  result.target = JoinPath(RTrim(g.DiskDriveDefault), kPoolCCFileName);
+  result.target = PoolCCTargetOf(g.DiskDriveDefault);
   try {
     // The company's workbook, else one in the current directory. One that cannot be looked
     // for (a folder that cannot be listed) may be there: no other file stands in for it, and

@@ -59,6 +59,8 @@ struct PoolCCOpenResult {
 // cannot be listed) is told, naming the folder, and the screen closes (kDeclined): no other
 // workbook stands in for it and no new one is offered.
 PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid);
+// The company's own poolcc.xlp in `companyFolder`, the screen's target.
+String PoolCCTargetOf(const String& companyFolder);
 
 // An entry typed or pasted into a value cell (rows 6 on, columns 2 on) as a cost
 // complement's one rule reads it, the rule of the FIFO cost complement Screen 3 takes

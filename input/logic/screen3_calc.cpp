@@ -856,6 +856,7 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
   }
   g.Screen3LoadGaveUp = 0;
   grid.SetSheetLocked(true);
+  session.shownInputs = g.CopyPoolInputs();
   ++session.passes;
 }
 

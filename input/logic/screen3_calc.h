@@ -16,6 +16,7 @@
 #include "core/files/lifo_inputs.h"
 #include "core/helpers/report_totals.h"
 #include "input/logic/pool_history_cache.h"
+#include "core/state/pool_history_state.h"
 #include "input/logic/screen3_layout.h"
 #include "platform/basic/barray.h"
 #include "platform/grid/workbook_grid.h"
@@ -51,6 +52,10 @@ struct Screen3Session {
   // not given, Screen3TextDigits estimates it. The note on pools without a line is broken
   // into lines that fit the sheet's width by it.
   std::function<double(const String&)> textDigits;
+  // The pools' inputs as the last pass read them from the sheet, with the lines of pools not
+  // named the load kept: the screen's own copy, which its saves put back into the shared
+  // inputs before they write (a read of the company meanwhile clears those).
+  PoolInputsCopy shownInputs;
 };
 
 // A text's width in digit widths of the sheet's font, estimated without a font: a capital

@@ -115,6 +115,15 @@ SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir)
   return SaveStepResult::kSaved;
 }
 
+String Screen3InputsFileOnDisk() {
+  try {
+    String refusal;
+    return LifoInputsPath(g.CurrentInputsFile, &refusal, true);
+  } catch (const std::exception&) {
+    return String();  // no file: the save refuses it by its own rule
+  }
+}
+
 bool Screen3HoldsUnsavedInputs(const Screen3Session& session) {
   if (session.changed || !session.lastPeriodInputs.empty()) return true;
   return g.DataModified != 0 && !LifoInputsFileExists(g.CurrentInputsFile);

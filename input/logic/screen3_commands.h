@@ -34,6 +34,10 @@ String InputsFileFolder();
 // CurrentInputsFile keeps its old name and the user is told.
 SaveStepResult SaveCurrentDataFile(FileDialog& dialog, const String& initialDir);
 
+// The file the screen's inputs are read from and saved to (CurrentInputsFile where a write
+// takes it), as its stamp holds it; "" when none can be formed.
+String Screen3InputsFileOnDisk();
+
 // Whether leaving the screen without saving loses inputs, so that the ways out ask first:
 // something typed, pasted or changed by a command since the inputs file was loaded or saved
 // (the session's change mark), or inputs handed to the screen (a run's, from the IPIC

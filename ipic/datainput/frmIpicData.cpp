@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/files/ipic_info.h"
 #include "controls/brmeter/meter.h"
 #include "core/files/company_stamp.h"
 #include "core/files/look_only.h"
@@ -40,6 +41,10 @@
 #include "shell/mainmenu/frmMAIN.h"
 
 namespace tw {
+
+// The IPIC data input screen as its refused write of the settings names it.
+constexpr const char* kDataInputScreenName = "The IPIC data input screen";
+constexpr const char* kDataInputSaveTitle = "IPIC SETTINGS NOT SAVED";
 
 namespace {
 
@@ -263,7 +268,12 @@ void frmIpicData::Form_Load() {
   // Start is refused before it asks anything.
   ShowLookOnlyNotice(LookOnlyNotice, OpenCompanyReadOnlyNotice());
   SetCommandsEnabled(false);
-  loadEnd_ = LoadDataInputWorkbook(*this);
+  loadedFrom_ = TakeCompanyStamp({IpicInfoFilePath()});
+  {
+    // The load writes the workbook's name into the settings: the screen's stamp follows.
+    const CompanySave save(loadedFrom_, kDataInputScreenName, kDataInputSaveTitle, false);
+    loadEnd_ = LoadDataInputWorkbook(*this);
+  }
   SetCommandsEnabled(true);
 }
 
@@ -413,6 +423,7 @@ void frmIpicData::Command5_Click() {
 }
 
 void frmIpicData::Text1_Change() {
+  const CompanySave save(loadedFrom_, kDataInputScreenName, kDataInputSaveTitle, false);
   (void)TenPercentTotalChanged(FromQString(Text1->text()),
                                [this](const String& road, const std::function<bool()>& write) {
                                  return WriteCompanyFiles(road, write);
@@ -428,7 +439,10 @@ void frmIpicData::SpinButton2_SpinDown() { SetZoomText(StepDataSheetZoom(Grid(),
 void frmIpicData::SpinButton2_SpinUp() { SetZoomText(StepDataSheetZoom(Grid(), 5)); }
 void frmIpicData::SpinButton3_SpinDown() { (void)ChangeSheetYear(Grid(), false); }
 void frmIpicData::SpinButton3_SpinUp() { (void)ChangeSheetYear(Grid(), true); }
-void frmIpicData::F1Book1_SheetChanged() { (void)DataSheetSelected(Grid()); }
+void frmIpicData::F1Book1_SheetChanged() {
+  const CompanySave save(loadedFrom_, kDataInputScreenName, kDataInputSaveTitle, false);
+  (void)DataSheetSelected(Grid());
+}
 
 // ---- Menus ------------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "core/files/company_stamp.h"
 #include "controls/brdialog/file_dialog.h"
 #include "ipic/datainput/logic/after_run.h"
 #include "ipic/datainput/logic/data_input_load.h"
@@ -151,6 +152,7 @@ class frmIpicData : public Form, public DataInputScreen {
   // Start, the tie button, Print and Lookup Category Names, off while a Start runs.
   void SetStartEnabled(bool enabled);
   void ExitToIpicMenu();
+  CompanyStamp loadedFrom_;  // the company the sheet and the settings were loaded from
   // Unloads the screen as leaving it (no IPIC menu shown from its unload) and shows the
   // IPIC menu again.
   void LeaveForIpicMenu();

@@ -28,6 +28,9 @@
 #include "shell/logic/menu_targets.h"
 
 namespace tw {
+
+// The IPIC settings screen as its refused save names it.
+constexpr const char* kIpicSettingsScreenName = "The IPIC settings screen";
 namespace {
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const String& text) {
@@ -364,6 +367,7 @@ void frmIpicInfo::Form_Load() {
   SetMainWindowCaption(IpicSettingsMainCaption());
   SetCaption("");
   ShowLookOnlyNotice(LookOnlyNotice, OpenCompanyReadOnlyNotice());
+  loadedFrom_ = TakeCompanyStamp({IpicInfoFilePath()});
   ShowForm(LoadIpicSettingsForm());
   loaded_ = ReadForm();
   const String refused = IpicSettingsRefusedLinesNote();
@@ -429,10 +433,14 @@ void frmIpicInfo::Command1_Click() {
   // A refused factor or a failed write has been told, and a screen kept open refuses the save
   // (the company's other screens go first, the IPIC menu beneath staying); the choices stay
   // on screen.
-  if (!WriteCompanyFilesBy(
-          kIpicSettingsSaveWords, kIpicSettingsNotSavedTitle, {this, Forms::Find<frmIpicMenu>()},
-          [this] { return SaveIpicSettingsForm(ReadForm()); }, NoteCompanyChange))
-    return;
+  {
+    const CompanySave save(loadedFrom_, kIpicSettingsScreenName, kIpicSettingsNotSavedTitle);
+    if (save.Refused() ||
+        !WriteCompanyFilesBy(
+            kIpicSettingsSaveWords, kIpicSettingsNotSavedTitle, {this, Forms::Find<frmIpicMenu>()},
+            [this] { return SaveIpicSettingsForm(ReadForm()); }, NoteCompanyChange))
+      return;
+  }
   // The IPIC menu's cost-complements button follows the setting; a menu that is not open
   // sets it from the file when it loads.
   if (frmIpicMenu* menu = Forms::Find<frmIpicMenu>()) {
@@ -447,7 +455,10 @@ void frmIpicInfo::Command2_Click() { Leave(); }
 
 void frmIpicInfo::Command3_Click() {
   if (!MayWriteSettings(kIpicSettingsNotSavedTitle)) return;
-  if (!UseIpicSettingsForNextCalculation(ReadForm())) return;
+  {
+    const CompanySave save(loadedFrom_, kIpicSettingsScreenName, kIpicSettingsNotSavedTitle);
+    if (save.Refused() || !UseIpicSettingsForNextCalculation(ReadForm())) return;
+  }
   Leave();
 }
 

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/files/company_stamp.h"
 #include "ipic/menu/logic/ipic_settings.h"
 #include "platform/ui/forms.h"
 
@@ -77,6 +78,7 @@ class frmIpicInfo : public Form {
   bool MayWriteSettings(const char* title);
 
   IpicSettingsForm loaded_;  // the form as the load showed it
+  CompanyStamp loadedFrom_;  // the company the settings were loaded from
   QGridLayout* grid_ = nullptr;
   int row_ = 0;
   bool leaving_ = false;

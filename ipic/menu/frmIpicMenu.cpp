@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/files/company_stamp.h"
+#include "core/files/ipic_info.h"
 #include "core/files/look_only.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -31,6 +32,10 @@
 #include "shell/screens/frmSysInfo.h"
 
 namespace tw {
+
+// The IPIC menu as its refused write of the settings names it.
+constexpr const char* kIpicMenuScreenName = "The IPIC menu";
+constexpr const char* kIpicMenuSaveTitle = kIpicSettingsNotSavedTitle;
 namespace {
 
 // The design size of the screen in twips; the controls keep their places relative to it.
@@ -259,7 +264,13 @@ bool frmIpicMenu::eventFilter(QObject* watched, QEvent* event) {
 void frmIpicMenu::Form_Load() {
   SetMainWindowCaption(IpicMenuMainCaption());
   SetCaption("");
-  const IpicMenuLoad load = LoadIpicMenu();
+  loadedFrom_ = TakeCompanyStamp({IpicInfoFilePath()});
+  IpicMenuLoad load;
+  {
+    // What the load writes of the settings is the menu's own: its stamp follows.
+    const CompanySave save(loadedFrom_, kIpicMenuScreenName, kIpicMenuSaveTitle, false);
+    load = LoadIpicMenu();
+  }
   Command2->setVisible(load.command2Visible);
   Command12->setVisible(load.command12Visible);
   Command13->setVisible(load.command13Visible);
@@ -361,12 +372,16 @@ void frmIpicMenu::Command4_Click() { OpenMenuTarget(MenuTarget::IpicPoolNumbers)
 void frmIpicMenu::Command5_Click() { ShowPoolCostComplements(); }
 
 void frmIpicMenu::Command6_Click() {
-  // The user always leaves: what could not be saved has been told.
-  // Its write of the settings ends the company's other screens first (the settings screen's
-  // entries among them are asked about) and is noted.
-  (void)IpicMenuReturn([this](const String& road, const std::function<bool()>& write) {
-    return WriteCompanyFilesBy(road, kIpicSettingsNotSavedTitle, {this}, write, NoteCompanyChange);
-  });
+  // The user always leaves: what could not be saved has been told (a company changed since
+  // the menu loaded: the write refused, naming the file). Its write of the settings ends the
+  // company's other screens first (the settings screen's entries among them are asked about)
+  // and is noted.
+  {
+    const CompanySave save(loadedFrom_, kIpicMenuScreenName, kIpicMenuSaveTitle, false);
+    (void)IpicMenuReturn([this](const String& road, const std::function<bool()>& write) {
+      return WriteCompanyFilesBy(road, kIpicSettingsNotSavedTitle, {this}, write, NoteCompanyChange);
+    });
+  }
   Forms::Unload(this);
   if (const auto& show = CurrentMainMenuHooks().show_window) show(false);
 }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/files/company_stamp.h"
 #include "ipic/indexfiles/logic/index_files.h"
 #include "ipic/menu/logic/ipic_menu.h"
 #include "platform/inet/inet.h"
@@ -113,6 +114,7 @@ class frmIpicMenu : public Form, public IndexFilesScreen {
   void ConnectEvents();
   void PlaceControls();
   IpicLoadStepsView LoadView();
+  CompanyStamp loadedFrom_;  // the company the settings were loaded from
 
   IndexFileService indexFiles_;
 };

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/files/company_stamp.h"
+#include "core/files/ipic_info.h"
 #include "core/files/look_only.h"
 #include "core/helpers/number_helpers.h"
 #include "core/log/problem_log.h"
@@ -22,6 +23,9 @@
 #include "platform/ui/show_help.h"
 
 namespace tw {
+
+// The pool numbers screen as its refused save names it.
+constexpr const char* kPoolNumbersScreenName = "The pool numbers screen";
 
 frmIpicPoolNo::frmIpicPoolNo() {
   setObjectName(QStringLiteral("frmIpicPoolNo"));
@@ -72,6 +76,7 @@ void frmIpicPoolNo::Form_Load() {
   SetMainWindowCaption(kPoolNumberMainCaption);
   SetCaption("");
   ShowReadOnlyNotice(this);
+  loadedFrom_ = TakeCompanyStamp({IpicInfoFilePath()});
   const PoolNumberLoad load = BuildPoolNumberWorkbook(Book());
   loadEnd_ = load.end;
   SetMainWindowCaption(load.mainCaption);
@@ -93,8 +98,11 @@ void frmIpicPoolNo::CloseToIpicMenu() {
 String frmIpicPoolNo::LeavingName() const { return "the pool numbers screen"; }
 
 bool frmIpicPoolNo::WriteThroughOtherScreens(const String& road, const std::function<bool()>& write) {
-  return WriteCompanyFilesBy(road, kNotSavedPoolNumbersTitle, {this, Forms::Find<frmIpicMenu>()}, write,
-                             NoteCompanyChange);
+  // Refused when the company changed since the load (the save's words shown), then again
+  // under the lock as the write takes it.
+  const CompanySave save(loadedFrom_, kPoolNumbersScreenName, kNotSavedPoolNumbersTitle);
+  return !save.Refused() && WriteCompanyFilesBy(road, kNotSavedPoolNumbersTitle, {this, Forms::Find<frmIpicMenu>()},
+                                                write, NoteCompanyChange);
 }
 
 void frmIpicPoolNo::Form_Unload(Integer& cancel) {
@@ -114,9 +122,7 @@ void frmIpicPoolNo::Command1_Click() {
   const ReadOnlySave readOnly = SaveWhileReadOnly(Book().Modified(), kNotSavedPoolNumbersTitle);
   if (readOnly == ReadOnlySave::Refused) return;
   // A refused cell or a failed write has been reported; the screen stays with the entries.
-  if (readOnly == ReadOnlySave::Allowed &&
-      !WriteThroughOtherScreens(kPoolNumbersSaveWords, [this] { return SavePoolNumbers(Book(), loadEnd_, true); }))
-    return;
+  if (readOnly == ReadOnlySave::Allowed && !SaveAsLoaded(true)) return;
   CloseToIpicMenu();
 }
 
@@ -130,8 +136,10 @@ void frmIpicPoolNo::Command2_Click() {
 }
 void frmIpicPoolNo::Exit_Click() { Command2_Click(); }
 
-void frmIpicPoolNo::Save_File_Click() {
-  (void)WriteThroughOtherScreens(kPoolNumbersSaveWords, [this] { return SavePoolNumbers(Book(), loadEnd_, false); });
+void frmIpicPoolNo::Save_File_Click() { (void)SaveAsLoaded(false); }
+
+bool frmIpicPoolNo::SaveAsLoaded(bool derive) {
+  return WriteThroughOtherScreens(kPoolNumbersSaveWords, [this, derive] { return SavePoolNumbers(Book(), loadEnd_, derive); });
 }
 
 void frmIpicPoolNo::SaveasExcelFile_Click() { (void)SavePoolNumbersAsExcel(Book(), FileDialog1); }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "core/files/company_stamp.h"
 #include "controls/brdialog/file_dialog.h"
 #include "ipic/menu/logic/pool_numbers.h"
 #include "platform/ui/forms.h"
@@ -56,6 +57,9 @@ class frmIpicPoolNo : public Form {
   // menu beneath stays), and the change is noted.
   bool WriteThroughOtherScreens(const String& road, const std::function<bool()>& write);
   PoolNumberLoadEnd loadEnd_ = PoolNumberLoadEnd::Failed;
+  CompanyStamp loadedFrom_;  // the company the pool numbers were loaded from
+  // Saves the pool numbers (SavePoolNumbers) unless the company changed since the load.
+  bool SaveAsLoaded(bool derive);
   bool leaving_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "shell/cosetup/FrmCoInfoA.h"
 
+#include <optional>
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -54,6 +56,7 @@ constexpr const char* kPoolHint = "Double Click on the Pool Number Columns to sp
 constexpr const char* kCalendarHint = "Double Click on the Day on the Calendar to set the Period Label";
 
 constexpr const char* kNotSavedTitle = "COMPANY SETUP NOT SAVED";
+constexpr const char* kSetupScreenName = "Company Setup";
 
 constexpr const char* kWhite = "rgb(255, 255, 255)";
 constexpr const char* kYellow = "rgb(255, 255, 0)";
@@ -324,6 +327,7 @@ void FrmCoInfoA::ConnectEvents() {
 // ---- Loading --------------------------------------------------------------------------------
 
 void FrmCoInfoA::Form_Load() {
+  loadedFrom_ = TakeCompanyStamp();
   SetMainWindowCaption(kPoolsTitle);
   SetCaption("");
   Command3->setText(QString::fromLatin1(kToPeriods));
@@ -631,6 +635,13 @@ void FrmCoInfoA::cmdContinuea_Click() {
   const ReadOnlySave readOnly = SaveWhileReadOnly(EntriesChanged(), kNotSavedTitle);
   if (readOnly == ReadOnlySave::Unneeded) LeaveWithoutSaving();
   if (readOnly != ReadOnlySave::Allowed) return;
+  // The save of a company's setup is refused over a company changed since the screen loaded
+  // it; a new company's first one is guarded by the check of its folder as it was chosen.
+  std::optional<CompanySave> save;
+  if (!CompanySeenWithoutSetupFile(g.DiskDriveDefault)) {
+    save.emplace(loadedFrom_, kSetupScreenName, kNotSavedTitle);
+    if (save->Refused()) return;
+  }
   WorkbookGrid& book = F1Book1->Book();
   const CompanySetupFields fields = Fields();
 

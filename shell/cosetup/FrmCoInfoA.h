@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "core/files/company_stamp.h"
 #include "platform/ui/forms.h"
 #include "shell/cosetup/check_mark_grid_view.h"
 #include "platform/ui/spin_button.h"
@@ -39,6 +40,9 @@ class FrmCoInfoA : public Form {
   String LeavingName() const override;
   // True when an entry differs from what the screen loaded.
   bool EntriesChanged();
+  // The rebase chosen on this screen rewrote the history: the screen's stamp is the company
+  // as the rebase left it.
+  void RebasedHere() { loadedFrom_ = TakeCompanyStamp(); }
   // True when the screen may go: nothing changed, saved, or the user lets the changes go.
   bool MayLeave();
 
@@ -149,6 +153,7 @@ class FrmCoInfoA : public Form {
   Integer markedPeriodsClosed_ = 0;
   // What the screen showed when it was loaded, and whether "Main Menu" has saved.
   CompanySetupFields loadedFields_;
+  CompanyStamp loadedFrom_;  // the company the screen was loaded from
   PoolsSheetValues loadedPools_;
   PeriodsSheetValues loadedPeriods_;
   bool leaving_ = false;

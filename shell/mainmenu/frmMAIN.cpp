@@ -49,6 +49,10 @@
 namespace tw {
 namespace {
 
+// The box the menu shows when it reads the company again after another program changed it
+// while screens of the company were open.
+constexpr const char* kCompanyChangedTitle = "COMPANY CHANGED";
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const String& caption) {
   auto* button = new QPushButton(ToQString(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -476,10 +480,25 @@ void frmMAIN::Form_Activate() {
     // Another program changed the company while another screen was in front (its setup
     // saved elsewhere): the menu and the company lists show the company as its files hold it.
     g.HoldGetCoinfoWhereFrom = "frmMain-activate";
+    // What changed, named before the read takes it in. The screens of the company still
+    // open keep the figures they loaded: their saves are refused (their stamps hold the
+    // files as they were), which the user is told once here, after the read, so that the
+    // box's return to the menu finds nothing more to read.
+    const String changed = CompanyFilesChangedSince(TakeCompanyStamp());
     if (ReadCompanySetup().ok) {
       RefreshCompanyListEntry();
       g.PeriodsChanged = 1;  // the company selection lists the folders anew
       RefreshMainMenuCaptions();
+    }
+    bool screensOpen = false;
+    for (const Form* form : Forms::Loaded())
+      if (form != this && !form->CloseBoxEndsProgram()) screensOpen = true;
+    if (screensOpen) {
+      MsgBox(Trim(g.CompanyName) + " was changed by another user or program after it was read here (a change of " +
+                 changed + "). The main menu shows the company as its files hold it now." + g.CrLf + g.CrLf +
+                 "The screens of the company still open show what they were loaded with, and a save from them is "
+                 "refused. Leave them and open them again to work on the company as it is now.",
+             vbOKOnly + vbInformation, kCompanyChangedTitle);
     }
   }
   MigrateLayerHistory();

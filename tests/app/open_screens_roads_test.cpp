@@ -379,9 +379,15 @@ TEST_F(OpenScreensRoadsTest, AScreenLoadedBeforeAChangeRefusesItsSave) {
       QApplication::processEvents();
       const std::vector<String> refused = dialogs.Titled(s.saveTitle);
       ASSERT_EQ(refused.size(), 1u) << (dialogs.boxes.empty() ? String() : dialogs.boxes.front());
-      EXPECT_EQ(refused[0], String(s.name) + " was loaded before " + words +
-                                ", so its figures are not those of the company now.\r\n\r\nNothing was saved. Leave " +
-                                s.name + " and open it again to enter the figures for the company as it is now.");
+      // What changed, and (for a change of the company open) the files it changed.
+      const String head = String(s.name) + " was loaded before " + words;
+      EXPECT_EQ(refused[0].substr(0, head.size()), head) << refused[0];
+      if (String(change.name) != "another company opened") {
+        EXPECT_NE(refused[0].find(" (a change of coinfow.dat"), String::npos) << refused[0];
+      }
+      const String tail = ", so its figures are not those of the company now.\r\n\r\nNothing was saved. Leave " +
+                          String(s.name) + " and open it again to enter the figures for the company as it is now.";
+      EXPECT_NE(refused[0].find(tail), String::npos) << refused[0];
       EXPECT_TRUE(FolderBytes(folder_) == before);
     }
   }

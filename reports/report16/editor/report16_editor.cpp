@@ -223,7 +223,8 @@ SaveNewDataOutcome Report16Editor::SaveNewData(Long typedSheet) {
   }
   // A history loaded before a close, an unclose or another change of the company would be
   // written over the company as it is now.
-  if (RefusedAsLoadedBefore(loadedFrom_, config_.reportName + "'s Edit Data Mode", kSaveNewDataTitle)) {
+  const CompanySave save(loadedFrom_, config_.reportName + "'s Edit Data Mode", kSaveNewDataTitle);
+  if (save.Refused()) {
     Changed();
     return SaveNewDataOutcome::Failed;
   }

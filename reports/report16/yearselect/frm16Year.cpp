@@ -131,6 +131,7 @@ void PeriodSelectionForm::Command1Steps() {
       g.ErrorFlag = 1;  // the screen stays open for another choice
       return;
     }
+    if (FrmCoInfoA* setup = Forms::Find<FrmCoInfoA>()) setup->RebasedHere();
     g.RebaseMode = 0;
     selected = 0;
     Forms::Unload(this);

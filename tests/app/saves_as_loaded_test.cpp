@@ -1,0 +1,441 @@
+// A screen that saves the company's data saves what it shows, and only over the company as
+// it loaded it. A company file the screen read or writes, changed since by another process
+// (rewritten in place with its own bytes and its modification time put back, so that only its
+// status change time tells), refuses the save naming the file, also when the main menu was
+// visited in between (it reads the company again and says so): nothing is written and the
+// entries stay on the screen. With nothing changed the save writes what the screen shows.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "core/files/company_stamp.h"
+#include "core/files/lifo_inputs.h"
+#include "core/state/shared_state.h"
+#include "input/frmPoolCC.h"
+#include "input/frmScreen3.h"
+#include "input/frmUCC.h"
+#include "input/input_screens.h"
+#include "input/logic/screen3_commands.h"
+#include "ipic/menu/frmIpicInfo.h"
+#include "ipic/menu/frmIpicPoolNo.h"
+#include "platform/basic/dialogs.h"
+#include "platform/basic/strings.h"
+#include "platform/fs/textfile.h"
+#include "platform/grid/view/grid_view.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/qt_text.h"
+#include "reports/report15/frmrpt15.h"
+#include "reports/report16/editor/report16_editor.h"
+#include "reports/report16/frmRpt16.h"
+#include "reports/report16/logic/report16_columns.h"
+#include "reports/report16/yearselect/frm16Year.h"
+#include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/mainmenu/frmMAIN.h"
+#include "tests/support/kill_test.h"
+#include "tests/support/open_company_copy.h"
+#include "tests/support/test_files.h"
+
+namespace tw {
+namespace {
+
+// Answers Yes where a box offers it, else its first button, keeps "<title>: <text>" of each;
+// a file dialog chooses the company's current inputs file (Screen 3's load asks for it).
+class YesDialogs : public DialogService {
+ public:
+  YesDialogs() { previous_ = SetDialogService(this); }
+  ~YesDialogs() override { SetDialogService(previous_); }
+  std::vector<String> boxes;
+  std::function<void()> onFileDialog;  // run as a file dialog is shown
+  String file;                         // the file a file dialog chooses, when given
+
+  // The boxes whose title or text holds `words`.
+  std::vector<String> With(const String& words) const {
+    std::vector<String> found;
+    for (const String& box : boxes)
+      if (box.find(words) != String::npos) found.push_back(box);
+    return found;
+  }
+
+ protected:
+  int DoMsgBox(const String& prompt, int buttons, const String& title) override {
+    boxes.push_back(title + ": " + prompt);
+    for (int a : MsgBoxAnswers(buttons))
+      if (a == vbYes) return a;
+    return MsgBoxAnswers(buttons).front();
+  }
+  String DoInputBox(const String&, const String&, const String&) override { return String(); }
+  FileDialogResult DoFileDialog(const FileDialogRequest& request) override {
+    boxes.push_back("file dialog: " + request.title);
+    if (onFileDialog) onFileDialog();
+    if (!file.empty()) return FileDialogResult::Chosen(file);
+    return Trim(g.CurrentInputsFile).empty() ? FileDialogResult::Cancelled()
+                                             : FileDialogResult::Chosen(g.CurrentInputsFile);
+  }
+
+ private:
+  DialogService* previous_ = nullptr;
+};
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = test_support::RawFileBytes(entry.path());
+  return files;
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// In a second process: the file rewritten in place with the bytes it holds, its access and
+// modification times put back, until its status change time has moved on (the clock that
+// sets it may tick coarsely: looked at again, never waited for); a file not there is made.
+void RewriteInAnotherProcess(const std::string& path) {
+  const int made = test_support::RunChangeKilledAt(0, [path] {
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) {
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      if (fd >= 0) ::close(fd);
+      return;
+    }
+    const std::string bytes = test_support::RawFileBytes(path);
+    struct stat after {};
+    do {
+      const int fd = ::open(path.c_str(), O_WRONLY);
+      if (fd < 0) ::_exit(3);
+      if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) ::_exit(3);
+      ::close(fd);
+      const timespec times[2] = {before.st_atim, before.st_mtim};
+      if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) ::_exit(3);
+      if (::stat(path.c_str(), &after) != 0) ::_exit(3);
+    } while (SameTime(after.st_ctim, before.st_ctim));
+  });
+  ASSERT_EQ(made, 0) << path;
+}
+
+// Types `entry` into the cell and ends it with Enter, as a user does.
+void TypeInto(GridView* view, Long row, Long col, const char* entry) {
+  ASSERT_NE(view, nullptr);
+  view->Book().SetSelection(row, col, row, col);
+  view->Book().PlaceActiveCell(row, col);
+  view->Sync();
+  view->setFocus();
+  QTest::keyClicks(view, QString::fromLatin1(entry));
+  QTest::keyClick(view, Qt::Key_Return);
+}
+
+// The row of the period labelled `period` on the history sheet shown.
+Long PeriodRow(const WorkbookGrid& book, const String& period) {
+  for (Long r = 7; r <= book.MaxRow(); ++r)
+    if (Trim(book.TextRC(r, 1)) == period) return r;
+  return 0;
+}
+
+constexpr const char* kHistoryEntry = "2,222";
+
+PoolHistoryForm* HistoryEditorTyped(PoolHistoryForm* editor) {
+  if (editor == nullptr) return nullptr;
+  WorkbookGrid& book = editor->Book();
+  book.UserSelectSheet(2);
+  TypeInto(editor->Grid(), PeriodRow(book, "1/31/2014"), MapCol(ColCurrentYearCost), kHistoryEntry);
+  return editor;
+}
+
+bool HistoryShowsEntry(Form* s) {
+  WorkbookGrid& book = static_cast<PoolHistoryForm*>(s)->Book();
+  book.UserSelectSheet(2);
+  return book.NumberRC(PeriodRow(book, "1/31/2014"), MapCol(ColCurrentYearCost)) == 2222;
+}
+
+// A screen that saves the company's data: opened from the main menu of its sample company,
+// its entry typed and whether it shows it, its save, and the company files its stamp holds
+// (bare names in the company folder), known once it is open.
+struct SavingScreen {
+  const char* name;  // as its refusal names it
+  const char* company;
+  std::function<Form*(frmMAIN*)> open;
+  std::function<void(Form*)> type;
+  std::function<bool(Form*)> shows;
+  std::function<void(Form*)> save;
+  std::function<std::vector<std::string>()> files;
+  bool readBack = true;  // its entry is a setting the file keeps
+};
+
+// The IPIC settings screen's first check box as the entry set it.
+bool& IpicCheckTyped() {
+  static bool typed = false;
+  return typed;
+}
+
+std::vector<std::string> SetupAndHistory() { return {"coinfow.dat", "bhist.dat"}; }
+std::vector<std::string> WithSetupAndHistory(const std::string& own) { return {"coinfow.dat", "bhist.dat", own}; }
+
+std::vector<SavingScreen> SavingScreens() {
+  return {
+      {"Screen 3", "HarborHardware",
+       [](frmMAIN* menu) -> Form* {
+         menu->Command11_Click();
+         return Forms::Find<frmScreen3>();
+       },
+       [](Form* s) { TypeInto(s->findChild<GridView*>(QStringLiteral("F1Book1")), 7, 4, "1800000"); },
+       [](Form* s) { return static_cast<frmScreen3*>(s)->Book().NumberRC(7, 4) == 1800000; },
+       [](Form* s) { static_cast<frmScreen3*>(s)->Save_File_Click(); },
+       [] { return WithSetupAndHistory(BaseName(Screen3InputsFileOnDisk())); }},
+      {"The UNICAP rates screen", "LakesideStores",
+       [](frmMAIN* menu) -> Form* {
+         menu->Command7_Click();
+         return Forms::Find<frmUCC>();
+       },
+       [](Form* s) { TypeInto(static_cast<frmUCC*>(s)->Grid(), 9, 2, "0.08"); },
+       [](Form* s) { return static_cast<frmUCC*>(s)->Book().NumberRC(9, 2) == 0.08; },
+       [](Form* s) { static_cast<frmUCC*>(s)->Save_File_Click(); }, [] { return WithSetupAndHistory("uccrates.xlp"); }},
+      {"The pool cost complements screen", "LakesideStores",
+       [](frmMAIN*) -> Form* { return ShowPoolCostComplements(); },
+       [](Form* s) { TypeInto(static_cast<frmPoolCC*>(s)->Grid(), 7, 3, "0.95"); },
+       [](Form* s) { return static_cast<frmPoolCC*>(s)->Book().NumberRC(7, 3) == 0.95; },
+       [](Form* s) { static_cast<frmPoolCC*>(s)->Save_File_Click(); },
+       [] { return WithSetupAndHistory("poolcc.xlp"); }},
+      {"Report 16's Edit Data Mode", "LakesideStores",
+       [](frmMAIN* menu) -> Form* {
+         menu->Command16_Click();  // Input/Edit Historical Data
+         return Forms::Find<frmRpt16>();
+       },
+       [](Form* s) { HistoryEditorTyped(static_cast<PoolHistoryForm*>(s)); }, HistoryShowsEntry,
+       [](Form* s) { static_cast<PoolHistoryForm*>(s)->Editor().SaveNewData_Click(); }, SetupAndHistory},
+      {"Report 15's Edit Data Mode", "LakesideStores",
+       [](frmMAIN* menu) -> Form* {
+         menu->Command30_Click();
+         if (frm15Year* year = Forms::Find<frm15Year>()) year->Command1_Click();
+         frmrpt15* report = Forms::Find<frmrpt15>();
+         if (report != nullptr) report->EditDataMode->trigger();
+         return report;
+       },
+       [](Form* s) { HistoryEditorTyped(static_cast<PoolHistoryForm*>(s)); }, HistoryShowsEntry,
+       [](Form* s) { static_cast<PoolHistoryForm*>(s)->Editor().SaveNewData_Click(); }, SetupAndHistory},
+      {"Company Setup", "HarborHardware",
+       [](frmMAIN* menu) -> Form* {
+         menu->Command3_Click();
+         return Forms::Find<FrmCoInfoA>();
+       },
+       [](Form* s) { static_cast<FrmCoInfoA*>(s)->CiInf60->setText(QStringLiteral("Harbor Renamed")); },
+       [](Form* s) { return static_cast<FrmCoInfoA*>(s)->CiInf60->text() == QStringLiteral("Harbor Renamed"); },
+       [](Form* s) { static_cast<FrmCoInfoA*>(s)->cmdContinuea_Click(); }, SetupAndHistory},
+      {"The IPIC settings screen", "LakesideStores", [](frmMAIN*) -> Form* { return ShowIpicMethodSettings(); },
+       [](Form* s) {
+         IpicCheckTyped() = !static_cast<frmIpicInfo*>(s)->Check1->isChecked();
+         static_cast<frmIpicInfo*>(s)->Check1->setChecked(IpicCheckTyped());
+       },
+       [](Form* s) { return static_cast<frmIpicInfo*>(s)->Check1->isChecked() == IpicCheckTyped(); },
+       [](Form* s) { static_cast<frmIpicInfo*>(s)->Command1_Click(); }, [] { return WithSetupAndHistory("ipicinfw.dat"); }},
+      {"The pool numbers screen", "LakesideStores", [](frmMAIN*) -> Form* { return ShowIpicPoolNumbers(); },
+       [](Form* s) {
+         static_cast<frmIpicPoolNo*>(s)->Book().SetSheet(1);
+         TypeInto(static_cast<frmIpicPoolNo*>(s)->Grid(), 1, 2, "2");
+       },
+       [](Form* s) {
+         static_cast<frmIpicPoolNo*>(s)->Book().SetSheet(1);
+         return static_cast<frmIpicPoolNo*>(s)->Book().NumberRC(1, 2) == 2;
+       },
+       [](Form* s) { static_cast<frmIpicPoolNo*>(s)->Save_File_Click(); },
+       [] { return WithSetupAndHistory("ipicinfw.dat"); }, false},
+  };
+}
+
+class SavesAsLoadedTest : public app_test::ProgramScreensTest {
+ protected:
+  void SetUp() override {
+    ProgramScreensTest::SetUp();
+    frame_->show();
+  }
+
+  // A fresh copy of `company` opened, its main menu shown.
+  frmMAIN* OpenFreshCompany(const std::string& company) {
+    {
+      YesDialogs any;
+      Forms::UnloadAll();
+    }
+    folder_ = (root_ / ("co" + std::to_string(++copies_))).string();
+    std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + company, folder_,
+                          std::filesystem::copy_options::recursive);
+    if (!test_support::OpenCompanyCopy(folder_, "saves as loaded test")) return nullptr;
+    g.HoldSysInfoProg = (root_ / "prog").string();
+    g.HoldSysInfoData = root_.string();
+    g.DisableWebDownloads = 1;
+    return Forms::Show<frmMAIN>();
+  }
+
+  std::string folder_;
+  int copies_ = 0;
+};
+
+TEST_F(SavesAsLoadedTest, AFileChangedSinceTheLoadRefusesTheSaveNamingIt) {
+  for (const SavingScreen& s : SavingScreens()) {
+    // Each file of the stamp, then a history file that was not there at the load.
+    std::vector<std::string> files;
+    {
+      frmMAIN* menu = OpenFreshCompany(s.company);
+      ASSERT_NE(menu, nullptr);
+      YesDialogs dialogs;
+      ASSERT_NE(s.open(menu), nullptr) << s.name;
+      files = s.files();
+      files.push_back("bhist1.dat");
+    }
+    for (const std::string& file : files) {
+      for (const bool menuVisited : {false, true}) {
+        if (file == "bhist1.dat" && menuVisited) continue;  // a history the menu would read as one
+        SCOPED_TRACE(std::string(s.name) + ", " + file + (menuVisited ? ", the main menu visited" : ""));
+        frmMAIN* menu = OpenFreshCompany(s.company);
+        ASSERT_NE(menu, nullptr);
+        YesDialogs dialogs;
+        Form* screen = s.open(menu);
+        ASSERT_NE(screen, nullptr);
+        QPointer<Form> alive(screen);
+        s.type(screen);
+        ASSERT_TRUE(s.shows(screen));
+
+        RewriteInAnotherProcess(folder_ + "/" + file);
+        if (menuVisited) {
+          dialogs.boxes.clear();
+          menu = Forms::Show<frmMAIN>();
+          ASSERT_NE(menu, nullptr);
+          // The setup or the history changed: the menu read the company again, and said so.
+          if (file == "coinfow.dat" || file == "bhist.dat") {
+            EXPECT_EQ(dialogs.With("COMPANY CHANGED: ").size(), 1u);
+          }
+          screen->Show();  // and back to the screen
+        }
+        const auto before = FolderBytes(folder_);
+        dialogs.boxes.clear();
+        s.save(screen);
+        QApplication::processEvents();
+
+        const std::vector<String> refused = dialogs.With(String(s.name) + " was loaded before ");
+        ASSERT_EQ(refused.size(), 1u) << (dialogs.boxes.empty() ? String() : dialogs.boxes.front());
+        EXPECT_NE(refused[0].find(file), String::npos) << refused[0];
+        EXPECT_NE(refused[0].find("Nothing was saved."), String::npos) << refused[0];
+        EXPECT_TRUE(FolderBytes(folder_) == before);
+        ASSERT_TRUE(alive && screen->IsLoaded());
+        EXPECT_TRUE(s.shows(screen));
+      }
+    }
+  }
+}
+
+TEST_F(SavesAsLoadedTest, WithNothingChangedTheSaveWritesWhatTheScreenShows) {
+  for (const SavingScreen& s : SavingScreens()) {
+    SCOPED_TRACE(s.name);
+    frmMAIN* menu = OpenFreshCompany(s.company);
+    ASSERT_NE(menu, nullptr);
+    YesDialogs dialogs;
+    Form* screen = s.open(menu);
+    ASSERT_NE(screen, nullptr);
+    s.type(screen);
+    s.save(screen);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.With(" was loaded before ").empty()) << dialogs.With(" was loaded before ").front();
+    // A second save of the same screen, where it stays open, is not refused by the first.
+    if (QPointer<Form> alive(screen); alive && screen->IsLoaded() && screen->isVisible()) {
+      s.save(screen);
+      QApplication::processEvents();
+      EXPECT_TRUE(dialogs.With(" was loaded before ").empty());
+    }
+    // Read back: the screen opened again from the files shows the entry (the pool numbers
+    // screen lists no category for a company without index files: its cell is no pool's).
+    if (!s.readBack) continue;
+    Forms::UnloadWorkScreens();
+    menu = Forms::Show<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    Form* again = s.open(menu);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(s.shows(again));
+  }
+}
+
+// Session A types 1,800,000 for pool 1 on Screen 3; session B saves Screen 3 with 2,000,000;
+// A visits its main menu (which reads the company again) and saves: refused, B's figures
+// stay, and no pool is written as "." and 0.
+TEST_F(SavesAsLoadedTest, ScreenThreeAfterAnotherSessionsSaveAndAMenuVisitKeepsThatSave) {
+  frmMAIN* menu = OpenFreshCompany("HarborHardware");
+  ASSERT_NE(menu, nullptr);
+  YesDialogs dialogs;
+  menu->Command11_Click();
+  frmScreen3* screen = Forms::Find<frmScreen3>();
+  ASSERT_NE(screen, nullptr);
+  TypeInto(screen->findChild<GridView*>(QStringLiteral("F1Book1")), 7, 4, "1800000");
+  ASSERT_EQ(screen->Book().NumberRC(7, 4), 1800000);
+  const String inputs = Screen3InputsFileOnDisk();
+  ASSERT_EQ(BaseName(inputs), "inputs12_31_2016.prn");
+
+  ASSERT_GT(test_support::RunChangeKilledAt(0,
+                                            [] {
+                                              g.InputFifo(1) = 2000000;
+                                              if (!SaveLifoInputsFileAndSetup(g.CurrentInputsFile).ok) ::_exit(3);
+                                            }),
+            0);
+  const std::string saved = test_support::RawFileBytes(inputs);
+  ASSERT_NE(saved.find("1   2,000,000."), std::string::npos) << saved;
+
+  dialogs.boxes.clear();
+  menu = Forms::Show<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(dialogs.With("COMPANY CHANGED: ").size(), 1u);
+  EXPECT_NE(dialogs.With("COMPANY CHANGED: ")[0].find("coinfow.dat"), String::npos);
+  screen->Show();
+  const auto before = FolderBytes(folder_);
+  dialogs.boxes.clear();
+  screen->Save_File_Click();
+  QApplication::processEvents();
+  const std::vector<String> refused = dialogs.With("Screen 3 was loaded before ");
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE(refused[0].find("inputs12_31_2016.prn"), String::npos) << refused[0];
+  EXPECT_TRUE(FolderBytes(folder_) == before);
+  EXPECT_EQ(test_support::RawFileBytes(inputs), saved);
+  EXPECT_EQ(screen->Book().NumberRC(7, 4), 1800000);
+}
+
+// The company changed while the save's own dialog was open, after the save was first checked:
+// the check under the company lock, at the save's first write, refuses it, naming the file,
+// and nothing is written.
+TEST_F(SavesAsLoadedTest, DISABLED_AChangeWhileTheSaveAsksIsRefusedUnderTheLock) {
+  frmMAIN* menu = OpenFreshCompany("HarborHardware");
+  ASSERT_NE(menu, nullptr);
+  YesDialogs dialogs;
+  menu->Command11_Click();
+  frmScreen3* screen = Forms::Find<frmScreen3>();
+  ASSERT_NE(screen, nullptr);
+  TypeInto(screen->findChild<GridView*>(QStringLiteral("F1Book1")), 7, 4, "1800000");
+  std::map<std::string, std::string> before;
+  dialogs.file = Screen3InputsFileOnDisk();
+  bool changed = false;
+  dialogs.onFileDialog = [&] {
+    if (changed) return;
+    changed = true;
+    RewriteInAnotherProcess(folder_ + "/coinfow.dat");
+    before = FolderBytes(folder_);
+  };
+  dialogs.boxes.clear();
+  screen->Save_File_As_Click();
+  QApplication::processEvents();
+  ASSERT_FALSE(before.empty());
+  const std::vector<String> refused = dialogs.With("Screen 3 was loaded before a change of coinfow.dat");
+  ASSERT_EQ(refused.size(), 1u) << (dialogs.boxes.empty() ? String() : dialogs.boxes.back());
+  EXPECT_NE(refused[0].find("was not saved"), String::npos) << refused[0];
+  EXPECT_TRUE(FolderBytes(folder_) == before);
+  ASSERT_TRUE(Forms::Find<frmScreen3>() == screen);
+  EXPECT_EQ(screen->Book().NumberRC(7, 4), 1800000);
+}
+
+}  // namespace
+}  // namespace tw
