@@ -621,7 +621,8 @@ String PeriodsText(const std::vector<long>& periods) {
 
 // Why the close of period n would read closed periods of a pool as liquidations: a named pool
 // with layers stored (a FIFO inventory in its records) whose records of periods closed after
-// its base period hold nothing (a pool named again after periods were closed without it). The
+// its base period hold nothing after a record holding a LIFO inventory, which no close writes
+// (a pool named again after periods were closed without it). The
 // close would take each such period as a FIFO of 0 and write it so. A pool holding no records
 // is the close's question about pools without history. "" when no pool has such periods.
 String PeriodsWithoutRecordsRefusal(Integer n, const StoredRecords& stored) {

@@ -399,10 +399,12 @@ class StoredHistoryBytes {
 
   // Whether the record of period k of `pool` (its block read from `base`) holds a value GetLapse
   // would take; `fifo`, when given, is set where that value includes a FIFO inventory.
-  bool Holds(long pool, long base, long k, bool* fifo = nullptr) const {
+  // `fifo` is set when the record holds a FIFO inventory, `lifo` to whether it holds a LIFO
+  // inventory.
+  bool Holds(long pool, long base, long k, bool* fifo = nullptr, bool* lifo = nullptr) const {
     for (const Layout& l : layouts_) {
       if (k < l.first || k > l.last) continue;
-      if (HoldsRecord(*l.bytes, HistoryRecordNumber(l.file, pool, base, k), fifo)) return true;
+      if (HoldsRecord(*l.bytes, HistoryRecordNumber(l.file, pool, base, k), fifo, lifo)) return true;
     }
     return false;
   }
@@ -434,7 +436,7 @@ class StoredHistoryBytes {
     return *read_.back();
   }
 
-  static bool HoldsRecord(const std::string& bytes, long n, bool* fifo) {
+  static bool HoldsRecord(const std::string& bytes, long n, bool* fifo, bool* lifo) {
     if (n < 1 || static_cast<size_t>(n) * kLayerHistoryRecordSize > bytes.size()) return false;
     // A record of zero bytes holds only zeros: most of a pool's block, read without decoding.
     const char* at = bytes.data() + static_cast<size_t>(n - 1) * kLayerHistoryRecordSize;
@@ -447,6 +449,7 @@ class StoredHistoryBytes {
       if (AcceptHistoryValue(v) == 0) continue;
       held = true;
       if (fifo && f.field == LayerField::CurrentYearCost) *fifo = true;
+      if (lifo && f.field == LayerField::LifoInventory) *lifo = true;
     }
     return held;
   }
@@ -488,16 +491,19 @@ std::vector<PoolRecordsStored> StoredRecordsOfEach(const String& folder,
       if (!PoolInBounds(pool, base)) continue;
       PoolRecordsStored& of = each[i];
       // The last record held, looked for from the last period down.
-      bool lastFifo = false;
       for (long k = kMaxPeriods; k >= base && of.last == 0; --k)
-        if (history.Holds(pool, base, k, &lastFifo)) of.last = k;
+        if (history.Holds(pool, base, k)) of.last = k;
       if (of.last == 0) continue;
-      of.fifo = lastFifo && of.last <= through;
-      // The periods from the base period through `through`, each looked at once.
+      // The periods from the base period through `through`. A close writes something for
+      // every period of a pool it books (a liquidation at least its change at base), so a
+      // record holding nothing after one holding a LIFO inventory was never written by one.
+      // After a liquidated period (no LIFO inventory) the pool's records may hold nothing.
+      bool lifoBefore = false;  // the last record held before period k holds a LIFO inventory
       for (long k = base; k <= through && k <= kMaxPeriods; ++k) {
-        if (k == of.last) continue;
-        const bool held = k < of.last && history.Holds(pool, base, k, &of.fifo);
-        if (!held && k > base) of.empty.push_back(k);
+        bool lifo = false;
+        const bool held = k <= of.last && history.Holds(pool, base, k, &of.fifo, &lifo);
+        if (held) lifoBefore = lifo;
+        else if (k > base && lifoBefore) of.empty.push_back(k);
       }
     }
   } catch (const std::exception& e) {

@@ -219,10 +219,13 @@ struct PoolRecordsStored {
   long last = 0;            // the last period (1..100) whose record the pool holds; 0 for none
   bool fifo = false;        // a record of its base period through `through` holds a FIFO inventory
   std::vector<long> empty;  // the periods after its base period, through `through`, holding nothing
+                            // after a record holding a LIFO inventory
 };
 // For each of `pools` (pool number, base period), in their order, from one reading of the
 // files: the last record held (looked for from the last period down) and, for a pool holding
-// any, the periods after its base period through period `through` whose records hold nothing.
+// any, the periods after its base period through period `through` whose records hold nothing
+// while the last record held before them holds a LIFO inventory (the periods after a
+// liquidation may hold nothing).
 // A file that cannot be read, or is damaged, gives every pool none.
 std::vector<PoolRecordsStored> StoredRecordsOfEach(const String& folder,
                                                    const std::vector<std::pair<long, long>>& pools, long through);

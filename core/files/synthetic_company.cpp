@@ -42,7 +42,11 @@ FileResult CreateSyntheticCompany(const SyntheticCompanyShape& shape) {
   for (int k = 1; k <= shape.periodsClosed; ++k) g.PeriodName(k) = "12/31/" + std::to_string(shape.firstYear + k - 1);
   g.CurrentInputsFile = folder + "synthetic.prn";
 
-  // The base period of every pool, as a close records a new base period.
+  // Every pool's closed periods as closes write them: the base period, then each later
+  // period holding the pool steady (the same FIFO inventory at an index of 1, no new layer).
+  // The pair of history files has room for periods through kPairLastPeriod.
+  const int lastWritten =
+      shape.singleHistoryFile || shape.periodsClosed < kPairLastPeriod ? shape.periodsClosed : static_cast<int>(kPairLastPeriod);
   ResizeCompanyArrays();
   if (shape.singleHistoryFile) AtomicWriteFile(folder + kLayerHistoryFileName, std::string());
   if (!FileExists(folder + kBhistFileName)) AtomicWriteFile(folder + kBhistFileName, std::string());
@@ -68,7 +72,26 @@ FileResult CreateSyntheticCompany(const SyntheticCompanyShape& shape) {
     g.RemainingLayerAtCost(1) = g.LifoInventory(1);
     g.RemainingLayerAux2(1) = g.RemainingLayerAtCost(1);
     g.RemainingLayerAux1(1) = g.RemainingLayerAtBase(1);
-    FileResult written = WriteLayerHistory(static_cast<Integer>(p), 1);
+    for (int k = 2; k <= lastWritten; ++k) {
+      g.CurrentYearCost(k) = fifo;
+      g.CurrentYearIndex(k) = 1.0f;
+      g.CumulativeIndex(k) = 1.0f;
+      g.InflatorIndex(k) = 1.0f;
+      g.InventoryAtBase(k) = fifo;
+      g.ChangeAtBase(k) = 0;
+      g.LayerChange(k) = 0;
+      g.LifoInventory(k) = g.LifoInventory(1);
+      g.CostFifoInventory(k) = g.CostFifoInventory(1);
+      g.LifoExpense(k) = 0;
+      g.LifoCostComplement(k) = static_cast<Single>(lcc);
+      g.LifoReserve(k) = g.LifoReserve(1);
+      g.LayerChangeAtCost(k) = 0;
+      g.RemainingLayerAtCost(k) = 0;
+      g.RemainingLayerAux2(k) = 0;
+      g.RemainingLayerAtBase(k) = 0;
+      g.RemainingLayerAux1(k) = 0;
+    }
+    FileResult written = WriteLayerHistory(static_cast<Integer>(p), static_cast<Integer>(lastWritten));
     if (!written.ok) return written;
   }
   {
@@ -76,9 +99,8 @@ FileResult CreateSyntheticCompany(const SyntheticCompanyShape& shape) {
     if (!saved.ok) return saved;
   }
 
-  // Every pool has a record (empty after period 1) for each closed period, as a company
-  // whose periods were closed one by one has: the history files are extended with zero
-  // records up to the last pool's last closed period.
+  // Every pool has a record for each closed period, as a company whose periods were closed
+  // one by one has: the history files reach the last pool's last closed period.
   try {
     auto extend = [&](const char* name, long records) {
       if (!FileExists(folder + name) || records <= 0) return;

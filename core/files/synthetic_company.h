@@ -1,8 +1,8 @@
 // A synthetic company written through the company-file writers, for tests and
 // benchmarks: N named pools based in period 1, P closed periods with year-end labels,
-// cost or retail, with or without UNICAP. It holds the setup file, the history of the
-// base period (period 1) of every pool and the LIFO inputs file of the next period; the
-// later periods' history is left to the period close.
+// cost or retail, with or without UNICAP. It holds the setup file, the history of every
+// pool (its base period, period 1, then each closed period holding it steady) and the LIFO
+// inputs file of the next period.
 #pragma once
 #include "core/files/file_result.h"
 #include "platform/basic/types.h"

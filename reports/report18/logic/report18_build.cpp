@@ -199,15 +199,11 @@ Report18BuildResult Report18Builder::Run() {
     bool projected = NextPeriodInputsFileSaved();
     if (projected && closed_ + 1 > kMaxPeriods) projected = false;
     if (projected) {
-      FileResult inputs;
-      {
-        // A refused file is told once, in the report's own message below.
-        const CollectFileMessages told;
-        inputs = ReadLifoInputsFile();
-      }
+      const FileResult inputs = ReadLifoInputsFile();
       if (!inputs.ok) {
         projected = false;
-        const String text = inputs.message + g.CrLf + g.CrLf +
+        const String text = "The LIFO inputs file " + g.CurrentInputsFile + " could not be read:" + g.CrLf +
+                            inputs.message + g.CrLf + g.CrLf +
                             "Report 18 shows the closed periods only, without the projected balances.";
         LogTrace(" Report 18: " + text);
         MsgBox(text, vbOKOnly + vbExclamation, "Report 18");

@@ -653,8 +653,7 @@ TEST_F(PeriodCloseTest, BatchedHistoryGivesTheSameFilesAsPoolByPoolWrites) {
       }
       SetLayerHistoryBatchesEnabled(true);
       for (const String& title : answers.titles) {
-        // The synthetic history (nothing between the base period and the last closed one)
-        // changes last year's reserve; nothing else is to be shown.
+        // At most last year's reserve is to be warned about; nothing else is to be shown.
         EXPECT_EQ(title, "P/Y LIFO Reserve Total Imbalance Warning!");
       }
       return std::make_pair(states, answers.titles);

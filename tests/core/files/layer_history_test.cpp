@@ -452,6 +452,43 @@ TEST_F(LayerHistoryTest, PairPeriodsBeforeALaterBaseAreEmpty) {
 }
 
 }  // namespace
+// The periods after a pool's base period whose records hold nothing while the record held
+// before them holds a LIFO inventory (never written so by a close), and none after a
+// liquidation, whose later records may hold nothing. Periods: F holds a LIFO inventory, L a
+// liquidation (the change at base and the reserve released), 0 nothing.
+TEST_F(LayerHistoryTest, StoredRecordsOfEachListsPeriodsWithoutRecordsAfterALifoInventory) {
+  struct Case {
+    const char* periods;  // period 1 (the base period) first
+    std::vector<long> empty;
+    long last;
+  };
+  const Case cases[] = {
+      {"FFFFF", {}, 5},           {"FF000", {3, 4, 5}, 2}, {"FFL00", {}, 3},
+      {"F0F00", {2, 4, 5}, 3},    {"FL0F0", {5}, 4},       {"0L000", {}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.periods);
+    std::filesystem::remove_all(folder_ / "layerhistory.dat");
+    Company(5, 1);
+    for (long k = 1; k <= 5; ++k) {
+      const char kind = c.periods[k - 1];
+      g.CurrentYearCost(k) = kind == 'F' ? 1000 : 0;
+      g.CumulativeIndex(k) = kind == 'F' ? 1.0f : 0.0f;
+      g.InventoryAtBase(k) = kind == 'F' ? 1000 : 0;
+      g.LifoInventory(k) = kind == 'F' ? 1000 : 0;
+      g.ChangeAtBase(k) = kind == 'L' ? -1000 : 0;
+      g.LifoExpense(k) = kind == 'L' ? -50 : 0;
+    }
+    WriteBytes("layerhistory.dat", "");
+    g.CurrentPool = 1;
+    ASSERT_TRUE(WriteLayerHistory().ok);
+    const std::vector<PoolRecordsStored> each = StoredRecordsOfEach(g.DiskDriveDefault, {{1, 1}}, 5);
+    ASSERT_EQ(each.size(), 1u);
+    EXPECT_EQ(each[0].last, c.last);
+    EXPECT_EQ(each[0].empty, c.empty);
+  }
+}
+
 }  // namespace tw
 
 #include "platform/basic/scripted_dialogs.h"
