@@ -741,9 +741,14 @@ TEST_F(InputsLinesRoadsTest, AnOutsideInputsFileGoneIsRefusedOnEveryReadAndAMove
           break;
         }
         case Road::kIpicRun: {
-          PrepareLifoInputs();
-          // The company file's pool 1, or the last closed period's figure the run keeps.
-          projected = g.InputFifo(1) == 1745200;
+          // A refused file stops the run, its words raised to the run's box.
+          try {
+            PrepareLifoInputs();
+            // The company file's pool 1.
+            projected = g.InputFifo(1) == 1745200;
+          } catch (const std::exception& e) {
+            told.push_back(e.what());
+          }
           break;
         }
       }
@@ -874,8 +879,13 @@ TEST_F(InputsLinesRoadsTest, TheCurrentInputsFileInTwoSpellingsIsRefusedOnEveryR
         break;
       }
       case Road::kIpicRun:
-        PrepareLifoInputs();
-        taken = g.InputFifo(1) == 1822222 || g.InputFifo(1) == 2666666;
+        // A refused file stops the run, its words raised to the run's box.
+        try {
+          PrepareLifoInputs();
+          taken = g.InputFifo(1) == 1822222 || g.InputFifo(1) == 2666666;
+        } catch (const std::exception& e) {
+          told.push_back(e.what());
+        }
         break;
       case Road::kClose:
         dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
