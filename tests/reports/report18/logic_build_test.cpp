@@ -17,6 +17,7 @@
 #include "platform/fs/textfile.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
+#include "core/files/company_setup.h"
 #include "core/files/file_result.h"
 #include "reports/report16/logic/report_catalog.h"
 #include "reports/report18/logic/report18_build.h"
@@ -659,6 +660,46 @@ TEST_F(Report18BuildTest, UnreadableInputsFileLeavesOutTheProjection) {
   EXPECT_FALSE(r.projected);
   EXPECT_EQ(book.NumSheets(), 3);
   EXPECT_EQ(book.SheetName(1), "12-31-2003");
+}
+
+// A refused inputs file is told in one message box, the report's own, naming the file and why
+// and what the report shows instead: the reader's message is not shown as a box of its own
+// before it. The table: a file whose lines cannot be read, and a file saved outside the company
+// folder that is gone from there while the company folder holds one of that name.
+TEST_F(Report18BuildTest, ARefusedInputsFileIsToldInOneBox) {
+  struct Case {
+    const char* what;
+    bool outside;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"lines that cannot be read", false, " could not be read: "},
+      {"outside and gone", true, " could not be read: it does not exist, and "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(Fixture());
+    String named = g.CurrentInputsFile;
+    if (c.outside) {
+      const String outside = dir.path() + "/outside/";
+      std::filesystem::create_directories(outside);
+      named = outside + "act12_04.prn";  // saved there once, gone since
+      g.CurrentInputsFile = named;
+      ASSERT_TRUE(WriteCompanySetup().ok);
+    } else {
+      AtomicWriteFile(named, "File named x\r\n\r\nData fields included in file:Pool number,FIFO,Current index\r\n\r\n"
+                             "1 2 3 4 5 6 7 8 9 10 11 12 13\r\n");
+    }
+    ScriptedDialogs dialogs;  // every box is the script's: a second one fails the test
+    dialogs.ExpectMsgBox("Report 18",
+                         TextMatch::Contains("The LIFO inputs file " + named + c.why),
+                         vbOK, vbOKOnly + vbExclamation);
+    const Report18BuildResult r = Build();
+    dialogs.Verify();
+    ASSERT_TRUE(r.completed) << r.failure;
+    EXPECT_FALSE(r.projected);
+    EXPECT_EQ(book.NumSheets(), 3);
+  }
 }
 
 TEST_F(Report18BuildTest, NothingToShow) {
