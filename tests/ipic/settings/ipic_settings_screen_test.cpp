@@ -26,6 +26,7 @@
 #include "shell/logic/main_menu_hooks.h"
 #include "shell/logic/menu_targets.h"
 #include "tests/shell/mainmenu/mainmenu_test_support.h"
+#include "tests/support/other_process_lock.h"
 
 namespace tw {
 namespace {
@@ -634,12 +635,17 @@ TEST_F(IpicSettingsScreenTest, AFailedSaveKeepsTheScreenOpen) {
   ScriptedDialogs dialogs;
   frmIpicInfo* s = OpenSettings();
   ASSERT_NE(s, nullptr);
-  g.DiskDriveDefault = (root_ / "gone").string() + "/";
   fileMessages_.clear();
-  s->Command1->click();
+  {
+    // Another program holds the company: the write cannot take the company's lock.
+    test_support::LockHeldElsewhere other(g.DiskDriveDefault);
+    ASSERT_TRUE(other.Held());
+    s->Command1->click();
+  }
   EXPECT_TRUE(Forms::IsLoaded<frmIpicInfo>());
   ASSERT_EQ(fileMessages_.size(), 1u);
-  EXPECT_NE(fileMessages_[0].find("ipicinfw.dat"), String::npos);
+  EXPECT_NE(fileMessages_[0].find("ipicinfw.dat"), String::npos) << fileMessages_[0];
+  EXPECT_NE(fileMessages_[0].find("was not written"), String::npos) << fileMessages_[0];
   s->close();  // the close box leaves without saving
   QApplication::processEvents();
   EXPECT_FALSE(Forms::IsLoaded<frmIpicInfo>());

@@ -27,6 +27,7 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/mainmenu/shell_screens.h"
 #include "shell/screens/frmCoSelect.h"
+#include "tests/support/other_process_lock.h"
 
 namespace tw {
 namespace {
@@ -524,16 +525,16 @@ TEST_F(CompanySetupScreenTest, AFailedWriteKeepsTheScreenAndTheCompanyAsTheyWere
   setup->CiInf60->setText(QStringLiteral("New Name Inc"));
   setup->Book().SetSheet(kPoolsSheet);
   setup->Book().SetTextRC(4, 1, "Paint");
-  const String folder = g.DiskDriveDefault;
-  g.DiskDriveDefault = Company() + "/missing/";  // the folder is gone
   {
+    // Another program holds the company: the write cannot take the company's lock.
+    test_support::LockHeldElsewhere other(g.DiskDriveDefault);
+    ASSERT_TRUE(other.Held());
     ScriptedDialogs dialogs;
     setup->cmdContinuea_Click();
   }
   ASSERT_EQ(fileMessages_.size(), 1u);
-  // Refused before anything is written, as the company's lock cannot be taken there.
-  EXPECT_NE(fileMessages_[0].find("The company folder " + Company() + "/missing could not be locked"), String::npos)
-      << fileMessages_[0];
+  // Refused before anything is written, as the company's lock cannot be taken.
+  EXPECT_NE(fileMessages_[0].find(kCompanyBusyMessage), String::npos) << fileMessages_[0];
   EXPECT_NE(fileMessages_[0].find("was not written"), String::npos) << fileMessages_[0];
   EXPECT_TRUE(Forms::IsLoaded<FrmCoInfoA>());
   EXPECT_EQ(Text(setup->CiInf60), "New Name Inc");
@@ -542,8 +543,7 @@ TEST_F(CompanySetupScreenTest, AFailedWriteKeepsTheScreenAndTheCompanyAsTheyWere
   EXPECT_EQ(g.PoolCount, 2);
   EXPECT_EQ(g.PoolName(4), "");
   EXPECT_EQ(g.PeriodsChanged, 0);
-  // The folder is back: the same entries are saved.
-  g.DiskDriveDefault = folder;
+  // The company free again: the same entries are saved.
   ScriptedDialogs dialogs;
   setup->cmdContinuea_Click();
   EXPECT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
