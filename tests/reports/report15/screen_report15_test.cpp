@@ -249,6 +249,10 @@ TEST_F(Report15ScreenTest, PeriodScreenModes) {
 
 TEST_F(Report15ScreenTest, EditorEnablingLeavingAndOverwriteQuestions) {
   Company();
+  // The company keeps layerhistory.dat only, read so before the screen opens: its saves
+  // refuse company files changed since the program read them.
+  std::filesystem::remove(Folder() + "bhist.dat");
+  ASSERT_TRUE(ReadCompanySetup().ok);
   frmrpt15* report = OpenThroughPeriodScreen();
   ASSERT_NE(report, nullptr);
   WorkbookGrid& book = report->Book();
@@ -284,7 +288,6 @@ TEST_F(Report15ScreenTest, EditorEnablingLeavingAndOverwriteQuestions) {
 
   // On pool 2's sheet: the company keeps layerhistory.dat only, which is the file written,
   // so overwriting it is asked first; No writes nothing and keeps the calculation to be saved.
-  std::filesystem::remove(Folder() + "bhist.dat");
   ASSERT_TRUE(book.UserEdit(8, 2, "3500"));
   ASSERT_TRUE(book.UserEdit(8, 3, "1.02"));
   report->Calculate->trigger();

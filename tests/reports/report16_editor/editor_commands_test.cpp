@@ -2,6 +2,7 @@
 // around unsaved history, edit and view modes, the grid's events, Paste and Alt. Display.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,10 @@ const char* const kOverwriteText =
 
 class CommandsTest : public EditorTest {
  protected:
-  // Three pools on sheets 1 to 3 and "Combined"; pool 3 waits for new history.
-  void ThreePools() {
+  // Three pools on sheets 1 to 3 and "Combined"; pool 3 waits for new history. `files`
+  // sets up the company's files before the editor is made: the editor holds the company as
+  // it was then, and refuses to save over files changed after it.
+  void ThreePools(const std::function<void()>& files = {}) {
     Company({.periods = 3, .bases = {1, 1, 1}});
     Sheets();
     g.ResizeSheetArrays(grid_.NumSheets());
@@ -39,6 +42,7 @@ class CommandsTest : public EditorTest {
     g.LastActiveSheet = 1;
     g.ReportSelector = 1;
     g.BuilderWriting = 0;
+    if (files) files();
     editor_ = std::make_unique<Report16Editor>(grid_);
     editor_->screen3ButtonChanged = [this](const String& caption) { screen3Caption_ = caption; };
     savedHistoryShown_.clear();
@@ -62,13 +66,11 @@ class CommandsTest : public EditorTest {
 
 TEST_F(CommandsTest, NewHistoryOrNoHistoryFileIsSavedWithoutAQuestion) {
   for (bool historyFile : {false, true}) {
-    ThreePools();
-    std::filesystem::remove(Bhist());
-    Long sheet = 1;
-    if (historyFile) {
-      AtomicWriteFile(Bhist(), std::string());
-      sheet = 3;  // a sheet of new history
-    }
+    ThreePools([&] {
+      std::filesystem::remove(Bhist());
+      if (historyFile) AtomicWriteFile(Bhist(), std::string());
+    });
+    const Long sheet = historyFile ? 3 : 1;  // with a history file, a sheet of new history
     CalculateSheet(sheet);
     ScriptedDialogs dialogs;  // no dialog expected
     EXPECT_EQ(editor_->SaveNewData_Click(), SaveNewDataOutcome::Saved) << historyFile;
@@ -93,8 +95,7 @@ TEST_F(CommandsTest, OverwriteQuestionTitlesAndNoWritesNothingButKeepsTheCalcula
   // save asks before overwriting it.
   const std::string existing(148, 'x');
   for (const Case& c : cases) {
-    ThreePools();
-    AtomicWriteFile(Bhist(), existing);
+    ThreePools([&] { AtomicWriteFile(Bhist(), existing); });
     CalculateSheet(2);
     g.LastActiveSheet = c.lastActiveSheet;
     {
@@ -130,12 +131,12 @@ TEST_F(CommandsTest, HistoryInBothFilesIsSavedWholeOrNotAtAll) {
   g.ResizeSheetArrays(grid_.NumSheets());
   g.LastActiveSheet = 1;
   g.ReportSelector = 1;
-  editor_ = std::make_unique<Report16Editor>(grid_);
   const std::string bhist;  // no pool has stored history yet
   const std::string bhist1(148, 'b');
   AtomicWriteFile(Bhist(), bhist);
   AtomicWriteFile(Path(kBhist1FileName), bhist1);
   SetReadOnly(Path(kBhist1FileName), true);
+  editor_ = std::make_unique<Report16Editor>(grid_);
   CalculateSheet(1);
   {
     ScriptedDialogs dialogs;
@@ -147,7 +148,11 @@ TEST_F(CommandsTest, HistoryInBothFilesIsSavedWholeOrNotAtAll) {
   EXPECT_EQ(Snapshot().size(), 2u);  // no copy or journal left behind
   EXPECT_TRUE(editor_->Menus().saveNewData);
 
+  // Made writable again, the file is not as the editor loaded it: the editor is made anew
+  // and calculates again.
   SetReadOnly(Path(kBhist1FileName), false);
+  editor_ = std::make_unique<Report16Editor>(grid_);
+  CalculateSheet(1);
   fileMessages_.clear();
   {
     ScriptedDialogs dialogs;
@@ -159,8 +164,7 @@ TEST_F(CommandsTest, HistoryInBothFilesIsSavedWholeOrNotAtAll) {
 }
 
 TEST_F(CommandsTest, LeavingTheSheetAsksOnceAndYesSavesThatPoolsSheet) {
-  ThreePools();
-  AtomicWriteFile(Bhist(), std::string());
+  ThreePools([&] { AtomicWriteFile(Bhist(), std::string()); });
   CalculateSheet(3);  // pool 3: new history
   {
     ScriptedDialogs dialogs;
@@ -376,14 +380,12 @@ TEST_F(CommandsTest, ClosingWithUnsavedHistoryOffersToSaveItFirst) {
                {"yes, save fails", vbYes, false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ThreePools();
-    AtomicWriteFile(Bhist(), std::string());
+    ThreePools([&] {
+      AtomicWriteFile(Bhist(), std::string());
+      if (!c.writable) SetReadOnly(Bhist(), true);  // the history file cannot be replaced
+    });
     EXPECT_TRUE(editor_->MayCloseWithUnsavedHistory());  // nothing waits: no question
     CalculateSheet(3);
-    if (!c.writable) {  // a folder where the history file goes
-      std::filesystem::remove(Bhist());
-      std::filesystem::create_directories(Bhist());
-    }
     fileMessages_.clear();
     {
       ScriptedDialogs dialogs;
@@ -396,6 +398,7 @@ TEST_F(CommandsTest, ClosingWithUnsavedHistoryOffersToSaveItFirst) {
     if (c.writable) {
       EXPECT_EQ(ReadFileBytes(Bhist()).empty(), !c.saved);
     }
+    SetReadOnly(Bhist(), false);
     std::filesystem::remove_all(Bhist());
   }
 }
@@ -440,8 +443,7 @@ TEST_F(CommandsTest, SaveNewDataAndEveryWayOutKeepWhatTheSheetShowsOrAsk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ThreePools();
-    std::filesystem::remove(Bhist());  // no history file yet: the save asks nothing itself
+    ThreePools([&] { std::filesystem::remove(Bhist()); });  // no history file yet: the save asks nothing itself
     editor_->EditDataMode_Click();
     if (c.state == State::CalculatedThenTyped || c.state == State::Calculated) CalculateSheet(1);
     if (c.state == State::TypedOnly) {
