@@ -848,10 +848,6 @@ TEST_P(IpicStartScreenRoad, EachLoadButtonOpensItsWorkbookInFrontAndExitLandsOnT
   EXPECT_EQ(Forms::ActiveForm(), screen);
   // A workbook of the company folder is stored by its name, so that a copy of the folder loads its own.
   EXPECT_EQ(menu->Text1->text().toStdString(), dialogs.file);
-  std::ifstream settings(g.DiskDriveDefault + "ipicinfw.dat");
-  const std::string saved((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
-  EXPECT_NE(saved.find(std::string("LAST DATA FILE SAVED:     ") + GetParam().workbook + "\r\n"), std::string::npos)
-      << saved;
 
   screen->Command3_Click();  // Start
   frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
@@ -859,6 +855,11 @@ TEST_P(IpicStartScreenRoad, EachLoadButtonOpensItsWorkbookInFrontAndExitLandsOnT
   reports->Command2_Click();  // Exit
   EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
   EXPECT_EQ(Forms::ActiveForm(), Forms::Find<frmIpicMenu>());
+  // The run's save of the settings file names the workbook loaded.
+  std::ifstream settings(g.DiskDriveDefault + "ipicinfw.dat");
+  const std::string saved((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find(std::string("LAST DATA FILE SAVED:     ") + GetParam().workbook + "\r\n"), std::string::npos)
+      << saved;
 
   // The run's reports workbook stands in for last year's, the source of the projection.
   const std::string year = std::to_string(GetParam().runYear);
@@ -912,7 +913,7 @@ TEST_P(IpicStartScreenRoad, LoadLastAsksOnlyWhileNoFileIsRememberedAndCancelLand
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
     EXPECT_EQ(dialogs.fileDialogs, 1);  // the remembered file, nothing asked
-    EXPECT_EQ(g.LastIpicDataFile(), GetParam().workbook);  // as the settings file names it
+    EXPECT_EQ(g.LastIpicDataFile(), dialogs.file);  // as chosen: no settings write since
     screen->Command4_Click();
   }
 

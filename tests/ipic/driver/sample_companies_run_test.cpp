@@ -1842,7 +1842,9 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleShortenedCodeRun, ::testing::Values(k
 // The company setup names the period's inputs file in a folder outside the company's, where
 // it is missing (the company's own file of that name holds other inputs): its reader refuses
 // it, naming the file, and the run stops there: nothing is written, in the company folder or
-// in the outside one.
+// in the outside one. The setup is written in the company's folder, so the path is this
+// company's own choice and not one another copy of the company wrote (which the company
+// reads as its own file of that name).
 using SampleInputsFileOutsideRun = SampleCompaniesRun;
 
 TEST_P(SampleInputsFileOutsideRun, AnInputsFileItsReaderRefusesStopsTheRunWritingNothing) {
@@ -1855,6 +1857,10 @@ TEST_P(SampleInputsFileOutsideRun, AnInputsFileItsReaderRefusesStopsTheRunWritin
   const std::string line = "LAST CURRENT DATA FILE SAVED:     inputs12_31_2016.prn";
   ASSERT_NE(setup.find(line), std::string::npos);
   setup.replace(setup.find(line), line.size(), "LAST CURRENT DATA FILE SAVED:     " + named.string());
+  const size_t titleEnd = setup.find("coinfow.dat containing");
+  ASSERT_EQ(setup.rfind("File named ", 0), 0u);
+  ASSERT_NE(titleEnd, std::string::npos);
+  setup.replace(0, titleEnd + std::string("coinfow.dat").size(), "File named " + (folder / "coinfow.dat").string());
   test_support::WriteTextFile(folder / "coinfow.dat", setup);
 
   test_support::FirstButtonDialogs anyOther;
