@@ -35,6 +35,27 @@ class FlemTest : public BatchTest {
     if (f) f->Dir1->SetPath(folder);
     return f;
   }
+
+  // The screen at the data folder with `workbook` loaded as a user loads it.
+  frmFlem* Loaded(const String& workbook) {
+    frmFlem* f = Open(InData(""));
+    if (f == nullptr) return nullptr;
+    f->Command4_Click();
+    ScriptedDialogs dialogs;
+    dialogs.ExpectOpenFile("LOAD EXCEL FILE CONTAINING ALL LIFO INPUT DATA", workbook);
+    f->Command1_Click();
+    dialogs.Verify();
+    return f;
+  }
+
+  // The pixels the grid needs to paint `shown` in the font of the cell, inside its margins.
+  static int NeededPixels(frmFlem* f, Long row, Long col, const String& shown) {
+    const GridStyle& style = f->F1Book1.CellStyle(row, col);
+    QFont font(ToQString(style.font_name));
+    font.setPointSizeF(style.font_size);
+    font.setBold(style.bold);
+    return QFontMetrics(font).horizontalAdvance(ToQString(shown));
+  }
 };
 
 TEST_F(FlemTest, OpensOnTheChoiceOfJobAndOffersTheBaseOfTheFileNames) {
@@ -151,21 +172,12 @@ TEST_F(FlemTest, EveryNumberOfTheLoadedWorkbookShowsWhole) {
   const String workbook = InData("batch.xlsx");
   WriteWorkbook(book, workbook);
 
-  frmFlem* f = Open(InData(""));
+  frmFlem* f = Loaded(workbook);
   ASSERT_NE(f, nullptr);
-  f->Command4_Click();
-  ScriptedDialogs dialogs;
-  dialogs.ExpectOpenFile("LOAD EXCEL FILE CONTAINING ALL LIFO INPUT DATA", workbook);
-  f->Command1_Click();
-  dialogs.Verify();
   ASSERT_EQ(f->F1Book1.NumberRC(4, 3), 1745200);
   const String shown = f->F1Book1.DisplayText(f->F1Book1.Sheet(), 4, 3);
   EXPECT_EQ(shown, "1745200");
-  const GridStyle& style = f->F1Book1.CellStyle(4, 3);
-  QFont font(ToQString(style.font_name));
-  font.setPointSizeF(style.font_size);
-  const int needed = QFontMetrics(font).horizontalAdvance(ToQString(shown));
-  EXPECT_GT(f->F1Book1View->ColWidthPixels(3), needed + 4);
+  EXPECT_GT(f->F1Book1View->ColWidthPixels(3), NeededPixels(f, 4, 3, shown) + 4);
   EXPECT_GE(f->F1Book1.ColWidth(1), 6000);
 }
 
@@ -207,25 +219,15 @@ TEST_F(FlemTest, EveryFigureOfTheLoadedWorkbookShowsWholeInItsFont) {
     const String workbook = InData("figures.xlsx");
     WriteWorkbook(book, workbook);
 
-    frmFlem* f = Open(InData(""));
+    frmFlem* f = Loaded(workbook);
     ASSERT_NE(f, nullptr);
-    f->Command4_Click();
-    ScriptedDialogs dialogs;
-    dialogs.ExpectOpenFile("LOAD EXCEL FILE CONTAINING ALL LIFO INPUT DATA", workbook);
-    f->Command1_Click();
-    dialogs.Verify();
     f->F1Book1.SetSheet(c.sheet);
     f->F1Book1View->Sync();
     for (Long row : {4L, 5L}) {
       const String shown = f->F1Book1.DisplayText(c.sheet, row, 3);
       EXPECT_EQ(shown.find('#'), String::npos) << shown;
-      const GridStyle& style = f->F1Book1.CellStyle(row, 3);
-      QFont font(ToQString(style.font_name));
-      font.setPointSizeF(style.font_size);
-      font.setBold(style.bold);
       // The grid paints a number inside its cell's margins (2 pixels each side, and the border).
-      const int needed = QFontMetrics(font).horizontalAdvance(ToQString(shown));
-      EXPECT_GE(f->F1Book1View->ColWidthPixels(3), needed + 5) << shown;
+      EXPECT_GE(f->F1Book1View->ColWidthPixels(3), NeededPixels(f, row, 3, shown) + 5) << shown;
     }
     Forms::Unload(f);
   }
