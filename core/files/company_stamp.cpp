@@ -124,8 +124,11 @@ String CompanyChangedSince(const CompanyStamp& stamp) {
 }
 
 String LoadedBeforeText(const String& screen, const String& changed) {
+  // A screen named "The UNICAP rates screen" at the start of a sentence is "the UNICAP rates
+  // screen" inside one.
+  const String inSentence = screen.rfind("The ", 0) == 0 ? "t" + screen.substr(1) : screen;
   return screen + " was loaded before " + changed + ", so its figures are not those of the company now." + g.CrLf +
-         g.CrLf + "Nothing was saved. Leave " + screen +
+         g.CrLf + "Nothing was saved. Leave " + inSentence +
          " and open it again to enter the figures for the company as it is now.";
 }
 
