@@ -4,6 +4,8 @@
 // status change time tells), refuses the save naming the file, also when the main menu was
 // visited in between (it reads the company again and says so): nothing is written and the
 // entries stay on the screen. With nothing changed the save writes what the screen shows.
+// The table of saving screens is checked against every screen the program's roads open, and a
+// second program process (this test program started again) saves over a screen left open here.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
