@@ -990,6 +990,14 @@ FileResult GetIpicInfo() {
   return result;
 }
 
+FileResult RereadIpicInfoKeepingLoadedWorkbook() {
+  const String loaded = g.LastIpicDataFile();
+  g.SavedIpicDataFile.clear();
+  FileResult result = GetIpicInfo();
+  if (!loaded.empty() && LCaseChar(loaded.back()) != 'p') g.LastIpicDataFile() = loaded;
+  return result;
+}
+
 bool IpicInfoChangedOnDisk() {
   const DiskCopy& copy = LastOnDisk();
   const String path = g.DiskDriveDefault + kIpicInfoFileName;

@@ -93,6 +93,11 @@ bool InflationFactorIsFull(const String& percent);
 FileResult GetIpicInfo();
 // The same with the file's bytes in memory (`exists` false: as if no file were there).
 FileResult GetIpicInfoFromBytes(const std::string& bytes, const String& fileName, bool exists);
+// The open company's settings file read again while its IPIC screens are open (GetIpicInfo),
+// keeping the data input workbook a load read (LastIpicDataFile): a load writes no file, the
+// workbook stays remembered in memory until the next write of the settings names it. A
+// projection workbook (a name ending in "p") is never remembered as one.
+FileResult RereadIpicInfoKeepingLoadedWorkbook();
 
 // The total inventory dollars of the 10% test (TenPercentTestTotal), read by its one rule
 // wherever it is given: the IPIC settings screen's box, the IPIC data input screen's box and

@@ -28,6 +28,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/computations/run_hooks.h"
 #include "ipic/datainput/frmIpicData.h"
+#include "ipic/menu/frmIpicInfo.h"
 #include "ipic/menu/frmIpicMenu.h"
 #include "ipic/menu/logic/ipic_menu.h"
 #include "ipic/reportswindow/frmIpicRpts.h"
@@ -944,6 +945,60 @@ TEST_P(IpicStartScreenRoad, LoadLastAsksOnlyWhileNoFileIsRememberedAndCancelLand
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
   EXPECT_EQ(dialogs.fileDialogs, asked);
+}
+
+// A workbook loaded and not yet named by a write of the settings file stays remembered through
+// the IPIC settings screen, which reads the settings file again as it opens: left without a
+// save, Load Last loads it without asking; saved, the settings file names it.
+TEST_P(IpicStartScreenRoad, TheSettingsScreenKeepsTheWorkbookALoadRemembers) {
+  struct Leaving {
+    const char* name;
+    void (frmIpicInfo::*press)();
+    bool written;  // the settings file names the workbook after it
+  };
+  for (const Leaving& leaving : {Leaving{"Exit and Don't Save Settings", &frmIpicInfo::Command2_Click, false},
+                                 Leaving{"Save Settings", &frmIpicInfo::Command1_Click, true}}) {
+    SCOPED_TRACE(leaving.name);
+    // The company as shipped, the program started afresh on it.
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fs::remove_all(data.path() + "/" + GetParam().folder);
+    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + GetParam().folder, data.path() + "/" + GetParam().folder);
+    ASSERT_NO_FATAL_FAILURE(ChooseCompany());
+    frmMAIN* main = Forms::Show<frmMAIN>();
+    ASSERT_NE(main, nullptr);
+    main->Command20_Click();  // IPIC
+    frmIpicMenu* menu = Forms::Find<frmIpicMenu>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(g.LastIpicDataFile(), "");
+    const std::string settingsFile = g.DiskDriveDefault + "ipicinfw.dat";
+    menu->Command11_Click();  // Load Different EXCEL Data Input File
+    frmIpicData* screen = Forms::Find<frmIpicData>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+    screen->Command4_Click();  // Exit
+    ASSERT_EQ(test_support::RawFileBytes(settingsFile).find("LAST DATA FILE SAVED"), std::string::npos);
+
+    menu->Command3_Click();  // IPIC METHODS SETTINGS
+    frmIpicInfo* settings = Forms::Find<frmIpicInfo>();
+    ASSERT_NE(settings, nullptr);
+    (settings->*leaving.press)();
+    ASSERT_EQ(Forms::Find<frmIpicInfo>(), nullptr);
+    const std::string saved = test_support::RawFileBytes(settingsFile);
+    EXPECT_EQ(saved.find(std::string("LAST DATA FILE SAVED:     ") + GetParam().workbook + "\r\n") != std::string::npos,
+              leaving.written)
+        << saved;
+
+    const int asked = dialogs.fileDialogs;
+    menu = Forms::Find<frmIpicMenu>();
+    ASSERT_NE(menu, nullptr);
+    menu->Command1_Click();  // Load Last EXCEL Data Input File
+    screen = Forms::Find<frmIpicData>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+    EXPECT_EQ(dialogs.fileDialogs, asked);  // nothing asked
+    EXPECT_EQ(g.LastIpicDataFile(), dialogs.file);
+  }
 }
 
 // Cancel in Load Last's Open dialog, on a company with no data input file remembered,

@@ -26,6 +26,8 @@
 #include "ipic/datainput/frmIpicData.h"
 #include "ipic/menu/frmIpicInfo.h"
 #include "ipic/menu/frmIpicMenu.h"
+#include "ipic/menu/frmIpicPoolNo.h"
+#include "ipic/menu/logic/pool_numbers.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/textfile.h"
@@ -424,6 +426,44 @@ DataScreen CompanySetupTyped() {
           "COMPANY SETUP NOT SAVED", vbNo, vbYes, nullptr, "", "coinfow.dat", "the company setup screen"};
 }
 
+// The pool numbers screen with a category's pool number typed and not saved, opened from the
+// IPIC menu over the main menu.
+DataScreen PoolNumbersTyped() {
+  return {"The pool numbers screen",
+          [](frmMAIN*) -> Form* {
+            if (ShowIpicMenu() == nullptr) return nullptr;
+            frmIpicPoolNo* numbers = ShowIpicPoolNumbers();
+            if (numbers == nullptr) return nullptr;
+            numbers->Book().SetSheet(1);
+            TypeInto(numbers->Grid(), 1, 2, "2");
+            return numbers->Book().Modified() ? numbers : nullptr;
+          },
+          kNotSavedPoolNumbersTitle, vbCancel, vbNo, nullptr, "", "ipicinfw.dat", "the pool numbers screen"};
+}
+
+// The IPIC data input screen with a line's pool typed on the sheet and not saved, the workbook
+// the settings file names loaded by the IPIC menu's Load Last.
+DataScreen DataInputTyped() {
+  return {"The IPIC data input sheet",
+          [](frmMAIN*) -> Form* {
+            const std::string settings = g.DiskDriveDefault + "ipicinfw.dat";
+            std::string bytes = ReadFileBytes(settings, 1 << 20);
+            if (bytes.find("LAST DATA FILE SAVED") == std::string::npos) {
+              bytes += "LAST DATA FILE SAVED:     IPICDataInput2017.xlsx\r\n";
+              test_support::WriteTextFile(settings, bytes);
+            }
+            frmIpicMenu* ipic = ShowIpicMenu();
+            if (ipic == nullptr) return nullptr;
+            ipic->Command1_Click();  // Load Last EXCEL Data Input File
+            frmIpicData* data = Forms::Find<frmIpicData>();
+            if (data == nullptr) return nullptr;
+            TypeInto(data->F1Book1, 17, 2, "2");
+            return data->Grid().Modified() ? data : nullptr;
+          },
+          "IPIC DATA INPUT SHEET NOT SAVED", vbCancel, vbNo, nullptr, "", "IPICDataInput2017.xlsx",
+          "the IPIC data input screen"};
+}
+
 // A road that writes the company's files from a screen (or ends it): the screen opened with
 // something to save, the road taken, the words every other screen's question names it by, the
 // title of its refusal, and what it did when let go (by default: a file of the company
@@ -504,6 +544,18 @@ TEST_F(OpenScreensRoadsTest, EveryWriterOfACompanyFileEndsTheOtherScreensFirstOr
          if (frmIpicInfo* settings = Forms::Find<frmIpicInfo>()) settings->Command1_Click();
        },
        "the IPIC settings' save", "IPIC SETTINGS NOT SAVED", {"The IPIC settings screen"}},
+      {"the pool numbers' save",
+       [](frmMAIN*) {
+         if (ShowIpicMenu() == nullptr) return;
+         if (frmIpicPoolNo* numbers = ShowIpicPoolNumbers()) {
+           numbers->Book().SetSheet(1);
+           TypeInto(numbers->Grid(), 1, 2, "3");
+         }
+       },
+       [](frmMAIN*) {
+         if (frmIpicPoolNo* numbers = Forms::Find<frmIpicPoolNo>()) numbers->Save_File_Click();
+       },
+       "the pool numbers' save", "POOL NUMBERS NOT SAVED", {"The pool numbers screen"}},
       {"the IPIC menu's return",
        [&minimumLinesWanted](frmMAIN*) {
          ShowIpicMenu();
@@ -521,11 +573,14 @@ TEST_F(OpenScreensRoadsTest, EveryWriterOfACompanyFileEndsTheOtherScreensFirstOr
   std::vector<DataScreen> others = DataScreens();
   others.push_back(IpicSettingsTyped());
   others.push_back(CompanySetupTyped());
+  others.push_back(PoolNumbersTyped());
+  others.push_back(DataInputTyped());
+  // The screens the roads of the main menu are walked with above already.
+  const std::vector<std::string> walked = {"Screen 3", "The UNICAP rates screen", "The pool cost complements screen",
+                                           "Report 16's Edit Data Mode", "Report 15's Edit Data Mode"};
   for (const Writer& writer : writers) {
     for (const DataScreen& s : others) {
-      // The roads of the main menu are walked with the screens above already.
-      if (writer.done && std::string(s.name) != "The IPIC settings screen" && std::string(s.name) != "The company setup")
-        continue;
+      if (writer.done && std::find(walked.begin(), walked.end(), s.name) != walked.end()) continue;
       if (std::find(writer.sameScreens.begin(), writer.sameScreens.end(), s.name) != writer.sameScreens.end()) continue;
       SCOPED_TRACE(std::string(writer.name) + ", " + s.name);
       frmMAIN* menu = OpenFreshCompany();

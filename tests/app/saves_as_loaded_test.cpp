@@ -4,9 +4,13 @@
 // status change time tells), refuses the save naming the file, also when the main menu was
 // visited in between (it reads the company again and says so): nothing is written and the
 // entries stay on the screen. With nothing changed the save writes what the screen shows.
+// The table of saving screens is checked against every screen the program's roads open, and a
+// second program process (this test program started again) saves over a screen left open here.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -17,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +34,9 @@
 #include "input/frmUCC.h"
 #include "input/input_screens.h"
 #include "input/logic/screen3_commands.h"
+#include "ipic/datainput/frmIpicData.h"
 #include "ipic/menu/frmIpicInfo.h"
+#include "ipic/menu/frmIpicMenu.h"
 #include "ipic/menu/frmIpicPoolNo.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
@@ -43,6 +50,7 @@
 #include "reports/report16/logic/report16_columns.h"
 #include "reports/report16/yearselect/frm16Year.h"
 #include "shell/cosetup/FrmCoInfoA.h"
+#include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/support/kill_test.h"
 #include "tests/support/open_company_copy.h"
@@ -163,7 +171,8 @@ bool HistoryShowsEntry(Form* s) {
 // its entry typed and whether it shows it, its save, and the company files its stamp holds
 // (bare names in the company folder), known once it is open.
 struct SavingScreen {
-  const char* name;  // as its refusal names it
+  const char* name;     // as its refusal names it
+  const char* leaving;  // as it names itself when kept open against a road (Form::LeavingName)
   const char* company;
   std::function<Form*(frmMAIN*)> open;
   std::function<void(Form*)> type;
@@ -179,12 +188,33 @@ bool& IpicCheckTyped() {
   return typed;
 }
 
+// The IPIC data input screen with the company's 10% test total shown in its box (the settings
+// file as a company that uses the BLS weights with a total keeps it, naming its data input
+// workbook), loaded by the IPIC menu's Load Last.
+Form* DataInputWithTenPercentTotal() {
+  const std::string settings = g.DiskDriveDefault + "ipicinfw.dat";
+  std::string bytes = test_support::RawFileBytes(settings);
+  const std::string weights = "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):        OFF";
+  const std::string total = "TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.):      ";
+  const std::size_t at = bytes.find(weights), totalAt = bytes.find(total + "\r\n");
+  if (at != std::string::npos && totalAt != std::string::npos) {  // as shipped
+    bytes.replace(totalAt, total.size(), total + "5,000,000");
+    bytes.replace(at, weights.size(), weights.substr(0, weights.size() - 3) + "ON");
+    bytes += "LAST DATA FILE SAVED:     IPICDataInput2017.xlsx\r\n";
+    test_support::WriteTextFile(settings, bytes);
+  }
+  frmIpicMenu* ipic = ShowIpicMenu();
+  if (ipic == nullptr) return nullptr;
+  ipic->Command1_Click();  // Load Last EXCEL Data Input File
+  return Forms::Find<frmIpicData>();
+}
+
 std::vector<std::string> SetupAndHistory() { return {"coinfow.dat", "bhist.dat"}; }
 std::vector<std::string> WithSetupAndHistory(const std::string& own) { return {"coinfow.dat", "bhist.dat", own}; }
 
 std::vector<SavingScreen> SavingScreens() {
   return {
-      {"Screen 3", "HarborHardware",
+      {"Screen 3", "Screen 3", "HarborHardware",
        [](frmMAIN* menu) -> Form* {
          menu->Command11_Click();
          return Forms::Find<frmScreen3>();
@@ -193,7 +223,7 @@ std::vector<SavingScreen> SavingScreens() {
        [](Form* s) { return static_cast<frmScreen3*>(s)->Book().NumberRC(7, 4) == 1800000; },
        [](Form* s) { static_cast<frmScreen3*>(s)->Save_File_Click(); },
        [] { return WithSetupAndHistory(BaseName(Screen3InputsFileOnDisk())); }},
-      {"The UNICAP rates screen", "LakesideStores",
+      {"The UNICAP rates screen", "the UNICAP rates screen", "LakesideStores",
        [](frmMAIN* menu) -> Form* {
          menu->Command7_Click();
          return Forms::Find<frmUCC>();
@@ -201,20 +231,20 @@ std::vector<SavingScreen> SavingScreens() {
        [](Form* s) { TypeInto(static_cast<frmUCC*>(s)->Grid(), 9, 2, "0.08"); },
        [](Form* s) { return static_cast<frmUCC*>(s)->Book().NumberRC(9, 2) == 0.08; },
        [](Form* s) { static_cast<frmUCC*>(s)->Save_File_Click(); }, [] { return WithSetupAndHistory("uccrates.xlp"); }},
-      {"The pool cost complements screen", "LakesideStores",
+      {"The pool cost complements screen", "the pool cost complements screen", "LakesideStores",
        [](frmMAIN*) -> Form* { return ShowPoolCostComplements(); },
        [](Form* s) { TypeInto(static_cast<frmPoolCC*>(s)->Grid(), 7, 3, "0.95"); },
        [](Form* s) { return static_cast<frmPoolCC*>(s)->Book().NumberRC(7, 3) == 0.95; },
        [](Form* s) { static_cast<frmPoolCC*>(s)->Save_File_Click(); },
        [] { return WithSetupAndHistory("poolcc.xlp"); }},
-      {"Report 16's Edit Data Mode", "LakesideStores",
+      {"Report 16's Edit Data Mode", "Report 16's Edit Data Mode", "LakesideStores",
        [](frmMAIN* menu) -> Form* {
          menu->Command16_Click();  // Input/Edit Historical Data
          return Forms::Find<frmRpt16>();
        },
        [](Form* s) { HistoryEditorTyped(static_cast<PoolHistoryForm*>(s)); }, HistoryShowsEntry,
        [](Form* s) { static_cast<PoolHistoryForm*>(s)->Editor().SaveNewData_Click(); }, SetupAndHistory},
-      {"Report 15's Edit Data Mode", "LakesideStores",
+      {"Report 15's Edit Data Mode", "Report 15's Edit Data Mode", "LakesideStores",
        [](frmMAIN* menu) -> Form* {
          menu->Command30_Click();
          if (frm15Year* year = Forms::Find<frm15Year>()) year->Command1_Click();
@@ -224,7 +254,7 @@ std::vector<SavingScreen> SavingScreens() {
        },
        [](Form* s) { HistoryEditorTyped(static_cast<PoolHistoryForm*>(s)); }, HistoryShowsEntry,
        [](Form* s) { static_cast<PoolHistoryForm*>(s)->Editor().SaveNewData_Click(); }, SetupAndHistory},
-      {"Company Setup", "HarborHardware",
+      {"Company Setup", "the company setup screen", "HarborHardware",
        [](frmMAIN* menu) -> Form* {
          menu->Command3_Click();
          return Forms::Find<FrmCoInfoA>();
@@ -232,14 +262,14 @@ std::vector<SavingScreen> SavingScreens() {
        [](Form* s) { static_cast<FrmCoInfoA*>(s)->CiInf60->setText(QStringLiteral("Harbor Renamed")); },
        [](Form* s) { return static_cast<FrmCoInfoA*>(s)->CiInf60->text() == QStringLiteral("Harbor Renamed"); },
        [](Form* s) { static_cast<FrmCoInfoA*>(s)->cmdContinuea_Click(); }, SetupAndHistory},
-      {"The IPIC settings screen", "LakesideStores", [](frmMAIN*) -> Form* { return ShowIpicMethodSettings(); },
+      {"The IPIC settings screen", "the IPIC settings screen", "LakesideStores", [](frmMAIN*) -> Form* { return ShowIpicMethodSettings(); },
        [](Form* s) {
          IpicCheckTyped() = !static_cast<frmIpicInfo*>(s)->Check1->isChecked();
          static_cast<frmIpicInfo*>(s)->Check1->setChecked(IpicCheckTyped());
        },
        [](Form* s) { return static_cast<frmIpicInfo*>(s)->Check1->isChecked() == IpicCheckTyped(); },
        [](Form* s) { static_cast<frmIpicInfo*>(s)->Command1_Click(); }, [] { return WithSetupAndHistory("ipicinfw.dat"); }},
-      {"The pool numbers screen", "LakesideStores", [](frmMAIN*) -> Form* { return ShowIpicPoolNumbers(); },
+      {"The pool numbers screen", "the pool numbers screen", "LakesideStores", [](frmMAIN*) -> Form* { return ShowIpicPoolNumbers(); },
        [](Form* s) {
          static_cast<frmIpicPoolNo*>(s)->Book().SetSheet(1);
          TypeInto(static_cast<frmIpicPoolNo*>(s)->Grid(), 1, 2, "2");
@@ -250,6 +280,14 @@ std::vector<SavingScreen> SavingScreens() {
        },
        [](Form* s) { static_cast<frmIpicPoolNo*>(s)->Save_File_Click(); },
        [] { return WithSetupAndHistory("ipicinfw.dat"); }, false},
+      // The 10% test total is saved as the box changes: the entry is placed in the box but its
+      // last digit, and typing that digit saves it.
+      {"The IPIC data input screen", "the IPIC data input screen", "LakesideStores",
+       [](frmMAIN*) -> Form* { return DataInputWithTenPercentTotal(); },
+       [](Form* s) { static_cast<frmIpicData*>(s)->Text1->setText(QStringLiteral("6,000,00")); },
+       [](Form* s) { return static_cast<frmIpicData*>(s)->Text1->text().startsWith(QStringLiteral("6,000,00")); },
+       [](Form* s) { QTest::keyClick(static_cast<frmIpicData*>(s)->Text1, Qt::Key_0); },
+       [] { return WithSetupAndHistory("ipicinfw.dat"); }},
   };
 }
 
@@ -276,9 +314,138 @@ class SavesAsLoadedTest : public app_test::ProgramScreensTest {
     return Forms::Show<frmMAIN>();
   }
 
+  // The boxes shown that hold `words`: the dialogs' and the company files' messages (a write
+  // refused under the company lock tells it as the file's message).
+  std::vector<String> Shown(const YesDialogs& dialogs, const String& words) const {
+    std::vector<String> found = dialogs.With(words);
+    for (const String& message : messages_)
+      if (message.find(words) != String::npos) found.push_back(message);
+    return found;
+  }
+
   std::string folder_;
   int copies_ = 0;
 };
+
+// The row of the UNICAP rates sheet for the period labelled `period` (0 when none).
+Long UnicapRow(const WorkbookGrid& book, const String& period) {
+  for (Long r = 5; r <= book.MaxRow(); ++r)
+    if (Trim(book.TextRC(r, 1)) == period) return r;
+  return 0;
+}
+
+// What a second program session does on the company: the screen it opens from the company's
+// main menu, and what it types there and saves. The second session is this test program
+// started again, running SecondSessionTest's one test with the company folder and the row's
+// name in its environment.
+struct SecondSession {
+  const char* name;
+  std::function<Form*(frmMAIN*)> open;
+  std::function<void(Form*)> typeAndSave;
+};
+
+std::vector<SecondSession> SecondSessions() {
+  return {
+      {"Screen 3, pool 1 at 2,000,000",
+       [](frmMAIN* menu) -> Form* {
+         menu->Command11_Click();
+         return Forms::Find<frmScreen3>();
+       },
+       [](Form* s) {
+         TypeInto(s->findChild<GridView*>(QStringLiteral("F1Book1")), 7, 4, "2000000");
+         static_cast<frmScreen3*>(s)->Save_File_Click();
+       }},
+      {"UNICAP rates, pool 1 at .05 for 1/31/2017, Exit and Save",
+       [](frmMAIN* menu) -> Form* {
+         menu->Command7_Click();
+         return Forms::Find<frmUCC>();
+       },
+       [](Form* s) {
+         auto* rates = static_cast<frmUCC*>(s);
+         TypeInto(rates->Grid(), UnicapRow(rates->Book(), "1/31/2017"), 2, ".05");
+         rates->Command1_Click();
+       }},
+  };
+}
+
+constexpr const char* kSecondSessionFolder = "TW_SECOND_SESSION_FOLDER";
+constexpr const char* kSecondSessionRow = "TW_SECOND_SESSION";
+
+// Runs the second session `row` on the company in `folder` and waits for it to end; true when it
+// ended having saved.
+bool RunSecondSession(const std::string& row, const std::string& folder) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    // The second session writes no test report of its own over this one's, and runs whole.
+    if (entry.rfind("GTEST_", 0) == 0 || entry.rfind(std::string(kSecondSessionFolder) + "=", 0) == 0 ||
+        entry.rfind(std::string(kSecondSessionRow) + "=", 0) == 0)
+      continue;
+    env.push_back(entry);
+  }
+  env.push_back(std::string(kSecondSessionFolder) + "=" + folder);
+  env.push_back(std::string(kSecondSessionRow) + "=" + row);
+  std::vector<char*> envp;
+  for (std::string& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string program = "app_tests", filter = "--gtest_filter=SecondSessionTest.DISABLED_SavesAsTheRowSays",
+              disabled = "--gtest_also_run_disabled_tests";
+  char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
+  std::fflush(nullptr);
+  pid_t child = 0;
+  if (::posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) return false;
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The table above holds every screen the program opens that saves the company's data (it names
+// itself when kept open against a road: it overrides Form::LeavingName). The screens are opened
+// by every road the screen registry knows (each menu target registered) and by the roads that
+// open screens otherwise: Company Setup from the main menu, the pool cost complements, the IPIC
+// menu's Load Last.
+TEST_F(SavesAsLoadedTest, EveryScreenThatSavesTheCompanysDataIsInTheTable) {
+  struct Road {
+    std::string name;
+    std::function<void(frmMAIN*)> open;
+  };
+  std::vector<Road> roads;
+  for (int t = 0; t < 256; ++t) {
+    const auto target = static_cast<MenuTarget>(t);
+    if (MenuTargetAvailable(target))
+      roads.push_back({"menu target " + std::to_string(t), [target](frmMAIN*) { OpenMenuTarget(target); }});
+  }
+  ASSERT_GE(roads.size(), 24u);  // as many as the program registers
+  roads.push_back({"Company Setup", [](frmMAIN* m) { m->Command3_Click(); }});
+  roads.push_back({"the pool cost complements", [](frmMAIN*) { ShowPoolCostComplements(); }});
+  roads.push_back({"the IPIC menu's Load Last", [](frmMAIN*) { DataInputWithTenPercentTotal(); }});
+
+  std::set<std::string> inTable;
+  for (const SavingScreen& s : SavingScreens()) inTable.insert(s.leaving);
+  std::set<std::string> found;
+  for (const char* company : {"HarborHardware", "LakesideStores"}) {
+    frmMAIN* menu = OpenFreshCompany(company);
+    ASSERT_NE(menu, nullptr);
+    for (const Road& road : roads) {
+      YesDialogs dialogs;
+      menu = Forms::Show<frmMAIN>();
+      ASSERT_NE(menu, nullptr) << company << ", " << road.name;
+      road.open(menu);
+      QApplication::processEvents();
+      for (Form* screen : Forms::Loaded()) {
+        const String name = screen->LeavingName();
+        if (name == screen->Form::LeavingName()) continue;  // saves nothing of the company
+        found.insert(name);
+        EXPECT_EQ(inTable.count(name), 1u) << "a screen that saves the company's data, \"" << name
+                                           << "\", opened by " << road.name << " of " << company
+                                           << ", is not in SavingScreens()";
+      }
+      Forms::UnloadAll();
+    }
+  }
+  // And each row of the table is such a screen the roads open.
+  for (const std::string& row : inTable) EXPECT_EQ(found.count(row), 1u) << row << " was not opened by any road";
+}
 
 TEST_F(SavesAsLoadedTest, AFileChangedSinceTheLoadRefusesTheSaveNamingIt) {
   for (const SavingScreen& s : SavingScreens()) {
@@ -318,11 +485,13 @@ TEST_F(SavesAsLoadedTest, AFileChangedSinceTheLoadRefusesTheSaveNamingIt) {
         }
         const auto before = FolderBytes(folder_);
         dialogs.boxes.clear();
+        messages_.clear();
         s.save(screen);
         QApplication::processEvents();
 
-        const std::vector<String> refused = dialogs.With(String(s.name) + " was loaded before ");
-        ASSERT_EQ(refused.size(), 1u) << (dialogs.boxes.empty() ? String() : dialogs.boxes.front());
+        const std::vector<String> refused = Shown(dialogs, String(s.name) + " was loaded before ");
+        ASSERT_EQ(refused.size(), 1u) << (dialogs.boxes.empty() ? String() : dialogs.boxes.front())
+                                      << (messages_.empty() ? String() : messages_.front());
         EXPECT_NE(refused[0].find(file), String::npos) << refused[0];
         EXPECT_NE(refused[0].find("Nothing was saved."), String::npos) << refused[0];
         EXPECT_TRUE(FolderBytes(folder_) == before);
@@ -344,12 +513,12 @@ TEST_F(SavesAsLoadedTest, WithNothingChangedTheSaveWritesWhatTheScreenShows) {
     s.type(screen);
     s.save(screen);
     QApplication::processEvents();
-    EXPECT_TRUE(dialogs.With(" was loaded before ").empty()) << dialogs.With(" was loaded before ").front();
+    EXPECT_TRUE(Shown(dialogs, " was loaded before ").empty()) << Shown(dialogs, " was loaded before ").front();
     // A second save of the same screen, where it stays open, is not refused by the first.
     if (QPointer<Form> alive(screen); alive && screen->IsLoaded() && screen->isVisible()) {
       s.save(screen);
       QApplication::processEvents();
-      EXPECT_TRUE(dialogs.With(" was loaded before ").empty());
+      EXPECT_TRUE(Shown(dialogs, " was loaded before ").empty());
     }
     // Read back: the screen opened again from the files shows the entry (the pool numbers
     // screen lists no category for a company without index files: its cell is no pool's).
@@ -435,6 +604,136 @@ TEST_F(SavesAsLoadedTest, DISABLED_AChangeWhileTheSaveAsksIsRefusedUnderTheLock)
   EXPECT_TRUE(FolderBytes(folder_) == before);
   ASSERT_TRUE(Forms::Find<frmScreen3>() == screen);
   EXPECT_EQ(screen->Book().NumberRC(7, 4), 1800000);
+}
+
+class SecondSessionTest : public SavesAsLoadedTest {};
+
+// The second program session itself, run only by RunSecondSession: the company of the folder
+// its environment names opened, its main menu shown, the screen of its row opened, typed,
+// saved; the save must go through.
+TEST_F(SecondSessionTest, DISABLED_SavesAsTheRowSays) {
+  const char* folder = std::getenv(kSecondSessionFolder);
+  const char* row = std::getenv(kSecondSessionRow);
+  ASSERT_TRUE(folder != nullptr && row != nullptr);
+  const std::vector<SecondSession> sessions = SecondSessions();
+  const auto session =
+      std::find_if(sessions.begin(), sessions.end(), [row](const SecondSession& s) { return s.name == std::string(row); });
+  ASSERT_NE(session, sessions.end()) << row;
+  ASSERT_TRUE(test_support::OpenCompanyCopy(folder, "second session"));
+  g.HoldSysInfoProg = (root_ / "prog").string();
+  g.DisableWebDownloads = 1;
+  frmMAIN* menu = Forms::Show<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  YesDialogs dialogs;
+  Form* screen = session->open(menu);
+  ASSERT_NE(screen, nullptr);
+  dialogs.boxes.clear();
+  session->typeAndSave(screen);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialogs.With(" was loaded before ").empty()) << dialogs.With(" was loaded before ").front();
+  EXPECT_TRUE(dialogs.With("NOT SAVED").empty()) << dialogs.With("NOT SAVED").front();
+}
+
+// Two program processes on one company: this one has a screen open with an entry typed, the
+// other (a second program session) saves the same screen with its own entry; this one's save
+// then, after a visit to its main menu or without one, is refused naming the file, the other's
+// save stays on disk and this one's entry on the screen.
+TEST_F(SecondSessionTest, TheOtherSessionsSaveIsKeptAndThisOnesRefused) {
+  struct Case {
+    const char* company;
+    std::function<Form*(frmMAIN*)> open;
+    std::function<void(Form*)> type;  // this session's entry, not saved
+    std::function<bool(Form*)> shows;
+    const char* other;                // the second session's row
+    std::function<String()> file;     // the file the other session saved, in the company folder
+    const char* otherSaved;           // in that file after the other session's save
+    bool menuVisited;
+    const char* refusedAs;            // the screen as the refusal names it
+    std::function<void(Form*)> save;
+    std::function<bool(Form*)> showsOthers;  // the screen opened again shows the other session's entry
+  };
+  const auto screen3 = [](frmMAIN* menu) -> Form* {
+    menu->Command11_Click();
+    return Forms::Find<frmScreen3>();
+  };
+  const auto rates = [](frmMAIN* menu) -> Form* {
+    menu->Command7_Click();
+    return Forms::Find<frmUCC>();
+  };
+  const auto rateCell = [](Form* s) -> std::pair<Long, Long> {
+    return {UnicapRow(static_cast<frmUCC*>(s)->Book(), "1/31/2017"), 5};  // pool 4
+  };
+  const std::vector<Case> cases = {
+      {"HarborHardware", screen3,
+       [](Form* s) { TypeInto(s->findChild<GridView*>(QStringLiteral("F1Book1")), 7, 4, "1800000"); },
+       [](Form* s) { return static_cast<frmScreen3*>(s)->Book().NumberRC(7, 4) == 1800000; },
+       "Screen 3, pool 1 at 2,000,000", [] { return Screen3InputsFileOnDisk(); }, "1   2,000,000.", true, "Screen 3",
+       [](Form* s) { static_cast<frmScreen3*>(s)->Save_File_Click(); },
+       [](Form* s) { return static_cast<frmScreen3*>(s)->Book().NumberRC(7, 4) == 2000000; }},
+      {"LakesideStores", rates,
+       [rateCell](Form* s) {
+         const auto [row, col] = rateCell(s);
+         TypeInto(static_cast<frmUCC*>(s)->Grid(), row, col, ".06");
+       },
+       [rateCell](Form* s) {
+         const auto [row, col] = rateCell(s);
+         return static_cast<frmUCC*>(s)->Book().NumberRC(row, col) == 0.06;
+       },
+       "UNICAP rates, pool 1 at .05 for 1/31/2017, Exit and Save", [] { return g.DiskDriveDefault + "uccrates.xlp"; },
+       nullptr, false, "The UNICAP rates screen", [](Form* s) { static_cast<frmUCC*>(s)->Command1_Click(); },
+       [rateCell](Form* s) {
+         const WorkbookGrid& book = static_cast<frmUCC*>(s)->Book();
+         const Long row = rateCell(s).first;
+         return book.NumberRC(row, 2) == 0.05 && book.NumberRC(row, 5) != 0.06;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.other);
+    frmMAIN* menu = OpenFreshCompany(c.company);
+    ASSERT_NE(menu, nullptr);
+    YesDialogs dialogs;
+    Form* screen = c.open(menu);
+    ASSERT_NE(screen, nullptr);
+    QPointer<Form> alive(screen);
+    c.type(screen);
+    ASSERT_TRUE(c.shows(screen));
+    const String file = c.file();
+    const std::string before = test_support::RawFileBytes(file);
+
+    ASSERT_TRUE(RunSecondSession(c.other, folder_));
+    const std::string saved = test_support::RawFileBytes(file);
+    ASSERT_NE(saved, before);
+    if (c.otherSaved != nullptr) {
+      ASSERT_NE(saved.find(c.otherSaved), std::string::npos) << saved;
+    }
+
+    if (c.menuVisited) {
+      dialogs.boxes.clear();
+      menu = Forms::Show<frmMAIN>();
+      ASSERT_NE(menu, nullptr);
+      EXPECT_EQ(dialogs.With("COMPANY CHANGED: ").size(), 1u);
+      screen->Show();
+    }
+    const auto folderBefore = FolderBytes(folder_);
+    dialogs.boxes.clear();
+    c.save(screen);
+    QApplication::processEvents();
+    const std::vector<String> refused = dialogs.With(String(c.refusedAs) + " was loaded before ");
+    ASSERT_EQ(refused.size(), 1u) << (dialogs.boxes.empty() ? String() : dialogs.boxes.front());
+    EXPECT_NE(refused[0].find(BaseName(file)), String::npos) << refused[0];
+    EXPECT_TRUE(FolderBytes(folder_) == folderBefore);
+    EXPECT_EQ(test_support::RawFileBytes(file), saved);
+    ASSERT_TRUE(alive && screen->IsLoaded());
+    EXPECT_TRUE(c.shows(screen));
+
+    // Left without its entry and opened again: the other session's save.
+    ASSERT_TRUE(Forms::Unload(screen));
+    menu = Forms::Show<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    Form* again = c.open(menu);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(c.showsOthers(again));
+  }
 }
 
 }  // namespace

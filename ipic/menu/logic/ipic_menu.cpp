@@ -91,13 +91,9 @@ IpicLoadStepsEnd RunLoadSteps(const IpicLoadStepsView& view) {
       return IpicLoadStepsEnd::SettingsChosen;
     }
   }
-  // A data input workbook a load read is remembered in memory until the next write of the
-  // settings file (a load writes none): the settings read again here keep it, so that Load
-  // Last loads it without asking. A projection workbook is never remembered as one.
-  const String loaded = g.LastIpicDataFile();
-  g.SavedIpicDataFile.clear();
-  (void)GetIpicInfo();  // a damaged file has been reported; its defaults stand
-  if (!loaded.empty() && LCase(Right(loaded, 1)) != "p") g.LastIpicDataFile() = loaded;
+  // The settings read again keep the data input workbook a load read, so that Load Last
+  // loads it without asking; a damaged file has been reported, its defaults stand.
+  (void)RereadIpicInfoKeepingLoadedWorkbook();
   if (view.setText1) view.setText1(kIpicMenuDataInputWork);
   const bool shown = OpenMenuTarget(MenuTarget::IpicDataInput);
   if (view.setText1) view.setText1(IpicLastDataFileText());

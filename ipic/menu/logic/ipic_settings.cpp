@@ -147,7 +147,10 @@ void ApplyCostComplementsCheck(IpicSettingsForm& form) {
 IpicSettingsForm LoadIpicSettingsForm() {
   IpicSettingsForm form;
   LogCompanyBanner("+++++++++++++++ Entry frmIpicInfo Form Load ++++++++++++++++   ");
-  (void)GetIpicInfo();  // a damaged settings file has been reported; its defaults stand
+  // Read again as the file is now, keeping the data input workbook a load read and no write
+  // has named yet, so that this screen's save names it and Load Last still loads it; a
+  // damaged settings file has been reported, its defaults stand.
+  (void)RereadIpicInfoKeepingLoadedWorkbook();
   form.check6Shown = g.GlobalDisableDownloads != 1;
   const bool dualIndex = RunsInflatorIndex(g.LayerPricingMethod);
 
