@@ -183,9 +183,14 @@ void frmUCC::HelpFile_Click() { ShowHelp(); }
 
 void frmUCC::PageSetup_Click() { RunPageSetupDialog(Book(), this); }
 
+// The insert dialog, refusing an insert that would move a period's rates to another period
+// or a rate to another pool (the rates are found by row and column).
 void frmUCC::Insert_Click() {
   if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
-  if (RunInsertCellsDialog(Book(), this)) dirty_ = true;
+  const InsertCheck check = [](const WorkbookGrid& grid, const InsertBlock& b) {
+    return UccInsertRefusal(grid, b.row1, b.col1, b.row2, b.col2, b.shift);
+  };
+  if (RunInsertCellsDialog(Book(), this, check)) dirty_ = true;
 }
 
 void frmUCC::F1Book1_Edited() { dirty_ = true; }

@@ -344,6 +344,35 @@ void ClearUccRates(WorkbookGrid& grid, Long first, Long last) {
   if (first <= last && grid.MaxCol() >= 2) grid.ClearCells(first, 2, last, grid.MaxCol(), kClearValues);
 }
 
+String UccInsertRefusal(const WorkbookGrid& grid, Long row1, Long col1, Long row2, Long col2, int shift) {
+  const int mode = shift & 0xF;
+  const bool wholeRows = col1 < 1;
+  const bool wholeCols = row1 < 1;
+  const bool down = mode == kShiftRows || mode == kShiftVertical;
+  const Long by = down ? row2 - row1 + 1 : col2 - col1 + 1;
+  // With rates per pool an entire column carries its heading, and so its pool, with it.
+  const bool columnsKeepTheirPool = g.UnicapMode != UnicapOneRate && mode == kShiftColumns;
+  Long atRow = 0, atCol = 0;
+  grid.CurrentSheetData().ForEachCell([&](Long r, Long c, const GridCell& cell) {
+    if (r < 5 || !cell.HasValue()) return;
+    const bool moves = down ? r >= row1 && (wholeRows || (c >= col1 && c <= col2))
+                            : c >= col1 && (wholeCols || (r >= row1 && r <= row2));
+    if (!moves || (columnsKeepTheirPool && c >= 2)) return;
+    if (atRow == 0 || r < atRow || (r == atRow && c < atCol)) {
+      atRow = r;
+      atCol = c;
+    }
+  });
+  if (atRow == 0) return String();
+  const Long toRow = down ? atRow + by : atRow;
+  const Long toCol = down ? atCol : atCol + by;
+  const String what = atCol == 1 ? "the label of " + PeriodOfRow(grid, atRow) : "the rate " + RatePlace(grid, atRow, atCol);
+  return "Insert would move cell " + GridColumnLetters(atCol) + CStr(atRow) + ", " + what + ", to cell " +
+         GridColumnLetters(toCol) + CStr(toRow) + (down ? ", " + PeriodOfRow(grid, toRow) : String()) +
+         ". A period's UNICAP rates are found by the period's row and each rate's pool by its column, so no insert "
+         "moves a period's row or a rate to another column. Nothing was inserted.";
+}
+
 bool UccSheetIsBlank(const WorkbookGrid& grid) {
   Double sum = 0;
   const GridSheet& sheet = grid.CurrentSheetData();

@@ -71,6 +71,17 @@ inline constexpr const char* kUccDeleteRowTitle = "DELETE ROW";
 // Empties the rate cells of rows `first` to `last`, the rows staying where they are.
 void ClearUccRates(WorkbookGrid& grid, Long first, Long last);
 
+// Insert on the sheet, before it is made: a period's rates are found by its row and a rate's
+// pool by its column (by the heading over it with rates per pool, by column B with one rate
+// for every pool), so an insert that would move a cell of a period's row (a rate or the
+// period's label) to another row, or a rate to another column, is refused naming the cell,
+// its period and where it would land. With rates per pool, entire columns may be inserted
+// right of the labels: each rate goes with its heading. The block is as the grid's insert
+// takes it (InsertCellsByRules: -1 for whole rows or columns, kShiftHorizontal,
+// kShiftVertical, kShiftRows or kShiftColumns). "" when the insert moves no such cell.
+String UccInsertRefusal(const WorkbookGrid& grid, Long row1, Long col1, Long row2, Long col2, int shift);
+inline constexpr const char* kUccInsertTitle = "Insert";
+
 // The sum of every number in rows 1 to MaxRow, columns 2 to MaxCol is exactly 0.
 bool UccSheetIsBlank(const WorkbookGrid& grid);
 

@@ -756,6 +756,9 @@ class WorkbookGrid {
   GridRange Normalized(const GridRange& r, const GridSheet& s) const;
   void StoreEntryAs(GridSheet& s, Long row, Long col, const String& entry, bool user);
   bool AnyLocked(const GridRange& block) const;
+  // The block's locked cells of a locked sheet, each named, after `nothing` ("" when none):
+  // the refusal of a paste (`pasted`), a cut or a Delete over them.
+  String LockedCellsRefusal(const GridRange& block, const String& nothing, bool pasted) const;
   void EndUserChange();
   void Raise(const std::function<void()>& fn);
   void PasteAt(Long row, Long col, bool user);

@@ -10,6 +10,14 @@ namespace tw {
 
 using namespace grid_detail;
 
+namespace {
+// Why a locked cell of a locked sheet takes no paste, cut or Delete.
+String LockedCellWords(Long row, Long col, bool pasted) {
+  return "The cell " + GridColumnLetters(col) + std::to_string(row) + " is locked: it takes no typed or pasted entry" +
+         (pasted ? String() : String(" and is not emptied")) + ". The cell keeps its value.";
+}
+}  // namespace
+
 // ---------------------------------------------------------------------------------------
 // Events and user actions
 
@@ -96,8 +104,14 @@ bool WorkbookGrid::UserPaste() {
   try {
     PasteAt(0, 0, true);
   } catch (const BasicError& e) {
-    if (e.Number() == kGridErrLocked) return false;
-    throw;
+    if (e.Number() != kGridErrLocked) throw;
+    const std::vector<GridEntry> entries = PasteEntries();
+    if (!entries.empty()) {
+      refused_entry_ = LockedCellsRefusal(
+          {entries.front().row, entries.front().col, entries.back().row, entries.back().col}, "Nothing was pasted",
+          true);
+    }
+    return false;
   }
   EndUserChange();
   return true;
@@ -110,7 +124,10 @@ bool WorkbookGrid::PasteByRules() {
   const std::vector<GridEntry> entries = PasteEntries();
   if (entries.empty()) return true;
   GridRange block{entries.front().row, entries.front().col, entries.back().row, entries.back().col};
-  if (AnyLocked(block)) return false;
+  if (AnyLocked(block)) {
+    refused_entry_ = LockedCellsRefusal(block, "Nothing was pasted", true);
+    return false;
+  }
   std::vector<GridEntryVerdict> verdicts;
   verdicts.reserve(entries.size());
   String refusal = PasteRefusal(entries, [&](Long row, Long col, const String& entry) {
@@ -160,11 +177,20 @@ String WorkbookGrid::EmptyingRefusal(const String& nothing) {
   }
   size_t at = 0;
   return CellsRefusal(nothing, "cannot be emptied", cells, [&](Long row, Long col, const String& entry) {
-    if (at++ < locked)
-      return "The cell " + GridColumnLetters(col) + std::to_string(row) +
-             " is locked: it takes no typed or pasted entry and is not emptied. The cell keeps its value.";
+    if (at++ < locked) return LockedCellWords(row, col, false);
     return JudgeUserEntry(row, col, entry).problem;
   });
+}
+
+String WorkbookGrid::LockedCellsRefusal(const GridRange& block, const String& nothing, bool pasted) const {
+  const GridSheet& s = Cur();
+  if (!s.locked_) return String();
+  std::vector<GridEntry> cells;
+  for (Long r = block.row1; r <= block.row2; ++r)
+    for (Long c = block.col1; c <= block.col2; ++c)
+      if (StyleById(s.EffectiveStyleId(r, c)).locked) cells.push_back({r, c, String()});
+  return CellsRefusal(nothing, pasted ? "cannot take what was pasted" : "cannot be emptied", cells,
+                      [&](Long row, Long col, const String&) { return LockedCellWords(row, col, pasted); });
 }
 
 void WorkbookGrid::StoreEmptyEntries(const std::vector<GridEntry>& entries) {
@@ -178,12 +204,15 @@ bool WorkbookGrid::UserCut() {
   refused_entry_.clear();
   const GridRange block = CopyBlock(Cur());
   // Judged as a Delete of the block is: each cell that holds a value emptied by its rule, a
-  // locked cell not at all (said in a book that judges entries, a beep's matter elsewhere).
+  // locked cell not at all (named, in every book).
   if (String why = EmptyingRefusal("Nothing was cut"); !why.empty()) {
     refused_entry_ = std::move(why);
     return false;
   }
-  if (AnyLocked(block)) return false;
+  if (AnyLocked(block)) {
+    refused_entry_ = LockedCellsRefusal(block, "Nothing was cut", false);
+    return false;
+  }
   if (JudgesEntries()) {
     const std::vector<GridEntry> emptied = ClearEntries();
     CopyToClipboard();
@@ -203,7 +232,10 @@ bool WorkbookGrid::UserClear() {
     refused_entry_ = std::move(why);
     return false;
   }
-  if (AnyLocked(b)) return false;
+  if (AnyLocked(b)) {
+    refused_entry_ = LockedCellsRefusal(b, "Nothing was deleted", false);
+    return false;
+  }
   if (JudgesEntries()) StoreEmptyEntries(ClearEntries());
   else ClearCells(b.row1, b.col1, b.row2, b.col2, kClearValues);
   last_user_change_ = b;

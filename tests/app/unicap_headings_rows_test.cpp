@@ -22,6 +22,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/textfile.h"
+#include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
@@ -36,6 +37,16 @@ namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Hands the grid's insert dialog to `driver` while it lives.
+class DriveGridDialogs {
+ public:
+  explicit DriveGridDialogs(GridDialogDriver driver) { previous_ = SetGridDialogDriver(std::move(driver)); }
+  ~DriveGridDialogs() { SetGridDialogDriver(std::move(previous_)); }
+
+ private:
+  GridDialogDriver previous_;
+};
 
 // The doors a heading or a rate comes in by.
 enum class Door { kTyped, kPasted, kWorkbookText, kWorkbookNumber };
@@ -360,6 +371,88 @@ TEST_F(UnicapHeadingsRowsTest, ARateIsTakenByTheTypedRuleByEveryDoor) {
     } else {
       EXPECT_NEAR(after.at(4), c.report18, 0.005);
     }
+  }
+}
+
+// Insert on the first, a middle and the last period's row, by each of the dialog's choices:
+// an insert that would move a period's row (its label or rates) to another period, or a rate
+// to another pool's column, is refused naming the cell and where it would land, and the sheet
+// stays as it was (before, every later period took the rates of the period before it). Cells
+// opened under the rates of the sheet's last period move nothing: the insert is made, and the
+// workbook saved keeps every rate and gives Report 18 at 1/31/2016 the same figures.
+TEST_F(UnicapHeadingsRowsTest, InsertMovesNoRateToAnotherPeriodOrPool) {
+  struct Case {
+    const char* period;  // the selected row's period; "" for row 5, the first period's
+    Long col;
+    InsertShift shift;
+    const char* refusal;  // "" when the insert is made
+  };
+  const Case cases[] = {
+      {"", 1, InsertShift::kEntireRow, "cell A5, the label of period 1/31/2011, to cell A6, period 1/31/2012."},
+      {"", 2, InsertShift::kCellsDown, "cell B5, the rate for Pool 1"},
+      {"1/31/2013", 3, InsertShift::kEntireRow, "cell A7, the label of period 1/31/2013, to cell A8, period 1/31/2014."},
+      {"1/31/2013", 3, InsertShift::kCellsDown, "cell C7, the rate for Pool 2 (MEATS & BAKED SWEETS), period "
+                                                "1/31/2013, to cell C8, period 1/31/2014."},
+      {"1/31/2013", 3, InsertShift::kCellsRight, "cell C7, the rate for Pool 2 (MEATS & BAKED SWEETS), period "
+                                                 "1/31/2013, to cell D7."},
+      {"1/31/2013", 1, InsertShift::kEntireColumn, "cell A5, the label of period 1/31/2011, to cell B5."},
+      {"1/31/2017", 5, InsertShift::kCellsDown, "cell E11, the rate for Pool 4"},
+      {nullptr, 1, InsertShift::kEntireRow, "cell A104, the label of period 1/31/2110, to cell A105, row 105."},
+      {nullptr, 3, InsertShift::kCellsDown, ""},
+  };
+  FreshCompany();
+  const Integer period = PeriodLabelled("1/31/2016");
+  ASSERT_NE(period, 0);
+  const std::map<Integer, double> before = Report18(period);
+  WorkbookGrid stored;
+  ReadBack(stored);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.period ? c.period : "last row") << " column " << c.col << " choice "
+                                      << static_cast<int>(c.shift));
+    FreshCompany();
+    const Integer p = c.period == nullptr ? g.PeriodName.UBound() : *c.period == 0 ? 1 : PeriodLabelled(c.period);
+    ASSERT_NE(p, 0);
+    const Long row = p + 4;
+    frmUCC* u = ShowUnicapRates();
+    ASSERT_NE(u, nullptr);
+    const Long lastCol = u->Book().MaxCol();
+    std::map<std::pair<Long, Long>, String> shown;
+    for (Long r = 1; r <= u->Book().MaxRow(); ++r)
+      for (Long k = 1; k <= lastCol; ++k) shown[{r, k}] = u->Book().TextRC(r, k);
+    u->Book().SetSelection(row, c.col, row, c.col);
+    u->Book().PlaceActiveCell(row, c.col);
+    const bool refused = *c.refusal != 0;
+    bool accepted = false;
+    {
+      ScriptedDialogs dialogs;
+      if (refused) dialogs.ExpectMsgBox(kUccInsertTitle, TextMatch::Contains(c.refusal), vbOK);
+      DriveGridDialogs drive([&](QDialog& d) {
+        auto& insert = dynamic_cast<InsertCellsDialog&>(d);
+        insert.SetChoice(c.shift);
+        insert.accept();
+        accepted = d.result() == QDialog::Accepted;
+        if (!accepted) insert.reject();
+      });
+      u->Insert_Click();
+      dialogs.Verify();
+    }
+    EXPECT_EQ(accepted, !refused);
+    if (refused) {
+      for (const auto& [at, text] : shown) EXPECT_EQ(u->Book().TextRC(at.first, at.second), text) << at.first << "," << at.second;
+      EXPECT_FALSE(u->Dirty());
+      u->Command2_Click();
+      ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+      continue;
+    }
+    EXPECT_TRUE(u->Dirty());
+    u->Command1_Click();
+    ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+    WorkbookGrid saved;
+    ReadBack(saved);
+    for (Long r = 5; r <= stored.MaxRow(); ++r) {
+      for (Long k = 1; k <= lastCol; ++k) EXPECT_EQ(saved.TextRC(r, k), stored.TextRC(r, k)) << GridColumnLetters(k) << r;
+    }
+    EXPECT_EQ(Report18(period), before);
   }
 }
 

@@ -104,9 +104,19 @@ TEST_F(GridDialogMenusTest, UnicapRatesPageSetupAndInsert) {
     d.findChild<QRadioButton*>(QStringLiteral("ShiftCellsDown"))->setChecked(true);
     d.accept();
   });
+  {
+    // The rate would move to the next period's row: refused, naming the cell.
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("Insert", TextMatch::Contains("Insert would move cell B6"), vbOK);
+    insert->trigger();
+  }
+  EXPECT_EQ(book.NumberRC(6, 2), 0.045);
+  EXPECT_EQ(book.TextRC(7, 2), "");
+  EXPECT_FALSE(u->Dirty());
+  // Cells opened where nothing moves: inserted.
+  book.SetSelection(6, 3, 6, 3);
   insert->trigger();
-  EXPECT_EQ(book.TextRC(6, 2), "");
-  EXPECT_EQ(book.NumberRC(7, 2), 0.045);
+  EXPECT_EQ(book.NumberRC(6, 2), 0.045);
   EXPECT_NE(book.TextRC(6, 1), "");  // the period labels stay
   EXPECT_TRUE(u->Dirty());
 }

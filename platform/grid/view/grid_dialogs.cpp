@@ -183,32 +183,44 @@ InsertShift DefaultInsertShift(const WorkbookGrid& grid) {
   return InsertShift::kCellsDown;
 }
 
+InsertBlock InsertBlockAtSelection(const WorkbookGrid& grid, InsertShift shift) {
+  const Block b = SelectedBlock(grid.CurrentSheetData());
+  if (shift == InsertShift::kCellsRight && b.whole_cols) shift = InsertShift::kEntireColumn;
+  if (shift == InsertShift::kCellsDown && b.whole_rows) shift = InsertShift::kEntireRow;
+  switch (shift) {
+    case InsertShift::kCellsRight:
+      return {b.r1, b.c1, b.r2, b.c2, kShiftHorizontal};
+    case InsertShift::kEntireColumn:
+      return {-1, b.c1, -1, b.c2, kShiftColumns};
+    case InsertShift::kCellsDown:
+      return {b.r1, b.c1, b.r2, b.c2, kShiftVertical};
+    case InsertShift::kEntireRow:
+      break;
+  }
+  return {b.r1, -1, b.r2, -1, kShiftRows};
+}
+
 InsertOutcome InsertCellsAtSelection(WorkbookGrid& grid, InsertShift shift) {
   if (grid.SheetLocked()) return InsertOutcome::kSheetLocked;
   const GridSheet& s = grid.CurrentSheetData();
-  const Block b = SelectedBlock(s);
-  if (shift == InsertShift::kCellsRight && b.whole_cols) shift = InsertShift::kEntireColumn;
-  if (shift == InsertShift::kCellsDown && b.whole_rows) shift = InsertShift::kEntireRow;
-  const Long cols = b.c2 - b.c1 + 1;
-  const Long rows = b.r2 - b.r1 + 1;
-  switch (shift) {
-    case InsertShift::kCellsRight:
-      if (WouldLoseValues(s, true, b.r1, b.r2, b.c1, cols)) return InsertOutcome::kCellsWouldBeLost;
-      if (!grid.InsertCellsByRules(b.r1, b.c1, b.r2, b.c2, kShiftHorizontal)) return InsertOutcome::kRefusedByRule;
+  const InsertBlock b = InsertBlockAtSelection(grid, shift);
+  const Long cols = b.col2 - b.col1 + 1;
+  const Long rows = b.row2 - b.row1 + 1;
+  switch (b.shift) {
+    case kShiftHorizontal:
+      if (WouldLoseValues(s, true, b.row1, b.row2, b.col1, cols)) return InsertOutcome::kCellsWouldBeLost;
       break;
-    case InsertShift::kEntireColumn:
-      if (WouldLoseValues(s, true, 1, kMaxGridRows, b.c1, cols)) return InsertOutcome::kCellsWouldBeLost;
-      if (!grid.InsertCellsByRules(-1, b.c1, -1, b.c2, kShiftColumns)) return InsertOutcome::kRefusedByRule;
+    case kShiftColumns:
+      if (WouldLoseValues(s, true, 1, kMaxGridRows, b.col1, cols)) return InsertOutcome::kCellsWouldBeLost;
       break;
-    case InsertShift::kCellsDown:
-      if (WouldLoseValues(s, false, b.c1, b.c2, b.r1, rows)) return InsertOutcome::kCellsWouldBeLost;
-      if (!grid.InsertCellsByRules(b.r1, b.c1, b.r2, b.c2, kShiftVertical)) return InsertOutcome::kRefusedByRule;
+    case kShiftVertical:
+      if (WouldLoseValues(s, false, b.col1, b.col2, b.row1, rows)) return InsertOutcome::kCellsWouldBeLost;
       break;
-    case InsertShift::kEntireRow:
-      if (WouldLoseValues(s, false, 1, kMaxGridCols, b.r1, rows)) return InsertOutcome::kCellsWouldBeLost;
-      if (!grid.InsertCellsByRules(b.r1, -1, b.r2, -1, kShiftRows)) return InsertOutcome::kRefusedByRule;
+    default:
+      if (WouldLoseValues(s, false, 1, kMaxGridCols, b.row1, rows)) return InsertOutcome::kCellsWouldBeLost;
       break;
   }
+  if (!grid.InsertCellsByRules(b.row1, b.col1, b.row2, b.col2, b.shift)) return InsertOutcome::kRefusedByRule;
   grid.SetModified(true);
   return InsertOutcome::kInserted;
 }
@@ -415,7 +427,8 @@ void PageSetupDialog::accept() {
 // ---------------------------------------------------------------------------------------
 // The insert dialog
 
-InsertCellsDialog::InsertCellsDialog(WorkbookGrid& grid, QWidget* parent) : QDialog(parent), grid_(grid) {
+InsertCellsDialog::InsertCellsDialog(WorkbookGrid& grid, QWidget* parent, InsertCheck check)
+    : QDialog(parent), grid_(grid), check_(std::move(check)) {
   setObjectName(QStringLiteral("InsertCellsDialog"));
   setWindowTitle(QString::fromLatin1(kInsertTitle));
   auto* layout = new QVBoxLayout(this);
@@ -452,6 +465,12 @@ void InsertCellsDialog::SetChoice(InsertShift shift) {
 }
 
 void InsertCellsDialog::accept() {
+  if (check_) {
+    if (const String refusal = check_(grid_, InsertBlockAtSelection(grid_, Choice())); !refusal.empty()) {
+      Tell(refusal, kInsertTitle);
+      return;
+    }
+  }
   const InsertOutcome outcome = InsertCellsAtSelection(grid_, Choice());
   if (outcome != InsertOutcome::kInserted) {
     Tell(InsertRefusalMessage(outcome, grid_), kInsertTitle);
@@ -467,12 +486,12 @@ bool RunPageSetupDialog(WorkbookGrid& grid, QWidget* parent) {
   return Run(dialog);
 }
 
-bool RunInsertCellsDialog(WorkbookGrid& grid, QWidget* parent) {
+bool RunInsertCellsDialog(WorkbookGrid& grid, QWidget* parent, InsertCheck check) {
   if (grid.SheetLocked()) {
     Tell(InsertRefusalMessage(InsertOutcome::kSheetLocked, grid), kInsertTitle);
     return false;
   }
-  InsertCellsDialog dialog(grid, parent);
+  InsertCellsDialog dialog(grid, parent, std::move(check));
   return Run(dialog);
 }
 

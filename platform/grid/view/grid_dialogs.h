@@ -85,6 +85,17 @@ InsertOutcome InsertCellsAtSelection(WorkbookGrid& grid, InsertShift shift);
 // The message that tells the user why an insert into `grid` was refused ("" for kInserted).
 String InsertRefusalMessage(InsertOutcome outcome, const WorkbookGrid& grid);
 
+// The cells an insert at the selection opens, as WorkbookGrid::InsertCellsByRules takes
+// them: rows row1..row2 and columns col1..col2 (-1 for whole rows or columns) and the shift
+// (kShiftHorizontal, kShiftVertical, kShiftRows, kShiftColumns).
+struct InsertBlock {
+  Long row1 = 1, col1 = 1, row2 = 1, col2 = 1;
+  int shift = kShiftVertical;
+};
+InsertBlock InsertBlockAtSelection(const WorkbookGrid& grid, InsertShift shift);
+// A screen's own check of an insert before it is made: why the insert is refused, or "".
+using InsertCheck = std::function<String(const WorkbookGrid& grid, const InsertBlock& block)>;
+
 // ---- The dialogs ----
 
 // The page-setup dialog over the current sheet of `grid`. It opens with the sheet's
@@ -124,12 +135,12 @@ class PageSetupDialog : public QDialog {
 };
 
 // The insert dialog over the selection of `grid`. It opens with DefaultInsertShift; OK
-// inserts (a refusal is shown in a message box and the dialog stays open); Cancel
-// changes nothing.
+// inserts (a refusal, the screen's `check` first, is shown in a message box and the dialog
+// stays open); Cancel changes nothing.
 class InsertCellsDialog : public QDialog {
   Q_OBJECT
  public:
-  InsertCellsDialog(WorkbookGrid& grid, QWidget* parent = nullptr);
+  InsertCellsDialog(WorkbookGrid& grid, QWidget* parent = nullptr, InsertCheck check = {});
 
   InsertShift Choice() const;
   void SetChoice(InsertShift shift);
@@ -138,6 +149,7 @@ class InsertCellsDialog : public QDialog {
 
  private:
   WorkbookGrid& grid_;
+  InsertCheck check_;
   QRadioButton* right_ = nullptr;
   QRadioButton* down_ = nullptr;
   QRadioButton* row_ = nullptr;
@@ -146,9 +158,10 @@ class InsertCellsDialog : public QDialog {
 
 // Show the dialogs modally over `parent` for the screens' menu commands. True when OK
 // applied the settings (made the insert). On a locked sheet the insert dialog is not
-// shown: the refusal is told at once and false returned.
+// shown: the refusal is told at once and false returned. `check` is the screen's own check
+// of an insert (InsertCellsDialog).
 bool RunPageSetupDialog(WorkbookGrid& grid, QWidget* parent);
-bool RunInsertCellsDialog(WorkbookGrid& grid, QWidget* parent);
+bool RunInsertCellsDialog(WorkbookGrid& grid, QWidget* parent, InsertCheck check = {});
 
 // Tests: while a driver is set, the Run functions hand it the built dialog instead of
 // running the dialog's own event loop; the driver sets fields and calls accept() or

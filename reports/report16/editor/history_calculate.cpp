@@ -692,61 +692,6 @@ std::vector<String> IndexReadings(const GridHistoryEditSheet& sheet, const std::
   return lines;
 }
 
-// The current-year deflator index the recalculation works out for each recalculated period
-// (from its cost and inventory at base, or chained from the cumulative indexes) is stored in
-// the history as the period's index, which a close takes as typed: it must pass the rule a
-// typed one passes (the index field's rule, EnteredIndexVerdict, in its words: above 0 and
-// at most 10). A period that liquidates the pool (a FIFO inventory of 0, the index -2) needs
-// none. The first such period refuses the calculation, naming its cell and the cells typed
-// since the sheet's texts were taken that it was worked out from (those of its row, else
-// every one above it).
-struct WorkedOutIndexProblem {
-  Long row = 0;
-  String message;
-};
-WorkedOutIndexProblem FirstWorkedOutIndexRefused(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
-                                                 const std::vector<TypedIndexCell>& typedIndexes,
-                                                 const std::vector<TypedFigure>& typed) {
-  const Report16Column c = ColCurYrDeflatorIndex;
-  for (Long r = std::max(run.firstRecalculatedRow, kFirstPeriodRow); r <= run.lastRow; ++r) {
-    const Integer p = run.PeriodOfRow(r);
-    const double index = g.CurrentYearIndex(p);
-    if (!(g.CurrentYearCost(p) > 0) || FifoLiquidatesPool(g.CurrentYearCost(p), g.RoundToThousands) ||
-        index == kLiquidatingIndex)
-      continue;
-    // The range of the index rule (a figure worked out has the decimals it has: the rule's
-    // six are the typist's).
-    const IndexEntryVerdict verdict = EnteredIndexVerdict(index, false, IndexKind::kCurrent);
-    if (verdict != IndexEntryVerdict::kOutOfRange && verdict != IndexEntryVerdict::kNoIndex) continue;
-    const String period = Trim(sheet.Text(r, ColPeriod));
-    const String place = HistoryCellPlace(run.pool, period, c);
-    const String problem = HistoryCellProblem(c, GridEntryOfNumber(index), place, run.method, run.retail);
-    if (problem.empty()) continue;
-    // The cells it was worked out from: typed in its row, else in the rows above it.
-    const auto from = [&](bool ownRow) {
-      String cells;
-      const auto add = [&](Long at, Report16Column k, const String& entry) {
-        if (ownRow ? at != r : at > r) return;
-        cells += (cells.empty() ? "" : ", ") + HistoryColumnHeading(k) + " typed " + entry +
-                 (ownRow ? String() : " (" + Trim(sheet.Text(at, ColPeriod)) + ")");
-      };
-      for (const TypedIndexCell& k : typedIndexes) add(k.row, k.column, k.entry);
-      for (const TypedFigure& k : typed) add(k.row, k.column, k.typed);
-      return cells;
-    };
-    String cells = from(true);
-    if (cells.empty()) cells = from(false);
-    const size_t ruleAt = problem.find("\r\n\r\n");
-    const String rule = ruleAt == String::npos ? String() : problem.substr(ruleAt + 4);
-    return {r,
-            "the " + HistoryColumnHeading(c) + " of the period " + period + " works out at " +
-                Format(index, "#,##0.000000") + (cells.empty() ? String() : " from " + cells) +
-                ", which is no index the period can be stored at (typed, it would be refused). " + rule +
-                " Correct the figures it is worked out from."};
-  }
-  return {};
-}
-
 // The period rows' cells as they stand, to be put back when the user declines what the
 // calculation would do: Calculate then leaves the sheet as it was typed.
 class PeriodRowsSnapshot {
@@ -760,6 +705,11 @@ class PeriodRowsSnapshot {
         cells_.push_back(cell != nullptr ? *cell : GridCell{});
       }
     }
+  }
+  // The cell (row, col) as it stood; an empty one outside the rows or columns taken.
+  GridCell Was(Long row, Long col) const {
+    if (row < first_ || row > last_ || col < 1 || col > cols_) return GridCell{};
+    return cells_[static_cast<size_t>((row - first_) * cols_ + (col - 1))];
   }
   void Restore() {
     const GridSheet& data = grid_.CurrentSheetData();
@@ -791,6 +741,142 @@ class PeriodRowsSnapshot {
   Long first_, last_, cols_ = 0;
   std::vector<GridCell> cells_;
 };
+
+// A figure the recalculation works out is stored in the history (or shown as what it is
+// stored from) where a typed figure of its column would be, and a close takes it as typed: it
+// must lie within the range of the rule a typed entry in its column meets. One rule per
+// column; each gives the rule's words when the figure is outside it ("" when it is within).
+// A period that liquidates the pool (a FIFO inventory of 0 or below, the index -2) needs no
+// index.
+struct WorkedOutRow {
+  Integer period = 0;
+  bool liquidates = false;
+  bool retail = false;  // the cost complements and the cost FIFO are fields of a retail pool's inputs
+};
+using WorkedOutFigureRule = String (*)(double figure, const WorkedOutRow& row);
+
+// The range of an index rule: a figure worked out has the decimals it has (the rule's six
+// are the typist's).
+String IndexOutOfRange(double figure, IndexKind kind, Report16Column c) {
+  const IndexEntryVerdict verdict = EnteredIndexVerdict(figure, false, kind);
+  if (verdict != IndexEntryVerdict::kOutOfRange && verdict != IndexEntryVerdict::kNoIndex) return String();
+  return TypedIndexRule(c);
+}
+// A field of the period's inputs, by the road it is taken by: an entered one, or one of a
+// period closed with a FIFO inventory below 0 as its inputs file holds it.
+String InputsFieldOutOfRange(InputsField field, double figure, const WorkedOutRow& row) {
+  const Double fifo = g.CurrentYearCost(row.period);
+  const InputsFieldReading reading =
+      JudgeInputsField(field, fifo < 0 ? InputsRoad::kFile : InputsRoad::kEntered, figure, false, fifo);
+  if (reading.verdict != InputsVerdict::kOutOfRange) return String();
+  return reading.rule;
+}
+String AmountOutOfRange(double figure, const WorkedOutRow&) {
+  if (std::fabs(figure) <= kLargestNumberEntry) return String();
+  return "A number here lies between -9,999,999,999,999 and 9,999,999,999,999.";
+}
+
+const std::vector<std::pair<Report16Column, WorkedOutFigureRule>>& WorkedOutFigureRules() {
+  static const std::vector<std::pair<Report16Column, WorkedOutFigureRule>> rules = {
+      {ColCurrentYearCost,
+       [](double v, const WorkedOutRow& row) { return InputsFieldOutOfRange(InputsField::kFifo, v, row); }},
+      {ColCurYrDeflatorIndex,
+       [](double v, const WorkedOutRow& row) {
+         return row.liquidates ? String() : IndexOutOfRange(v, IndexKind::kCurrent, ColCurYrDeflatorIndex);
+       }},
+      {ColCumDeflatorIndex,
+       [](double v, const WorkedOutRow& row) {
+         return row.liquidates || v > 0 ? AmountOutOfRange(v, row) : TypedIndexRule(ColCumDeflatorIndex);
+       }},
+      {ColCurYrInflatorIndex,
+       [](double v, const WorkedOutRow&) { return IndexOutOfRange(v, IndexKind::kLayerPricing, ColCurYrInflatorIndex); }},
+      // A period without a layer shows the index stored for it, which may be none.
+      {ColCumInflatorIndex,
+       [](double v, const WorkedOutRow& row) {
+         return row.liquidates || std::fabs(g.ChangeAtBase(row.period)) <= 1e-7 || v > 0
+                    ? AmountOutOfRange(v, row)
+                    : TypedIndexRule(ColCumInflatorIndex);
+       }},
+      {ColLifoCostComp,
+       [](double v, const WorkedOutRow& row) {
+         return row.retail ? InputsFieldOutOfRange(InputsField::kLifoCostComplement, v, row) : AmountOutOfRange(v, row);
+       }},
+      {ColFifoCostComp,
+       [](double v, const WorkedOutRow& row) {
+         return row.retail ? InputsFieldOutOfRange(InputsField::kFifoCostComplement, v, row) : AmountOutOfRange(v, row);
+       }},
+      {ColCostFifoInventory,
+       [](double v, const WorkedOutRow& row) {
+         return row.retail ? InputsFieldOutOfRange(InputsField::kCostFifo, v, row) : AmountOutOfRange(v, row);
+       }},
+      {ColInventoryAtBase, AmountOutOfRange},
+      {ColChangeAtBase, AmountOutOfRange},
+      {ColLayerChange, AmountOutOfRange},
+      {ColLayerChangeAtCost, AmountOutOfRange},
+      {ColLifoInventory, AmountOutOfRange},
+      {ColLifoReserve, AmountOutOfRange},
+      {ColLifoExpense, AmountOutOfRange},
+      {ColLayerAtBase, AmountOutOfRange},
+      {ColLayerAtRetail, AmountOutOfRange},
+      {ColLayerAtCost, AmountOutOfRange},
+  };
+  return rules;
+}
+
+bool IsIndexLikeColumn(Report16Column c) {
+  return IsTypedIndexColumn(c) || c == ColLifoCostComp || c == ColFifoCostComp;
+}
+
+// The first figure of the recalculated rows, written into the sheet, that its column's rule
+// refuses (a figure the sheet held before, typed or stored, is not judged again): its cell,
+// the figure and the cells typed since the sheet's texts were taken that it was worked out
+// from (those of its row, else every one above it), and the rule's words. "" when none.
+String FirstWorkedOutFigureRefused(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                   const PeriodRowsSnapshot& before, const std::vector<TypedIndexCell>& typedIndexes,
+                                   const std::vector<TypedFigure>& typed) {
+  const WorkbookGrid& grid = sheet.Grid();
+  for (Long r = std::max(run.firstRecalculatedRow, kFirstPeriodRow); r <= run.lastRow; ++r) {
+    WorkedOutRow row;
+    row.period = run.PeriodOfRow(r);
+    row.liquidates = !(g.CurrentYearCost(row.period) > 0) ||
+                     FifoLiquidatesPool(g.CurrentYearCost(row.period), g.RoundToThousands) ||
+                     g.CurrentYearIndex(row.period) == kLiquidatingIndex;
+    row.retail = run.retail;
+    for (const auto& [c, rule] : WorkedOutFigureRules()) {
+      const Long col = sheet.GridColumn(c);
+      if (col <= 0 || grid.CellTypeRC(r, col) != GridCellType::kNumber) continue;
+      const double shown = grid.NumberRC(r, col);
+      const GridCell was = before.Was(r, col);
+      if (was.type == GridCellType::kNumber && was.number == shown) continue;
+      // The current-year index as the history stores it (the sheet shows it rounded).
+      const double figure = c == ColCurYrDeflatorIndex ? g.CurrentYearIndex(row.period) : shown;
+      const String words = rule(figure, row);
+      if (words.empty()) continue;
+      const String period = Trim(sheet.Text(r, ColPeriod));
+      // The cells it was worked out from: typed in its row, else in the rows above it.
+      const auto from = [&](bool ownRow) {
+        String cells;
+        const auto add = [&](Long at, Report16Column k, const String& entry) {
+          if (ownRow ? at != r : at > r) return;
+          cells += (cells.empty() ? "" : ", ") + HistoryColumnHeading(k) + " typed " + entry +
+                   (ownRow ? String() : " (" + Trim(sheet.Text(at, ColPeriod)) + ")");
+        };
+        for (const TypedIndexCell& k : typedIndexes) add(k.row, k.column, k.entry);
+        for (const TypedFigure& k : typed) add(k.row, k.column, k.typed);
+        return cells;
+      };
+      String cells = from(true);
+      if (cells.empty()) cells = from(false);
+      const bool index = IsIndexLikeColumn(c);
+      return "the " + HistoryColumnHeading(c) + " of the period " + period + " works out at " +
+             Format(figure, index ? "#,##0.000000" : "#,##0.00") + (cells.empty() ? String() : " from " + cells) +
+             (c == ColCurYrDeflatorIndex ? ", which is no index the period can be stored at"
+                                         : ", which is no figure its column can hold") +
+             " (typed, it would be refused). " + words + " Correct the figures it is worked out from.";
+    }
+  }
+  return String();
+}
 
 // The periods in which the calculated history liquidates the pool (nothing left at base nor
 // of the LIFO inventory, after a period that had one) where the stored history did not
@@ -1057,16 +1143,16 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
       NoteStoredInflatorIndexes(run);
       completeAndRecalculate();
     }
-    step = "checking the indexes worked out";
-    if (const WorkedOutIndexProblem refused = FirstWorkedOutIndexRefused(sheet, run, typedIndexes, typed);
-        refused.row > 0) {
+    step = "writing the results into the sheet";
+    WriteBackHistory(sheet, run);
+    step = "checking the figures worked out";
+    if (const String refused = FirstWorkedOutFigureRefused(sheet, run, asTyped, typedIndexes, typed);
+        !refused.empty()) {
       // Nothing of it stays: the sheet as typed, the history as stored.
       asTyped.Restore();
       reloadStoredHistory();
-      RaiseError(kErrInvalidProperty, refused.message);
+      RaiseError(kErrInvalidProperty, refused);
     }
-    step = "writing the results into the sheet";
-    WriteBackHistory(sheet, run);
     for (const String& line : ClearedDeflatorIndexLines(sheet, clearedDeflators)) result.indexReadings.push_back(line);
     for (const String& line : BaseRowLayerIndexLines(sheet, run, baseRowPrices)) result.indexReadings.push_back(line);
     result.replacedFigures = ReplacedFigures(sheet, typed);

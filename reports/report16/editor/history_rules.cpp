@@ -540,15 +540,19 @@ String CountsAs(const NumberEntry& n) {
 
 }  // namespace
 
+String TypedIndexRule(Report16Column c) {
+  return c == ColCurYrDeflatorIndex ? kCurrentIndexRule
+         : c == ColCurYrInflatorIndex ? kLayerIndexRule
+         : c == ColCumInflatorIndex   ? kCumulativeInflatorRule
+                                      : kCumulativeIndexRule;
+}
+
 String TypedIndexProblem(Report16Column c, const String& entry, const String& place) {
   if (Trim(entry).empty()) return String();
   const bool current = c == ColCurYrDeflatorIndex;
   const bool layerIndex = c == ColCurYrInflatorIndex;
   const bool inflator = c == ColCumInflatorIndex;
-  const String rule = current      ? kCurrentIndexRule
-                      : layerIndex ? kLayerIndexRule
-                      : inflator   ? kCumulativeInflatorRule
-                                   : kCumulativeIndexRule;
+  const String rule = TypedIndexRule(c);
   if (HasWMarker(entry)) {
     if (inflator && !LayerPricingOf(g.LayerPricingMethod).customPrices)
       return EntryNotTaken(entry, place, InflatorWRule(g.LayerPricingMethod));

@@ -182,6 +182,8 @@ bool WMarkStoredAsTyped(Report16Column c, const String& text, Integer layerPrici
 // is refused, under another layer pricing method naming the method. The message quotes
 // the entry as typed and says what it counts as.
 String TypedIndexProblem(Report16Column c, const String& entry, const String& place);
+// What a typed index of column `c` (one of the four index columns) takes, as its refusals end.
+String TypedIndexRule(Report16Column c);
 
 // How a taken index entry is read, for the screen to say so, or "" when it is taken as
 // written: "taken as 1.970000 (a negative index counts as the index + 2)".

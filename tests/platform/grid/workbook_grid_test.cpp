@@ -1174,6 +1174,49 @@ GridEntryVerdict NoEmptyRule(Long row, Long col, const String& entry) {
   return TestRule(row, col, entry);
 }
 
+// A paste, a cut or a Delete over locked cells of a locked sheet is refused by every grid,
+// with rules or without, naming each locked cell (before, a grid without rules and a paste
+// into a grid with rules refused with nothing said, which the screens could only beep).
+TEST_F(GridClipboardTest, APasteCutOrDeleteOverLockedCellsNamesThem) {
+  enum class Road { kPaste, kCut, kDelete };
+  struct Case {
+    bool rules;
+    Road road;
+    const char* lead;
+  };
+  const Case cases[] = {
+      {false, Road::kPaste, "Nothing was pasted: 2 cells cannot take what was pasted."},
+      {true, Road::kPaste, "Nothing was pasted: 2 cells cannot take what was pasted."},
+      {false, Road::kCut, "Nothing was cut: 2 cells cannot be emptied."},
+      {true, Road::kCut, "Nothing was cut: 2 cells cannot be emptied."},
+      {false, Road::kDelete, "Nothing was deleted: 2 cells cannot be emptied."},
+      {true, Road::kDelete, "Nothing was deleted: 2 cells cannot be emptied."},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(k.road) << (k.rules ? " with rules" : " without"));
+    WorkbookGrid g;
+    if (k.rules) {
+      for (Long c = 2; c <= 4; ++c) g.SetColumnRule(c, TestRule);
+    }
+    g.SetNumberRC(2, 2, 1);
+    g.SetNumberRC(2, 3, 2);
+    g.SetNumberRC(2, 4, 3);
+    g.SetSelection(2, 4, 2, 4);
+    g.ProtectSelection(false, false);  // D2 takes entries; B2 and C2 stay locked
+    g.SetSheetLocked(true);
+    CurrentGridClipboard().SetText("7\t8\t9\r\n");
+    g.SetSelection(2, 2, 2, 4);
+    const bool done = k.road == Road::kPaste ? g.UserPaste() : k.road == Road::kCut ? g.UserCut() : g.UserClear();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(g.RefusedEntry().rfind(k.lead, 0), 0u) << g.RefusedEntry();
+    for (const char* cell : {"The cell B2 is locked", "The cell C2 is locked"})
+      EXPECT_NE(g.RefusedEntry().find(cell), String::npos) << g.RefusedEntry();
+    EXPECT_EQ(g.RefusedEntry().find("D2"), String::npos) << g.RefusedEntry();
+    EXPECT_DOUBLE_EQ(g.NumberRC(2, 2), 1);
+    EXPECT_DOUBLE_EQ(g.NumberRC(2, 4), 3);
+  }
+}
+
 // Delete and Cut empty a cell only as its column's rule takes an empty entry, as typing one
 // does: a column without a rule, one whose rule wants a value, every column of a grid that
 // is only shown, and a locked cell of a locked sheet (an empty one too) refuse the whole

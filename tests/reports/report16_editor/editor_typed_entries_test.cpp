@@ -483,58 +483,72 @@ TEST_F(TypedEntriesTest, AClearedLayerPriceIndexIsWorkedOutKeptOrRefused) {
 namespace tw {
 namespace {
 
-// HarborHardware's pool 1, 12/31/2014 (cost 1,702,650, current-year index 1.071 on a
-// cumulative 1.164357 above): each figure typed there, Calculate. A figure that makes the
-// period's current-year index work out beyond the index rule (an inventory at base of 1.03
-// gives 1,419,717.5, one of 100 gives 14,623) is refused naming the period, the index and the
-// cell typed: the sheet stays as typed, Save New Data stays off and bhist.dat keeps every
-// byte. A figure within it is calculated and saved, and bhist.dat's record holds the index
-// worked out, which a typed one could be.
-TEST_F(TypedEntriesTest, AnIndexWorkedOutBeyondTheIndexRuleIsRefusedNamingItsCell) {
+// A figure typed on a sample company's pool 1, Calculate. A figure that makes a figure the
+// editor works out fall outside the rule a typed entry in that figure's column meets is
+// refused naming the period, the column the figure lands in, the figure and the cell typed:
+// the sheet stays as typed, Save New Data stays off and bhist.dat keeps every byte. So
+// HarborHardware's 12/31/2014 (cost 1,702,650, current-year index 1.071 on a cumulative
+// 1.164357 above) with an inventory at base of 1.03 works its current-year index out at
+// 1,419,717.5; its 12/31/2015 with a cumulative index of 0.000000013 its inventory at base at
+// 129,846,153,846,154 (a typed one lies within 9,999,999,999,999). A figure within the rules
+// is calculated and saved, and bhist.dat's record holds the index worked out, which a typed
+// one could be.
+TEST_F(TypedEntriesTest, AFigureWorkedOutBeyondItsColumnsRuleIsRefusedNamingItsCell) {
   struct Case {
+    const char* sample;
+    const char* period;
     Report16Column column;
     const char* typed;
+    Report16Column refusedColumn;
     const char* refused;  // "" calculated
-    double index;         // the period's current-year index stored afterwards
+    const char* rule;     // the words of the refused column's rule
+    double index;         // the period's current-year index stored afterwards (0: not checked)
   };
   const Case cases[] = {
-      {ColInventoryAtBase, "1.03", "works out at 1,419,717.5", 1.071},
-      {ColInventoryAtBase, "100", "works out at 14,623.", 1.071},
-      {ColInventoryAtBase, "1,400,000", "", 1702650.0 / 1400000 / 1.164357},
-      {ColCumDeflatorIndex, "1.02", "", 1.02 / 1.164357},
+      {"HarborHardware", "12/31/2014", ColInventoryAtBase, "1.03", ColCurYrDeflatorIndex,
+       "works out at 1,419,717.5", "at most 10", 1.071},
+      {"HarborHardware", "12/31/2014", ColInventoryAtBase, "100", ColCurYrDeflatorIndex, "works out at 14,623.",
+       "at most 10", 1.071},
+      {"HarborHardware", "12/31/2015", ColCumDeflatorIndex, "0.000000013", ColInventoryAtBase,
+       "works out at 129,846,153,846,15", "9,999,999,999,999", 0},
+      {"HarborHardware", "12/31/2014", ColInventoryAtBase, "1,400,000", ColPeriod, "", "",
+       1702650.0 / 1400000 / 1.164357},
+      {"HarborHardware", "12/31/2014", ColCumDeflatorIndex, "1.02", ColPeriod, "", "", 1.02 / 1.164357},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << HistoryColumnHeading(c.column) << " " << c.typed);
+    SCOPED_TRACE(::testing::Message() << c.sample << " " << c.period << " " << HistoryColumnHeading(c.column) << " "
+                                      << c.typed);
     std::filesystem::remove_all(root_ / "typed");
-    std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / "HarborHardware", root_ / "typed");
+    std::filesystem::copy(std::filesystem::path(TW_SOURCE_DIR) / "sample-data" / c.sample, root_ / "typed");
     ReadCompanyAgain(Folder("typed"));
     const std::string stored = HistoryBytes(Folder("typed"));
     Integer period = 0;
     for (Integer p = 1; p <= g.PeriodsClosed; ++p)
-      if (g.PeriodName(p) == "12/31/2014") period = p;
+      if (g.PeriodName(p) == c.period) period = p;
     ASSERT_GT(period, 0);
     WorkbookGrid grid;
     auto editor = OpenEditor(grid);
     grid.SetSheet(1);
     const Long row = period - g.PoolBasePeriod(1) + 7;
-    ASSERT_EQ(grid.TextRC(row, 1), "12/31/2014");
-    ASSERT_EQ(grid.TextRC(row, MapCol(ColCurYrDeflatorIndex)), "1.071000");
+    ASSERT_EQ(grid.TextRC(row, 1), c.period);
+    const String shownBefore = grid.TextRC(row, MapCol(ColCurYrDeflatorIndex));
     Type(grid, *editor, row, c.column, c.typed);
     if (*c.refused != '\0') {
       {
         ScriptedDialogs dialogs;
         dialogs.ExpectMsgBox(kCalculateFailedTitle,
-                             TextMatch::Contains("the " + HistoryColumnHeading(ColCurYrDeflatorIndex) +
-                                                 " of the period 12/31/2014 " + c.refused),
+                             TextMatch::Contains("the " + HistoryColumnHeading(c.refusedColumn) + " of the period " +
+                                                 c.period + " " + c.refused),
                              vbOK);
         editor->Calculate_Click();
+        ASSERT_FALSE(dialogs.Shown().empty());
         const String text = dialogs.Shown().at(0).text;
         EXPECT_NE(text.find("from " + HistoryColumnHeading(c.column) + " typed " + c.typed), String::npos) << text;
-        EXPECT_NE(text.find("at most 10"), String::npos) << text;
+        EXPECT_NE(text.find(c.rule), String::npos) << text;
       }
       EXPECT_FALSE(editor->Menus().saveNewData);
       EXPECT_EQ(Trim(grid.EntryRC(row, MapCol(c.column))), c.typed);
-      EXPECT_EQ(grid.TextRC(row, MapCol(ColCurYrDeflatorIndex)), "1.071000");
+      EXPECT_EQ(grid.TextRC(row, MapCol(ColCurYrDeflatorIndex)), shownBefore);
       EXPECT_EQ(HistoryBytes(Folder("typed")), stored);
     } else {
       {
@@ -547,6 +561,7 @@ TEST_F(TypedEntriesTest, AnIndexWorkedOutBeyondTheIndexRuleIsRefusedNamingItsCel
       ASSERT_EQ(editor->SaveNewData_Click(), SaveNewDataOutcome::Saved);
       EXPECT_NE(HistoryBytes(Folder("typed")), stored);
     }
+    if (c.index == 0) continue;
     // bhist.dat read back.
     ReadCompanyAgain(Folder("typed"));
     g.CurrentPool = 1;

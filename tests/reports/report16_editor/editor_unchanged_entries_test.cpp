@@ -424,10 +424,10 @@ TEST_F(UnchangedEntriesTest, UnderCustomPricesARecalculationLeavesUntouchedFigur
 
 // An index or cost complement too small for six decimals, typed into each column that takes
 // one: Calculate shows the digits taken (never 0.000000), Save stores the value, and Report 16
-// built again shows it so. Each index and complement of that row, the ones its field would
-// refuse typed (the current-year index 0.0000000104 worked out from a cumulative index of
-// 0.000000013, under the smallest an index typed is kept as) among them, retyped as shown, is
-// taken and leaves bhist.dat byte for byte.
+// built again shows it so. Each index and complement of that row, retyped as shown, is taken
+// and leaves bhist.dat byte for byte. (A cumulative index of 0.000000013 there works the
+// inventory at base out beyond what the column keeps, and is refused: see the history
+// calculation's tests of figures worked out.)
 TEST_F(UnchangedEntriesTest, AFigureTooSmallForSixDecimalsShowsItsDigits) {
   struct Case {
     const char* sample;
@@ -441,7 +441,7 @@ TEST_F(UnchangedEntriesTest, AFigureTooSmallForSixDecimalsShowsItsDigits) {
   const Case cases[] = {
       {"LakesideStores", 0, 1, "1/31/2016", ColLifoCostComp, "0.00000002", "0.00000002"},
       {"LakesideStores", 0, 1, "1/31/2016", ColFifoCostComp, "0.0000004", "0.0000004"},
-      {"HarborHardware", 0, 1, "12/31/2015", ColCumDeflatorIndex, "0.000000013", "0.000000013"},
+      {"HarborHardware", 0, 1, "12/31/2015", ColCumDeflatorIndex, "0.0000002", "0.0000002"},
       {"HarborHardware", DualCustom, 1, "12/31/2012", ColCumInflatorIndex, "0.00000002", "0.00000002"},
   };
   for (const Case& c : cases) {
@@ -472,7 +472,6 @@ TEST_F(UnchangedEntriesTest, AFigureTooSmallForSixDecimalsShowsItsDigits) {
     WorkbookGrid grid;
     auto [editor, row] = OpenAt(grid, c.sheet, c.period);
     EXPECT_EQ(Trim(grid.TextRC(row, col)), c.shown);
-    int refusedElsewhere = 0;
     for (Report16Column k : {ColCurYrDeflatorIndex, ColCumDeflatorIndex, ColCurYrInflatorIndex, ColCumInflatorIndex,
                              ColLifoCostComp, ColFifoCostComp}) {
       const Long kc = MapCol(k);
@@ -480,13 +479,8 @@ TEST_F(UnchangedEntriesTest, AFigureTooSmallForSixDecimalsShowsItsDigits) {
       const String shown = grid.TextRC(row, kc);
       if (Trim(shown).empty() || grid.CellTypeRC(row, kc) != GridCellType::kNumber) continue;
       EXPECT_EQ(HistoryEntryProblem(grid, row, kc, shown), "") << HistoryColumnHeading(k) << " " << shown;
-      // Typed where another figure shows, the field's rule judges it.
-      if (!HistoryEntryProblem(grid, row - 1, kc, shown).empty()) ++refusedElsewhere;
       Type(grid, *editor, row, kc, shown);
       EXPECT_EQ(grid.TextRC(row, kc), shown);
-    }
-    if (c.column == ColCumDeflatorIndex) {
-      EXPECT_GE(refusedElsewhere, 1);
     }
     {
       ScriptedDialogs dialogs;
