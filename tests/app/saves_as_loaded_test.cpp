@@ -406,9 +406,10 @@ TEST_F(SavesAsLoadedTest, ScreenThreeAfterAnotherSessionsSaveAndAMenuVisitKeepsT
 }
 
 // The company changed while the save's own dialog was open, after the save was first checked:
-// the check under the company lock, at the save's first write, refuses it, naming the file,
-// and nothing is written.
-TEST_F(SavesAsLoadedTest, DISABLED_AChangeWhileTheSaveAsksIsRefusedUnderTheLock) {
+// the check under the company lock, at the save's first write, refuses it, naming the screen
+// and the file, and nothing is written. The refusal comes from the write, as the company
+// files' messages do (the file message sink, a message box in the program).
+TEST_F(SavesAsLoadedTest, AChangeWhileTheSaveAsksIsRefusedUnderTheLock) {
   frmMAIN* menu = OpenFreshCompany("HarborHardware");
   ASSERT_NE(menu, nullptr);
   YesDialogs dialogs;
@@ -426,11 +427,14 @@ TEST_F(SavesAsLoadedTest, DISABLED_AChangeWhileTheSaveAsksIsRefusedUnderTheLock)
     before = FolderBytes(folder_);
   };
   dialogs.boxes.clear();
+  messages_.clear();
   screen->Save_File_As_Click();
   QApplication::processEvents();
   ASSERT_FALSE(before.empty());
-  const std::vector<String> refused = dialogs.With("Screen 3 was loaded before a change of coinfow.dat");
-  ASSERT_EQ(refused.size(), 1u) << (dialogs.boxes.empty() ? String() : dialogs.boxes.back());
+  std::vector<String> refused;
+  for (const String& message : messages_)
+    if (message.find("Screen 3 was loaded before a change of coinfow.dat") != String::npos) refused.push_back(message);
+  ASSERT_EQ(refused.size(), 1u) << (messages_.empty() ? String() : messages_.back());
   EXPECT_NE(refused[0].find("was not saved"), String::npos) << refused[0];
   EXPECT_TRUE(FolderBytes(folder_) == before);
   ASSERT_TRUE(Forms::Find<frmScreen3>() == screen);
