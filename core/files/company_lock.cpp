@@ -96,13 +96,14 @@ std::unique_ptr<CompanyWriteLock> AcquireForWrite(const String& folder) {
   // A write inside a change of the same folder writes in the folder the change holds.
   const String locked = held.Identity();
   const String changing = HeldIdentityOf(folder);
+  // A screen's save refuses here, under the lock and before anything is written, when the
+  // company changed since the screen loaded it: first, so that its refusal names the screen
+  // and the file that changed rather than only that the company changed.
+  CompanySave::CheckUnderLock(CompanyOf(folder), outermost);
   if (locked.empty() || locked != FolderIdentity(folder) || (!changing.empty() && changing != locked) ||
       (outermost && CompanyChangedOnDisk(folder))) {
     throw CompanyChangedError(CompanyOf(folder) + ": " + kCompanyChangedMessage);
   }
-  // A screen's save refuses here, under the lock and before anything is written, when the
-  // company changed since the screen loaded it.
-  CompanySave::CheckUnderLock(CompanyOf(folder), outermost);
   return std::make_unique<CompanyWriteLock>(std::move(lock), folder, outermost);
 }
 

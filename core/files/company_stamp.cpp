@@ -132,16 +132,13 @@ String LoadedBeforeText(const String& screen, const String& changed) {
          " and open it again to enter the figures for the company as it is now.";
 }
 
-bool RefusedAsLoadedBefore(const CompanyStamp& stamp, const String& screen, const String& title) {
-  const String changed = CompanyChangedSince(stamp);
-  if (changed.empty()) return false;
-  MsgBox(LoadedBeforeText(screen, changed), vbOKOnly + vbExclamation, title);
-  return true;
-}
-
 CompanySave::CompanySave(CompanyStamp& stamp, const String& screen, const String& title, bool checkNow)
     : stamp_(stamp), screen_(screen) {
-  refused_ = checkNow && RefusedAsLoadedBefore(stamp_, screen_, title);
+  if (checkNow) {
+    const String changed = CompanyChangedSince(stamp_);
+    refused_ = !changed.empty();
+    if (refused_) MsgBox(LoadedBeforeText(screen_, changed), vbOKOnly + vbExclamation, title);
+  }
   previous_ = OpenSave();
   OpenSave() = this;
 }

@@ -97,10 +97,6 @@ String CompanyFilesChangedSince(const CompanyStamp& stamp);
 // (CompanyChangedSince): names the screen and what changed, and says that nothing was saved.
 String LoadedBeforeText(const String& screen, const String& changed);
 
-// The save of `screen` is refused under `title` when the company changed since `stamp`
-// (LoadedBeforeText shown). False (nothing shown) when the company is as the screen loaded it.
-bool RefusedAsLoadedBefore(const CompanyStamp& stamp, const String& screen, const String& title);
-
 // The save of a screen, for as long as it lives: checks `stamp` as it is made (Refused: the
 // box was shown; not with `checkNow` false, for a command that may also go on without
 // saving), and again under the company's lock as each write of the save takes it (the

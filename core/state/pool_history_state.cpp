@@ -1,22 +1,51 @@
 #include "core/state/pool_history_state.h"
 
+#include <cstddef>
+
 #include "core/state/kept_lines.h"
 
 namespace tw {
 
+namespace {
+
+// The per-period history arrays, every one: re-sized together, copied and put back together.
+constexpr BArray<Double> PoolHistoryState::* kPeriodDoubles[] = {
+    &PoolHistoryState::CurrentYearCost,      &PoolHistoryState::InventoryAtBase,
+    &PoolHistoryState::ChangeAtBase,         &PoolHistoryState::LayerChange,
+    &PoolHistoryState::LayerChangeAtCost,    &PoolHistoryState::UnicapLayer,
+    &PoolHistoryState::LifoInventory,        &PoolHistoryState::LifoReserve,
+    &PoolHistoryState::LifoExpense,          &PoolHistoryState::CostFifoInventory,
+    &PoolHistoryState::RemainingLayerAtBase, &PoolHistoryState::RemainingLayerAux1,
+    &PoolHistoryState::RemainingLayerAtCost, &PoolHistoryState::RemainingLayerAux2,
+    &PoolHistoryState::RemainingUnicapCost,  &PoolHistoryState::RemainingUnicapAux};
+constexpr BArray<Single> PoolHistoryState::* kPeriodSingles[] = {
+    &PoolHistoryState::CurrentYearIndex, &PoolHistoryState::CumulativeIndex, &PoolHistoryState::InflatorIndex,
+    &PoolHistoryState::LifoCostComplement, &PoolHistoryState::LayerUnicapRate};
+
+}  // namespace
+
 void PoolHistoryState::ResizePeriodHistoryArrays(long periodsClosed) {
   const long upper = periodsClosed + kHistoryPeriodMargin;
-  for (BArray<Double>* a :
-       {&CurrentYearCost, &InventoryAtBase, &ChangeAtBase, &LayerChange, &LayerChangeAtCost,
-        &UnicapLayer, &LifoInventory, &LifoReserve, &LifoExpense, &CostFifoInventory,
-        &RemainingLayerAtBase, &RemainingLayerAux1, &RemainingLayerAtCost, &RemainingLayerAux2,
-        &RemainingUnicapCost, &RemainingUnicapAux}) {
-    a->ReDim(0, upper);
-  }
-  for (BArray<Single>* a :
-       {&CurrentYearIndex, &CumulativeIndex, &InflatorIndex, &LifoCostComplement, &LayerUnicapRate}) {
-    a->ReDim(0, upper);
-  }
+  for (const auto a : kPeriodDoubles) (this->*a).ReDim(0, upper);
+  for (const auto a : kPeriodSingles) (this->*a).ReDim(0, upper);
+}
+
+HistoryArraysCopy PoolHistoryState::CopyHistoryArrays(Integer pool, Integer periodsClosed) const {
+  HistoryArraysCopy copy;
+  copy.pool = pool;
+  copy.periodsClosed = periodsClosed;
+  for (const auto a : kPeriodDoubles) copy.doubles.push_back(this->*a);
+  for (const auto a : kPeriodSingles) copy.singles.push_back(this->*a);
+  copy.taken = true;
+  return copy;
+}
+
+void PoolHistoryState::PutHistoryArrays(const HistoryArraysCopy& copy) {
+  if (!copy.taken) return;
+  std::size_t i = 0;
+  for (const auto a : kPeriodDoubles) this->*a = copy.doubles.at(i++);
+  i = 0;
+  for (const auto a : kPeriodSingles) this->*a = copy.singles.at(i++);
 }
 
 void PoolHistoryState::ResizePoolInputArrays(long poolCount) {

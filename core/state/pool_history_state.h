@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "core/state/barray3.h"
 #include "core/state/kept_lines.h"
@@ -25,6 +26,18 @@ struct PoolInputsCopy {
   BArray<Double> layerPricingIndex{0, 0};
   std::map<Integer, KeptInputsLine> linesNotNamed;
   bool taken = false;  // false: nothing copied yet (nothing is put back)
+};
+
+// The per-period history arrays of one pool (PoolHistoryState's CurrentYearCost ...
+// RemainingUnicapAux, in the order of its table of them), as a screen holds its own copy of
+// the history it calculated: its save puts the copy back before it writes, so that it writes
+// what the screen shows whatever road refilled or cleared the shared arrays since.
+struct HistoryArraysCopy {
+  Integer pool = 0;           // the pool whose history the arrays hold
+  Integer periodsClosed = 0;  // the periods closed when it was taken
+  std::vector<BArray<Double>> doubles;
+  std::vector<BArray<Single>> singles;
+  bool taken = false;  // false: nothing copied (nothing is put back)
 };
 
 struct PoolHistoryState {
@@ -123,6 +136,10 @@ struct PoolHistoryState {
   // ---- Re-sizing (every element becomes 0) ----
   // Every per-period history array to 0..periodsClosed + 10 (the company read).
   void ResizePeriodHistoryArrays(long periodsClosed);
+  // The per-period history arrays as they stand, as the history of `pool` with `periodsClosed`
+  // periods closed; and put back from a copy (nothing when none was taken).
+  HistoryArraysCopy CopyHistoryArrays(Integer pool, Integer periodsClosed) const;
+  void PutHistoryArrays(const HistoryArraysCopy& copy);
   // InputFifo ... InputLayerPricingIndex to 0..poolCount (the company read, when PoolCount > 0).
   void ResizePoolInputArrays(long poolCount);
   // The per-pool inputs and the lines of pools not named, copied; and put back from a copy

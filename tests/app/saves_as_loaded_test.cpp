@@ -26,7 +26,9 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "core/files/company_setup.h"
 #include "core/files/company_stamp.h"
+#include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
 #include "input/frmPoolCC.h"
@@ -532,6 +534,73 @@ TEST_F(SavesAsLoadedTest, WithNothingChangedTheSaveWritesWhatTheScreenShows) {
   }
 }
 
+// A history editor's history typed and calculated; the history arrays then read again as the
+// main menu reads them (the same company read again, the menu shown, and back to the editor):
+// Save New Data writes the history the editor shows, every period of the pool as its sheet
+// shows it, read back by the program's reader.
+TEST_F(SavesAsLoadedTest, AHistoryEditorSavesTheHistoryItShowsAfterTheMenuReadTheCompanyAgain) {
+  // The columns of the sheet and the history each holds.
+  struct Shown {
+    Report16Column column;
+    std::function<double(long)> stored;
+    double within;
+  };
+  const std::vector<Shown> columns = {
+      {ColCurrentYearCost, [](long k) { return g.CurrentYearCost(k); }, 0.005},
+      {ColCurYrDeflatorIndex, [](long k) { return g.CurrentYearIndex(k); }, 1e-6},
+      {ColCumDeflatorIndex, [](long k) { return g.CumulativeIndex(k); }, 1e-6},
+      {ColInventoryAtBase, [](long k) { return g.InventoryAtBase(k); }, 0.005},
+      {ColLifoInventory, [](long k) { return g.LifoInventory(k); }, 0.005},
+      {ColLifoReserve, [](long k) { return g.LifoReserve(k); }, 0.005},
+      {ColLifoExpense, [](long k) { return g.LifoExpense(k); }, 0.005},
+  };
+  for (const SavingScreen& s : SavingScreens()) {
+    if (String(s.name).find("Edit Data Mode") == String::npos) continue;
+    SCOPED_TRACE(s.name);
+    frmMAIN* menu = OpenFreshCompany(s.company);
+    ASSERT_NE(menu, nullptr);
+    YesDialogs dialogs;
+    auto* editor = static_cast<PoolHistoryForm*>(s.open(menu));
+    ASSERT_NE(editor, nullptr);
+    s.type(editor);
+    editor->Editor().Calculate_Click();
+    ASSERT_TRUE(editor->Editor().UnsavedHistory());
+    const Integer pool = editor->Editor().PendingPool();
+    const Long sheet = editor->Editor().PendingSheet();
+    WorkbookGrid& book = editor->Book();
+    book.SetSheet(sheet);
+    // Every period of the pool as the sheet shows it.
+    std::map<long, std::vector<double>> shown;
+    for (long k = g.PoolBasePeriod(pool); k <= g.PeriodsClosed; ++k) {
+      const Long row = PeriodRow(book, Trim(g.PeriodName(k)));
+      ASSERT_GT(row, 0) << g.PeriodName(k);
+      for (const Shown& c : columns) shown[k].push_back(book.NumberRC(row, MapCol(c.column)));
+    }
+    ASSERT_EQ(book.NumberRC(PeriodRow(book, "1/31/2014"), MapCol(ColCurrentYearCost)), 2222);
+
+    // The main menu's read of the company, its files as they were: the history arrays are
+    // cleared, then the menu reads what it shows.
+    g.HoldGetCoinfoWhereFrom = "frmMain-activate";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    menu = Forms::Show<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    editor->Show();
+    dialogs.boxes.clear();
+    s.save(editor);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.With(" was loaded before ").empty()) << dialogs.With(" was loaded before ").front();
+    EXPECT_FALSE(editor->Editor().UnsavedHistory());
+
+    g.CurrentPool = pool;
+    ASSERT_TRUE(GetLapse().ok);
+    for (const auto& [k, figures] : shown) {
+      for (std::size_t i = 0; i < columns.size(); ++i)
+        EXPECT_NEAR(columns[i].stored(k), figures[i], columns[i].within)
+            << g.PeriodName(k) << ", column " << static_cast<int>(columns[i].column);
+    }
+  }
+}
+
 // Session A types 1,800,000 for pool 1 on Screen 3; session B saves Screen 3 with 2,000,000;
 // A visits its main menu (which reads the company again) and saves: refused, B's figures
 // stay, and no pool is written as "." and 0.
@@ -575,9 +644,10 @@ TEST_F(SavesAsLoadedTest, ScreenThreeAfterAnotherSessionsSaveAndAMenuVisitKeepsT
 }
 
 // The company changed while the save's own dialog was open, after the save was first checked:
-// the check under the company lock, at the save's first write, refuses it, naming the file,
-// and nothing is written.
-TEST_F(SavesAsLoadedTest, DISABLED_AChangeWhileTheSaveAsksIsRefusedUnderTheLock) {
+// the check under the company lock, at the save's first write, refuses it, naming the screen
+// and the file, and nothing is written. The refusal comes from the write, as the company
+// files' messages do (the file message sink, a message box in the program).
+TEST_F(SavesAsLoadedTest, AChangeWhileTheSaveAsksIsRefusedUnderTheLock) {
   frmMAIN* menu = OpenFreshCompany("HarborHardware");
   ASSERT_NE(menu, nullptr);
   YesDialogs dialogs;
@@ -595,11 +665,14 @@ TEST_F(SavesAsLoadedTest, DISABLED_AChangeWhileTheSaveAsksIsRefusedUnderTheLock)
     before = FolderBytes(folder_);
   };
   dialogs.boxes.clear();
+  messages_.clear();
   screen->Save_File_As_Click();
   QApplication::processEvents();
   ASSERT_FALSE(before.empty());
-  const std::vector<String> refused = dialogs.With("Screen 3 was loaded before a change of coinfow.dat");
-  ASSERT_EQ(refused.size(), 1u) << (dialogs.boxes.empty() ? String() : dialogs.boxes.back());
+  std::vector<String> refused;
+  for (const String& message : messages_)
+    if (message.find("Screen 3 was loaded before a change of coinfow.dat") != String::npos) refused.push_back(message);
+  ASSERT_EQ(refused.size(), 1u) << (messages_.empty() ? String() : messages_.back());
   EXPECT_NE(refused[0].find("was not saved"), String::npos) << refused[0];
   EXPECT_TRUE(FolderBytes(folder_) == before);
   ASSERT_TRUE(Forms::Find<frmScreen3>() == screen);

@@ -84,6 +84,7 @@ void Report16Editor::ClearPending() {
   pendingPool_ = 0;
   pendingSheet_ = 0;
   pendingBalance_.clear();
+  calculated_ = {};
   menus_.saveNewData = false;
 }
 
@@ -179,6 +180,7 @@ void Report16Editor::Calculate_Click() {
       pendingPool_ = result.pool;
       pendingSheet_ = result.sheet;
       pendingBalance_ = result.balanceMessage;
+      calculated_ = g.CopyHistoryArrays(result.pool, g.PeriodsClosed);
       // What the sheet shows now is the calculation's, not the user's entries, and not yet
       // the stored history.
       settled_.insert_or_assign(result.sheet, HistorySheetTexts(grid_, result.sheet));
@@ -245,13 +247,19 @@ SaveNewDataOutcome Report16Editor::SaveNewData(Long typedSheet) {
     Changed();
     return SaveNewDataOutcome::Failed;
   }
+  if (!unsaved_ || !calculated_.taken) {
+    // Nothing calculated waits: there is no history of the screen's own to write.
+    LogTrace(" " + config_.reportName + " Save New Data: nothing saved, no calculated history waits");
+    Changed();
+    return SaveNewDataOutcome::Failed;
+  }
   // The question is about the file WriteLayerHistory writes: layerhistory.dat when the
   // company keeps one, else bhist.dat (one that cannot be looked for may be there: asked too).
   const bool historyFileExists = FileMayExist(g.DiskDriveDefault + kLayerHistoryFileName) ||
                                  FileMayExist(g.DiskDriveDefault + kBhistFileName);
   const Long sheet = SavedPoolSheet();
   if (g.SheetHasNewHistory.Get(sheet) == 0 && historyFileExists) {
-    const String title = g.LastActiveSheet == g.CurrentPool ? "Pool " + CStr(g.CurrentPool) + " history already exists!"
+    const String title = g.LastActiveSheet == pendingPool_ ? "Pool " + CStr(pendingPool_) + " history already exists!"
                                                              : String("History file already exists!");
     const String question = "Saving will overwrite existing history file." + g.CrLf + g.CrLf +
                             "Are you sure you want to overwrite existing history file?";
@@ -266,7 +274,8 @@ SaveNewDataOutcome Report16Editor::SaveNewData(Long typedSheet) {
   }
   // The pool's history can span two files (bhist.dat and bhist1.dat): they are replaced
   // together or not at all. The company's other screens (the other history editor among them)
-  // go first: the history they were loaded from changes.
+  // go first: the history they were loaded from changes. What is written is the history this
+  // screen calculated and shows, put back into the history arrays after the others went.
   FileResult written;
   written.ok = false;
   written.message = "a screen of the company was kept open";
@@ -274,7 +283,9 @@ SaveNewDataOutcome Report16Editor::SaveNewData(Long typedSheet) {
     try {
       CompanyTransaction tx;
       tx.ProtectCompanyFiles();
-      written = WriteLayerHistory();
+      g.PutHistoryArrays(calculated_);
+      g.CurrentPool = calculated_.pool;
+      written = WriteLayerHistory(calculated_.pool, calculated_.periodsClosed);
       if (written.ok) tx.Commit();
     } catch (const CompanyBusyError& e) {
       written.ok = false;
@@ -298,8 +309,6 @@ SaveNewDataOutcome Report16Editor::SaveNewData(Long typedSheet) {
     Changed();
     return SaveNewDataOutcome::Failed;
   }
-  // The screen shows what it saved: the company now is the one it was loaded from.
-  loadedFrom_ = TakeCompanyStamp();
   if (g.SheetHasNewHistory.InBounds(sheet)) g.SheetHasNewHistory(sheet) = 0;
   // The calculation saved is the stored history now, as the sheet showed it.
   if (const auto settled = settled_.find(sheet); settled != settled_.end())

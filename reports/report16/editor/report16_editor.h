@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/files/company_stamp.h"
+#include "core/state/pool_history_state.h"
 #include "platform/basic/screen_leaving.h"
 #include "platform/basic/types.h"
 #include "reports/report16/editor/history_calculate.h"
@@ -213,6 +214,10 @@ class Report16Editor {
   // The calculated history's layers do not balance: the message of the totals check
   // ("" when they do). Such a history is not saved.
   String pendingBalance_;
+  // The calculated history waiting to be saved, as Calculate left it in the history arrays:
+  // the save writes it, put back after the company's other screens went (their leaving, or
+  // the main menu's read of the company meanwhile, may have refilled or cleared the arrays).
+  HistoryArraysCopy calculated_;
   // Per sheet, its texts as the build or the last Calculate left them.
   std::map<Long, HistorySheetTexts> settled_;
   // Per sheet, its texts as they showed the pool's stored history (the build's, or those of

@@ -111,6 +111,31 @@ TEST_F(CommandsTest, OverwriteQuestionTitlesAndNoWritesNothingButKeepsTheCalcula
   }
 }
 
+// Save New Data writes the history the editor calculated, never what the shared history
+// arrays hold: with nothing calculated waiting it writes nothing, and a calculation saved after
+// the arrays were cleared and refilled with another pool's figures is stored as calculated.
+TEST_F(CommandsTest, SaveNewDataWritesTheCalculatedHistoryNotTheSharedArrays) {
+  const std::string existing;  // a history file without records yet
+  ThreePools([&] { AtomicWriteFile(Bhist(), existing); });
+  g.CurrentPool = 1;
+  g.CurrentYearCost(1) = 5000;
+  EXPECT_EQ(editor_->SaveNewData_Click(), SaveNewDataOutcome::Failed);  // no question: nothing to save
+  EXPECT_EQ(ReadFileBytes(Bhist()), existing);
+
+  CalculateSheet(3);  // pool 3: new history, saved without a question
+  g.ResizePeriodHistoryArrays(g.PeriodsClosed);
+  g.CurrentPool = 2;
+  g.CurrentYearCost(1) = 5000;
+  g.LifoInventory(2) = 7000;
+  EXPECT_EQ(editor_->SaveNewData_Click(), SaveNewDataOutcome::Saved);
+  g.CurrentPool = 3;
+  ASSERT_TRUE(GetLapse().ok);
+  EXPECT_DOUBLE_EQ(g.CurrentYearCost(1), 1000);
+  EXPECT_DOUBLE_EQ(g.CurrentYearCost(2), 1100);
+  EXPECT_NEAR(g.CumulativeIndex(2), 1.1, 1e-6);
+  EXPECT_DOUBLE_EQ(g.LifoInventory(2), grid_.NumberRC(8, MapCol(ColLifoInventory)));
+}
+
 TEST_F(CommandsTest, AFailedWriteIsReportedAndTheHistoryStillWaits) {
   ThreePools();
   CalculateSheet(1);
