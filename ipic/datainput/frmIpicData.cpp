@@ -304,7 +304,9 @@ String frmIpicData::LeavingName() const { return "the IPIC data input screen"; }
 bool frmIpicData::WriteCompanyFiles(const String& road, const std::function<bool()>& write) {
   // Checked as the write starts, as every screen's save is: a company file changed since the
   // load refuses it, naming this screen and the file, before the other screens are asked.
-  if (RefusedAsLoadedBefore(loadedFrom_, kDataInputScreenName, kDataInputSaveTitle)) return false;
+  // Checked again under the company lock, and the stamp taken anew as the lock is released.
+  const CompanySave save(loadedFrom_, kDataInputScreenName, kDataInputSaveTitle);
+  if (save.Refused()) return false;
   return WriteCompanyFilesBy(road, "IPIC DATA INPUT", {this, Forms::Find<frmIpicMenu>()}, write, NoteCompanyChange);
 }
 
