@@ -456,6 +456,21 @@ String StoredNameOfEntry(const String& given, const String& written) {
 
 }  // namespace
 
+InputsFileOfWrite InputsFileForWrite(const String& given) {
+  InputsFileOfWrite of;
+  of.name = given;
+  const String path = LifoInputsPath(given, &of.refusal, true);
+  if (!of.refusal.empty() || path.empty()) return of;
+  if (const String both = InputsFileSpellingsText(path); !both.empty()) {
+    of.refusal = KeepOneSpelling(both);
+    of.twoSpellings = true;
+    return of;
+  }
+  of.path = path;
+  of.name = StoredNameOfEntry(given, path);
+  return of;
+}
+
 FileResult WriteLifoInputsFile() { return WriteInputsFileLines({}, true); }
 
 FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCount,
@@ -467,23 +482,17 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
   result.file = path;
   try {
     CompanyTransaction tx;
-    String refusal;
-    const String resolved = LifoInputsPath(path, &refusal, true);
-    if (!refusal.empty()) {
-      Fail(result, "The LIFO inputs file " + path + " and the company setup file were not saved: " + refusal +
-                       ". Both keep their previous contents.",
+    const InputsFileOfWrite file = InputsFileForWrite(path);
+    const String& resolved = file.path;
+    if (!file.refusal.empty()) {
+      Fail(result, "The LIFO inputs file " + path + " and the company setup file were not saved: " + file.refusal +
+                       (file.twoSpellings ? ", then save again" : "") + ". Both keep their previous contents.",
            kInputsTitle);
       return result;
     }
     if (resolved.empty()) {
       // No file can be formed from the name: nothing is saved.
       FailNoInputsFileName(result, path);
-      return result;
-    }
-    if (const String both = InputsFileSpellingsText(resolved); !both.empty()) {
-      Fail(result, "The LIFO inputs file " + path + " and the company setup file were not saved: " +
-                       KeepOneSpelling(both) + ", then save again. Both keep their previous contents.",
-           kInputsTitle);
       return result;
     }
     if (!alsoProtect.empty()) tx.Protect(alsoProtect);
@@ -495,7 +504,7 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
     }
     // Named as the folder spells the file the save writes (the entry standing at the name but
     // for letter case), so that the setup names that file, not a name another file may take.
-    g.CurrentInputsFile = StoredNameOfEntry(path, resolved);
+    g.CurrentInputsFile = file.name;
     // The setup file first, naming the inputs file, and only then is the inputs file
     // protected and written (through AtomicWriteCompanyFile, which records what is written
     // of a file of another folder for the recovery of a killed save).
@@ -563,18 +572,26 @@ bool SameInputsFile(const String& a, const String& b) {
   return SamePath(LifoInputsPath(a, nullptr, true), LifoInputsPath(b, nullptr, true));
 }
 
+namespace {
+bool NamesInputsFileOfLabel(const String& name, const String& label) {
+  if (Trim(label).empty()) return false;
+  return NamesEqualNoCase(name, LifoInputsFileNameForLabel(String(), label)) ||
+         NamesEqualNoCase(name, PeriodInputsFileName(String(), label));
+}
+}  // namespace
+
 Integer ClosedPeriodOfInputsFile(const String& path) {
   const String name = Trim(BaseName(path));
   if (name.empty()) return 0;
   for (Integer k = g.PeriodsClosed; k >= 1; --k) {
-    const String label = g.PeriodName.Get(k);
-    if (Trim(label).empty()) continue;
-    if (NamesEqualNoCase(name, LifoInputsFileNameForLabel(String(), label)) ||
-        NamesEqualNoCase(name, PeriodInputsFileName(String(), label))) {
-      return k;
-    }
+    if (NamesInputsFileOfLabel(name, g.PeriodName.Get(k))) return k;
   }
   return 0;
+}
+
+bool NamesInputsFileOfPeriod(const String& path, Integer k) {
+  const String name = Trim(BaseName(path));
+  return !name.empty() && NamesInputsFileOfLabel(name, g.PeriodName.Get(k));
 }
 
 String InputsReplaceQuestion(const String& path) {
