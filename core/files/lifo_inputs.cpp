@@ -178,6 +178,14 @@ namespace {
 // inputs12_31_2016.prn."), "" when at most one does or the folder cannot be listed. A program
 // that looks names up regardless of case may take either, so such a file is neither read as
 // the current inputs file nor saved, as a second setup file is not (SetupFileSpellingsText).
+// Given `names`, the entries of the file's folder (or those of them spelt as its name but for
+// letter case), as a read lists them in the folder it holds.
+String InputsFileSpellingsText(const String& path, const std::vector<String>& names) {
+  return files_detail::SpellingsText("folder " + ParentPath(path), "file named " + BaseName(path), names,
+                                     BaseName(path));
+}
+
+// The same, the folder listed here (the look of a save before it writes).
 String InputsFileSpellingsText(const String& path) {
   const String name = BaseName(path);
   const String folder = ParentPath(path);
@@ -188,7 +196,7 @@ String InputsFileSpellingsText(const String& path) {
   } catch (const std::exception&) {
     return String();  // no folder there, or one that cannot be listed: the read or write says why
   }
-  return files_detail::SpellingsText("folder " + folder, "file named " + name, names, name);
+  return InputsFileSpellingsText(path, names);
 }
 
 // What a read or a save says after InputsFileSpellingsText's `both`.
@@ -229,13 +237,7 @@ InputsFileOfRead InputsFileForRead(const String& stored) {
     return of;
   }
   of.path = path;
-  // Its name in two spellings: a program that looks names up regardless of case may read
-  // either, so neither is read.
-  if (const String both = InputsFileSpellingsText(path); !both.empty()) {
-    of.path.clear();
-    of.refusal = KeepOneSpelling(both);
-    return of;
-  }
+  // (Its name in two spellings is refused by the read, which lists the folder it holds for it.)
   // A whole path another copy of the company wrote into the setup: this company's own file.
   if (const String& copied = CurrentInputsFileOfAnotherCopy();
       !copied.empty() && !path.empty() && Trim(stored) == BaseName(copied)) {
@@ -728,6 +730,7 @@ Role RoleOfName(const String& name, bool retail, Integer method, bool& matched) 
 
 std::vector<String> SplitAtBlanks(const String& line) {
   std::vector<String> pieces;
+  pieces.reserve(8);  // room for the longest pool line's values, made once
   size_t i = 0;
   while (i < line.size()) {
     // Blanks, tabs and other control characters part the values.
@@ -1472,8 +1475,9 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
     return result;
   }
   std::string bytes;
+  std::vector<String> spellings;
   try {
-    bytes = ReadCompanyFileInItsFolder(g.DiskDriveDefault, path, kLifoInputsFileMaxBytes);
+    bytes = ReadCompanyFileInItsFolder(g.DiskDriveDefault, path, kLifoInputsFileMaxBytes, &spellings);
   } catch (const FolderNoLongerItError& e) {
     Fail(result, "The LIFO inputs file " + g.CurrentInputsFile + " could not be read: " + e.Reason() +
                      ". No input was changed.",
@@ -1481,6 +1485,14 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
     return result;
   } catch (const std::exception& e) {
     Fail(result, "The LIFO inputs file " + path + " could not be read: " + files_detail::ErrorDescription(e) +
+                     ". No input was changed.",
+         kInputsTitle);
+    return result;
+  }
+  // Its name in two spellings: a program that looks names up regardless of case may read
+  // either, so neither is read.
+  if (const String both = InputsFileSpellingsText(path, spellings); !both.empty()) {
+    Fail(result, "The LIFO inputs file " + g.CurrentInputsFile + " could not be read: " + KeepOneSpelling(both) +
                      ". No input was changed.",
          kInputsTitle);
     return result;

@@ -63,9 +63,9 @@ String StandInNotTakenText(const String& instead);
 // the name puts it (the name names no folder of this machine, or its folder is not there and
 // no folder is remembered for it), and the read tells so; a file the company names outside
 // its folder (its folder there, or remembered from the setup or a read or save) that is gone
-// is refused, naming it and the company's file, which is not taken in its place. A file its
+// is refused, naming it and the company's file, which is not taken in its place. (A file its
 // folder holds under two spellings, the name spelt in other letter case, is refused naming
-// both. The company's own file named in place of a whole path another copy of the company
+// both by ReadLifoInputsFile, from the listing of the folder it reads in.) The company's own file named in place of a whole path another copy of the company
 // wrote into the setup (CurrentInputsFileOfAnotherCopy) is read, and the read tells so.
 struct InputsFileOfRead {
   String path;     // the file read; "" when refused, or when no file can be formed
