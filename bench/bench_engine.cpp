@@ -8,7 +8,10 @@
 //   BM_CloseRefused      ClosePeriod when 100 periods are closed (refused);
 //   BM_SaveCompanySetup  WriteCompanySetup of the company, as Company Setup saves it;
 //   BM_ReadInputsFile    ReadLifoInputsFile of the period's inputs in the company folder,
-//   BM_ReadOutsideInputsFile  and of the same file kept in a folder beside it.
+//   BM_ReadOutsideInputsFile  and of the same file kept in a folder beside it;
+//   BM_ReadInputsFileAmongManyFiles  the first read again, the company folder holding the
+//                        inputs files and printed reports of 100 periods (1,000 files more),
+//                        which every look at the folder's names walks.
 // Report medians with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
 
@@ -301,6 +304,20 @@ void BM_ReadOutsideInputsFile(benchmark::State& state) {
   ReadInputs(state, (outside / "inputs100.prn").string());
 }
 BENCHMARK(BM_ReadOutsideInputsFile)->Unit(benchmark::kMicrosecond)->Iterations(tw::bench::Times(200));
+
+void BM_ReadInputsFileAmongManyFiles(benchmark::State& state) {
+  Company& company = TheCompany();
+  OpenWorkCopy(company);
+  const std::filesystem::path work = company.folder / "work";
+  for (int k = 1; k <= tw::bench::FixtureSize(100, 5); ++k) {
+    const std::string period = std::to_string(k);
+    std::filesystem::copy_file(work / "inputs100.prn", work / ("act12_" + period + ".prn"));
+    for (int report = 1; report <= 9; ++report)
+      std::filesystem::copy_file(work / "inputs100.prn", work / ("report1" + std::to_string(report) + "_" + period + ".pdf"));
+  }
+  ReadInputs(state, "inputs100.prn");
+}
+BENCHMARK(BM_ReadInputsFileAmongManyFiles)->Unit(benchmark::kMicrosecond)->Iterations(tw::bench::Times(200));
 
 }  // namespace
 }  // namespace tw

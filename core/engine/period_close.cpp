@@ -410,6 +410,8 @@ bool RefusedAsLookOnly(const char* title) {
 // Why the close of period n would write over the records stored, or read closed periods
 // without records (with the close's questions below); "" when it would not.
 String StoredRecordsRefusal(Integer n);
+// The inputs file the close of period n makes current (below, with the close's other steps).
+String InputsFileCurrentAfterClose(Integer n, const String& kept);
 
 bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
   if (RefusedAsLookOnly("CLOSE PERIOD END")) return false;
@@ -460,6 +462,17 @@ bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
   }
   if (!missingText.empty()) {
     MsgBox(missingText, vbOKOnly + vbExclamation, "CLOSE PERIOD END");
+    g.ErrorFlag = 1;
+    return false;
+  }
+  // The file the close makes current, in two spellings: either may be the one another program
+  // reads as the period's inputs, so the close is refused before anything is written, as a
+  // save of the file is.
+  if (const InputsFileOfWrite next = InputsFileForWrite(InputsFileCurrentAfterClose(n, Trim(KeptNextInputsFile())));
+      next.twoSpellings) {
+    MsgBox("The " + Label(n) + " period cannot be closed: the close would make " + Trim(next.name) +
+               " the current LIFO inputs file. " + next.refusal + ", then close again. No file was changed.",
+           vbOKOnly + vbExclamation, "CLOSE PERIOD END");
     g.ErrorFlag = 1;
     return false;
   }
@@ -849,27 +862,32 @@ ClosedPools CloseComputePools(Integer d, Integer n, const std::set<Integer>& exc
 // the current one again, as it was before that unclose; a file an earlier unclose kept
 // waits for the close of its own period. A kept file no longer there is forgotten. True
 // when the kept file is current again.
-bool TakeBackKeptInputsFile() {
-  const String kept = Trim(TakeKeptInputsFile());
-  if (kept.empty()) return false;
-  // The file where its name puts it, as the unclose said it would be taken back.
-  if (LifoInputsFileThereAsNamed(kept)) {
-    g.CurrentInputsFile = kept;
-    return true;
-  }
-  engine_detail::TraceEngine(" Period close: the kept inputs file " + kept + " is no longer there");
-  return false;
+// The current inputs file after period n is closed, with `kept` the file the latest unclose
+// kept ("" when none waits): the kept file of the period after it when it is still there
+// where its name puts it, as the unclose said it would be taken back; otherwise the file the
+// period was closed from, named so that every reader tells it for period n's
+// (ClosedPeriodOfInputsFile) and none takes its inputs for those of the period now under way.
+// The period's own file or archive says so by its name; any other (an IPIC run's file, named
+// after its workbook, or a name of the user's choosing) gives way to period n's archive, which
+// the close writes with the same inputs.
+String InputsFileCurrentAfterClose(Integer n, const String& kept) {
+  if (!kept.empty() && LifoInputsFileThereAsNamed(kept)) return kept;
+  if (NamesInputsFileOfPeriod(g.CurrentInputsFile, n)) return g.CurrentInputsFile;
+  return LifoInputsFileNameForLabel(String(), Label(n));
 }
 
-// The current inputs file after period n is closed: the kept file of the period after it
-// when an unclose kept one; otherwise the file the period was closed from, named so that
-// every reader tells it for period n's (ClosedPeriodOfInputsFile) and none takes its inputs
-// for those of the period now under way. The period's own file or archive says so by its
-// name; any other (an IPIC run's file, named after its workbook, or a name of the user's
-// choosing) gives way to period n's archive, which the close writes with the same inputs.
+// The latest unclose's kept file is taken back (a file no longer there is forgotten), and the
+// setup names the file current after the close as its folder spells it (InputsFileForWrite,
+// the rule of a save). A folder that came to hold it in two spellings since the close was
+// asked stops the close, which puts every file back.
 void SettleCurrentInputsFile(Integer n) {
-  if (TakeBackKeptInputsFile() || ClosedPeriodOfInputsFile(g.CurrentInputsFile) == n) return;
-  g.CurrentInputsFile = LifoInputsFileNameForLabel(String(), Label(n));
+  const String kept = Trim(TakeKeptInputsFile());
+  const String current = InputsFileCurrentAfterClose(n, kept);
+  if (!kept.empty() && current != kept)
+    engine_detail::TraceEngine(" Period close: the kept inputs file " + kept + " is no longer there");
+  const InputsFileOfWrite file = InputsFileForWrite(current);
+  if (file.twoSpellings) throw std::runtime_error(file.refusal);
+  g.CurrentInputsFile = file.name;
 }
 
 // Writes the company files of the close: the history (before the setup file counts the

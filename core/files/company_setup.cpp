@@ -1087,7 +1087,8 @@ FileResult WriteSetupFile(bool asNewFile) {
       }
     } else {
       const HeldFolder& held = lock->Folder();
-      const std::vector<String> names = held.Names();
+      // The folder's setup files in any letter case (all its names would tell no more).
+      const std::vector<String> names = held.SpellingsOf(kCompanySetupFileName);
       if (const String both = SetupFileSpellingsText(folder, names); !both.empty()) {
         refuseBoth(both);
         return result;
@@ -1114,7 +1115,8 @@ FileResult WriteSetupFile(bool asNewFile) {
         }
         if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
         AtomicWriteFile(path, out);
-        if (const String both = SetupFileSpellingsText(folder, held.Names()); !both.empty()) {
+        if (const String both = SetupFileSpellingsText(folder, held.SpellingsOf(kCompanySetupFileName));
+            !both.empty()) {
           if (before) {
             AtomicWriteFile(path, *before);
           } else {

@@ -318,7 +318,8 @@ void CompanyTransaction::Commit() {
     return !e.outside && NamesEqualNoCase(BaseName(e.name), kCompanySetupFileName);
   });
   if (writesSetup) {
-    if (const String both = SetupFileSpellingsText(folder_, Own().Names()); !both.empty()) {
+    if (const String both = SetupFileSpellingsText(folder_, Own().SpellingsOf(kCompanySetupFileName));
+        !both.empty()) {
       RaiseError(kErrPathFileAccess, both + " Another program may read another of them, so the change was not kept: "
                                             "keep the one that is the company's setup and remove or rename the "
                                             "others, then make the change again");

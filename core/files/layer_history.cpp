@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -128,10 +129,11 @@ void FillRecord(LayerHistoryRecord& rec, long k) {
   }
 }
 
-LayerHistoryRecord FromBytes(const std::string& bytes) {
+// Record n of a history file as it stands in `file` (zeros past its end), copied straight
+// into the record.
+LayerHistoryRecord RecordOf(const RecordFile& file, long n) {
   LayerHistoryRecord rec;
-  for (size_t i = 0; i < kLayerHistoryRecordSize && i < bytes.size(); ++i)
-    rec.bytes[i] = static_cast<std::uint8_t>(bytes[i]);
+  file.GetInto(n, rec.bytes.data());
   return rec;
 }
 
@@ -441,17 +443,20 @@ class StoredHistoryBytes {
     // A record of zero bytes holds only zeros: most of a pool's block, read without decoding.
     const char* at = bytes.data() + static_cast<size_t>(n - 1) * kLayerHistoryRecordSize;
     if (std::all_of(at, at + kLayerHistoryRecordSize, [](char c) { return c == 0; })) return false;
-    const LayerHistoryRecord rec = FromBytes(bytes.substr(static_cast<size_t>(n - 1) * kLayerHistoryRecordSize,
-                                                          kLayerHistoryRecordSize));
-    bool held = false;
+    LayerHistoryRecord rec;
+    std::memcpy(rec.bytes.data(), at, kLayerHistoryRecordSize);
+    // The FIFO and the LIFO inventory first: a record holding either is held, the other
+    // fields unread (most records of a pool with layers).
+    const bool fifoHeld = AcceptHistoryValue(rec.GetDouble(LayerField::CurrentYearCost)) != 0;
+    const bool lifoHeld = AcceptHistoryValue(rec.GetDouble(LayerField::LifoInventory)) != 0;
+    if (fifo && fifoHeld) *fifo = true;
+    if (lifo && lifoHeld) *lifo = true;
+    if (fifoHeld || lifoHeld) return true;
     for (const auto& f : kPersisted) {
       const Double v = f.doubles ? rec.GetDouble(f.field) : static_cast<Double>(rec.GetSingle(f.field));
-      if (AcceptHistoryValue(v) == 0) continue;
-      held = true;
-      if (fifo && f.field == LayerField::CurrentYearCost) *fifo = true;
-      if (lifo && f.field == LayerField::LifoInventory) *lifo = true;
+      if (AcceptHistoryValue(v) != 0) return true;
     }
-    return held;
+    return false;
   }
 
   String folder_;
@@ -525,7 +530,7 @@ LayerHistoryRecord ReadLayerHistoryRecord(const String& path, long recordNumber)
   const std::size_t slash = path.find_last_of("\\/");
   ++ReadCounts()[slash == String::npos ? path : path.substr(slash + 1)];
   RecordFile file(path, kLayerHistoryRecordSize, kLayerHistoryFileMaxBytes);
-  return FromBytes(file.Get(recordNumber));
+  return RecordOf(file, recordNumber);
 }
 
 bool CompanyKeepsHistoryFile() {
@@ -569,7 +574,7 @@ FileResult ReadStoredHistory(Integer pool, Integer periodsClosed) {
                                            " for period " + Num(k) + " (" + Trim(PeriodLabel(k)) +
                                            "), so the history is incomplete");
       }
-      Buffer() = FromBytes(file.Get(n));
+      Buffer() = RecordOf(file, n);
       AcceptRecord(Buffer(), p, k, result);
       anyStored = anyStored || g.CurrentYearCost(k) != 0;
     };
@@ -763,7 +768,7 @@ NewRecords PreparePeriods(RecordFile& file, HistoryFile layout, long p, long b, 
   for (long k = first; k <= last; ++k) {
     long n = HistoryRecordNumber(layout, p, b, k);
     if (n == 0) RaiseError(kErrSubscript, "period " + Num(k) + " has no place in " + file.Path());
-    LayerHistoryRecord rec = FromBytes(file.Get(n));
+    LayerHistoryRecord rec = RecordOf(file, n);
     if (k < b) {
       // bhist1.dat's block begins with period 51 whatever the base period: the periods
       // before a later base period are stored empty, never from another pool's arrays.

@@ -178,6 +178,14 @@ namespace {
 // inputs12_31_2016.prn."), "" when at most one does or the folder cannot be listed. A program
 // that looks names up regardless of case may take either, so such a file is neither read as
 // the current inputs file nor saved, as a second setup file is not (SetupFileSpellingsText).
+// Given `names`, the entries of the file's folder (or those of them spelt as its name but for
+// letter case), as a read lists them in the folder it holds.
+String InputsFileSpellingsText(const String& path, const std::vector<String>& names) {
+  return files_detail::SpellingsText("folder " + ParentPath(path), "file named " + BaseName(path), names,
+                                     BaseName(path));
+}
+
+// The same, the folder listed here (the look of a save before it writes).
 String InputsFileSpellingsText(const String& path) {
   const String name = BaseName(path);
   const String folder = ParentPath(path);
@@ -188,7 +196,7 @@ String InputsFileSpellingsText(const String& path) {
   } catch (const std::exception&) {
     return String();  // no folder there, or one that cannot be listed: the read or write says why
   }
-  return files_detail::SpellingsText("folder " + folder, "file named " + name, names, name);
+  return InputsFileSpellingsText(path, names);
 }
 
 // What a read or a save says after InputsFileSpellingsText's `both`.
@@ -229,13 +237,7 @@ InputsFileOfRead InputsFileForRead(const String& stored) {
     return of;
   }
   of.path = path;
-  // Its name in two spellings: a program that looks names up regardless of case may read
-  // either, so neither is read.
-  if (const String both = InputsFileSpellingsText(path); !both.empty()) {
-    of.path.clear();
-    of.refusal = KeepOneSpelling(both);
-    return of;
-  }
+  // (Its name in two spellings is refused by the read, which lists the folder it holds for it.)
   // A whole path another copy of the company wrote into the setup: this company's own file.
   if (const String& copied = CurrentInputsFileOfAnotherCopy();
       !copied.empty() && !path.empty() && Trim(stored) == BaseName(copied)) {
@@ -456,6 +458,21 @@ String StoredNameOfEntry(const String& given, const String& written) {
 
 }  // namespace
 
+InputsFileOfWrite InputsFileForWrite(const String& given) {
+  InputsFileOfWrite of;
+  of.name = given;
+  const String path = LifoInputsPath(given, &of.refusal, true);
+  if (!of.refusal.empty() || path.empty()) return of;
+  if (const String both = InputsFileSpellingsText(path); !both.empty()) {
+    of.refusal = KeepOneSpelling(both);
+    of.twoSpellings = true;
+    return of;
+  }
+  of.path = path;
+  of.name = StoredNameOfEntry(given, path);
+  return of;
+}
+
 FileResult WriteLifoInputsFile() { return WriteInputsFileLines({}, true); }
 
 FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCount,
@@ -467,23 +484,17 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
   result.file = path;
   try {
     CompanyTransaction tx;
-    String refusal;
-    const String resolved = LifoInputsPath(path, &refusal, true);
-    if (!refusal.empty()) {
-      Fail(result, "The LIFO inputs file " + path + " and the company setup file were not saved: " + refusal +
-                       ". Both keep their previous contents.",
+    const InputsFileOfWrite file = InputsFileForWrite(path);
+    const String& resolved = file.path;
+    if (!file.refusal.empty()) {
+      Fail(result, "The LIFO inputs file " + path + " and the company setup file were not saved: " + file.refusal +
+                       (file.twoSpellings ? ", then save again" : "") + ". Both keep their previous contents.",
            kInputsTitle);
       return result;
     }
     if (resolved.empty()) {
       // No file can be formed from the name: nothing is saved.
       FailNoInputsFileName(result, path);
-      return result;
-    }
-    if (const String both = InputsFileSpellingsText(resolved); !both.empty()) {
-      Fail(result, "The LIFO inputs file " + path + " and the company setup file were not saved: " +
-                       KeepOneSpelling(both) + ", then save again. Both keep their previous contents.",
-           kInputsTitle);
       return result;
     }
     if (!alsoProtect.empty()) tx.Protect(alsoProtect);
@@ -495,7 +506,7 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
     }
     // Named as the folder spells the file the save writes (the entry standing at the name but
     // for letter case), so that the setup names that file, not a name another file may take.
-    g.CurrentInputsFile = StoredNameOfEntry(path, resolved);
+    g.CurrentInputsFile = file.name;
     // The setup file first, naming the inputs file, and only then is the inputs file
     // protected and written (through AtomicWriteCompanyFile, which records what is written
     // of a file of another folder for the recovery of a killed save).
@@ -563,18 +574,26 @@ bool SameInputsFile(const String& a, const String& b) {
   return SamePath(LifoInputsPath(a, nullptr, true), LifoInputsPath(b, nullptr, true));
 }
 
+namespace {
+bool NamesInputsFileOfLabel(const String& name, const String& label) {
+  if (Trim(label).empty()) return false;
+  return NamesEqualNoCase(name, LifoInputsFileNameForLabel(String(), label)) ||
+         NamesEqualNoCase(name, PeriodInputsFileName(String(), label));
+}
+}  // namespace
+
 Integer ClosedPeriodOfInputsFile(const String& path) {
   const String name = Trim(BaseName(path));
   if (name.empty()) return 0;
   for (Integer k = g.PeriodsClosed; k >= 1; --k) {
-    const String label = g.PeriodName.Get(k);
-    if (Trim(label).empty()) continue;
-    if (NamesEqualNoCase(name, LifoInputsFileNameForLabel(String(), label)) ||
-        NamesEqualNoCase(name, PeriodInputsFileName(String(), label))) {
-      return k;
-    }
+    if (NamesInputsFileOfLabel(name, g.PeriodName.Get(k))) return k;
   }
   return 0;
+}
+
+bool NamesInputsFileOfPeriod(const String& path, Integer k) {
+  const String name = Trim(BaseName(path));
+  return !name.empty() && NamesInputsFileOfLabel(name, g.PeriodName.Get(k));
 }
 
 String InputsReplaceQuestion(const String& path) {
@@ -711,6 +730,7 @@ Role RoleOfName(const String& name, bool retail, Integer method, bool& matched) 
 
 std::vector<String> SplitAtBlanks(const String& line) {
   std::vector<String> pieces;
+  pieces.reserve(8);  // room for the longest pool line's values, made once
   size_t i = 0;
   while (i < line.size()) {
     // Blanks, tabs and other control characters part the values.
@@ -1455,8 +1475,9 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
     return result;
   }
   std::string bytes;
+  std::vector<String> spellings;
   try {
-    bytes = ReadCompanyFileInItsFolder(g.DiskDriveDefault, path, kLifoInputsFileMaxBytes);
+    bytes = ReadCompanyFileInItsFolder(g.DiskDriveDefault, path, kLifoInputsFileMaxBytes, &spellings);
   } catch (const FolderNoLongerItError& e) {
     Fail(result, "The LIFO inputs file " + g.CurrentInputsFile + " could not be read: " + e.Reason() +
                      ". No input was changed.",
@@ -1464,6 +1485,14 @@ FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
     return result;
   } catch (const std::exception& e) {
     Fail(result, "The LIFO inputs file " + path + " could not be read: " + files_detail::ErrorDescription(e) +
+                     ". No input was changed.",
+         kInputsTitle);
+    return result;
+  }
+  // Its name in two spellings: a program that looks names up regardless of case may read
+  // either, so neither is read.
+  if (const String both = InputsFileSpellingsText(path, spellings); !both.empty()) {
+    Fail(result, "The LIFO inputs file " + g.CurrentInputsFile + " could not be read: " + KeepOneSpelling(both) +
                      ". No input was changed.",
          kInputsTitle);
     return result;

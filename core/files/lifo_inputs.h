@@ -63,9 +63,9 @@ String StandInNotTakenText(const String& instead);
 // the name puts it (the name names no folder of this machine, or its folder is not there and
 // no folder is remembered for it), and the read tells so; a file the company names outside
 // its folder (its folder there, or remembered from the setup or a read or save) that is gone
-// is refused, naming it and the company's file, which is not taken in its place. A file its
+// is refused, naming it and the company's file, which is not taken in its place. (A file its
 // folder holds under two spellings, the name spelt in other letter case, is refused naming
-// both. The company's own file named in place of a whole path another copy of the company
+// both by ReadLifoInputsFile, from the listing of the folder it reads in.) The company's own file named in place of a whole path another copy of the company
 // wrote into the setup (CurrentInputsFileOfAnotherCopy) is read, and the read tells so.
 struct InputsFileOfRead {
   String path;     // the file read; "" when refused, or when no file can be formed
@@ -93,6 +93,22 @@ bool CurrentInputsFileExists();
 // 19, the consolidation's period choice, the IPIC run and its reports window); without
 // such a file they say that no inputs file is saved for that period yet.
 bool NextPeriodInputsFileSaved();
+
+// The file a write of the inputs file named `given` writes (LifoInputsPath for a write) and
+// the name the setup then keeps for it: `given` as StoredInputsFileName keeps it, its file
+// name spelt as the folder spells the entry standing at the name but for letter case, so that
+// the setup names the file written, not a name another file may take. `refusal` says why
+// nothing may be written there (after "... was not written: "): the name is refused, or the
+// folder holds the file's name in more than one spelling (`twoSpellings`, the words naming
+// them), either of which a program that looks names up regardless of case may take. The one
+// rule of every write that names the file it writes current: a save, the close.
+struct InputsFileOfWrite {
+  String path;     // "" when refused, or when no file can be formed from the name
+  String name;     // the name the setup keeps; `given` when refused
+  String refusal;  // why nothing may be written there
+  bool twoSpellings = false;
+};
+InputsFileOfWrite InputsFileForWrite(const String& given);
 
 // Writes CurrentInputsFile from the per-pool input arrays, with the lines of pools not named
 // that the last read kept (LinesOfPoolsNotNamed), replacing the file whole, through a
@@ -134,6 +150,9 @@ bool SameInputsFile(const String& a, const String& b);
 // The closed period whose inputs file `path` names (its archive "act12_23.prn" or its own
 // "inputs12_31_2023.prn"), or 0 when it names none.
 Integer ClosedPeriodOfInputsFile(const String& path);
+// Whether `path` names period k's inputs file (its archive or its own, as above), whether or
+// not k is closed yet.
+bool NamesInputsFileOfPeriod(const String& path, Integer k);
 // The question every save of the period's inputs asks before it writes to `path` (Screen 3's
 // saves and an IPIC run's): "" when no question is needed, that is when no file is there or
 // when it is the current inputs file (CurrentInputsFile) and no closed period's; otherwise

@@ -129,7 +129,8 @@ FolderOfFile OpenFolderOfCompanyFile(const String& companyFolder, const HeldFold
   return at;
 }
 
-std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String& path, std::size_t maxBytes) {
+std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String& path, std::size_t maxBytes,
+                                       std::vector<String>* spellings) {
   const String native = ToNativePath(path);
   HeldFolder company;
   company.OpenNamed(companyFolder);
@@ -163,6 +164,7 @@ std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String
   }
   const String name = held.FindNoCase(BaseName(native));
   if (name.empty()) RaiseError(kErrFileNotFound, ErrorText(kErrFileNotFound) + ": " + path);
+  if (spellings) *spellings = held.SpellingsOf(name);
   // A file of the company folder itself follows a link at its name by the rule every file of
   // the folder does. A file of any other folder (below the company folder too) is read as a
   // change copies and writes it: the file itself, never through a link at its name, whoever

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/basic/error.h"
 #include "platform/basic/types.h"
@@ -46,8 +47,11 @@ FolderOfFile OpenFolderOfCompanyFile(const String& companyFolder, const HeldFold
 // for), a link at the name refused (75, saying whose and why), not a regular file, too
 // large, or the folder now at the name of its folder not the one remembered for it (75,
 // FolderOfCompanyFileNoLongerIt). The folder read from is remembered for the save
-// (FolderOfFileMoved), the file found there or not.
-std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String& path, std::size_t maxBytes);
+// (FolderOfFileMoved), the file found there or not. `spellings`, when given, gets the names of
+// that folder's entries that equal the file's name but for letter case, listed from the folder
+// held for the read (HeldFolder::SpellingsOf): more than one is the name in two spellings.
+std::string ReadCompanyFileInItsFolder(const String& companyFolder, const String& path, std::size_t maxBytes,
+                                       std::vector<String>* spellings = nullptr);
 // What ReadCompanyFileInItsFolder raises when the folder now at the name of the file's folder
 // is not the one remembered for it: Reason() holds the words of FolderOfCompanyFileNoLongerIt,
 // so that a reader that leaves that look to the read says it alike.

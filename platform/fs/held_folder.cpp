@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -456,7 +457,7 @@ HeldEntry HeldFolder::Look(const String& name) const {
 }
 
 template <typename Each>
-int HeldFolder::ForEachName(Each each) const {
+int HeldFolder::ForEachNativeName(Each each) const {
   if (fd_ < 0) return EBADF;
   const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -467,11 +468,16 @@ int HeldFolder::ForEachName(Each each) const {
     return err;
   }
   while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != ".." && !each(FromNative(name))) break;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != ".." && !each(name)) break;
   }
   ::closedir(dir);
   return 0;
+}
+
+template <typename Each>
+int HeldFolder::ForEachName(Each each) const {
+  return ForEachNativeName([&each](std::string_view name) { return each(FromNative(std::string(name))); });
 }
 
 String HeldFolder::FindNoCase(const String& name) const {
@@ -497,6 +503,49 @@ std::vector<String> HeldFolder::Names() const {
     return true;
   });
   return names;
+}
+
+namespace {
+// Calls `each` with the name of every entry of the folder open at `fd`, read from its start on
+// that descriptor itself (a folder held open for reading needs no descriptor of its own for a
+// listing). False when it cannot be read so (a descriptor open only to be passed through, or
+// a read that failed): `each` may then have been called for some entries.
+template <typename Each>
+bool ListOpenFolder(int fd, Each each) {
+  if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0) return false;
+  alignas(8) char buffer[32768];
+  for (;;) {
+    const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+    if (got < 0) return false;
+    if (got == 0) return true;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..") each(name);
+      at += entry->d_reclen;
+    }
+  }
+}
+}  // namespace
+
+std::vector<String> HeldFolder::SpellingsOf(const String& name) const {
+  std::vector<String> spellings;
+  // An entry is converted only where it may be the name: a native name of plain ASCII is its
+  // own conversion, so one of another length is not.
+  const auto offer = [&](std::string_view native) {
+    if (native.size() < name.size()) return true;
+    if (native.size() > name.size() &&
+        std::all_of(native.begin(), native.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      return true;
+    const String onDisk = FromNative(std::string(native));
+    if (NamesEqualNoCase(onDisk, name)) spellings.push_back(onDisk);
+    return true;
+  };
+  if (!ListOpenFolder(fd_, offer)) {
+    spellings.clear();
+    ForEachNativeName(offer);
+  }
+  return spellings;
 }
 
 namespace {

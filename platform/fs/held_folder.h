@@ -112,6 +112,9 @@ class HeldFolder {
   String FindNoCase(const String& name) const;
   // The names of the entries of the folder held, as the folder spells them (never raises).
   std::vector<String> Names() const;
+  // The names of the folder's entries that equal `name` but for letter case (`name` among them
+  // when it is there), in the order listed; none when the folder cannot be listed.
+  std::vector<String> SpellingsOf(const String& name) const;
   // The bytes of the trusted regular file at `name` (HeldEntry::trusted, checked on the
   // file opened), at most `maxBytes`; nullopt when it is missing, not trusted, or cannot be read.
   std::optional<std::string> ReadTrusted(const String& name, std::size_t maxBytes) const;
@@ -176,6 +179,9 @@ class HeldFolder {
   // until it returns false (never raises). The errno of a listing that failed, else 0.
   template <typename Each>
   int ForEachName(Each each) const;
+  // The same with each name as the folder stores it (std::string_view), unconverted.
+  template <typename Each>
+  int ForEachNativeName(Each each) const;
   // `startOnly`: the first `maxBytes` bytes of a file of any size, else the file whole when
   // it is at most `maxBytes`.
   std::optional<std::string> ReadIf(const String& name, std::size_t maxBytes,

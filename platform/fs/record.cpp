@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstring>
 #include <system_error>
 
 #include "platform/basic/error.h"
@@ -101,6 +102,14 @@ std::string RecordFile::Get(long recordNumber) const {
     out.replace(0, n, data_, start, n);
   }
   return out;
+}
+
+void RecordFile::GetInto(long recordNumber, unsigned char* out) const {
+  if (recordNumber < 1) RaiseRecord(63, "Bad record number", path_);
+  std::size_t start = static_cast<std::size_t>(recordNumber - 1) * recordLength_;
+  std::size_t n = start < data_.size() ? std::min(recordLength_, data_.size() - start) : 0;
+  if (n > 0) std::memcpy(out, data_.data() + start, n);
+  if (n < recordLength_) std::memset(out + n, 0, recordLength_ - n);
 }
 
 void RecordFile::Put(long recordNumber, const std::string& bytes) {

@@ -45,6 +45,9 @@ class RecordFile {
   long RecordCount() const;
   // Record n (from 1); bytes past the end of the file read as zeros. n < 1 raises 63.
   std::string Get(long recordNumber) const;
+  // The same bytes as Get, copied into `out` (room for one record), without a string made for
+  // them: the way of a reader that takes many records.
+  void GetInto(long recordNumber, unsigned char* out) const;
   // Replaces record n (from 1), extending the file with zero bytes as needed. A shorter
   // buffer is padded with zeros; a longer one raises 59. n < 1 raises 63.
   void Put(long recordNumber, const std::string& bytes);

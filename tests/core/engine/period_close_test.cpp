@@ -1431,6 +1431,107 @@ TEST_F(PeriodCloseTest, AKeptInputsFileGoneByTheCloseIsForgotten) {
   EXPECT_EQ(ReadFileBytes(Path("coinfow.dat")).find(kKeptNextInputsKey), std::string::npos);
 }
 
+// The file a close makes current, as the company folder spells it: the kept file of an
+// unclose, the closed period's own file, or the archive the close writes. The setup names the
+// entry standing at the name but for letter case; a folder holding the name in two spellings
+// (a colleague's copy) refuses the close before anything is written, naming both, as a save
+// of that file is refused.
+class CurrentAfterCloseTest : public PeriodCloseTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CurrentAfterCloseTest, IsNamedAsItsFolderSpellsItOrTheCloseIsRefused) {
+  const std::string colleagues = "File named X\r\n\r\nData fields included in file:Pool number,FIFO,Current index\r\n"
+                                 "\r\n1   2,666,666.         1.5        \r\n";
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;        // leaves period 2 under way
+    const char* refusedNaming;                      // "" when the close goes ahead
+    const char* current;                            // the current inputs file after a close
+  };
+  const auto keepNextFile = [this] {
+    WritePeriod2Inputs();
+    ASSERT_EQ(CloseQuietly(), 2);
+    WriteInputs("inputs2011.prn", {{1, {1400, 1.05}}, {2, {350, 1.05}}, {3, {820, 1.02}}});
+    ASSERT_EQ(UncloseQuietly(), 1);
+    ASSERT_EQ(KeptNextInputsFile(), "inputs2011.prn");
+  };
+  const Case cases[] = {
+      {"kept file in two spellings",
+       [&] {
+         keepNextFile();
+         test_support::WriteTextFile(Path("INPUTS2011.PRN"), colleagues);
+       },
+       "INPUTS2011.PRN, inputs2011.prn", ""},
+      {"kept file spelt otherwise",
+       [&] {
+         keepNextFile();
+         std::filesystem::rename(Path("inputs2011.prn"), Path("INPUTS2011.PRN"));
+       },
+       "", "INPUTS2011.PRN"},
+      {"archive in two spellings",
+       [&] {
+         WritePeriod2Inputs();
+         test_support::WriteTextFile(Path("act12_10.prn"), colleagues);
+         test_support::WriteTextFile(Path("ACT12_10.PRN"), colleagues);
+       },
+       "ACT12_10.PRN, act12_10.prn", ""},
+      {"archive spelt otherwise",
+       [&] {
+         WritePeriod2Inputs();
+         test_support::WriteTextFile(Path("ACT12_10.PRN"), colleagues);
+       },
+       "", "ACT12_10.PRN"},
+      {"period's own file in two spellings",
+       [&] {
+         WriteInputs("inputs12_31_2010.prn", {{1, {1320, 1.1}}, {2, {330, 1.1}}, {3, {800, 1.0}}});
+         test_support::WriteTextFile(g.DiskDriveDefault + "INPUTS12_31_2010.PRN", colleagues);
+       },
+       "INPUTS12_31_2010.PRN, inputs12_31_2010.prn", ""},
+      {"period's own file spelt otherwise",
+       [&] {
+         WriteInputs("inputs12_31_2010.prn", {{1, {1320, 1.1}}, {2, {330, 1.1}}, {3, {800, 1.0}}});
+         std::filesystem::rename(Path("inputs12_31_2010.prn"), Path("Inputs12_31_2010.PRN"));
+       },
+       "", "Inputs12_31_2010.PRN"},
+  };
+  static_assert(std::size(cases) == 6);
+  {
+    const Case& c = cases[GetParam()];
+    SCOPED_TRACE(c.what);
+    MakeCostCompany();
+    c.arrange();
+    const auto before = Snapshot();
+    const bool refused = *c.refusedNaming != '\0';
+    {
+      ScriptedDialogs dialogs;
+      if (refused) {
+        dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains(c.refusedNaming), vbOK,
+                             vbOKOnly + vbExclamation);
+      }
+      CloseQuietly();
+    }
+    if (refused) {
+      EXPECT_EQ(g.PeriodsClosed, 1);
+      EXPECT_EQ(g.ErrorFlag, 1);
+      ExpectSameFiles(before, Snapshot(), "after a refused close");
+      return;
+    }
+    ASSERT_EQ(g.PeriodsClosed, 2);
+    EXPECT_EQ(g.CurrentInputsFile, c.current);
+    // The setup as written names that spelling, and the folder holds no other.
+    const std::string setup = ReadFileBytes(Path("coinfow.dat"));
+    EXPECT_NE(setup.find(std::string(c.current) + "\r\n"), std::string::npos);
+    size_t spellings = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+      spellings += NamesEqualNoCase(entry.path().filename().string(), c.current) ? 1 : 0;
+    EXPECT_EQ(spellings, 1u);
+    ASSERT_EQ(ReadCompanySetup().ok, true);
+    EXPECT_EQ(g.CurrentInputsFile, c.current);
+    EXPECT_TRUE(ReadLifoInputsFile().ok);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, CurrentAfterCloseTest, ::testing::Range(0, 6));
+
 TEST_F(PeriodCloseTest, UncloseFailureLeavesTheCompanyAsBefore) {
   MakeCostCompany();
   WritePeriod2Inputs();

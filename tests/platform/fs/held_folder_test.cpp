@@ -8,9 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/basic/error.h"
 #include "platform/fs/path.h"
@@ -305,6 +308,39 @@ bool SecondNamesAreSafe() {
 // in the folder anyway. Here the folder is the user's only, so a file the group or anybody may
 // write is not trusted; a second name is, where the system lets nobody link a file they may
 // not read and write.
+// The entries spelt as a name but for letter case, as the folder spells them: the name's
+// own among them, a name in CP1252 matched against its UTF-8 entries, and no longer or
+// shorter name, whatever it starts with.
+TEST(HeldFolderTest, TheSpellingsOfANameAreTheEntriesEqualToItButForCase) {
+  testing::TempDir dir;
+  for (const char* name : {"inputs.prn", "INPUTS.PRN", "inputs.prn.bak", "inputs.pr", "x\xC3\xA4.prn",
+                           "X\xC3\x84.PRN", "x\xC3\xA4.prn.bak"})
+    dir.Write(name, "x");
+  HeldFolder held;
+  ASSERT_EQ(held.OpenNamed(dir.path()), HeldFolder::Reach::kOpened);
+  struct Case {
+    std::string name;
+    std::vector<std::string> spellings;
+  };
+  const Case cases[] = {
+      {"inputs.prn", {"INPUTS.PRN", "inputs.prn"}},
+      {"Inputs.Prn", {"INPUTS.PRN", "inputs.prn"}},
+      {"x\xE4.prn", {"X\xC4.PRN", "x\xE4.prn"}},
+      {"inputs.p", {}},
+      {"none.prn", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> spellings = held.SpellingsOf(c.name);
+    std::sort(spellings.begin(), spellings.end());
+    EXPECT_EQ(spellings, c.spellings);
+    // Asked again of the same folder held: the listing starts from its first entry again.
+    std::vector<std::string> again = held.SpellingsOf(c.name);
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, c.spellings);
+  }
+}
+
 TEST(HeldFolderTest, OnlyTheRunningUsersOwnFileWritableByNoOtherIsTrusted) {
   testing::TempDir dir;
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);

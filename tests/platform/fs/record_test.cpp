@@ -93,6 +93,22 @@ TEST_F(RecordFileTest, PartialLastRecordReadsWithZeros) {
   EXPECT_EQ(f.Get(2), std::string("\x05\0\0\0", 4));
 }
 
+// A record copied into a buffer is the record Get gives: whole, partial at the end of the
+// file (the rest zeros), past the end (zeros over whatever the buffer held), and number 0
+// refused.
+TEST_F(RecordFileTest, GetIntoCopiesTheRecordGetGives) {
+  dir.Write("layerhistory.dat", std::string("\x01\x02\x03\x04\x05\x06", 6));
+  RecordFile f(dir / "layerhistory.dat", 4);
+  for (long n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    unsigned char out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    f.GetInto(n, out);
+    EXPECT_EQ(Hex(std::string(reinterpret_cast<const char*>(out), 4)), Hex(f.Get(n)));
+  }
+  unsigned char out[4] = {};
+  EXPECT_EQ(ErrorOf([&] { f.GetInto(0, out); }), 63);
+}
+
 TEST_F(RecordFileTest, EditsReachTheFileOnlyThroughCommit) {
   std::string original(148 * 2, 'o');
   dir.Write("bhist.dat", original);
