@@ -114,4 +114,10 @@ inline QWidget* ShowIpicDataInputToLoad() {
   return Forms::Find<frmIpicData>();
 }
 
+// A screen's name as a refusal writes it inside a sentence: "The UNICAP rates screen" is
+// "the UNICAP rates screen" there.
+inline String NameInSentence(const String& name) {
+  return name.rfind("The ", 0) == 0 ? "the" + name.substr(3) : name;
+}
+
 }  // namespace tw::app_test

@@ -388,7 +388,7 @@ TEST_F(OpenScreensRoadsTest, AScreenLoadedBeforeAChangeRefusesItsSave) {
         EXPECT_NE(refused[0].find(" (a change of coinfow.dat"), String::npos) << refused[0];
       }
       const String tail = ", so its figures are not those of the company now.\r\n\r\nNothing was saved. Leave " +
-                          String(s.name) + " and open it again to enter the figures for the company as it is now.";
+                          app_test::NameInSentence(s.name) + " and open it again to enter the figures for the company as it is now.";
       EXPECT_NE(refused[0].find(tail), String::npos) << refused[0];
       EXPECT_TRUE(FolderBytes(folder_) == before);
     }

@@ -497,9 +497,8 @@ TEST_F(SavesAsLoadedTest, AFileChangedSinceTheLoadRefusesTheSaveNamingIt) {
         EXPECT_NE(refused[0].find(file), String::npos) << refused[0];
         EXPECT_NE(refused[0].find("Nothing was saved."), String::npos) << refused[0];
         // The advice names the screen inside its sentence ("Leave the UNICAP rates screen").
-        const String name(s.name);
-        const String inSentence = name.rfind("The ", 0) == 0 ? "the" + name.substr(3) : name;
-        EXPECT_NE(refused[0].find("Leave " + inSentence + " and open it again"), String::npos) << refused[0];
+        EXPECT_NE(refused[0].find("Leave " + app_test::NameInSentence(s.name) + " and open it again"), String::npos)
+            << refused[0];
         EXPECT_TRUE(FolderBytes(folder_) == before);
         ASSERT_TRUE(alive && screen->IsLoaded());
         EXPECT_TRUE(s.shows(screen));

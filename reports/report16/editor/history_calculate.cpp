@@ -805,8 +805,11 @@ const std::vector<std::pair<Report16Column, WorkedOutFigureRule>>& WorkedOutFigu
        [](double v, const WorkedOutRow& row) {
          return row.retail ? InputsFieldOutOfRange(InputsField::kFifoCostComplement, v, row) : AmountOutOfRange(v, row);
        }},
+      // A cost FIFO worked out under half a dollar is a matter of decimals (kept as the whole
+      // dollars it rounds to), not a figure out of range.
       {ColCostFifoInventory,
        [](double v, const WorkedOutRow& row) {
+         if (row.retail && v >= 0 && v < 0.5) return String();
          return row.retail ? InputsFieldOutOfRange(InputsField::kCostFifo, v, row) : AmountOutOfRange(v, row);
        }},
       {ColInventoryAtBase, AmountOutOfRange},

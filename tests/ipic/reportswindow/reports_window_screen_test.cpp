@@ -808,7 +808,7 @@ TEST_F(ReportsWindowTest, MissingIndexNotePrintsAtTheSizeOfTheOtherNotes) {
 }
 
 // The reports state what the run computed and what the close books: keys typed into any
-// sheet, a cut and a paste change no figure, and a copy still takes the sheet's text.
+// sheet, a cut and a paste are refused, each saying why, and a copy still takes the sheet's text.
 TEST_F(ReportsWindowTest, TheSheetsAreLookOnly) {
   frmIpicRpts* window = OpenRun(false);
   ASSERT_NE(window, nullptr);
@@ -828,10 +828,14 @@ TEST_F(ReportsWindowTest, TheSheetsAreLookOnly) {
     window->Copy_Click();
     book.PlaceActiveCell(9, 3);
     const String below = book.EntryRC(9, 3);
-    window->Paste_Click();  // refused with a beep
+    // Refused, each in one box naming the cell.
+    dialogs_.ExpectMsgBox("Entry not taken", TextMatch::Contains("Nothing was pasted"), vbOK);
+    window->Paste_Click();
     EXPECT_EQ(book.EntryRC(9, 3), below);
+    dialogs_.ExpectMsgBox("Entry not taken", TextMatch::Contains("The cell C9 is locked"), vbOK);
     window->Cut_Click();
     EXPECT_EQ(book.EntryRC(9, 3), below);
+    dialogs_.Verify();
   }
   // Tab and Esc still move and leave: a look-only sheet is walked cell by cell.
   book.SetSheet(1);

@@ -236,6 +236,16 @@ TEST_F(EditorEntriesTest, EveryEntryOfEachPoolInputCellIsTakenOrRefusedByTheFiel
           }
           ASSERT_TRUE(report->Calculate->isEnabled());
           report->Calculate->trigger();
+          if (!report->SaveNewData->isEnabled() && !dialogs.boxes.empty() &&
+              dialogs.boxes.back().find("which is no figure its column can hold") != std::string::npos) {
+            // Taken, but a figure worked out from it lies beyond its own column's rule (an
+            // index of 0.0000001 works the inventory at base out beyond what a cell keeps):
+            // Calculate names it and nothing is saved.
+            EXPECT_NE(dialogs.boxes.back().find("typed " + entry), std::string::npos) << dialogs.boxes.back();
+            EXPECT_EQ(ReadFileBytes(Folder() + "/bhist.dat"), bytes);
+            report = nullptr;
+            continue;
+          }
           ASSERT_TRUE(report->SaveNewData->isEnabled()) << (dialogs.boxes.empty() ? "" : dialogs.boxes.back());
           // Calculate's word names the number the sheet took.
           const String reading6 = TypedIndexReading(k.column, entry);
