@@ -286,18 +286,19 @@ String Screen3EntryProblem(const Screen3Layout& layout, Long row, Long col, cons
 String Screen3PasteProblem(const Screen3Layout& layout, Long row, Long col, const String& entry) {
   if (layout.IsPoolRow(row) && layout.IsInputColumn(col)) return Screen3EntryProblem(layout, row, col, entry);
   const String value = "\"" + entry + "\"";
+  const String at = " at cell " + GridColumnLetters(col) + std::to_string(row);  // the cell refused, by its address
   String where;
   if (layout.IsPoolRow(row)) {
     where = "The cell " + Screen3Place(layout, row, col) + " takes no entry (" + value + " would go there).";
   } else if (row >= layout.T) {
-    where = value + " would go below the last pool, where no cell takes an entry.";
+    where = value + " would go below the last pool" + at + ", where no cell takes an entry.";
   } else if (layout.IsPoolRow(row - 1)) {
     const size_t k = static_cast<size_t>((row - 6) / 2 - 1);
     const Integer pool = k < layout.pools.size() ? layout.pools[k] : Integer{0};
     where = value + " would go into the provision breakdown of pool " + CStr(pool) + " (" +
-            Trim(g.PoolName.Get(pool)) + "), where no cell takes an entry.";
+            Trim(g.PoolName.Get(pool)) + ")" + at + ", where no cell takes an entry.";
   } else {
-    where = value + " would go into a heading row, where no cell takes an entry.";
+    where = value + " would go into a heading row" + at + ", where no cell takes an entry.";
   }
   return where + " A paste fills only a pool's FIFO, index and cost complement cells.";
 }

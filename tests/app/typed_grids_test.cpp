@@ -608,5 +608,67 @@ TEST(TypedGridsTest, TheReportSheetsKeepANoteAsTypedByEveryDoor) {
   }
 }
 
+// A paste, a cut or a Delete over a block holding locked cells, by the screen's own Edit menu
+// entries and the Delete key: refused in one box that names a locked cell of the block, and
+// every cell of the block keeps what it held (never only a beep).
+TEST(TypedGridsTest, APasteCutOrDeleteOverLockedCellsIsRefusedInOneBoxNamingThem) {
+  enum class Command { kPaste, kCut, kDelete };
+  struct Case {
+    const char* screen;  // a screen of TypedGridsOfTheSample
+    Long row1, col1, row2, col2;
+    Command command;
+    const char* named;  // a locked cell of the block the box names
+  };
+  const Case cases[] = {
+      {"Screen 3", 4, 4, 5, 6, Command::kPaste, "D5"},
+      {"Screen 3", 4, 4, 5, 6, Command::kCut, "D5"},
+      {"Screen 3", 4, 4, 5, 6, Command::kDelete, "D5"},
+      {"Screen 3", 5, 4, 5, 4, Command::kDelete, "D5"},
+  };
+  WalkTypedGrids([&](const TypedGrid& screen, QWidget* form, WorkbookGrid& book,
+                     test_support::RecordingDialogs& dialogs) {
+    GridView* view = ViewOf(form, book);
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    for (const Case& k : cases) {
+      if (screen.name != std::string(k.screen)) continue;
+      SCOPED_TRACE(::testing::Message() << GridColumnLetters(k.col1) << k.row1 << ":" << GridColumnLetters(k.col2)
+                                        << k.row2 << " command " << static_cast<int>(k.command));
+      ASSERT_TRUE(book.SheetLocked());
+      std::vector<String> held;
+      for (Long r = k.row1; r <= k.row2; ++r)
+        for (Long c = k.col1; c <= k.col2; ++c) held.push_back(book.EntryRC(r, c));
+      book.SetSelection(k.row1, k.col1, k.row2, k.col2);
+      book.PlaceActiveCell(k.row1, k.col1);
+      book.SetSelection(k.row1, k.col1, k.row2, k.col2);
+      view->Sync();
+      dialogs.boxes.clear();
+      if (k.command == Command::kDelete) {
+        QTest::keyClick(view, Qt::Key_Delete);
+      } else {
+        String clip;
+        for (Long r = k.row1; r <= k.row2; ++r) {
+          for (Long c = k.col1; c <= k.col2; ++c) clip += (c == k.col1 ? "" : "\t") + std::string("7");
+          clip += "\r\n";
+        }
+        CurrentGridClipboard().SetText(clip);
+        const QString caption = k.command == Command::kPaste ? QStringLiteral("&Paste") : QStringLiteral("Cu&t");
+        QAction* entry = nullptr;
+        for (QAction* a : form->findChildren<QAction*>())
+          if (a->text() == caption) entry = a;
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+      }
+      QApplication::processEvents();
+      std::vector<String> after;
+      for (Long r = k.row1; r <= k.row2; ++r)
+        for (Long c = k.col1; c <= k.col2; ++c) after.push_back(book.EntryRC(r, c));
+      EXPECT_EQ(after, held);
+      ASSERT_EQ(dialogs.boxes.size(), 1u) << ::testing::PrintToString(dialogs.boxes);
+      EXPECT_NE(dialogs.boxes[0].find(k.named), std::string::npos) << dialogs.boxes[0];
+    }
+  });
+}
+
 }  // namespace
 }  // namespace tw
