@@ -353,14 +353,17 @@ void Report16Editor::Paste_Click() {
   // Pasted as the user's own entries, each cell judged by its rule as a typed entry is
   // ("5%" as an index is 1.05); the grid reports the paste as an edit of the sheet.
   bool pasted = false;
+  String failed;
   try {
     pasted = grid_.UserPaste();
   } catch (const BasicError& e) {
     LogTrace(" " + config_.reportName + " Paste: " + e.Description());
+    failed = "Nothing was pasted: " + e.Description();
   }
   if (!pasted) {
-    // A paste the grid refuses (a locked sheet, or a cell's rule) changes nothing.
-    if (!grid_.RefusedEntry().empty()) MsgBox(grid_.RefusedEntry(), vbOKOnly + vbExclamation, kEntryRefusedTitle);
+    // A paste the grid refuses (a locked sheet, or a cell's rule) changes nothing, and says why.
+    const String why = grid_.RefusedEntry().empty() ? failed : grid_.RefusedEntry();
+    if (!why.empty()) MsgBox(why, vbOKOnly + vbExclamation, kEntryRefusedTitle);
     Changed();
     return;
   }
