@@ -758,13 +758,13 @@ TEST_F(IpicInfoTest, TheLastLineOfAKeyDecidesItsSetting) {
   const std::string spread8 = "Use Spread 8 To Write .xls file?:  ";
   const std::string prior = "PRIOR YEAR INDEX MONTH:  ";
   const std::vector<Case> cases = {
-      {minLines + "MINIMUM\r\n" + minLines + "MAXIMUM", "PRINT CATEGORY LINES", "<missing>", true},
-      {minLines + "MAXIMUM\r\n" + minLines + "MINIMUM", "PRINT CATEGORY LINES", "MINIMUM", true},
+      {minLines + "MINIMUM\r\n" + minLines + "MAXIMUM", "PRINT CATEGORY LINES", "<missing>", true, ""},
+      {minLines + "MAXIMUM\r\n" + minLines + "MINIMUM", "PRINT CATEGORY LINES", "MINIMUM", true, ""},
       {retail + "X\r\n" + retail + "Y", "COST LIFO BUT RETAIL", nullptr, true, retail + "Y"},
       {retail + "Y\r\n" + retail + "X", "COST LIFO BUT RETAIL", nullptr, true, retail + "X"},
       {spread8 + "N\r\nREMARK\r\n", "Use Spread 8", nullptr, true, spread8 + "N"},
       {spread8 + "Y\r\n" + spread8 + "N", "Use Spread 8", nullptr, true, spread8 + "N"},
-      {prior + "JU\r\n" + prior + "July", "PRIOR YEAR INDEX MONTH:", "JULY", true},
+      {prior + "JU\r\n" + prior + "July", "PRIOR YEAR INDEX MONTH:", "JULY", true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
