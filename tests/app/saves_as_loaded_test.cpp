@@ -316,6 +316,17 @@ class SavesAsLoadedTest : public app_test::ProgramScreensTest {
     return Forms::Show<frmMAIN>();
   }
 
+  // A fresh copy of `company` opened, the screen opened from its main menu and the entry typed
+  // there; nullptr unless the screen shows it.
+  Form* OpenTyped(const std::string& company, const std::function<Form*(frmMAIN*)>& open,
+                  const std::function<void(Form*)>& type, const std::function<bool(Form*)>& shows) {
+    frmMAIN* menu = OpenFreshCompany(company);
+    Form* screen = menu == nullptr ? nullptr : open(menu);
+    if (screen == nullptr) return nullptr;
+    type(screen);
+    return shows(screen) ? screen : nullptr;
+  }
+
   // The boxes shown that hold `words`: the dialogs' and the company files' messages (a write
   // refused under the company lock tells it as the file's message).
   std::vector<String> Shown(const YesDialogs& dialogs, const String& words) const {
@@ -465,14 +476,11 @@ TEST_F(SavesAsLoadedTest, AFileChangedSinceTheLoadRefusesTheSaveNamingIt) {
       for (const bool menuVisited : {false, true}) {
         if (file == "bhist1.dat" && menuVisited) continue;  // a history the menu would read as one
         SCOPED_TRACE(std::string(s.name) + ", " + file + (menuVisited ? ", the main menu visited" : ""));
-        frmMAIN* menu = OpenFreshCompany(s.company);
-        ASSERT_NE(menu, nullptr);
         YesDialogs dialogs;
-        Form* screen = s.open(menu);
+        Form* screen = OpenTyped(s.company, s.open, s.type, s.shows);
         ASSERT_NE(screen, nullptr);
         QPointer<Form> alive(screen);
-        s.type(screen);
-        ASSERT_TRUE(s.shows(screen));
+        frmMAIN* menu = nullptr;
 
         RewriteInAnotherProcess(folder_ + "/" + file);
         if (menuVisited) {
@@ -765,14 +773,11 @@ TEST_F(SecondSessionTest, TheOtherSessionsSaveIsKeptAndThisOnesRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.other);
-    frmMAIN* menu = OpenFreshCompany(c.company);
-    ASSERT_NE(menu, nullptr);
     YesDialogs dialogs;
-    Form* screen = c.open(menu);
+    Form* screen = OpenTyped(c.company, c.open, c.type, c.shows);
     ASSERT_NE(screen, nullptr);
     QPointer<Form> alive(screen);
-    c.type(screen);
-    ASSERT_TRUE(c.shows(screen));
+    frmMAIN* menu = nullptr;
     const String file = c.file();
     const std::string before = test_support::RawFileBytes(file);
 
