@@ -477,6 +477,8 @@ void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
                                                                !s.CurrentInputsFolder.inode.empty(),
                                                                &CurrentInputsFileOfAnotherCopy());
     g.CurrentInputsFileInSetup = g.CurrentInputsFile;
+    SetupWrittenInCompanyFolder() =
+        !s.writtenInFolder.empty() && SamePath(s.writtenInFolder, g.DiskDriveDefault.empty() ? String(".") : g.DiskDriveDefault);
     if (!s.CurrentInputsFolder.inode.empty() && !g.CurrentInputsFile.empty()) {
       RememberKeptFolderOfCompanyFile(g.DiskDriveDefault, LifoInputsPath(g.CurrentInputsFile, nullptr, true),
                                       s.CurrentInputsFolder);
@@ -519,6 +521,7 @@ void ClearCompanyForMissingFile() {
   g.CurrentInputsFile.clear();
   g.CurrentInputsFileInSetup.clear();
   CurrentInputsFileOfAnotherCopy().clear();
+  SetupWrittenInCompanyFolder() = false;
   KeptInputsFiles().clear();
   TakenOutPools().clear();
   ClearPeriodAndPoolTables();
@@ -912,7 +915,10 @@ FileResult CreateCompanySetup() {
 FileResult WriteCompanySetup() {
   FileResult written = WriteSetupFile(false);
   // The setup names the company's own inputs file now, whatever another copy's setup named.
-  if (written.ok) CurrentInputsFileOfAnotherCopy().clear();
+  if (written.ok) {
+    CurrentInputsFileOfAnotherCopy().clear();
+    SetupWrittenInCompanyFolder() = true;
+  }
   return written;
 }
 
@@ -1350,6 +1356,7 @@ void ClearCompanyForNewSetup() {
   g.CurrentInputsFile.clear();
   g.CurrentInputsFileInSetup.clear();
   CurrentInputsFileOfAnotherCopy().clear();
+  SetupWrittenInCompanyFolder() = false;
   KeptInputsFiles().clear();
   TakenOutPools().clear();
   g.PoolCount = 0;

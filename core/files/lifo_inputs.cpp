@@ -252,10 +252,12 @@ InputsFileOfRead InputsFileForRead(const String& stored) {
   }
   of.there = true;
   // The folder the name puts the file in is there (or cannot be looked for), or is known as
-  // the folder of a file the company keeps outside its own: the file is gone from it, and the
-  // company's file of that name holds other inputs.
+  // the folder of a file the company keeps outside its own, or the setup was written in the
+  // company folder: the file is gone from it, and the company's file of that name holds
+  // other inputs.
   const String folder = named.empty() ? String() : ParentPath(named);
-  const bool outside = !folder.empty() && (!ResolveExistingPath(folder).empty() || !LookupRefusal(folder).empty() ||
+  const bool outside = !folder.empty() && (SetupWrittenInCompanyFolder() || !ResolveExistingPath(folder).empty() ||
+                                           !LookupRefusal(folder).empty() ||
                                            FolderOfCompanyFileRemembered(g.DiskDriveDefault, named));
   if (outside) {
     of.path.clear();

@@ -61,8 +61,9 @@ String StandInNotTakenText(const String& instead);
 // there and the company folder holds one of the same name (InputsFileReadInPlaceOf), that one
 // is read in its place only where the company folder itself was moved or copied from where
 // the name puts it (the name names no folder of this machine, or its folder is not there and
-// no folder is remembered for it), and the read tells so; a file the company names outside
-// its folder (its folder there, or remembered from the setup or a read or save) that is gone
+// no folder is remembered for it, and the setup was written in another folder), and the read
+// tells so; a file the company names outside its folder (its folder there, or remembered from
+// the setup or a read or save, or the setup written in the company folder) that is gone
 // is refused, naming it and the company's file, which is not taken in its place. (A file its
 // folder holds under two spellings, the name spelt in other letter case, is refused naming
 // both by ReadLifoInputsFile, from the listing of the folder it reads in.) The company's own file named in place of a whole path another copy of the company

@@ -27,4 +27,12 @@ String TakeKeptInputsFile();
 // and ResetSharedState clear it.
 String& CurrentInputsFileOfAnotherCopy();
 
+// Whether the company's setup, as last read or written, was written in the company folder
+// open (its first line names that folder): the company was not moved or copied from
+// anywhere, so a whole path it names for an inputs file is the file the company chose, and a
+// file of that name in the company folder is never read in its place (InputsFileForRead).
+// Each read of the setup sets it, each write sets it (a write names the folder open);
+// ResetSharedState and a read of no setup clear it.
+bool& SetupWrittenInCompanyFolder();
+
 }  // namespace tw

@@ -48,6 +48,11 @@ String& CurrentInputsFileOfAnotherCopy() {
   return path;
 }
 
+bool& SetupWrittenInCompanyFolder() {
+  static bool here = false;
+  return here;
+}
+
 String KeptNextInputsFile() { return KeptInputsFiles().empty() ? String() : KeptInputsFiles().back(); }
 
 void KeepInputsFile(const String& file) {
@@ -72,6 +77,7 @@ void ResetSharedState() {
   g = fresh;
   KeptInputsFiles().clear();
   CurrentInputsFileOfAnotherCopy().clear();
+  SetupWrittenInCompanyFolder() = false;
   InputLinesOfPoolsNotNamed().clear();
   TakenOutPools().clear();
 }
