@@ -518,7 +518,8 @@ FileResult SaveLifoInputsFileAndSetup(const String& path, Integer inputsPoolCoun
     const Integer companyPools = g.PoolCount;
     if (inputsPoolCount > companyPools) g.PoolCount = inputsPoolCount;
     try {
-      written = WriteInputsFileLines(poolsWithoutLine, true);
+      // Its spellings were looked at under this transaction's lock (InputsFileForWrite).
+      written = WriteInputsFileLines(poolsWithoutLine, true, false);
     } catch (...) {
       g.PoolCount = companyPools;
       throw;

@@ -139,6 +139,21 @@ class UnicapHeadingsRowsTest : public app_test::ProgramScreensTest {
     WriteWorkbook(book, Workbook());
   }
 
+  // Exit and Save refused naming `named`, the workbook as it was on disk (`onDisk`); then
+  // Exit and Don't Save leaves the screen.
+  void SaveRefusedThenLeave(frmUCC* u, const String& named, const std::string& onDisk) {
+    ScriptedDialogs save;
+    save.ExpectMsgBox("UNICAP RATES NOT SAVED", TextMatch::Contains(named), vbOK);
+    u->Command1_Click();
+    save.Verify();
+    EXPECT_EQ(ReadFileBytes(Workbook()), onDisk);
+    ScriptedDialogs drop;
+    drop.ExpectMsgBox("Exit without saving file", TextMatch::Any(), vbYes);
+    u->Command2_Click();
+    drop.Verify();
+    ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+  }
+
   std::string folder_;
   int copies_ = 0;
 };
@@ -203,16 +218,7 @@ TEST_F(UnicapHeadingsRowsTest, AHeadingNamesOnePoolOrIsRefusedByEveryDoor) {
         const std::string onDisk = ReadFileBytes(Workbook());
         ASSERT_TRUE(u->Book().UserEdit(5, 2, "0.01"));
         u->F1Book1_Edited();
-        ScriptedDialogs save;
-        save.ExpectMsgBox("UNICAP RATES NOT SAVED", TextMatch::Contains("Cell " + GridColumnLetters(kept) + "4"), vbOK);
-        u->Command1_Click();
-        save.Verify();
-        EXPECT_EQ(ReadFileBytes(Workbook()), onDisk);
-        ScriptedDialogs drop;
-        drop.ExpectMsgBox("Exit without saving file", TextMatch::Any(), vbYes);
-        u->Command2_Click();
-        drop.Verify();
-        ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+        SaveRefusedThenLeave(u, "Cell " + GridColumnLetters(kept) + "4", onDisk);
       }
       const std::map<Integer, double> after = Report18(period, loaded + c.why);
       (void)after;  // the workbook refused: the report books no rate of it
@@ -347,16 +353,7 @@ TEST_F(UnicapHeadingsRowsTest, ARateIsTakenByTheTypedRuleByEveryDoor) {
     ASSERT_TRUE(u->Book().UserEdit(5, 2, CStr(u->Book().NumberRC(5, 2))));
     u->F1Book1_Edited();
     if (stores && refused) {
-      ScriptedDialogs save;
-      save.ExpectMsgBox("UNICAP RATES NOT SAVED", TextMatch::Contains(cell), vbOK);
-      u->Command1_Click();
-      save.Verify();
-      EXPECT_EQ(ReadFileBytes(Workbook()), onDisk);
-      ScriptedDialogs drop;
-      drop.ExpectMsgBox("Exit without saving file", TextMatch::Any(), vbYes);
-      u->Command2_Click();
-      drop.Verify();
-      ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+      SaveRefusedThenLeave(u, cell, onDisk);
       Report18(period, cell);
       continue;
     }

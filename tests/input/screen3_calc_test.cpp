@@ -696,8 +696,8 @@ TEST_F(Screen3CalcTest, AComplementWorkedOutFromTheCostFifoPassesTheComplementsR
       {"cost FIFO 1,600", 0, 0, "1,600", 1000, 0.8, "would make the pool's FIFO cost complement 1.600000"},
       {"cost FIFO 1,500", 1, 0, "1500", 1000, 1.5, ""},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
+  // The two retail pools loaded on the screen, the cost held as `held` says.
+  const auto load = [this](int held) {
     ResetSharedState();
     g.DiskDriveDefault = folder_.string() + "/";
     Company c;
@@ -705,9 +705,13 @@ TEST_F(Screen3CalcTest, AComplementWorkedOutFromTheCostFifoPassesTheComplementsR
     c.pools = {{"One", 1, 1000, 0.6, 0.8}, {"Two", 1, 2000, 0.6, 0.5}};
     Create(c);
     SetInputs({{1, {1000, 1, 1, 0.6, 0.8}}, {2, {2000, 1, 1, 0.6, 0.5}}});
-    g.CostFifoConstant = k.held;
+    g.CostFifoConstant = held;
     grid_.Reset();
-    ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+    return Build();
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ASSERT_EQ(load(k.held), Screen3LoadStatus::kLoaded);
     DeclareScreen3Rules(grid_, session_, this);
     WireEvents();
     const Long fcc = session_.layout.c0 + 3;
@@ -726,16 +730,7 @@ TEST_F(Screen3CalcTest, AComplementWorkedOutFromTheCostFifoPassesTheComplementsR
   }
   // Two pools' FIFO written at once under the cost held (as Global Var > Copy and Mult x L/Y
   // write them): pool 2's complement would be 1,000 / 600, so neither pool changes.
-  ResetSharedState();
-  g.DiskDriveDefault = folder_.string() + "/";
-  Company c;
-  c.basis = RetailMethod;
-  c.pools = {{"One", 1, 1000, 0.6, 0.8}, {"Two", 1, 2000, 0.6, 0.5}};
-  Create(c);
-  SetInputs({{1, {1000, 1, 1, 0.6, 0.8}}, {2, {2000, 1, 1, 0.6, 0.5}}});
-  g.CostFifoConstant = 1;
-  grid_.Reset();
-  ASSERT_EQ(Build(), Screen3LoadStatus::kLoaded);
+  ASSERT_EQ(load(1), Screen3LoadStatus::kLoaded);
   DeclareScreen3Rules(grid_, session_, this);
   const String refusal = grid_.SetEntriesByRules({{7, 4, "600"}, {9, 4, "600"}}, "Global Var > Copy changed nothing");
   EXPECT_EQ(refusal.rfind("Global Var > Copy changed nothing: one cell", 0), 0u) << refusal;
