@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/basic/types.h"
 
@@ -131,6 +132,12 @@ String UnfollowedLink(const String& at, const struct stat& link);
 // "" when the entry at `link` (a path of this machine) is no link or may be followed by
 // FollowableLink; else why it is not followed, naming it as `shown`.
 String LinkRefusal(const stdfs::path& link, const String& shown);
+// The spellings of `name` in the folder open at `fd` (HeldFolder::SpellingsOf): as a
+// listing of that folder found them, kept while the kernel tells of no change to the folder's
+// entries (folder_listings.cpp), else as `list` finds them now. `list` fills its argument and
+// returns false when it could not list the whole folder (what it found is then not kept).
+std::vector<String> SpellingsListedOrKept(int fd, const String& name,
+                                          const std::function<bool(std::vector<String>&)>& list);
 // False while the tests have turned flushing to disk off (SetFlushToDisk).
 bool& FlushToDisk();
 

@@ -467,12 +467,19 @@ int HeldFolder::ForEachNativeName(Each each) const {
     ::close(fd);
     return err;
   }
-  while (const dirent* entry = ::readdir(dir)) {
+  int err = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      err = errno;  // 0 at the end of the folder
+      break;
+    }
     const std::string_view name = entry->d_name;
     if (name != "." && name != ".." && !each(name)) break;
   }
   ::closedir(dir);
-  return 0;
+  return err;
 }
 
 template <typename Each>
@@ -541,11 +548,16 @@ std::vector<String> HeldFolder::SpellingsOf(const String& name) const {
     if (NamesEqualNoCase(onDisk, name)) spellings.push_back(onDisk);
     return true;
   };
-  if (!ListOpenFolder(fd_, offer)) {
+  return SpellingsListedOrKept(fd_, name, [&](std::vector<String>& found) {
+    if (ListOpenFolder(fd_, offer)) {
+      found = std::move(spellings);
+      return true;
+    }
     spellings.clear();
-    ForEachNativeName(offer);
-  }
-  return spellings;
+    const bool whole = ForEachNativeName(offer) == 0;
+    found = std::move(spellings);
+    return whole;
+  });
 }
 
 namespace {

@@ -771,10 +771,10 @@ TEST_F(InputsLinesRoadsTest, AnOutsideInputsFileGoneIsRefusedOnEveryReadAndAMove
 
 // Screen 3's Save File As under the current inputs file's name in other letter case writes the
 // file that stands (no question asked), and the company setup names it as the folder spells it.
-// A colleague then puts a file of the typed spelling beside it with other figures: every road
-// that reads or writes the current inputs file (Screen 3's load and save, Reports 18, 18a,
-// 18c, 19 and 1, the batch's projections and close, the IPIC run's inputs, the main menu's
-// Close) refuses it naming both files, books and writes nothing, and takes the colleague's
+// A colleague then puts a file of the typed spelling beside it with other figures, after this
+// session read the file: every road that reads or writes the current inputs file (Screen 3's
+// load and save, Reports 18, 18a, 18c, 19 and 1, the batch's projections and close, the IPIC
+// run's inputs, the main menu's Close) refuses it naming both files, books and writes nothing, and takes the colleague's
 // figures nowhere. Before, the setup named the typed spelling, and the Close booked hers.
 TEST_F(InputsLinesRoadsTest, TheCurrentInputsFileInTwoSpellingsIsRefusedOnEveryRoadNamingBoth) {
   enum class Road { kScreen3Load, kScreen3Save, kReport18, kReport18a, kReport18c, kReport19, kReport1,
@@ -801,6 +801,8 @@ TEST_F(InputsLinesRoadsTest, TheCurrentInputsFileInTwoSpellingsIsRefusedOnEveryR
     ASSERT_FALSE(fs::exists(company / typed));
     ASSERT_NE(Bytes(kInputs).find("\r\n1   1,822,222."), std::string::npos);
 
+    // Read once by this session, so that its next look at the folder follows the change.
+    ASSERT_TRUE(ReadLifoInputsFile().ok);
     // The colleague's file of the typed spelling, pool 1 at 2,666,666.
     std::string theirs = Bytes(kInputs);
     theirs.replace(theirs.find("\r\n1   1,822,222.") + 2, 14, "1   2,666,666.");

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -338,6 +341,96 @@ TEST(HeldFolderTest, TheSpellingsOfANameAreTheEntriesEqualToItButForCase) {
     std::vector<std::string> again = held.SpellingsOf(c.name);
     std::sort(again.begin(), again.end());
     EXPECT_EQ(again, c.spellings);
+  }
+}
+
+// A look at a name's spellings again, after the folder's entries changed, finds them as they
+// are now, whoever changed them: this process through the folder's path, another process of
+// the same user (a second session, which looks itself), or another user of a shared folder;
+// through the folder held since the first look, or one opened anew (the folder removed and
+// made again at its place too).
+TEST(HeldFolderTest, ALookAtANamesSpellingsAgainFindsEveryChangeOfTheFolderSince) {
+  using Spellings = std::vector<std::string>;
+  // The part of another program process: the change made, and its own look finding it.
+  const auto inAnotherProcess = [](const std::string& folder) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      HeldFolder own;
+      if (own.OpenNamed(folder) != HeldFolder::Reach::kOpened || own.SpellingsOf("inputs.prn").size() != 1)
+        ::_exit(1);
+      std::FILE* file = std::fopen((folder + "/INPUTS.PRN").c_str(), "wb");
+      if (file == nullptr) ::_exit(1);
+      std::fclose(file);
+      ::_exit(own.SpellingsOf("inputs.prn").size() == 2 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process's part failed";
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> change;
+    Spellings held;   // through the folder held since the first look
+    Spellings fresh;  // through the folder opened anew
+  };
+  const Case cases[] = {
+      {"another spelling written", [](const std::string& f) { std::ofstream(f + "/INPUTS.PRN") << "y"; },
+       {"INPUTS.PRN", "inputs.prn"}, {"INPUTS.PRN", "inputs.prn"}},
+      {"another file renamed to another spelling",
+       [](const std::string& f) { fs::rename(f + "/other.prn", f + "/Inputs.prn"); },
+       {"Inputs.prn", "inputs.prn"}, {"Inputs.prn", "inputs.prn"}},
+      {"a second name of another file",
+       [](const std::string& f) { fs::create_hard_link(f + "/other.prn", f + "/INPUTS.prn"); },
+       {"INPUTS.prn", "inputs.prn"}, {"INPUTS.prn", "inputs.prn"}},
+      {"the file renamed to another spelling",
+       [](const std::string& f) { fs::rename(f + "/inputs.prn", f + "/INPUTS.PRN"); },
+       {"INPUTS.PRN"}, {"INPUTS.PRN"}},
+      {"the file removed", [](const std::string& f) { fs::remove(f + "/inputs.prn"); }, {}, {}},
+      {"another spelling written by another program process", inAnotherProcess,
+       {"INPUTS.PRN", "inputs.prn"}, {"INPUTS.PRN", "inputs.prn"}},
+      {"another spelling written by another user of the shared folder",
+       [](const std::string& f) {
+         testsupport::AsOtherUser([&f] {
+           std::FILE* file = std::fopen((f + "/INPUTS.PRN").c_str(), "wb");
+           if (file == nullptr) throw std::runtime_error("not written");
+           std::fclose(file);
+         });
+       },
+       {"INPUTS.PRN", "inputs.prn"}, {"INPUTS.PRN", "inputs.prn"}},
+      {"the folder removed and made again with one other spelling",
+       [](const std::string& f) {
+         fs::remove_all(f);
+         fs::create_directory(f);
+         std::ofstream(f + "/Inputs.Prn") << "z";
+       },
+       {}, {"Inputs.Prn"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.what).find("another user") != std::string::npos && ::geteuid() != 0) continue;
+    testing::TempDir dir;
+    const std::string folder = dir / "company";
+    dir.Write("company/inputs.prn", "x");
+    dir.Write("company/other.prn", "o");
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 02777), 0);  // shared by the office
+    HeldFolder held;
+    ASSERT_EQ(held.OpenNamed(folder), HeldFolder::Reach::kOpened);
+    for (int look = 0; look < 2; ++look) EXPECT_EQ(held.SpellingsOf("inputs.prn"), Spellings{"inputs.prn"});
+    c.change(folder);
+    Spellings now = held.SpellingsOf("inputs.prn");
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, c.held);
+    HeldFolder fresh;
+    ASSERT_EQ(fresh.OpenNamed(folder), HeldFolder::Reach::kOpened);
+    now = fresh.SpellingsOf("inputs.prn");
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, c.fresh);
+    // And again, both as the first look after the change found them.
+    now = fresh.SpellingsOf("inputs.prn");
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, c.fresh);
   }
 }
 
