@@ -38,10 +38,8 @@ namespace files_detail {
 
 void Trace(const String& line) { LogTrace(line); }
 
-namespace {
-// Shows a message through the sink, else the dialog service, and logs it.
-void Show(const String& message, const String& title) {
-  Trace(" " + (title.empty() ? String("Company file") : title) + ": " + message);
+void Show(const String& message, const String& title, bool logged) {
+  if (!logged) Trace(" " + (title.empty() ? String("Company file") : title) + ": " + message);
   try {
     if (MessageSink()) {
       MessageSink()(message, title);
@@ -53,7 +51,6 @@ void Show(const String& message, const String& title) {
     Trace(" Message not shown: " + String(e.what()));
   }
 }
-}  // namespace
 
 void Fail(FileResult& result, const String& message, const String& title) {
   result.ok = false;

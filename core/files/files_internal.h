@@ -11,6 +11,9 @@ namespace tw::files_detail {
 
 // One trace line to the problem log (nothing when no log is open).
 void Trace(const String& line);
+// Shows a message through the message sink, else the dialog service, and logs it unless it
+// was `logged` when it was first shown (to a sink that collected it).
+void Show(const String& message, const String& title, bool logged = false);
 // Marks the result failed, logs the message and shows it through the message sink.
 void Fail(FileResult& result, const String& message, const String& title);
 // Tells the user (as Fail shows a failure) what the result keeps as a note, without failing it.

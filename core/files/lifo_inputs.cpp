@@ -1458,6 +1458,19 @@ FileResult RebuildLifoInputsFile(const LayerPricingIndexesGiven* closedWith, std
 
 FileResult ReadLifoInputsFile() { return ReadLifoInputsFile(nullptr); }
 
+FileResult ReadLifoInputsFileRefusalSaidByCaller() {
+  FileResult read;
+  std::vector<String> told;
+  {
+    const CollectFileMessages collected;
+    read = ReadLifoInputsFile(nullptr);
+    told = collected.Messages();
+  }
+  if (read.ok)
+    for (const String& text : told) files_detail::Show(text, kInputsTitle, true);
+  return read;
+}
+
 FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten) {
   FileResult result;
   result.file = g.CurrentInputsFile;

@@ -228,6 +228,11 @@ FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& f
 // a line for has an entry, and no other pool. Filled when the read succeeds.
 using IndexesAsWritten = std::map<long, Double>;
 FileResult ReadLifoInputsFile(IndexesAsWritten* asWritten);
+// ReadLifoInputsFile for a caller that says a refusal itself, in its own box (a report that
+// stops, or leaves the projection or a company out): the refusal is not shown by the read as
+// well, so the user reads it once. What the read tells of a file it does read (the company
+// folder's own, read in place of one named elsewhere) is shown as the read shows it.
+FileResult ReadLifoInputsFileRefusalSaidByCaller();
 FileResult ReadLifoInputsFileFromBytes(const std::string& bytes, const String& fileName, IndexesAsWritten* asWritten);
 
 // The current index a save of the inputs keeps for pool p: the index its line wrote

@@ -613,9 +613,9 @@ void PrepareLifoInputs() {
     }
   }
   if (run.currentInputsExist) {
-    // The period's inputs the hand-over is made over: a file its reader refuses (it has said
-    // why, naming the file) stops the run here, before anything of it is built or saved.
-    const FileResult read = ReadLifoInputsFile();
+    // The period's inputs the hand-over is made over: a file its reader refuses stops the run
+    // here, before anything of it is built or saved, said once, in the run's box.
+    const FileResult read = ReadLifoInputsFileRefusalSaidByCaller();
     if (!read.ok) RaiseError(75, read.message);
   }
   run.unitCostComplement.assign(static_cast<std::size_t>(std::max<Integer>(g.PoolCount, 100) + 1), false);

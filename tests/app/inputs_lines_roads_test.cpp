@@ -774,8 +774,10 @@ TEST_F(InputsLinesRoadsTest, AnOutsideInputsFileGoneIsRefusedOnEveryReadAndAMove
 // A colleague then puts a file of the typed spelling beside it with other figures, after this
 // session read the file: every road that reads or writes the current inputs file (Screen 3's
 // load and save, Reports 18, 18a, 18c, 19 and 1, the batch's projections and close, the IPIC
-// run's inputs, the main menu's Close) refuses it naming both files, books and writes nothing, and takes the colleague's
-// figures nowhere. Before, the setup named the typed spelling, and the Close booked hers.
+// run's inputs, the main menu's Close) refuses it naming both files, once, books and writes
+// nothing, and takes the colleague's figures nowhere. Before, the setup named the typed
+// spelling, and the Close booked hers; Report 19, Report 1 and the IPIC run said the refusal
+// twice, in the read's box and their own.
 TEST_F(InputsLinesRoadsTest, TheCurrentInputsFileInTwoSpellingsIsRefusedOnEveryRoadNamingBoth) {
   enum class Road { kScreen3Load, kScreen3Save, kReport18, kReport18a, kReport18c, kReport19, kReport1,
                     kBatchProjections, kBatchClose, kIpicRun, kClose };
@@ -899,6 +901,13 @@ TEST_F(InputsLinesRoadsTest, TheCurrentInputsFileInTwoSpellingsIsRefusedOnEveryR
     String all;
     for (const String& text : told) all += text + "\n";
     EXPECT_NE(all.find(both), String::npos) << all;
+    // Said once: the read's box is not followed by the road's own giving the same words
+    // (Report 18c and the batch keep the words on their sheet or grid beside their box).
+    if (road != Road::kReport18c && road != Road::kBatchProjections && road != Road::kBatchClose) {
+      std::size_t said = 0;
+      for (std::size_t at = all.find(both); at != String::npos; at = all.find(both, at + 1)) ++said;
+      EXPECT_EQ(said, 1u) << all;
+    }
     EXPECT_FALSE(taken) << all;
     EXPECT_TRUE(test_support::FolderSnapshot(company) == before) << "a road wrote beside two spellings";
   }

@@ -199,18 +199,8 @@ Report18BuildResult Report18Builder::Run() {
     bool projected = NextPeriodInputsFileSaved();
     if (projected && closed_ + 1 > kMaxPeriods) projected = false;
     if (projected) {
-      FileResult inputs;
-      std::vector<String> toldByReader;
-      {
-        // A refused file is told once, in the report's own message below; what the reader
-        // tells of a file it reads (the company folder's own, in place of one named elsewhere)
-        // is shown as it is.
-        const CollectFileMessages told;
-        inputs = ReadLifoInputsFile();
-        toldByReader = told.Messages();
-      }
-      if (inputs.ok)
-        for (const String& text : toldByReader) MsgBox(text, vbOKOnly + vbInformation, "Report 18");
+      // A refused file is told once, in the report's own message below.
+      const FileResult inputs = ReadLifoInputsFileRefusalSaidByCaller();
       if (!inputs.ok) {
         projected = false;
         const String text = inputs.message + g.CrLf + g.CrLf +

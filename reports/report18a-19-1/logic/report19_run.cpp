@@ -401,7 +401,8 @@ void Report19Runner::ReadInputsOnce() {
   // The inputs file is read once per company; a missing file leaves the inputs as they are.
   inputsRead_ = true;
   if (NextPeriodInputsFileSaved()) {
-    const FileResult read = ReadLifoInputsFile();
+    // A refused file stops the run, said once, in the run's own box.
+    const FileResult read = ReadLifoInputsFileRefusalSaidByCaller();
     if (!read.ok) RaiseError(kErrPathFileAccess, read.message);
     LinesLeftOutOfProjection();
   }
@@ -410,11 +411,7 @@ void Report19Runner::ReadInputsOnce() {
 String Report19Runner::InputsRefusedOnce() {
   if (inputsRead_ || !NextPeriodInputsFileSaved()) return String();
   inputsRead_ = true;
-  FileResult read;
-  {
-    const CollectFileMessages quiet;  // told once, by the caller
-    read = ReadLifoInputsFile();
-  }
+  const FileResult read = ReadLifoInputsFileRefusalSaidByCaller();  // a refusal told once, by the caller
   if (!read.ok) return read.message;
   LinesLeftOutOfProjection();
   return String();

@@ -113,7 +113,7 @@ Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
   String leftOut;        // the note of the inputs file's lines the projection leaves out
   if (newPool) {
     if (NextPeriodInputsFileSaved()) {
-      const FileResult read = ReadLifoInputsFile();
+      const FileResult read = ReadLifoInputsFileRefusalSaidByCaller();  // said once, in m.message
       if (!read.ok) {
         m.message = read.message;
         return m;

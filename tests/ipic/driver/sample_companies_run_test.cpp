@@ -1841,7 +1841,7 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleShortenedCodeRun, ::testing::Values(k
 
 // The company setup names the period's inputs file in a folder outside the company's, where
 // it is missing (the company's own file of that name holds other inputs): its reader refuses
-// it, naming the file, and the run stops there: nothing is written, in the company folder or
+// it, naming the file, the run's box says so once, and the run stops there: nothing is written, in the company folder or
 // in the outside one. The setup is written in the company's folder, so the path is this
 // company's own choice and not one another copy of the company wrote (which the company
 // reads as its own file of that name).
@@ -1880,13 +1880,13 @@ TEST_P(SampleInputsFileOutsideRun, AnInputsFileItsReaderRefusesStopsTheRunWritin
   EXPECT_NE(route, RunRoute::Reports);
   EXPECT_EQ(test_support::FolderSnapshot(folder), companyBefore);
   EXPECT_EQ(test_support::FolderSnapshot(outside), outsideBefore);
-  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
-  EXPECT_NE(told[0].find("The LIFO inputs file " + named.string() + " could not be read: it does not exist"),
-            String::npos)
-      << told[0];
+  // Said once, in the run's box, with the read's words: the read shows no box of its own.
+  EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
   ASSERT_EQ(host_.messages.size(), 1u) << ::testing::PrintToString(host_.Titles());
   EXPECT_EQ(host_.messages[0].title, "IPIC CALCULATION NOT COMPLETE");
-  EXPECT_NE(host_.messages[0].prompt.find(named.string() + " could not be read"), String::npos)
+  EXPECT_NE(host_.messages[0].prompt.find("The LIFO inputs file " + named.string() +
+                                          " could not be read: it does not exist"),
+            String::npos)
       << host_.messages[0].prompt;
 }
 
