@@ -243,7 +243,16 @@ void frmRpt19::Command1_Click() {
   Book().SetFocus();
 }
 
+bool frmRpt19::StoppedRunRefuses(const String& what) {
+  if (run_.completed || run_.failure.empty()) return false;
+  Hooks().message(run_.failure + g.CrLf + g.CrLf + "The sheet is not " + what +
+                  ": it holds only what the run had made when it stopped. Run the report again once the "
+                  "reason above is mended.");
+  return true;
+}
+
 void frmRpt19::Command3_Click() {
+  if (StoppedRunRefuses("printed")) return;
   WorkbookGrid& book = Book();
   Long width = 1;
   try {
@@ -276,6 +285,7 @@ void frmRpt19::Command4_Click() { Leave(); }
 ReportFormFrame* frmRpt19::LoadAgain() { return this; }
 
 void frmRpt19::SaveasExcelFile_Click() {
+  if (StoppedRunRefuses("saved")) return;
   const String folder = CurrentDirectory();
   String proposedFolder = g.DiskDriveDefault;
   String name = g.ReportFilePrefix + Catalog().exportFile;

@@ -69,6 +69,9 @@ class frmRpt19 : public ReportFormFrame {
   Report19Selection Selection() const;
   Report19Hooks Hooks();
   void Leave();
+  // True, the user told why (`what` "printed" or "saved"), when the last run stopped: the
+  // sheet it left is not finished, so it is neither printed nor saved.
+  bool StoppedRunRefuses(const String& what);
 
   bool consolidated_ = false;
   Report19RunResult run_;

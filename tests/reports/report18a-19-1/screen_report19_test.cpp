@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "core/engine/period_close.h"
 #include "core/files/company_setup.h"
@@ -37,6 +38,7 @@
 #include "tests/support/printed_geometry.h"
 #include "tests/support/printed_page.h"
 #include "tests/support/scoped_dialogs_and_folder.h"
+#include "tests/support/test_files.h"
 
 namespace tw {
 namespace {
@@ -314,6 +316,46 @@ TEST_F(Report19ScreenTest, WithUnicapEveryPrintedRowAddsToItsExpense) {
   for (const std::string& overlap : test_support::OverlappingWords(closedRecord.pdf_file)) ADD_FAILURE() << overlap;
   g.WithUnicap = "";
   ResetPrinterChoice();
+}
+
+// A run stopped by a refused inputs file (a colleague's file of its name in other letter
+// case beside it) says why in one box, and the sheet it left, headings without figures, is
+// neither printed nor saved: each says so in the run's words, and nothing is written.
+TEST_F(Report19ScreenTest, AStoppedRunSaysWhyOnceAndItsSheetIsNeitherPrintedNorSaved) {
+  ASSERT_NO_FATAL_FAILURE(OpenSampleCopy("HarborHardware"));
+  const std::string folder = dir.path() + "/data/HarborHardware";
+  menu = Forms::Show<frmMAIN>();
+  frmRpt19* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  std::filesystem::copy_file(folder + "/inputs12_31_2016.prn", folder + "/INPUTS12_31_2016.PRN");
+  const auto before = test_support::FolderSnapshot(folder);
+  screen->List2->setCurrentRow(3);  // the period under way, 12/31/2016
+  screen->List2_Click();
+  const String why = "holds more than one file named inputs12_31_2016.prn";
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains("Report 19 stopped: "), vbOK);
+    screen->Command1_Click();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown()[0].text.find(why), String::npos) << dialogs.Shown()[0].text;
+  }
+  ASSERT_FALSE(screen->LastRun().completed);
+  struct Road {
+    const char* what;
+    std::function<void()> take;
+  };
+  const Road roads[] = {{"printed", [&] { screen->Command3_Click(); }},
+                        {"saved", [&] { screen->SaveasExcelFile_Click(); }}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    ScriptedDialogs dialogs;  // no file dialog either
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains(String("The sheet is not ") + road.what), vbOK);
+    road.take();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown()[0].text.find(why), String::npos) << dialogs.Shown()[0].text;
+  }
+  EXPECT_TRUE(prints.empty());
+  EXPECT_EQ(test_support::FolderSnapshot(folder), before);
 }
 
 TEST_F(Report19ScreenTest, SaveWritesOneWorkbookAndFailuresAreTold) {
