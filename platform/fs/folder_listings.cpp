@@ -8,6 +8,7 @@
 // listing of such a folder stays true until the kernel tells of a change to it, and is kept
 // till then. A folder of any other file system (a network share, which other machines
 // change unseen; a user-space one) is listed every time.
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -47,6 +48,13 @@ bool ChangedOnlyHere(int fd) {
     default:
       return false;
   }
+}
+
+// Set in a child forked from this process (which may have forked while another thread held
+// the listings' lock): the child lists every time.
+bool& ForkedChild() {
+  static bool forked = false;
+  return forked;
 }
 
 struct KeptFolder {
@@ -117,11 +125,15 @@ class Listings {
   // A process forked from the one that made the watch shares its notices: it neither reads
   // them (they are the other process's) nor keeps anything.
   bool Usable() {
-    if (owner_ == 0) {
-      owner_ = ::getpid();
+    if (!started_) {
+      started_ = true;
       notices_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+      if (notices_ >= 0 && ::pthread_atfork(nullptr, nullptr, [] { ForkedChild() = true; }) != 0) {
+        ::close(notices_);
+        notices_ = -1;
+      }
     }
-    return notices_ >= 0 && owner_ == ::getpid();
+    return notices_ >= 0 && !ForkedChild();
   }
 
   KeptFolder* Find(const struct stat& st) {
@@ -171,7 +183,7 @@ class Listings {
   }
 
   std::mutex mutex_;
-  pid_t owner_ = 0;
+  bool started_ = false;
   int notices_ = -1;
   std::uint64_t clock_ = 0;
   std::vector<KeptFolder> folders_;
@@ -189,7 +201,7 @@ std::vector<String> SpellingsListedOrKept(int fd, const String& name,
                                           const std::function<bool(std::vector<String>&)>& list) {
   std::vector<String> spellings;
   struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (ForkedChild() || fd < 0 || ::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
     list(spellings);
     return spellings;
   }

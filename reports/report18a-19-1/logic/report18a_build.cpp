@@ -215,12 +215,14 @@ Report18aBuildResult Report18aBuilder::Run() {
     if (projected) {
       // Read once, before any sheet: a file that cannot be read (or went away meanwhile)
       // leaves out the projected sheet instead of projecting from stale inputs.
-      const FileResult read = ReadLifoInputsFile();
+      // A refused file is said once, with why, in the report's own message.
+      const FileResult read = ReadLifoInputsFileRefusalSaidByCaller();
       if (!read.ok || read.missing) {
         projected = false;
         if (hooks_.message) {
-          hooks_.message("The LIFO inputs file " + g.CurrentInputsFile +
-                         " could not be read; Report 18a shows the closed periods only.");
+          hooks_.message((read.ok ? "The LIFO inputs file " + g.CurrentInputsFile + " could not be read."
+                                  : read.message) +
+                         g.CrLf + g.CrLf + "Report 18a shows the closed periods only.");
         }
       } else {
         linesLeftOut_ = LinesLeftOutNote(LinesOfPoolsNotNamed());
