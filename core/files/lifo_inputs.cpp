@@ -14,6 +14,7 @@
 #include "core/files/company_setup.h"
 #include "core/files/company_transaction.h"
 #include "core/files/files_internal.h"
+#include "platform/fs/held_folder.h"
 #include "platform/fs/folder_lock.h"
 #include "core/files/layer_history.h"
 #include "core/files/outside_folder.h"
@@ -185,18 +186,16 @@ String InputsFileSpellingsText(const String& path, const std::vector<String>& na
                                      BaseName(path));
 }
 
-// The same, the folder listed here (the look of a save before it writes).
+// The same, the folder looked at here (the look of a save before it writes), as a read looks
+// in the folder it holds (HeldFolder::SpellingsOf).
 String InputsFileSpellingsText(const String& path) {
   const String name = BaseName(path);
   const String folder = ParentPath(path);
   if (name.empty() || folder.empty()) return String();
-  std::vector<String> names;
-  try {
-    for (const FolderEntry& entry : ListFolder(folder)) names.push_back(entry.name);
-  } catch (const std::exception&) {
-    return String();  // no folder there, or one that cannot be listed: the read or write says why
-  }
-  return InputsFileSpellingsText(path, names);
+  HeldFolder held;
+  // No folder there, or one that cannot be opened or listed: the read or write says why.
+  if (held.OpenNamed(folder) != HeldFolder::Reach::kOpened) return String();
+  return InputsFileSpellingsText(path, held.SpellingsOf(name));
 }
 
 // What a read or a save says after InputsFileSpellingsText's `both`.

@@ -66,8 +66,9 @@ String StandInNotTakenText(const String& instead);
 // the setup or a read or save, or the setup written in the company folder) that is gone
 // is refused, naming it and the company's file, which is not taken in its place. (A file its
 // folder holds under two spellings, the name spelt in other letter case, is refused naming
-// both by ReadLifoInputsFile, from the listing of the folder it reads in.) The company's own file named in place of a whole path another copy of the company
-// wrote into the setup (CurrentInputsFileOfAnotherCopy) is read, and the read tells so.
+// both by ReadLifoInputsFile, from the listing of the folder it reads in.) The company's own
+// file named in place of a whole path another copy of the company wrote into the setup
+// (CurrentInputsFileOfAnotherCopy) is read, and the read tells so.
 struct InputsFileOfRead {
   String path;     // the file read; "" when refused, or when no file can be formed
   String refusal;  // why nothing is read, after "The LIFO inputs file <name> could not be read: "

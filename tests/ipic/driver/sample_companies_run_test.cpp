@@ -1841,8 +1841,9 @@ INSTANTIATE_TEST_SUITE_P(SampleIpic, SampleShortenedCodeRun, ::testing::Values(k
 
 // The company setup names the period's inputs file in a folder outside the company's, where
 // it is missing (the company's own file of that name holds other inputs): its reader refuses
-// it, naming the file, the run's box says so once, and the run stops there: nothing is written, in the company folder or
-// in the outside one. The setup is written in the company's folder, so the path is this
+// it, naming the file, the run's box says so once, and the run stops there: nothing is
+// written, in the company folder or in the outside one. The setup is written in the company's
+// folder, so the path is this
 // company's own choice and not one another copy of the company wrote (which the company
 // reads as its own file of that name).
 using SampleInputsFileOutsideRun = SampleCompaniesRun;
