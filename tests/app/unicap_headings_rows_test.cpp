@@ -23,6 +23,7 @@
 #include "platform/basic/strings.h"
 #include "platform/fs/textfile.h"
 #include "platform/grid/view/grid_dialogs.h"
+#include "tests/support/grid_dialog_driver.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/gridio/workbook_io.h"
@@ -38,15 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Hands the grid's insert dialog to `driver` while it lives.
-class DriveGridDialogs {
- public:
-  explicit DriveGridDialogs(GridDialogDriver driver) { previous_ = SetGridDialogDriver(std::move(driver)); }
-  ~DriveGridDialogs() { SetGridDialogDriver(std::move(previous_)); }
-
- private:
-  GridDialogDriver previous_;
-};
+using DriveGridDialogs = test_support::ScopedGridDialogDriver;
 
 // The doors a heading or a rate comes in by.
 enum class Door { kTyped, kPasted, kWorkbookText, kWorkbookNumber };

@@ -15,19 +15,12 @@
 
 #include "platform/basic/error.h"
 #include "platform/basic/scripted_dialogs.h"
+#include "tests/support/grid_dialog_driver.h"
 
 namespace tw {
 namespace {
 
-// Installs a driver for the test's lifetime.
-class DriveDialogs {
- public:
-  explicit DriveDialogs(GridDialogDriver driver) { previous_ = SetGridDialogDriver(std::move(driver)); }
-  ~DriveDialogs() { SetGridDialogDriver(std::move(previous_)); }
-
- private:
-  GridDialogDriver previous_;
-};
+using DriveDialogs = test_support::ScopedGridDialogDriver;
 
 template <typename T>
 T* Field(QDialog& dialog, const char* name) {
