@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -29,6 +30,8 @@ namespace {
 
 constexpr std::size_t kFoldersKept = 8;
 constexpr std::size_t kNamesKeptPerFolder = 16;
+// A notice and the longest name it may carry.
+constexpr std::size_t kLargestNotice = sizeof(struct inotify_event) + NAME_MAX + 1;
 // The changes of a folder's entries: one made, removed or renamed in or out; the folder
 // itself removed (its watch then ends, IN_IGNORED).
 constexpr std::uint32_t kEntryChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
@@ -174,6 +177,9 @@ class Listings {
         }
         at += static_cast<ssize_t>(sizeof(struct inotify_event) + notice->len);
       }
+      // A read takes every notice that fits: room left for the largest one means none was
+      // waiting then (one queued since is taken at the next look, as after an empty read).
+      if (static_cast<std::size_t>(got) + kLargestNotice <= sizeof buffer) return;
     }
   }
 

@@ -398,6 +398,17 @@ TEST(HeldFolderTest, ALookAtANamesSpellingsAgainFindsEveryChangeOfTheFolderSince
          });
        },
        {"INPUTS.PRN", "inputs.prn"}, {"INPUTS.PRN", "inputs.prn"}},
+      {"another spelling written after more changes of another folder looked at than one read takes",
+       [](const std::string& f) {
+         const std::string other = f + "/../other";
+         fs::create_directory(other);
+         HeldFolder watched;
+         if (watched.OpenNamed(other) != HeldFolder::Reach::kOpened) throw std::runtime_error("not opened");
+         (void)watched.SpellingsOf("inputs.prn");
+         for (int i = 0; i < 200; ++i) std::ofstream(other + "/printed-report-of-period-" + std::to_string(i) + ".pdf");
+         std::ofstream(f + "/INPUTS.PRN") << "y";
+       },
+       {"INPUTS.PRN", "inputs.prn"}, {"INPUTS.PRN", "inputs.prn"}},
       {"the folder removed and made again with one other spelling",
        [](const std::string& f) {
          fs::remove_all(f);
