@@ -70,13 +70,18 @@ Integer ListedCompanyCount() {
 }
 
 // Reads the setup of company folder `folder` as the run's company switch does. False when
-// the setup cannot be read (the reader has said why) or does not exist (`missing`).
-bool SwitchCompany(const String& folder, const String& tag, bool* missing = nullptr) {
+// the setup cannot be read (the reader has said why, and `why` gets it) or does not exist
+// (`missing`).
+bool SwitchCompany(const String& folder, const String& tag, bool* missing = nullptr, String* why = nullptr) {
   g.DiskDriveDefault = folder;
   const FileResult r = ReadSwitchedCompanySetup(tag);
   if (missing) *missing = r.ok && r.missing;
+  if (why) *why = r.message;
   return r.ok && !r.missing;
 }
+
+// A listed folder as this system writes folders (it is stored with a "\" at its end).
+String ShownFolder(const String& folder) { return NormalizeSeparators(folder); }
 
 // A company with closed periods but no history file to read them from.
 bool HistoryMissing() { return g.PeriodsClosed >= 1 && !CompanyKeepsHistoryFile(); }
@@ -118,7 +123,9 @@ class Report19Runner {
   void WriteRow(Integer pool, Integer p);
   void TotalRow(const Totals& s, const String& label);
   void RoundedFiguresNote(Long sheet, Long row);
-  void LinesLeftOutNotes();
+  // A company the totals leave out: told, and noted under every sheet with a total.
+  void LeftOut(const String& note, bool tell = true);
+  void LinesLeftOutNotes(Long sheet, Long afterRow);
   void FinishDetailSheet();
   void TotalsSheet();
   void RestoreConsolidationCompany();
@@ -149,9 +156,12 @@ class Report19Runner {
   bool inputsMissing_ = false;
   bool inputsRead_ = false;
   // Per company whose inputs file has lines for pools its setup does not name, what the
-  // projection leaves out (LinesLeftOutNote), and per company left out because its inputs file
-  // was refused, why: told, and noted under the detail sheet.
+  // projection leaves out (LinesLeftOutNote), and per listed company the totals leave out
+  // (its setup missing or unreadable, no data for its period, no history, its inputs file
+  // refused), why: told, and noted under each sheet that carries the grand total.
   std::vector<String> linesLeftOut_;
+  Long totalsLastRow_ = 9;  // last row written on the totals sheet
+  std::array<Long, 3> printedColumns_{};  // per sheet, the columns its print range holds
   // The listed companies (by list entry) left out because their inputs file was refused.
   std::set<Integer> inputsRefused_;
   Integer lastReportablePool_ = 0;
@@ -199,7 +209,11 @@ Report19RunResult Report19Runner::Run() {
       RestoreConsolidationCompany();
     }
     RemoveColumns();
-    if (!linesLeftOut_.empty()) LinesLeftOutNotes();
+    if (!linesLeftOut_.empty()) {
+      if (consolidated_) LinesLeftOutNotes(2, totalsLastRow_ + 1);  // after a blank row
+      book_.SetSheet(1);
+      LinesLeftOutNotes(1, std::max<Long>(detailRow_, book_.MaxRow()));
+    }
     if (g.SavingAsExcel == 1) {
       book_.SetShowColHeading(true);
       book_.SetShowRowHeading(true);
@@ -521,16 +535,25 @@ void Report19Runner::RoundedFiguresNote(Long sheet, Long row) {
   book_.SetTextRC(row, 1, kRoundedFiguresNote);
 }
 
-// Under the detail sheet's notes, the notes of the lines the projections left out, in lines
-// as wide as the columns printed; the print range grows to hold them.
-void Report19Runner::LinesLeftOutNotes() {
-  book_.SetSheet(1);
-  Long row = std::max<Long>(detailRow_, book_.MaxRow());
-  for (const String& note : linesLeftOut_) row = WriteNoteLines(book_, row + 1, book_.MaxCol(), note);
+void Report19Runner::LeftOut(const String& note, bool tell) {
+  if (tell) Message(note);
+  linesLeftOut_.push_back(note);
+}
+
+// Under a sheet's rows from `afterRow` on, the notes of what its totals leave out (companies
+// and the lines the projections left out), in lines as wide as the columns printed; the print
+// range grows to hold them.
+void Report19Runner::LinesLeftOutNotes(Long sheet, Long afterRow) {
+  book_.SetSheet(sheet);
+  Long row = afterRow;
+  // As wide as the page prints: a note line wider would run past the print range and be cut.
+  const Long printed = printedColumns_[static_cast<size_t>(sheet)];
+  const Long columns = printed > 0 ? std::min(printed, book_.MaxCol()) : book_.MaxCol();
+  for (const String& note : linesLeftOut_) row = WriteNoteLines(book_, row + 1, columns, note);
   const String range = book_.PrintRangeText();
   const size_t cut = range.rfind('$');
   if (cut != String::npos) book_.SetPrintRangeText(range.substr(0, cut + 1) + CStr(row));
-  book_.SetSelection(10, 3, 10, 3);
+  book_.SetSelection(10, sheet == 1 ? 3 : 2, 10, sheet == 1 ? 3 : 2);
 }
 
 void Report19Runner::Company(Integer company) {
@@ -544,14 +567,19 @@ void Report19Runner::Company(Integer company) {
     const String folder = g.ConsolCompanyPaths.Get(k);
     if (hooks_.events) hooks_.events();
     bool missing = false;
-    if (!SwitchCompany(folder, "frmRpt19-1", &missing)) {
+    String why;
+    if (!SwitchCompany(folder, "frmRpt19-1", &missing, &why)) {
       // A damaged setup file has been named by its reader; a missing one is named here.
-      if (missing) Message("No company setup file exists in " + folder + "; the company is not included in totals.");
+      if (missing) {
+        LeftOut("No company setup file exists in " + ShownFolder(folder) + "; the company is not included in totals.");
+      } else {
+        LeftOut("The company in " + ShownFolder(folder) + " is not included in totals: " + why, false);
+      }
       return;
     }
     const Integer p = g.ConsolPeriodIndex.Get(k);
     if (!PeriodHasData(p)) {
-      Message("No data exists for this period for " + g.CompanyName + " and will not be included in totals.");
+      LeftOut("No data exists for this period for " + g.CompanyName + " and will not be included in totals.");
       return;
     }
     ++detailRow_;
@@ -569,13 +597,11 @@ void Report19Runner::Company(Integer company) {
     book_.SetTextRC(detailRow_, 1, line);
     Meter(true, CInt(static_cast<Double>(company) / companyCount_ * 100.0));
     if (withoutHistory) {
-      Message("No history file exists for " + Trim(g.CompanyName) + "; the company is not included in totals.");
+      LeftOut("No history file exists for " + Trim(g.CompanyName) + "; the company is not included in totals.");
       return;
     }
     if (!refused.empty()) {
-      const String note = Trim(g.CompanyName) + " is not included in totals: " + refused;
-      Message(note);
-      linesLeftOut_.push_back(note);
+      LeftOut(Trim(g.CompanyName) + " is not included in totals: " + refused);
       inputsRefused_.insert(k);
       return;
     }
@@ -700,7 +726,8 @@ void Report19Runner::TotalsSheet() {
   // printed, the sheet says so under it.
   bool companiesAddUp = true;
   for (const ShownTotal& t : grandTotals_) companiesAddUp = companiesAddUp && t.RowsAddUp();
-  if (!companiesAddUp) RoundedFiguresNote(2, row + 1);
+  totalsLastRow_ = row;
+  if (!companiesAddUp) RoundedFiguresNote(2, totalsLastRow_ = row + 1);
   book_.SetSheet(2);
   if (book_.MaxRow() >= 10) {
     book_.SetSelection(10, 2, book_.MaxRow(), book_.MaxCol());
@@ -759,6 +786,7 @@ void Report19Runner::RemoveColumns() {
     const char last = static_cast<char>((retail ? (dual ? letters[0] : letters[1]) : (dual ? letters[2] : letters[3])) +
                                         (unicap ? 1 : 0));
     book_.SetPrintRangeText("$A$1:$" + String(1, last) + "$" + CStr(book_.MaxRow()));
+    printedColumns_[static_cast<size_t>(sheet)] = (last >= 'a' ? last - 'a' : last - 'A') + 1;
   };
   removeOn(1, 10, 6, 4, "LKHg");
   if (consolidated_) {
