@@ -246,14 +246,17 @@ void Report19Runner::Prepare() {
   book_.SetShowRowHeading(false);
   book_.SetColWidthTwips(1, 900);
   book_.SetColWidthTwips(11, 800);
+  // The name column in the sheet's own unit (1/256 of a character): 31 characters and less,
+  // widened to the longest name once the rows are written (FinishDetailSheet), so that a page
+  // fitted to the sheet's width prints no blank room.
   if (g.RetailOrCost == RetailMethod) {
-    book_.SetColWidthTwips(2, 6000);
+    book_.SetColWidth(2, 6000);
     if (IsDualIndexPricing(g.LayerPricingMethod)) {
-      book_.SetColWidthTwips(2, 5000);
+      book_.SetColWidth(2, 5000);
       book_.SetZoomPercent(90);
     }
   } else {
-    book_.SetColWidthTwips(2, 8000);
+    book_.SetColWidth(2, 8000);
   }
   savedFolder_ = g.DiskDriveDefault;
   savedBasis_ = g.RetailOrCost;
@@ -666,8 +669,10 @@ void Report19Runner::FinishDetailSheet() {
   centre(8, 6, 9, 6);
   centre(9, 7, 9, 9);
   centre(7, 10, 9, 11);
-  // A centred heading cannot run on into its neighbours: its column holds it whole.
+  // A centred heading cannot run on into its neighbours: its column holds it whole; so does
+  // the name column each pool's name and total label.
   WidenColumnsToTheirHeadings(book_, 7, 9, kSheetColumns);
+  WidenColumnsToTheirHeadings(book_, 10, maxRow, 2);
   book_.SetSelection(1, -1, 3, -1);
   book_.SetSelectionFontBold(true);
   if (maxRow >= 10) {
@@ -734,7 +739,10 @@ void Report19Runner::TotalsSheet() {
     book_.SetNumberFormat("#,##0");
   }
   book_.SetSheet(1);
-  if (g.RetailOrCost != RetailMethod) book_.SetColWidthTwips(12, 10000);
+  // The erosion marks' column: 10000 in the sheet's own unit (1/256 of a character), room for
+  // the mark and the date running on into it, not 96 characters of blank paper that a page
+  // fitted to its width prints everything smaller for.
+  if (g.RetailOrCost != RetailMethod) book_.SetColWidth(12, 10000);
   book_.SetSheet(2);
   book_.RangeCommandC(9, 2, book_.MaxRow(), 10, true);
   const String suffix = run_.firstPool == run_.lastPool ? "     POOL " + CStr(run_.lastPool) : "     ALL POOLS ";
@@ -751,6 +759,8 @@ void Report19Runner::TotalsSheet() {
     ++totalsRow;
     book_.SetTextRC(totalsRow, 1, g.CompanyName + " " + g.PeriodName.Get(p));
   }
+  // Each company's name and period whole beside its figures.
+  WidenColumnsToTheirHeadings(book_, 10, totalsRow, 1);
   if (g.RetailOrCost == RetailMethod || IsDualIndexPricing(g.LayerPricingMethod) || dualIndexInRun_) book_.SetColHiddenAt(12, true);
   if (IsSingleIndexPricing(g.LayerPricingMethod) && !dualIndexInRun_) book_.SetColHiddenAt(3, true);
   if (g.RetailOrCost != RetailMethod) book_.RangeCommandE(5, 8, true);
@@ -920,6 +930,9 @@ Integer Report19PrintSetup(WorkbookGrid& book, Long* printWidth) {
   for (Long r = maxRow; r >= 9 && lastRow == 0; --r) {
     if (used(r, 1) || used(r, 2)) lastRow = r;
   }
+  // A text running on to the printed width's edge (the date, a note, a company's line with its
+  // data path) is printed whole: the last column printed gets the room it lacks.
+  WidenLastColumnForRunOnTexts(book, 1, std::max<Long>(lastRow, 1), width);
   const Integer pagesTall = lastRow > 70 ? static_cast<Integer>(lastRow / 70 + 1) : 1;
   book.SetPageMarginTop(0.5);
   book.SetPageMarginBottom(0.5);
