@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "core/state/layer_pricing.h"
 #include "core/files/company_transaction.h"
@@ -22,9 +23,15 @@
 #include "platform/basic/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/held_folder.h"
+#include "platform/fs/new_file.h"
 #include "platform/kestrix/kestrix.h"
 
 namespace tw {
+
+// Every file the program makes in a company folder takes the setup file's read and write
+// permissions (the file layer's rule for a new file), so that an office sharing the folder
+// may write each of them as it writes the company's own.
+static_assert(std::string_view(kCompanySetupFileName) == kFolderPermissionsFile);
 
 using files_detail::Fail;
 using files_detail::Note;

@@ -138,8 +138,8 @@ class HeldFolder {
   // link to a link is not followed); any other link raises 75 naming `shown` and why.
   std::string ReadFollowingLinkInFolder(const String& name, std::size_t maxBytes, const String& shown = String()) const;
   // Writes `bytes` as the new content of `name` as every writer of the program does (the file
-  // keeps its permissions; a new one gets those of any new file of the user, or the permission
-  // bits `newFileMode` when it is not negative): a new file `tempName` (".<name>.tw-XXXXXX" when
+  // keeps its permissions; a new one gets those NewFile gives a file of its folder, or the
+  // permission bits `newFileMode` when it is not negative): a new file `tempName` (".<name>.tw-XXXXXX" when
   // empty; made exclusively, no link followed) renamed over `name`. Raises BasicError naming the
   // file on failure (the temporary file removed).
   void Replace(const String& name, const std::string& bytes, const String& tempName = String(),

@@ -58,7 +58,15 @@ void BeforeTakingName(const char* how) {
   if (Placement().beforeTakingName) Placement().beforeTakingName(how);
 }
 
-mode_t NewFileMode() {
+// The permissions of a file made anew in the folder open as `folder`: where the folder holds
+// the file kFolderPermissionsFile (a regular file, as spelt), its read and write permissions
+// (its owner's always), so that a folder an office shares keeps every new file as shared as
+// its company's own files; elsewhere those of any new file of the user.
+mode_t NewFileMode(int folder) {
+  struct stat like {};
+  if (::fstatat(folder, kFolderPermissionsFile, &like, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(like.st_mode)) {
+    return static_cast<mode_t>((like.st_mode & 0666) | S_IRUSR | S_IWUSR);
+  }
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return static_cast<mode_t>(0666 & ~mask);
@@ -119,7 +127,7 @@ NewFile NewFile::InFolder(int folder, const std::filesystem::path& shownFolder, 
     Raise(ErrorFromErrno(err), shown);
   }
   NewFile file(fd, dir, made, shownFolder / made, shown);
-  if (::fchmod(fd, NewFileMode()) != 0) {
+  if (::fchmod(fd, NewFileMode(dir)) != 0) {
     const int err = errno;
     file.Drop();
     Raise(ErrorFromErrno(err), shown);

@@ -9,9 +9,15 @@
 
 namespace tw {
 
+// The file whose read and write permissions every file made anew in its folder takes: the
+// company's setup file, so that a company folder an office shares (its files written by the
+// group) keeps each new file the program writes there as the company's own files are kept.
+inline constexpr const char* kFolderPermissionsFile = "coinfow.dat";
+
 // Created exclusively and without following a link (O_CREAT | O_EXCL | O_NOFOLLOW), so
 // that whatever lies at its name (a link, a pipe, a device, another's file) is never
-// opened or written through, with the permissions of any new file of the user. Dropped
+// opened or written through, with the permissions of any new file of the user (in a folder
+// holding kFolderPermissionsFile, that file's read and write permissions). Dropped
 // (closed and removed) when it goes unless put in place or kept. Failures raise BasicError
 // naming `shown`, the file as the user knows it. The folder it is made in is held open from
 // then on: it is put in place and removed in that folder, whatever is renamed or put at the

@@ -59,7 +59,7 @@ void AtomicWriteFile(const String& path, const std::string& bytes, const String&
 // As AtomicWriteFile, for a file that belongs with the file `like` (a PDF printed for a
 // company, whose setup file `like` is): made anew, it gets the read and write permissions
 // `like` has (its owner's always), as the files of a folder an office shares have them,
-// rather than those of any new file of the user; replaced, it keeps its own. Without `like`, or
+// rather than those NewFile gives a file of its folder; replaced, it keeps its own. Without `like`, or
 // when no regular file is there, as AtomicWriteFile.
 void AtomicWriteFileLike(const String& path, const std::string& bytes, const String& like);
 // Writes a file that must not stand yet as AtomicWriteFile writes, its temporary file put in

@@ -14,6 +14,7 @@
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/kestrix/kestrix.h"
+#include "platform/print/printing.h"
 #include "platform/ui/events.h"
 #include "platform/ui/mdi_form.h"
 #include "platform/ui/menu_command.h"
@@ -256,6 +257,13 @@ void frmRpt19::Command3_Click() {
   WorkbookGrid& book = Book();
   Long width = 1;
   try {
+    // Each sheet printed (the one in view: "Company Totals Only" too) is fitted to its page;
+    // the detail sheet is current again afterwards.
+    for (const Long sheet : SheetsToPrint(book)) {
+      if (sheet == 1) continue;
+      book.SetSheet(sheet);
+      Report19PrintSetup(book);
+    }
     book.SetSheet(1);
     Report19PrintSetup(book, &width);
   } catch (const BasicError& e) {

@@ -952,18 +952,23 @@ void Report18cBuilder::LayOut() {
   }
 
   // Under everything on each sheet, after a blank row: what the projection of a company's
-  // period under way leaves out (the totals above do not hold those lines), in lines as wide
-  // as the sheet's columns, so that it is read whole on the screen and on the printed page.
-  if (!result_.linesLeftOut.empty()) {
+  // period under way leaves out (the totals above do not hold those lines), then each listed
+  // company the totals leave out and why, in lines as wide as the sheet's columns, so that it
+  // is read whole on the screen, on the printed page and in the saved workbook.
+  if (!result_.linesLeftOut.empty() || !result_.leftOut.empty()) {
     for (Long s = sheets; s >= 1; --s) {
       book_.SetSheet(s);
       const Long blank = book_.MaxRow() + 1;
       Long row = blank;
       for (const String& note : result_.linesLeftOut) row = WriteNoteLines(book_, row + 1, book_.MaxCol(), note);
+      const Long lines = row;
+      for (const String& why : result_.leftOut)
+        row = WriteNoteLines(book_, row + 1, book_.MaxCol(), "Not included in totals: " + why);
       if (s != 1) continue;
       while (static_cast<Long>(result_.kinds.size()) < blank - (kFirstRow - 1))
         result_.kinds.push_back(Report18cRowKind::kBlank);
-      for (Long r = blank + 1; r <= row; ++r) result_.kinds.push_back(Report18cRowKind::kLinesLeftOut);
+      for (Long r = blank + 1; r <= row; ++r)
+        result_.kinds.push_back(r <= lines ? Report18cRowKind::kLinesLeftOut : Report18cRowKind::kCompanyLeftOut);
       result_.lastRow = row;
     }
   }

@@ -43,6 +43,7 @@ enum class Report18cRowKind {
   kBlank,
   kUnclosedNote,
   kLinesLeftOut,         // a line of the note of what a company's projection leaves out
+  kCompanyLeftOut,       // a line of the note naming a listed company the totals leave out
 };
 
 // Under the grand lines wherever the cost complement columns are shown, one line each: what
@@ -68,7 +69,9 @@ struct Report18cHooks {
 struct Report18cBuildResult {
   bool completed = false;
   String failure;                        // the message of a build that stopped
-  std::vector<String> leftOut;           // "<folder>: <why>" per company left out
+  // "<folder>: <why>" per company left out: told in a box when the build ends, and written
+  // under the table of every sheet as the notes below are, after them.
+  std::vector<String> leftOut;
   // Per company whose inputs file has lines for pools its setup does not name, what the
   // projection of its period under way leaves out: "<company folder>: " and LinesLeftOutNote
   // (the folder tells apart companies of the same name). Told in a box when the build ends,

@@ -70,13 +70,18 @@ Integer ListedCompanyCount() {
 }
 
 // Reads the setup of company folder `folder` as the run's company switch does. False when
-// the setup cannot be read (the reader has said why) or does not exist (`missing`).
-bool SwitchCompany(const String& folder, const String& tag, bool* missing = nullptr) {
+// the setup cannot be read (the reader has said why, and `why` gets it) or does not exist
+// (`missing`).
+bool SwitchCompany(const String& folder, const String& tag, bool* missing = nullptr, String* why = nullptr) {
   g.DiskDriveDefault = folder;
   const FileResult r = ReadSwitchedCompanySetup(tag);
   if (missing) *missing = r.ok && r.missing;
+  if (why) *why = r.message;
   return r.ok && !r.missing;
 }
+
+// A listed folder as this system writes folders (it is stored with a "\" at its end).
+String ShownFolder(const String& folder) { return NormalizeSeparators(folder); }
 
 // A company with closed periods but no history file to read them from.
 bool HistoryMissing() { return g.PeriodsClosed >= 1 && !CompanyKeepsHistoryFile(); }
@@ -118,7 +123,9 @@ class Report19Runner {
   void WriteRow(Integer pool, Integer p);
   void TotalRow(const Totals& s, const String& label);
   void RoundedFiguresNote(Long sheet, Long row);
-  void LinesLeftOutNotes();
+  // A company the totals leave out: told, and noted under every sheet with a total.
+  void LeftOut(const String& note, bool tell = true);
+  void LinesLeftOutNotes(Long sheet, Long afterRow);
   void FinishDetailSheet();
   void TotalsSheet();
   void RestoreConsolidationCompany();
@@ -149,9 +156,12 @@ class Report19Runner {
   bool inputsMissing_ = false;
   bool inputsRead_ = false;
   // Per company whose inputs file has lines for pools its setup does not name, what the
-  // projection leaves out (LinesLeftOutNote), and per company left out because its inputs file
-  // was refused, why: told, and noted under the detail sheet.
+  // projection leaves out (LinesLeftOutNote), and per listed company the totals leave out
+  // (its setup missing or unreadable, no data for its period, no history, its inputs file
+  // refused), why: told, and noted under each sheet that carries the grand total.
   std::vector<String> linesLeftOut_;
+  Long totalsLastRow_ = 9;  // last row written on the totals sheet
+  std::array<Long, 3> printedColumns_{};  // per sheet, the columns its print range holds
   // The listed companies (by list entry) left out because their inputs file was refused.
   std::set<Integer> inputsRefused_;
   Integer lastReportablePool_ = 0;
@@ -199,7 +209,11 @@ Report19RunResult Report19Runner::Run() {
       RestoreConsolidationCompany();
     }
     RemoveColumns();
-    if (!linesLeftOut_.empty()) LinesLeftOutNotes();
+    if (!linesLeftOut_.empty()) {
+      if (consolidated_) LinesLeftOutNotes(2, totalsLastRow_ + 1);  // after a blank row
+      book_.SetSheet(1);
+      LinesLeftOutNotes(1, std::max<Long>(detailRow_, book_.MaxRow()));
+    }
     if (g.SavingAsExcel == 1) {
       book_.SetShowColHeading(true);
       book_.SetShowRowHeading(true);
@@ -232,14 +246,17 @@ void Report19Runner::Prepare() {
   book_.SetShowRowHeading(false);
   book_.SetColWidthTwips(1, 900);
   book_.SetColWidthTwips(11, 800);
+  // The name column in the sheet's own unit (1/256 of a character): 31 characters and less,
+  // widened to the longest name once the rows are written (FinishDetailSheet), so that a page
+  // fitted to the sheet's width prints no blank room.
   if (g.RetailOrCost == RetailMethod) {
-    book_.SetColWidthTwips(2, 6000);
+    book_.SetColWidth(2, 6000);
     if (IsDualIndexPricing(g.LayerPricingMethod)) {
-      book_.SetColWidthTwips(2, 5000);
+      book_.SetColWidth(2, 5000);
       book_.SetZoomPercent(90);
     }
   } else {
-    book_.SetColWidthTwips(2, 8000);
+    book_.SetColWidth(2, 8000);
   }
   savedFolder_ = g.DiskDriveDefault;
   savedBasis_ = g.RetailOrCost;
@@ -521,16 +538,25 @@ void Report19Runner::RoundedFiguresNote(Long sheet, Long row) {
   book_.SetTextRC(row, 1, kRoundedFiguresNote);
 }
 
-// Under the detail sheet's notes, the notes of the lines the projections left out, in lines
-// as wide as the columns printed; the print range grows to hold them.
-void Report19Runner::LinesLeftOutNotes() {
-  book_.SetSheet(1);
-  Long row = std::max<Long>(detailRow_, book_.MaxRow());
-  for (const String& note : linesLeftOut_) row = WriteNoteLines(book_, row + 1, book_.MaxCol(), note);
+void Report19Runner::LeftOut(const String& note, bool tell) {
+  if (tell) Message(note);
+  linesLeftOut_.push_back(note);
+}
+
+// Under a sheet's rows from `afterRow` on, the notes of what its totals leave out (companies
+// and the lines the projections left out), in lines as wide as the columns printed; the print
+// range grows to hold them.
+void Report19Runner::LinesLeftOutNotes(Long sheet, Long afterRow) {
+  book_.SetSheet(sheet);
+  Long row = afterRow;
+  // As wide as the page prints: a note line wider would run past the print range and be cut.
+  const Long printed = printedColumns_[static_cast<size_t>(sheet)];
+  const Long columns = printed > 0 ? std::min(printed, book_.MaxCol()) : book_.MaxCol();
+  for (const String& note : linesLeftOut_) row = WriteNoteLines(book_, row + 1, columns, note);
   const String range = book_.PrintRangeText();
   const size_t cut = range.rfind('$');
   if (cut != String::npos) book_.SetPrintRangeText(range.substr(0, cut + 1) + CStr(row));
-  book_.SetSelection(10, 3, 10, 3);
+  book_.SetSelection(10, sheet == 1 ? 3 : 2, 10, sheet == 1 ? 3 : 2);
 }
 
 void Report19Runner::Company(Integer company) {
@@ -544,14 +570,19 @@ void Report19Runner::Company(Integer company) {
     const String folder = g.ConsolCompanyPaths.Get(k);
     if (hooks_.events) hooks_.events();
     bool missing = false;
-    if (!SwitchCompany(folder, "frmRpt19-1", &missing)) {
+    String why;
+    if (!SwitchCompany(folder, "frmRpt19-1", &missing, &why)) {
       // A damaged setup file has been named by its reader; a missing one is named here.
-      if (missing) Message("No company setup file exists in " + folder + "; the company is not included in totals.");
+      if (missing) {
+        LeftOut("No company setup file exists in " + ShownFolder(folder) + "; the company is not included in totals.");
+      } else {
+        LeftOut("The company in " + ShownFolder(folder) + " is not included in totals: " + why, false);
+      }
       return;
     }
     const Integer p = g.ConsolPeriodIndex.Get(k);
     if (!PeriodHasData(p)) {
-      Message("No data exists for this period for " + g.CompanyName + " and will not be included in totals.");
+      LeftOut("No data exists for this period for " + g.CompanyName + " and will not be included in totals.");
       return;
     }
     ++detailRow_;
@@ -569,13 +600,11 @@ void Report19Runner::Company(Integer company) {
     book_.SetTextRC(detailRow_, 1, line);
     Meter(true, CInt(static_cast<Double>(company) / companyCount_ * 100.0));
     if (withoutHistory) {
-      Message("No history file exists for " + Trim(g.CompanyName) + "; the company is not included in totals.");
+      LeftOut("No history file exists for " + Trim(g.CompanyName) + "; the company is not included in totals.");
       return;
     }
     if (!refused.empty()) {
-      const String note = Trim(g.CompanyName) + " is not included in totals: " + refused;
-      Message(note);
-      linesLeftOut_.push_back(note);
+      LeftOut(Trim(g.CompanyName) + " is not included in totals: " + refused);
       inputsRefused_.insert(k);
       return;
     }
@@ -640,8 +669,10 @@ void Report19Runner::FinishDetailSheet() {
   centre(8, 6, 9, 6);
   centre(9, 7, 9, 9);
   centre(7, 10, 9, 11);
-  // A centred heading cannot run on into its neighbours: its column holds it whole.
+  // A centred heading cannot run on into its neighbours: its column holds it whole; so does
+  // the name column each pool's name and total label.
   WidenColumnsToTheirHeadings(book_, 7, 9, kSheetColumns);
+  WidenColumnsToTheirHeadings(book_, 10, maxRow, 2);
   book_.SetSelection(1, -1, 3, -1);
   book_.SetSelectionFontBold(true);
   if (maxRow >= 10) {
@@ -700,14 +731,18 @@ void Report19Runner::TotalsSheet() {
   // printed, the sheet says so under it.
   bool companiesAddUp = true;
   for (const ShownTotal& t : grandTotals_) companiesAddUp = companiesAddUp && t.RowsAddUp();
-  if (!companiesAddUp) RoundedFiguresNote(2, row + 1);
+  totalsLastRow_ = row;
+  if (!companiesAddUp) RoundedFiguresNote(2, totalsLastRow_ = row + 1);
   book_.SetSheet(2);
   if (book_.MaxRow() >= 10) {
     book_.SetSelection(10, 2, book_.MaxRow(), book_.MaxCol());
     book_.SetNumberFormat("#,##0");
   }
   book_.SetSheet(1);
-  if (g.RetailOrCost != RetailMethod) book_.SetColWidthTwips(12, 10000);
+  // The erosion marks' column: 10000 in the sheet's own unit (1/256 of a character), room for
+  // the mark and the date running on into it, not 96 characters of blank paper that a page
+  // fitted to its width prints everything smaller for.
+  if (g.RetailOrCost != RetailMethod) book_.SetColWidth(12, 10000);
   book_.SetSheet(2);
   book_.RangeCommandC(9, 2, book_.MaxRow(), 10, true);
   const String suffix = run_.firstPool == run_.lastPool ? "     POOL " + CStr(run_.lastPool) : "     ALL POOLS ";
@@ -724,6 +759,8 @@ void Report19Runner::TotalsSheet() {
     ++totalsRow;
     book_.SetTextRC(totalsRow, 1, g.CompanyName + " " + g.PeriodName.Get(p));
   }
+  // Each company's name and period whole beside its figures.
+  WidenColumnsToTheirHeadings(book_, 10, totalsRow, 1);
   if (g.RetailOrCost == RetailMethod || IsDualIndexPricing(g.LayerPricingMethod) || dualIndexInRun_) book_.SetColHiddenAt(12, true);
   if (IsSingleIndexPricing(g.LayerPricingMethod) && !dualIndexInRun_) book_.SetColHiddenAt(3, true);
   if (g.RetailOrCost != RetailMethod) book_.RangeCommandE(5, 8, true);
@@ -759,6 +796,7 @@ void Report19Runner::RemoveColumns() {
     const char last = static_cast<char>((retail ? (dual ? letters[0] : letters[1]) : (dual ? letters[2] : letters[3])) +
                                         (unicap ? 1 : 0));
     book_.SetPrintRangeText("$A$1:$" + String(1, last) + "$" + CStr(book_.MaxRow()));
+    printedColumns_[static_cast<size_t>(sheet)] = (last >= 'a' ? last - 'a' : last - 'A') + 1;
   };
   removeOn(1, 10, 6, 4, "LKHg");
   if (consolidated_) {
@@ -892,6 +930,9 @@ Integer Report19PrintSetup(WorkbookGrid& book, Long* printWidth) {
   for (Long r = maxRow; r >= 9 && lastRow == 0; --r) {
     if (used(r, 1) || used(r, 2)) lastRow = r;
   }
+  // A text running on to the printed width's edge (the date, a note, a company's line with its
+  // data path) is printed whole: the last column printed gets the room it lacks.
+  WidenLastColumnForRunOnTexts(book, 1, std::max<Long>(lastRow, 1), width);
   const Integer pagesTall = lastRow > 70 ? static_cast<Integer>(lastRow / 70 + 1) : 1;
   book.SetPageMarginTop(0.5);
   book.SetPageMarginBottom(0.5);

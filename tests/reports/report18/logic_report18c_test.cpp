@@ -807,6 +807,20 @@ TEST_F(Report18cBuildTest, UnreadableCompaniesAreLeftOutAndNamedAndFailuresResto
   for (const String& why : r.leftOut) EXPECT_EQ(why.find('\\'), String::npos) << why;
   EXPECT_EQ(RowOf(Report18cRowKind::kCompanyHeader, r, 1), 0);  // only GOOD is reported
   ExpectHomeCurrent();
+  // Every sheet that carries the grand total names each of them and why under its table, within
+  // the rows its print takes (before, only the box did).
+  for (Long sheet = 1; sheet <= book.NumSheets(); ++sheet) {
+    SCOPED_TRACE(sheet);
+    book.SetSheet(sheet);
+    String notes;
+    for (Long row = 1; row <= book.MaxRow(); ++row) notes += book.TextRC(row, 1) + " ";
+    EXPECT_NE(notes.find("Not included in totals: " + r.leftOut[0]), String::npos) << notes;
+    EXPECT_NE(notes.find("Not included in totals: " + dir.path() + "/GROUP/DAMAGED: the layer history of pool 1"),
+              String::npos)
+        << notes;
+  }
+  book.SetSheet(1);
+  EXPECT_EQ(r.KindOf(r.lastRow), Report18cRowKind::kCompanyLeftOut);
 
   // A failure inside a step names company, pool and step; the company comes back.
   SetReport18cStepHook([&](const String& company, Integer pool, const String& step) {

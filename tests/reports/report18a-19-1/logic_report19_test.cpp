@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "core/helpers/report_totals.h"
 #include "core/files/company_setup.h"
@@ -10,6 +12,7 @@
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
 #include "reports/report18a-19-1/logic/report19_run.h"
 #include "tests/platform/fs/temp_dir.h"
@@ -593,6 +596,91 @@ TEST_F(Report19cRunTest, ACompanyWhoseInputsFileIsRefusedIsLeftOutAndNamedAndThe
   EXPECT_EQ(book.TextRC(11, 1), "CHARLIE CO 12/31/2004");
   EXPECT_EQ(book.TextRC(12, 1), "GRAND TOTAL");
   EXPECT_EQ(g.CompanyName, "HOME CO");
+}
+
+// Every way a listed company is left out of the totals (its folder gone by the time of the run,
+// its setup damaged, no data for its period, no history file, its inputs file in two spellings):
+// each sheet that carries the grand total, "Pools Detail" and "Company Totals Only", names the
+// company and why under its rows, within its print range, and the grand total is ALPHA CO's
+// alone. Before, "Company Totals Only" said nothing of any of them, and the detail sheet nothing
+// of a company whose setup was gone or that had no data for its period.
+TEST_F(Report19cRunTest, EverySheetWithTheGrandTotalNamesEachCompanyItLeavesOutAndWhy) {
+  const String home = Write("home", "HOME CO", 3);
+  const String a = Write("a", "ALPHA CO", 3);
+  struct Case {
+    const char* what;
+    Integer period;                            // the left-out company's period
+    std::function<void(const String&)> spoil;  // its folder made so
+    const char* why;                           // the words naming it and why
+  };
+  const Case cases[] = {
+      {"its folder gone", 3, [](const String& f) { std::filesystem::remove_all(f); },
+       "No company setup file exists in "},
+      {"its setup damaged", 3,
+       [](const String& f) {
+         std::ofstream(f + "coinfow.dat", std::ios::binary | std::ios::trunc) << std::string("File named\0\0\r\n", 14);
+       },
+       "is not included in totals: "},
+      {"no data for its period", 9, [](const String&) {},
+       "No data exists for this period for BRAVO CO and will not be included in totals."},
+      {"no history file", 3,
+       [](const String& f) {
+         for (const char* name : {"bhist.dat", "bhist1.dat", "layerhistory.dat"}) std::filesystem::remove(f + name);
+       },
+       "No history file exists for BRAVO CO; the company is not included in totals."},
+      {"its inputs file in two spellings", 4,
+       [](const String& f) { std::filesystem::copy_file(f + "inputs12_31_2004.prn", f + "INPUTS12_31_2004.PRN"); },
+       "BRAVO CO is not included in totals: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const String b = Write("b", "BRAVO CO", 3);
+    histco::WriteInputs(b + "inputs12_31_2004.prn", {{1, 5000, 1.5}, {2, 5000, 1.5}});
+    ASSERT_TRUE(WriteCompanySetup().ok);
+    c.spoil(b);
+    ResetSharedState();
+    book.Reset();
+    messages.clear();
+    g.ConsolCompanyPaths(0) = b.substr(0, b.size() - 1) + "\\";  // as the list stores a folder
+    g.ConsolPeriodIndex(0) = c.period;
+    g.ConsolCompanyPaths(1) = a;
+    g.ConsolPeriodIndex(1) = 3;
+    g.ConsolSavedCompany(1) = home;
+    g.ConsolSavedCompany(2) = "2";
+    g.ConsolidatedReport19 = 1;
+    const Report19RunResult r = Run();
+    ASSERT_TRUE(r.completed) << r.failure;
+    const Long expense = 5;
+    for (Long sheet = 1; sheet <= 2; ++sheet) {
+      SCOPED_TRACE(sheet);
+      book.SetSheet(sheet);
+      Long grand = 0, alpha = 0;
+      for (Long row = 10; row <= book.MaxRow(); ++row) {
+        if (Trim(book.TextRC(row, sheet == 1 ? 2 : 1)) == "GRAND TOTAL") grand = row;
+        if (sheet == 1 ? Trim(book.TextRC(row, 2)) == "TOTAL" : book.TextRC(row, 1).rfind("ALPHA CO", 0) == 0)
+          alpha = row;
+      }
+      ASSERT_GT(grand, 0);
+      ASSERT_GT(alpha, 0);
+      EXPECT_NEAR(book.NumberRC(grand, sheet == 1 ? expense : expense - 1),
+                  book.NumberRC(alpha, sheet == 1 ? expense : expense - 1), 1e-9);
+      // Under the grand total: the company named and why, whole and printed.
+      String notes;
+      Long last = 0;
+      for (Long row = grand + 1; row <= book.MaxRow(); ++row) {
+        if (book.TextRC(row, 1).empty()) continue;
+        notes += book.TextRC(row, 1) + " ";
+        last = row;
+      }
+      EXPECT_NE(notes.find(c.why), String::npos) << notes;
+      if (String(c.why).rfind("No company setup", 0) == 0) {
+        EXPECT_NE(notes.find(c.why + b + ";"), String::npos) << notes;
+      }
+      const String range = book.PrintRangeText();
+      EXPECT_EQ(range.substr(range.rfind('$') + 1), CStr(last)) << range;
+    }
+    EXPECT_EQ(g.CompanyName, "HOME CO");
+  }
 }
 
 TEST_F(Report19cRunTest, UnreadableFolderIsSkippedAndTheListEndsAtSlot200) {

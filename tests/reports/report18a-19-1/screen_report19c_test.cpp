@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <system_error>
 #include <string>
 
 #include "core/files/company_setup.h"
@@ -14,6 +17,7 @@
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/print_journal.h"
+#include "platform/gridio/workbook_io.h"
 #include "platform/print/printing.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/forms.h"
@@ -28,6 +32,7 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/command_output.h"
+#include "tests/support/printed_geometry.h"
 #include "tests/support/printed_page.h"
 
 namespace tw {
@@ -227,6 +232,99 @@ TEST_F(ConsolidatedReport19Test, ACompanyWhoseInputsFileIsRefusedIsLeftOutNamedA
   EXPECT_NE(page->find("is not included in totals"), std::string::npos) << *page;
   EXPECT_NE(page->find("Its LIFO inputs file cannot be read"), std::string::npos) << *page;
   ResetPrinterChoice();
+  screen->Command4_Click();
+  ExpectHarborCurrent();
+}
+
+// The three sample companies at their periods under way, one of them left out (its inputs
+// file refused), printed from the Detail sheet and from "Company Totals Only" and saved: every
+// printed word is higher than the report printed it before its columns were widened to hold
+// their centred headings (3.9 points), inside its page and its cells and over no other word;
+// each sheet names the company left out, on the screen, on its printed page and in the saved
+// workbook.
+TEST_F(ConsolidatedReport19Test, PrintsLegiblyAndNamesTheCompanyLeftOutOnEverySheet) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  const String lakeside = samples + "LakesideStores/";
+  g.WherePath = g.DiskDriveDefault = lakeside;
+  g.WhereFile = lakeside + "coinfow.dat";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  const String lakesideName = Trim(g.CompanyName);
+  g.CurrentInputsFile = data.path() + "/outside/inputs1_31_2017.prn";  // saved there once, gone since
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  g.WherePath = g.DiskDriveDefault = harbor;
+  g.WhereFile = harbor + "coinfow.dat";
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  frmRpt19* screen = OpenThroughTheSelection();
+  ASSERT_NE(screen, nullptr);
+  for (long k = 0; k < 3; ++k) {
+    g.DiskDriveDefault = g.ConsolCompanyPaths(k);
+    g.HoldGetCoinfoWhereFrom = "test";
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    g.ConsolPeriodIndex(k) = static_cast<Integer>(g.PeriodsClosed + 1);
+  }
+  ReportFormFrame::SetPrinter(nullptr);
+  const char* shots = std::getenv("TW_SHOTS_DIR");
+  SetPdfPrintFolder(shots != nullptr ? String(shots) : data.path() + "/prog");
+  g.SkipPrintDialog = 1.0f;
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains(lakesideName + " is not included in totals"), vbOK);
+    screen->Command1_Click();
+  }
+  ASSERT_TRUE(screen->LastRun().completed) << screen->LastRun().failure;
+  WorkbookGrid& book = screen->Book();
+  const String leftOut = lakesideName + " is not included in totals";
+  for (Long sheet : {1, 2}) {
+    SCOPED_TRACE(sheet);
+    book.SetSheet(sheet);
+    String shown;
+    for (Long row = 10; row <= book.MaxRow(); ++row) shown += book.TextRC(row, 1) + " ";
+    EXPECT_NE(shown.find(leftOut), String::npos) << shown;
+    ScopedPrintJournal journal;
+    book.UserSelectSheet(sheet);  // the sheet's tab, then Print
+    screen->Command3_Click();
+    ASSERT_EQ(journal.Size(), 1u);
+    const PrintRecord record = journal.Since(0).at(0);
+    const std::optional<std::string> page = test_support::CheckedPageText(record);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->find('#'), std::string::npos) << *page;
+    EXPECT_NE(page->find("GRAND TOTAL"), std::string::npos) << *page;
+    EXPECT_NE(page->find("is not included in totals"), std::string::npos) << *page;
+    for (const std::string& outside : test_support::WordsOutsidePrintedArea(record.pdf_file, book, {sheet}))
+      ADD_FAILURE() << outside;
+    for (const std::string& overlap : test_support::OverlappingWords(record.pdf_file)) ADD_FAILURE() << overlap;
+    // The words' height: 3.9 points before the columns were widened to their headings, 3.75
+    // after; 5.9 on the detail sheet now (5.2 on the totals), its blank columns gone.
+    for (const test_support::PrintedWord& w : test_support::PdfWords(record.pdf_file))
+      EXPECT_GE(w.yMax - w.yMin, 5.0) << w.text;
+    // Kept under the sheet's number: the next print is a file of its own.
+    const String pdf = record.pdf_file;
+    std::filesystem::rename(pdf, pdf.substr(0, pdf.size() - 4) + "-" + std::to_string(sheet) + ".pdf");
+  }
+  book.SetSheet(1);
+  ResetPrinterChoice();
+  // The saved workbook: each sheet names the company left out under its grand total.
+  const String target = samples + "Report19c.xlsx";
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectSaveFile("Save Consolidated Report 19 To Excel", target);
+    screen->SaveasExcelFile_Click();
+  }
+  WorkbookGrid saved;
+  Integer type = 0;
+  ReadWorkbook(saved, target, type);
+  ASSERT_EQ(saved.NumSheets(), 2);
+  for (Long sheet : {1, 2}) {
+    SCOPED_TRACE(sheet);
+    saved.SetSheet(sheet);
+    Long grand = 0, named = 0;
+    for (Long row = 10; row <= saved.MaxRow(); ++row) {
+      if (Trim(saved.TextRC(row, sheet == 1 ? 2 : 1)) == "GRAND TOTAL") grand = row;
+      if (saved.TextRC(row, 1).find(leftOut) != String::npos) named = row;
+    }
+    EXPECT_GT(grand, 0);
+    EXPECT_GT(named, grand);
+  }
   screen->Command4_Click();
   ExpectHarborCurrent();
 }
