@@ -890,6 +890,16 @@ void SettleCurrentInputsFile(Integer n) {
   g.CurrentInputsFile = file.name;
 }
 
+// The last look before the close commits: the current inputs file the setup now names, come to
+// stand in two spellings since SettleCurrentInputsFile looked (another program's copy made
+// while the setup was written and read again, or the archive rebuilt), stops the close, which
+// puts every file back, as a close asked with it in two spellings is refused.
+void LookAtCurrentInputsFileOnceMore(StepState& state) {
+  Step(state, 0, "looking at the current LIFO inputs file once more");
+  const InputsFileOfWrite file = InputsFileForWrite(g.CurrentInputsFile);
+  if (file.twoSpellings) throw std::runtime_error(file.refusal + ", then close again.");
+}
+
 // Writes the company files of the close: the history (before the setup file counts the
 // new period), then coinfow.dat. The history batch stays open for the rebuild of the
 // inputs file, which reads every pool again.
@@ -1002,6 +1012,7 @@ void ClosePeriod() {
     const ClosedPools closed = CloseComputePools(d, n, excluded, state);
     CloseWriteCompanyFiles(*tx, n, closed.reserve, state);
     CloseRereadCompany(*tx, closed.layerIndexes, state, setupRead);
+    LookAtCurrentInputsFileOnceMore(state);
     tx->Commit();
   } catch (const std::exception& e) {
     IndexesNotStored().clear();

@@ -481,18 +481,20 @@ void FinishCompanyRead(const SetupImage* image, Integer rememberedPoolIndex) {
     SetOpenCompanySettings(s.settings);
     g.LastFiscalYear = s.LastFiscalYear;
     g.CurrentInputsFile = files_detail::StoredInputsNameAsRead(s.CurrentInputsFile, s.writtenInFolder,
-                                                               !s.CurrentInputsFolder.inode.empty(),
                                                                &CurrentInputsFileOfAnotherCopy());
     g.CurrentInputsFileInSetup = g.CurrentInputsFile;
     SetupWrittenInCompanyFolder() =
         !s.writtenInFolder.empty() && SamePath(s.writtenInFolder, g.DiskDriveDefault.empty() ? String(".") : g.DiskDriveDefault);
-    if (!s.CurrentInputsFolder.inode.empty() && !g.CurrentInputsFile.empty()) {
+    // The folder kept is that of the file the setup names; a copy's setup names another
+    // company's file, whose folder is not this company's to remember.
+    if (!s.CurrentInputsFolder.inode.empty() && !g.CurrentInputsFile.empty() &&
+        CurrentInputsFileOfAnotherCopy().empty()) {
       RememberKeptFolderOfCompanyFile(g.DiskDriveDefault, LifoInputsPath(g.CurrentInputsFile, nullptr, true),
                                       s.CurrentInputsFolder);
     }
     KeptInputsFiles().clear();
     for (const String& kept : s.KeptInputsFiles)
-      KeptInputsFiles().push_back(files_detail::StoredNameAsRead(kept, s.writtenInFolder));
+      KeptInputsFiles().push_back(files_detail::StoredInputsNameAsRead(kept, s.writtenInFolder));
     TakenOutPools() = s.TakenOutPools;
     g.PeriodName = s.PeriodName;
     g.DoubleCalcYears = s.DoubleCalcYears;
@@ -734,9 +736,9 @@ InputsFilesNamed InputsFilesOfSetupBytes(const std::string& bytes, const String&
     return named;
   }
   std::vector<String> stored;
-  for (const String& kept : image.KeptInputsFiles) stored.push_back(files_detail::StoredNameAsRead(kept, image.writtenInFolder));
-  stored.push_back(files_detail::StoredInputsNameAsRead(image.CurrentInputsFile, image.writtenInFolder,
-                                                         !image.CurrentInputsFolder.inode.empty()));
+  for (const String& kept : image.KeptInputsFiles)
+    stored.push_back(files_detail::StoredInputsNameAsRead(kept, image.writtenInFolder));
+  stored.push_back(files_detail::StoredInputsNameAsRead(image.CurrentInputsFile, image.writtenInFolder));
   named.paths = InputsFilesElsewhere(stored);
   return named;
 }

@@ -131,14 +131,15 @@ String StoredNameAsRead(const String& stored, const String& writtenInFolder) {
   return own;
 }
 
-String StoredInputsNameAsRead(const String& stored, const String& writtenInFolder, bool folderKept,
-                              String* ofAnotherCopy) {
+String StoredInputsNameAsRead(const String& stored, const String& writtenInFolder, String* ofAnotherCopy) {
   if (ofAnotherCopy) ofAnotherCopy->clear();
   const String own = StoredNameAsRead(stored, writtenInFolder);
-  if (folderKept || writtenInFolder.empty() || !IsAbsoluteStoredPath(own) || BaseName(own).empty()) return own;
+  if (writtenInFolder.empty() || !IsAbsoluteStoredPath(own) || BaseName(own).empty()) return own;
   // A setup written in this folder (by its path now or another way to it) names a file this
   // company chose, an older version's outside file too.
   if (SamePath(writtenInFolder, g.DiskDriveDefault.empty() ? String(".") : g.DiskDriveDefault)) return own;
+  // Written in another folder: a copy of that company (or the company moved), whose setup's
+  // folder line came with it and names the other company's choice, not this one's.
   if (ofAnotherCopy) *ofAnotherCopy = own;
   return BaseName(own);
 }

@@ -49,13 +49,12 @@ String FolderOfTitleLine(const String& line, std::initializer_list<const char*> 
 String StoredNameAsRead(const String& stored, const String& writtenInFolder);
 // The company's current inputs file as its setup stores it (`stored`), taken as the company
 // keeps it: as StoredNameAsRead takes it, and a whole path out of the open company's folder in
-// a setup written in another folder (`writtenInFolder`: another copy of the company wrote it)
-// that keeps no folder for the file (`folderKept` false: no save of the company chose a file
-// there) as the company's own file of that base name, so that a copy never reads or writes
-// the file of the company it was copied from. `ofAnotherCopy` (when given) is set to that
-// whole path in that case, else cleared.
-String StoredInputsNameAsRead(const String& stored, const String& writtenInFolder, bool folderKept,
-                              String* ofAnotherCopy = nullptr);
+// a setup written in another folder (`writtenInFolder`: another copy of the company wrote it,
+// whatever folder it kept for the file: that line came with the copy) as the company's own
+// file of that base name, so that a copy never reads or writes the file of the company it was
+// copied from, in that company's folder or outside it. `ofAnotherCopy` (when given) is set to
+// that whole path in that case, else cleared.
+String StoredInputsNameAsRead(const String& stored, const String& writtenInFolder, String* ofAnotherCopy = nullptr);
 // What `where` (e.g. "company folder C:\Acme") holds when more than one of its entries
 // `names` (as the folder spells them) is `name` but for letter case: "The <where> holds more
 // than one <what>, the name spelt in other letter case: a, b." "" when at most one is. A

@@ -7,7 +7,10 @@
 // or renamed in it, whoever makes the change, before the call that made it returns. So a
 // listing of such a folder stays true until the kernel tells of a change to it, and is kept
 // till then. A folder of any other file system (a network share, which other machines
-// change unseen; a user-space one) is listed every time.
+// change unseen; a user-space one; an overlay, whose folders below change unseen by a watch
+// of the overlay's folder) is listed every time. A queue of notices that overflowed may have
+// lost the notice that a folder watched was removed, and a folder made since may have its
+// device and inode: every folder kept is forgotten with its watch.
 #include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -37,20 +40,11 @@ constexpr std::size_t kLargestNotice = sizeof(struct inotify_event) + NAME_MAX +
 constexpr std::uint32_t kEntryChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
                                         IN_ONLYDIR;
 
-// The file systems whose folders change only through this machine's kernel.
+// Whether the file system of the folder open at `fd` is one ListingKeptOnFileSystem keeps.
 bool ChangedOnlyHere(int fd) {
   struct statfs fs {};
   if (::fstatfs(fd, &fs) != 0) return false;
-  switch (static_cast<std::uint32_t>(fs.f_type)) {
-    case 0xEF53u:      // ext2, ext3, ext4
-    case 0x58465342u:  // xfs
-    case 0x9123683Eu:  // btrfs
-    case 0x01021994u:  // tmpfs
-    case 0x794C7630u:  // overlay (a container's own folders)
-      return true;
-    default:
-      return false;
-  }
+  return ListingKeptOnFileSystem(static_cast<std::uint32_t>(fs.f_type));
 }
 
 // Set in a child forked from this process (which may have forked while another thread held
@@ -163,7 +157,9 @@ class Listings {
       for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(struct inotify_event)) <= got;) {
         const auto* notice = reinterpret_cast<const struct inotify_event*>(buffer + at);
         if ((notice->mask & IN_Q_OVERFLOW) != 0) {
-          for (KeptFolder& folder : folders_) folder.spellings.clear();
+          // Notices were lost, the end of a watch among them maybe: a folder kept may be gone
+          // and another made with its device and inode, which no watch follows.
+          ForgetAll();
         } else {
           for (auto it = folders_.begin(); it != folders_.end(); ++it) {
             if (it->watch != notice->wd) continue;
@@ -202,6 +198,18 @@ Listings& TheListings() {
 }
 
 }  // namespace
+
+bool ListingKeptOnFileSystem(std::uint32_t type) {
+  switch (type) {
+    case 0xEF53u:      // ext2, ext3, ext4
+    case 0x58465342u:  // xfs
+    case 0x9123683Eu:  // btrfs
+    case 0x01021994u:  // tmpfs
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::vector<String> SpellingsListedOrKept(int fd, const String& name,
                                           const std::function<bool(std::vector<String>&)>& list) {

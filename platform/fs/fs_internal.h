@@ -2,6 +2,7 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -138,6 +139,12 @@ String LinkRefusal(const stdfs::path& link, const String& shown);
 // returns false when it could not list the whole folder (what it found is then not kept).
 std::vector<String> SpellingsListedOrKept(int fd, const String& name,
                                           const std::function<bool(std::vector<String>&)>& list);
+// Whether a listing of a folder of the file system of type `type` (statfs's f_type) is kept
+// until the kernel tells of a change: only on file systems whose folders change through this
+// machine's kernel alone (ext2-4, xfs, btrfs, tmpfs). A network share, a user-space file
+// system and an overlay (its lower and upper folders change unseen by a watch of its own
+// folder) are listed at every look.
+bool ListingKeptOnFileSystem(std::uint32_t type);
 // False while the tests have turned flushing to disk off (SetFlushToDisk).
 bool& FlushToDisk();
 

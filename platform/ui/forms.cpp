@@ -382,6 +382,17 @@ bool EndCompanyScreensFor(const String& road, const String& title, const std::ve
   return false;
 }
 
+bool EndScreensBeforeProgramEnds() {
+  QPointer<Form> kept;
+  {
+    const EndingScreensFor ending("leaving the program");
+    if (Forms::UnloadWorkScreens({}, &kept)) return true;
+  }
+  // The screen kept with its entries is the one the user goes on with.
+  if (kept && kept->IsLoaded() && kept->Visible()) kept->Show();
+  return false;
+}
+
 bool EndScreensFor(const String& road, const String& title, const std::vector<Form*>& screens) {
   std::vector<QPointer<Form>> ending(screens.begin(), screens.end());
   QPointer<Form> kept;

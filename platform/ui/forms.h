@@ -116,6 +116,13 @@ class Form : public QWidget {
 // been changed.
 bool EndCompanyScreensFor(const String& road, const String& title, const std::vector<const Form*>& staying = {});
 
+// Before the program ends (Exit Program, the main window's close box where it ends the
+// program): every screen a company is worked on in, shown or hidden, is ended as its own exit
+// ends it, asking about entries not saved and naming leaving the program as the road
+// (RoadEndingScreens). True when none is left; false when the user kept one: that screen is
+// shown in front, and the program goes on.
+bool EndScreensBeforeProgramEnds();
+
 // `screens` ended for `road` as EndCompanyScreensFor ends the company's screens (each asked
 // under the road's words; one kept refuses the road, named, under `title`).
 bool EndScreensFor(const String& road, const String& title, const std::vector<Form*>& screens);

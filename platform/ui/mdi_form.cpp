@@ -66,24 +66,10 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
     });
     return;
   }
-  // Every screen is asked first, as its own close button would ask it; the screens go
-  // with the window afterwards, so none is asked twice.
-  bool cancelled = false;
-  RunEventHandler([&cancelled] {
-    std::vector<QPointer<Form>> forms;
-    for (Form* form : Forms::Loaded()) forms.emplace_back(form);
-    for (const QPointer<Form>& form : forms) {
-      if (!form || !form->IsLoaded()) continue;
-      EndOpenEntries(form);
-      if (!form || !form->IsLoaded()) continue;
-      Integer cancel = 0;
-      form->Form_Unload(cancel);
-      if (cancel != 0) {
-        cancelled = true;
-        return;
-      }
-    }
-  });
+  // Every screen is asked first, as its own close button would ask it, and leaves; the
+  // program's own screens go with the window.
+  bool cancelled = true;
+  RunEventHandler([&cancelled] { cancelled = !EndScreensBeforeProgramEnds(); });
   if (cancelled) {
     event->ignore();
     return;

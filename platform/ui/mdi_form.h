@@ -39,8 +39,8 @@ class MDIForm1 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The close box: while a screen with an exit of its own is active, that screen's close
   // box runs (Form_CloseBox) and the program goes on. Otherwise leaving the program asks
-  // every screen first: a screen that keeps unsaved entries (its Form_Unload cancelled)
-  // keeps the program open.
+  // every screen first, as Exit Program does (EndScreensBeforeProgramEnds): a screen that
+  // keeps unsaved entries (its Form_Unload cancelled) keeps the program open.
   void closeEvent(QCloseEvent* event) override;
 
  private:

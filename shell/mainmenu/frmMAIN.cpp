@@ -802,7 +802,11 @@ void frmMAIN::Command6_Click() {
   selection->Show();
 }
 
-void frmMAIN::Command8_Click() { EndProgram(0); }
+// The program ends at once, unless a screen holds entries not saved: each such screen asks
+// first, as the main window's close box asks it, and one the user keeps keeps the program.
+void frmMAIN::Command8_Click() {
+  if (EndScreensBeforeProgramEnds()) EndProgram(0);
+}
 
 void frmMAIN::Command28_Click() {
   if (fpSpread1View->isHidden()) {
@@ -852,7 +856,7 @@ void frmMAIN::AutoPrintReports_Click() { OpenMenuTarget(MenuTarget::AutoPrintRep
 
 void frmMAIN::WriteLogFile_Click() { SaveProblemLog(); }
 
-void frmMAIN::ExitSystem_Click() { EndProgram(0); }
+void frmMAIN::ExitSystem_Click() { Command8_Click(); }
 
 void frmMAIN::Help_File_Click() { ShowHelp(); }
 

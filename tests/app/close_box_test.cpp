@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
 #include <functional>
 
 #include "app_test_support.h"
 #include "core/state/shared_state.h"
 #include "input/frmScreen3.h"
+#include "input/frmUCC.h"
+#include "input/logic/ucc_sheet.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/mdi_form.h"
@@ -186,6 +192,100 @@ TEST_F(CloseBoxTest, UnsavedEntriesAreAskedAboutFirst) {
     EXPECT_EQ(dialogs.Remaining(), 0u);
   }
   EXPECT_TRUE(filesOfTheCompany() == before);  // the setup and the inputs as they were
+}
+
+// Exit Program on the main menu (its button, its menu entry, or the main window's close box
+// there), with Screen 3 or the UNICAP rates screen open behind it (Ctrl+Tab went back to the
+// main menu): with nothing typed the program ends at once, asking nothing; with an entry not
+// saved the screen asks first, naming itself, its file and that the program is being left.
+// No keeps the screen, its entry and the program; Yes ends the program, and no file of the
+// company was written. Before, Exit Program ended the program at once, the entry gone unasked.
+TEST_F(CloseBoxTest, ExitProgramAsksEveryScreenHoldingEntriesAndEndsAtOnceWithoutThem) {
+  enum class Door { kButton, kMenu, kCloseBox };
+  struct Screen {
+    const char* what;
+    std::function<Form*(CloseBoxTest&, ScriptedDialogs&)> open;
+    std::function<void(Form*)> type;
+    std::function<String()> says;  // the screen and the file its entries are not saved in
+  };
+  const std::vector<Screen> screens = {
+      {"Screen 3", [](CloseBoxTest& t, ScriptedDialogs& d) { return static_cast<Form*>(t.OpenScreen3(d)); },
+       [](Form* s) { EXPECT_TRUE(static_cast<frmScreen3*>(s)->Book().UserEdit(9, 4, "3100000")); },
+       [] { return "Screen 3 (" + g.PeriodName(g.PeriodsClosed + 1) + ") holds entries not saved in current.prn."; }},
+      {"the UNICAP rates screen",
+       [](CloseBoxTest& t, ScriptedDialogs&) {
+         t.menu_->Command7_Click();
+         return static_cast<Form*>(Forms::Find<frmUCC>());
+       },
+       [](Form* s) {
+         GridView* view = static_cast<frmUCC*>(s)->Grid();
+         view->Book().SetSelection(8, 2, 8, 2);
+         view->Book().PlaceActiveCell(8, 2);
+         view->Sync();
+         QTest::keyClicks(view, QStringLiteral(".06"));
+         QTest::keyClick(view, Qt::Key_Return);
+         EXPECT_TRUE(static_cast<frmUCC*>(s)->Dirty());
+       },
+       [] { return "The UNICAP rates screen holds rates not saved in " + UccRatesPath() + "."; }},
+  };
+  const auto companyFiles = [this] { return test_support::FolderSnapshot(root_ / "co"); };
+  for (const Door door : {Door::kButton, Door::kMenu, Door::kCloseBox}) {
+    for (const Screen& screen : screens) {
+      for (const bool typed : {false, true}) {
+        SCOPED_TRACE(std::string(screen.what) + (typed ? ", an entry typed" : ", nothing typed") + ", door " +
+                     std::to_string(static_cast<int>(door)));
+        ScriptedDialogs dialogs;
+        QPointer<Form> open = screen.open(*this, dialogs);
+        ASSERT_TRUE(open && open->IsLoaded());
+        const auto before = companyFiles();
+        if (typed) screen.type(open);
+        const String question = typed ? screen.says() : String();
+        // Ctrl+Tab: the main menu in front, the screen open behind it.
+        frame_->Area()->setActiveSubWindow(menu_->SubWindow());
+        QApplication::processEvents();
+        ASSERT_EQ(Forms::ActiveForm(), menu_);
+        const auto exit = [&] {
+          switch (door) {
+            case Door::kButton: menu_->Command8->click(); break;
+            case Door::kMenu: menu_->ExitSystem->trigger(); break;
+            case Door::kCloseBox: frame_->close(); break;
+          }
+          QApplication::processEvents();
+        };
+        if (typed) {
+          dialogs.ExpectMsgBox("Exit without saving file",
+                               TextMatch::Contains("Before leaving the program, every open screen of the company is "
+                                                   "left.\r\n\r\n" + question),
+                               vbNo);
+          exit();
+          EXPECT_EQ(dialogs.Remaining(), 0u);
+          EXPECT_TRUE(frame_->isVisible());  // the program goes on
+          ASSERT_TRUE(open && open->IsLoaded());
+          EXPECT_EQ(Forms::ActiveForm(), open.data());  // with the screen kept in front
+          if (auto* s3 = qobject_cast<frmScreen3*>(open.data())) {
+            EXPECT_EQ(s3->Book().NumberRC(9, 4), 3100000);
+          } else if (auto* ucc = qobject_cast<frmUCC*>(open.data())) {
+            EXPECT_TRUE(ucc->Dirty());
+            EXPECT_DOUBLE_EQ(ucc->Book().NumberRC(8, 2), 0.06);
+          }
+          frame_->Area()->setActiveSubWindow(menu_->SubWindow());
+          QApplication::processEvents();
+          dialogs.ExpectMsgBox("Exit without saving file", TextMatch::Contains(question), vbYes);
+        }
+        exit();
+        EXPECT_EQ(dialogs.Remaining(), 0u);
+        EXPECT_FALSE(frame_->isVisible());  // the program ended
+        EXPECT_FALSE(open && open->IsLoaded());
+        EXPECT_TRUE(companyFiles() == before);
+        // The program started again for the next door.
+        Forms::UnloadAll();
+        QApplication::processEvents();
+        frame_->show();
+        menu_ = Forms::Show<frmMAIN>();
+        ASSERT_NE(menu_, nullptr);
+      }
+    }
+  }
 }
 
 // On the main menu and the company selection the close box ends the program.

@@ -917,7 +917,9 @@ TEST_F(InputsLinesRoadsTest, TheCurrentInputsFileInTwoSpellingsIsRefusedOnEveryR
 // C:\HarborHardware, as the sample's does) and names its inputs file by a whole path into the
 // folder it was copied from: the copy reads and saves its own file of that name, and Screen 3's
 // load and the reports say so; the company it was copied from is not touched, byte for byte. A
-// file outside both that the company chose (the setup keeps its folder) is still the company's.
+// file outside both that the company chose (the setup keeps its folder) is the other copy's
+// choice: the copy reads and saves its own file of that name too, and the outside file is not
+// touched.
 TEST_F(InputsLinesRoadsTest, ACopiedCompanyReadsAndSavesItsOwnInputsFileNeverTheOriginals) {
   struct Case {
     const char* what;
@@ -965,7 +967,7 @@ TEST_F(InputsLinesRoadsTest, ACopiedCompanyReadsAndSavesItsOwnInputsFileNeverThe
       LoadScreen3();
       String shown;
       for (const ShownDialog& box : dialogs.Shown()) shown += box.text + "\n";
-      EXPECT_EQ(shown.find(said) != String::npos, !c.outsideChosen) << shown;
+      EXPECT_NE(shown.find(said), String::npos) << shown;
     }
     Type(session->layout.PoolRow(1), 4, "2444444");
     {
@@ -973,20 +975,18 @@ TEST_F(InputsLinesRoadsTest, ACopiedCompanyReadsAndSavesItsOwnInputsFileNeverThe
       ASSERT_TRUE(SaveInputsFileIfChanged(*session));
     }
     EXPECT_TRUE(test_support::FolderSnapshot(company) == original) << "the copy wrote into the original's folder";
-    const std::string ownBytes = test_support::RawFileBytes(copied / kInputs);
-    if (!c.outsideChosen) {
-      EXPECT_NE(ownBytes.find("\r\n1   2,444,444."), std::string::npos) << ownBytes;
-      EXPECT_NE(test_support::RawFileBytes(copied / "coinfow.dat")
-                    .find("LAST CURRENT DATA FILE SAVED:     " + std::string(kInputs) + "\r\n"),
-                std::string::npos);
-    } else {
-      // The file the company chose outside its folder takes the figure.
-      EXPECT_EQ(ownBytes, original.at(kInputs));
-      EXPECT_NE(test_support::RawFileBytes(office / kInputs).find("\r\n1   2,444,444."), std::string::npos);
+    if (c.outsideChosen) {
+      EXPECT_TRUE(test_support::FolderSnapshot(office) == outside) << "the copy wrote the other copy's outside file";
     }
+    const std::string ownBytes = test_support::RawFileBytes(copied / kInputs);
+    EXPECT_NE(ownBytes.find("\r\n1   2,444,444."), std::string::npos) << ownBytes;
+    const std::string copySetup = test_support::RawFileBytes(copied / "coinfow.dat");
+    EXPECT_NE(copySetup.find("LAST CURRENT DATA FILE SAVED:     " + std::string(kInputs) + "\r\n"), std::string::npos)
+        << copySetup;
+    EXPECT_EQ(copySetup.find("LAST CURRENT DATA FILE FOLDER"), std::string::npos) << copySetup;
 
     // A report of the copy, opened again from the setup another copy wrote, says it too.
-    if (!c.outsideChosen) {
+    {
       fs::copy_file(company / "coinfow.dat", copied / "coinfow.dat", fs::copy_options::overwrite_existing);
       ASSERT_TRUE(test_support::OpenCompanyFolder(copyFolder));
       DialogScript dialogs([](const std::string&) {});
@@ -1002,6 +1002,139 @@ TEST_F(InputsLinesRoadsTest, ACopiedCompanyReadsAndSavesItsOwnInputsFileNeverThe
       EXPECT_NE(all.find(said), String::npos) << all;
       EXPECT_TRUE(test_support::FolderSnapshot(company) == original);
     }
+  }
+}
+
+// The company saved its inputs in a folder of its choice (Screen 3's Save File As
+// out3/inputs12_31_2016.prn, pool 1 at 1,700,003: its setup names that path and keeps the
+// folder), then its folder was copied whole: the copy's setup names the original's folder in
+// its first line and carries the kept folder line with it. Every road of the copy that reads or
+// writes the current inputs file (Screen 3's load and Exit and Save, the main menu's Close,
+// Report 18a of the period under way, the batch's projections and close, the IPIC run's inputs)
+// takes the copy's own file of that name (pool 1 at 1,745,200), says so where it tells, and
+// writes nothing into out3 or the original's folder. Before, the copy's Screen 3 loaded out3's
+// file without a word and its save wrote it, so the original's Screen 3 and Close took the
+// copy's figure.
+TEST_F(InputsLinesRoadsTest, ACopyOfACompanyThatChoseAnOutsideFileNeverReadsOrWritesThatFile) {
+  enum class Road { kScreen3, kClose, kReport18a, kBatchProjections, kBatchClose, kIpicRun };
+  const fs::path out3 = fs::path(root / "out3");
+  const fs::path copies = fs::path(root / "copies");
+  const fs::path copied = copies / "HarborHardware";
+  for (const Road road : {Road::kScreen3, Road::kClose, Road::kReport18a, Road::kBatchProjections,
+                          Road::kBatchClose, Road::kIpicRun}) {
+    SCOPED_TRACE("road " + std::to_string(static_cast<int>(road)));
+    fs::remove_all(out3);
+    fs::remove_all(copies);
+    fs::create_directories(out3);
+    Copy();
+    // The original's Save File As into out3.
+    const String outside = (out3 / kInputs).string();
+    LoadScreen3();
+    Type(session->layout.PoolRow(1), 4, "1700003");
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectSaveFile(kSaveInputsTitle, outside);
+      ASSERT_EQ(SaveInputsFileAs(*grid, dialog, *session), SaveStepResult::kSaved);
+      dialogs.Verify();
+    }
+    ASSERT_EQ(g.CurrentInputsFile, outside);
+    ASSERT_NE(Bytes("coinfow.dat").find("LAST CURRENT DATA FILE FOLDER"), std::string::npos);
+    ASSERT_NE(test_support::RawFileBytes(out3 / kInputs).find("\r\n1   1,700,003."), std::string::npos);
+    // Copied whole, and the copy opened.
+    fs::create_directories(copies);
+    fs::copy(company, copied, fs::copy_options::recursive);
+    const std::map<String, std::string> original = test_support::FolderSnapshot(company);
+    const std::map<String, std::string> outsideBefore = test_support::FolderSnapshot(out3);
+    const std::string copyFolder = copied.string() + "/";
+    ASSERT_TRUE(test_support::OpenCompanyFolder(copyFolder));
+    EXPECT_EQ(g.CurrentInputsFile, kInputs);
+    const Integer P = g.PeriodsClosed;
+    const String said = "The LIFO inputs file " + outside + " is not this company's: the company setup was written "
+                        "in another folder, by another copy of the company, and the company folder was moved or "
+                        "copied from there, so its own file of that name, " + copyFolder + kInputs +
+                        ", is read in its place.";
+
+    DialogScript dialogs([](const std::string&) {});
+    std::vector<String> told;
+    const auto tell = [&told](const String& text) { told.push_back(text); };
+    Double pool1 = -1;  // pool 1's FIFO as the road took it
+    const auto booked = [&] {
+      EXPECT_EQ(g.PeriodsClosed, P + 1);
+      g.CurrentPool = 1;
+      EXPECT_TRUE(GetLapse().ok);
+      return g.CurrentYearCost(P + 1);
+    };
+    const auto batch = [&](Integer mode) {
+      WorkbookGrid book;
+      book.SetTextRC(4, 1, "HarborHardware");
+      book.SetNumberRC(4, 2, 2);  // pool 2 only: pool 1 keeps the current inputs file's line
+      book.SetNumberRC(4, 3, 820400);
+      book.SetNumberRC(4, 4, 1.024);
+      ResetSharedState();
+      g.HoldFoundPath(0) = copied.string();
+      g.HoldFoundFiles(0) = copied.string();
+      const BatchSummary summary =
+          RunBatchInputs(mode, CompaniesInFolder(copies.string()), ReadBatchInputRows(book).rows, "act");
+      EXPECT_EQ(summary.companies.size(), 1u);
+      for (const BatchCompanyResult& r : summary.companies) {
+        told.push_back(r.detail);
+        for (const String& message : r.messages) told.push_back(message);
+      }
+      EXPECT_TRUE(test_support::OpenCompanyFolder(copyFolder));
+    };
+    switch (road) {
+      case Road::kScreen3: {
+        LoadScreen3();
+        pool1 = grid->NumberRC(session->layout.PoolRow(1), 4);
+        Type(session->layout.PoolRow(1), 4, "1700004");
+        EXPECT_TRUE(SaveInputsFileIfChanged(*session));  // Exit and Save
+        const std::string own = test_support::RawFileBytes(copied / kInputs);
+        EXPECT_NE(own.find("\r\n1   1,700,004."), std::string::npos) << own;
+        break;
+      }
+      case Road::kClose:
+        dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains(kInputs), vbYes);
+        ClosePeriod();
+        pool1 = booked();
+        break;
+      case Road::kReport18a: {
+        Report18aBuildHooks hooks;
+        hooks.message = tell;
+        WorkbookGrid book;
+        const Report18aBuildResult r = BuildReport18aWorkbook(book, hooks);
+        EXPECT_TRUE(r.completed && r.projected) << r.failure;
+        pool1 = g.InputFifo(1);
+        break;
+      }
+      case Road::kBatchProjections:
+        batch(kBatchProjections);
+        EXPECT_TRUE(ReadLifoInputsFile().ok);  // the batch's file, named in the copy's setup
+        EXPECT_EQ(ParentPath(LifoInputsPath(g.CurrentInputsFile)) + "/", copyFolder);
+        pool1 = g.InputFifo(1);
+        break;
+      case Road::kBatchClose:
+        batch(kBatchCalculateAndClose);
+        pool1 = booked();
+        break;
+      case Road::kIpicRun:
+        try {
+          PrepareLifoInputs();
+          pool1 = g.InputFifo(1);
+        } catch (const std::exception& e) {
+          told.push_back(e.what());
+        }
+        break;
+    }
+    for (const ShownDialog& box : dialogs.Shown()) told.push_back(box.text);
+    String all;
+    for (const String& text : told) all += text + "\n";
+    EXPECT_EQ(pool1, 1745200) << all;  // the copy's own figure
+    EXPECT_EQ(all.find(outside + ","), String::npos) << all;  // never read as its file
+    if (road != Road::kBatchProjections && road != Road::kBatchClose) {
+      EXPECT_NE(all.find(said), String::npos) << all;
+    }
+    EXPECT_TRUE(test_support::FolderSnapshot(out3) == outsideBefore) << "the copy wrote the original's outside file";
+    EXPECT_TRUE(test_support::FolderSnapshot(company) == original) << "the copy wrote into the original's folder";
   }
 }
 

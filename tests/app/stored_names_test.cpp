@@ -16,6 +16,7 @@
 #include "core/files/ipic_info.h"
 #include "core/files/layer_history.h"
 #include "core/files/lifo_inputs.h"
+#include "core/state/kept_inputs.h"
 #include "core/state/shared_state.h"
 #include "input/logic/screen3_commands.h"
 #include "ipic/computations/report23s.h"
@@ -265,7 +266,9 @@ TEST_F(StoredNamesTest, ACopiedCompanyFolderClosesOnItsOwnInputs) {
     EXPECT_TRUE(test_support::FolderSnapshot(original) == originalFiles) << "the original was written";
   }
 
-  // A file outside the company folder keeps its whole path, in the copy too.
+  // A file outside the company folder keeps its whole path; a copy of the company takes its own
+  // file of that name instead, the outside file being the choice of the company it was copied
+  // from, and says which (the reads' words, CurrentInputsFileOfAnotherCopy).
   const std::string shared = root / "shared";
   fs::create_directories(shared);
   const std::string copy = root / "data/Screen 3/HarborZcopy";
@@ -278,7 +281,8 @@ TEST_F(StoredNamesTest, ACopiedCompanyFolderClosesOnItsOwnInputs) {
   ResetSharedState();
   g.WherePath = g.DiskDriveDefault = copy + "2/";
   ASSERT_TRUE(ReadCompanySetup().ok);
-  EXPECT_EQ(g.CurrentInputsFile, shared + "/all.prn");
+  EXPECT_EQ(g.CurrentInputsFile, "all.prn");
+  EXPECT_EQ(CurrentInputsFileOfAnotherCopy(), shared + "/all.prn");
 }
 
 // A company file that is a link to a file outside the company folder is refused, with a

@@ -1532,6 +1532,52 @@ TEST_P(CurrentAfterCloseTest, IsNamedAsItsFolderSpellsItOrTheCloseIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, CurrentAfterCloseTest, ::testing::Range(0, 6));
 
+// Another program puts a second spelling of the file the close makes current (the period's own
+// inputs file) in the company folder during one of the close's last steps, after the close
+// named that file in the setup as the folder spelt it: the close looks once more before it commits, stops, puts every file
+// back and names both spellings. Before, it committed with both standing.
+TEST_F(PeriodCloseTest, ASecondSpellingMadeInTheCloseLastStepsStopsItBeforeItCommits) {
+  for (const char* step : {"writing the company setup file", "reading the company setup file",
+                           "rebuilding the LIFO inputs file", "looking at the current LIFO inputs file once more"}) {
+    SCOPED_TRACE(step);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    ResetSharedState();
+    MakeCostCompany();
+    // The period's own file, current after the close as it was before.
+    WriteInputs("inputs12_31_2010.prn", {{1, {1320, 1.1}}, {2, {330, 1.1}}, {3, {800, 1.0}}});
+    const auto before = Snapshot();
+    String current;
+    String theirs;
+    SetPeriodCloseStepHook([&](Integer p, const String& s) {
+      if (p != 0 || s != step || !theirs.empty()) return;
+      current = BaseName(g.CurrentInputsFile);
+      theirs = UCase(current);
+      test_support::WriteTextFile(Path(theirs), "File named X\r\n\r\nData fields included in file:Pool number,FIFO,"
+                                                "Current index\r\n\r\n1   2,666,666.         1.5        \r\n");
+    });
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox("PERIOD CLOSE FAILED", TextMatch::Any(), vbOK, vbOKOnly + vbCritical);
+      CloseQuietly();
+      ASSERT_EQ(dialogs.Shown().size(), 1u);
+      const String& shown = dialogs.Shown()[0].text;
+      ASSERT_FALSE(theirs.empty());
+      EXPECT_NE(shown.find("holds more than one file named " + current + ", the name spelt in other letter case: " +
+                           theirs + ", " + current + "."),
+                String::npos)
+          << shown;
+      EXPECT_NE(shown.find("have been restored"), String::npos) << shown;
+    }
+    SetPeriodCloseStepHook(nullptr);
+    EXPECT_EQ(g.PeriodsClosed, 1);
+    EXPECT_EQ(g.ErrorFlag, 1);
+    auto after = Snapshot();
+    EXPECT_EQ(after.erase(theirs), 1u);  // the other program's file stays, as it made it
+    EXPECT_EQ(after, before);
+  }
+}
+
 TEST_F(PeriodCloseTest, UncloseFailureLeavesTheCompanyAsBefore) {
   MakeCostCompany();
   WritePeriod2Inputs();

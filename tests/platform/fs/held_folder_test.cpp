@@ -4,21 +4,29 @@
 #include "platform/fs/held_folder.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/basic/error.h"
+#include "platform/fs/fs_internal.h"
 #include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
 #include "tests/platform/fs/temp_dir.h"
@@ -373,6 +381,7 @@ TEST(HeldFolderTest, ALookAtANamesSpellingsAgainFindsEveryChangeOfTheFolderSince
     std::function<void(const std::string&)> change;
     Spellings held;   // through the folder held since the first look
     Spellings fresh;  // through the folder opened anew
+    bool letGo = false;  // the folder held is let go before the change, as between two reads
   };
   const Case cases[] = {
       {"another spelling written", [](const std::string& f) { std::ofstream(f + "/INPUTS.PRN") << "y"; },
@@ -416,6 +425,47 @@ TEST(HeldFolderTest, ALookAtANamesSpellingsAgainFindsEveryChangeOfTheFolderSince
          std::ofstream(f + "/Inputs.Prn") << "z";
        },
        {}, {"Inputs.Prn"}},
+      {"another spelling written after more notices than the kernel queues, the folder removed and made again "
+       "(under its device and inode) and looked at",
+       [](const std::string& f) {
+         const std::string other = f + "/../other";
+         fs::create_directory(other);
+         HeldFolder watched;
+         if (watched.OpenNamed(other) != HeldFolder::Reach::kOpened) throw std::runtime_error("not opened");
+         (void)watched.SpellingsOf("inputs.prn");
+         // Entries made and removed in the other folder past the kernel's queue: the notices
+         // after it, the end of the company folder's watch among them, are lost.
+         long queued = 16384;
+         if (std::FILE* max = std::fopen("/proc/sys/fs/inotify/max_queued_events", "r")) {
+           if (std::fscanf(max, "%ld", &queued) != 1) queued = 16384;
+           std::fclose(max);
+         }
+         const std::string entry = other + "/printed-report.pdf";
+         for (long i = 0; i <= queued / 2 + 8; ++i) {
+           const int fd = ::open(entry.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+           if (fd < 0) throw std::runtime_error("not made");
+           ::close(fd);
+           ::unlink(entry.c_str());
+         }
+         struct stat before {};
+         ::stat(f.c_str(), &before);
+         fs::remove_all(f);
+         fs::create_directory(f);
+         // The file system hands the inode back (ext4 gives a new folder the lowest inode free
+         // in its group): as the folder it was to a listing kept by device and inode. Folders
+         // given lower inodes freed by others are put aside until it does.
+         struct stat after {};
+         for (int aside = 0; aside < 2000 && ::stat(f.c_str(), &after) == 0 && after.st_ino != before.st_ino; ++aside) {
+           fs::rename(f, f + ".aside-" + std::to_string(aside));
+           fs::create_directory(f);
+         }
+         std::ofstream(f + "/inputs.prn") << "x";
+         HeldFolder looked;
+         if (looked.OpenNamed(f) != HeldFolder::Reach::kOpened || looked.SpellingsOf("inputs.prn").size() != 1)
+           throw std::runtime_error("not looked at");
+         std::ofstream(f + "/INPUTS.PRN") << "y";
+       },
+       {}, {"INPUTS.PRN", "inputs.prn"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -426,13 +476,17 @@ TEST(HeldFolderTest, ALookAtANamesSpellingsAgainFindsEveryChangeOfTheFolderSince
     dir.Write("company/other.prn", "o");
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 02777), 0);  // shared by the office
-    HeldFolder held;
-    ASSERT_EQ(held.OpenNamed(folder), HeldFolder::Reach::kOpened);
-    for (int look = 0; look < 2; ++look) EXPECT_EQ(held.SpellingsOf("inputs.prn"), Spellings{"inputs.prn"});
+    auto held = std::make_unique<HeldFolder>();
+    ASSERT_EQ(held->OpenNamed(folder), HeldFolder::Reach::kOpened);
+    for (int look = 0; look < 2; ++look) EXPECT_EQ(held->SpellingsOf("inputs.prn"), Spellings{"inputs.prn"});
+    if (c.letGo) held.reset();
     c.change(folder);
-    Spellings now = held.SpellingsOf("inputs.prn");
-    std::sort(now.begin(), now.end());
-    EXPECT_EQ(now, c.held);
+    Spellings now;
+    if (held) {
+      now = held->SpellingsOf("inputs.prn");
+      std::sort(now.begin(), now.end());
+      EXPECT_EQ(now, c.held);
+    }
     HeldFolder fresh;
     ASSERT_EQ(fresh.OpenNamed(folder), HeldFolder::Reach::kOpened);
     now = fresh.SpellingsOf("inputs.prn");
@@ -442,6 +496,58 @@ TEST(HeldFolderTest, ALookAtANamesSpellingsAgainFindsEveryChangeOfTheFolderSince
     now = fresh.SpellingsOf("inputs.prn");
     std::sort(now.begin(), now.end());
     EXPECT_EQ(now, c.fresh);
+  }
+}
+
+// A folder of an overlay (a container's folders) changes unseen by a watch of the overlay's own
+// folder where another program writes its upper folder directly: another spelling written
+// there is found at the next look, as `ls` shows it. Its listing is never kept: only the file
+// systems whose folders change through this machine's kernel alone keep one.
+TEST(HeldFolderTest, AFolderOfAnOverlayIsListedAtEveryLook) {
+  struct Type {
+    const char* what;
+    std::uint32_t type;
+    bool kept;
+  };
+  const Type types[] = {
+      {"ext4", 0xEF53u, true},           {"xfs", 0x58465342u, true},   {"btrfs", 0x9123683Eu, true},
+      {"tmpfs", 0x01021994u, true},      {"overlay", 0x794C7630u, false}, {"nfs", 0x6969u, false},
+      {"smb2", 0xFE534D42u, false},      {"cifs", 0xFF534D42u, false},  {"fuse", 0x65735546u, false},
+  };
+  for (const Type& t : types) EXPECT_EQ(fs_detail::ListingKeptOnFileSystem(t.type), t.kept) << t.what;
+
+  if (::geteuid() != 0) GTEST_SKIP() << "only root mounts an overlay";
+  testing::TempDir dir;
+  dir.Write("lower/shipped.txt", "x");
+  dir.Write("upper/company/inputs.prn", "x");
+  fs::create_directories(dir / "work");
+  fs::create_directories(dir / "merged");
+  // In a mount namespace of this process's own, so that nothing else sees the mount, and
+  // nothing is left mounted when the process ends.
+  const std::string options = "lowerdir=" + (dir / "lower") + ",upperdir=" + (dir / "upper") + ",workdir=" +
+                              (dir / "work");
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("overlay", (dir / "merged").c_str(), "overlay", 0, options.c_str()) != 0)
+    GTEST_SKIP() << "no overlay could be mounted here: " << std::strerror(errno);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{dir / "merged"};
+
+  const std::string folder = dir / "merged/company";
+  HeldFolder held;
+  ASSERT_EQ(held.OpenNamed(folder), HeldFolder::Reach::kOpened);
+  for (int look = 0; look < 2; ++look) EXPECT_EQ(held.SpellingsOf("inputs.prn"), std::vector<std::string>{"inputs.prn"});
+  std::ofstream(dir / "upper/company/INPUTS.PRN") << "y";
+  const std::vector<std::string> both = {"INPUTS.PRN", "inputs.prn"};
+  std::vector<std::string> shown;
+  for (const auto& entry : fs::directory_iterator(folder)) shown.push_back(entry.path().filename().string());
+  std::sort(shown.begin(), shown.end());
+  ASSERT_EQ(shown, both) << "the overlay does not show its upper folder's entry";
+  for (int look = 0; look < 2; ++look) {
+    std::vector<std::string> now = held.SpellingsOf("inputs.prn");
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, both);
   }
 }
 
