@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -154,8 +155,8 @@ class Listings {
         notices_ = -1;
         return;
       }
-      for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(struct inotify_event)) <= got;) {
-        const auto* notice = reinterpret_cast<const struct inotify_event*>(buffer + at);
+      for (const struct inotify_event& told : NoticesIn(buffer, static_cast<std::size_t>(got))) {
+        const struct inotify_event* notice = &told;
         if ((notice->mask & IN_Q_OVERFLOW) != 0) {
           // Notices were lost, the end of a watch among them maybe: a folder kept may be gone
           // and another made with its device and inode, which no watch follows.
@@ -171,7 +172,6 @@ class Listings {
             break;
           }
         }
-        at += static_cast<ssize_t>(sizeof(struct inotify_event) + notice->len);
       }
       // A read takes every notice that fits: room left for the largest one means none was
       // waiting then (one queued since is taken at the next look, as after an empty read).
@@ -209,6 +209,17 @@ bool ListingKeptOnFileSystem(std::uint32_t type) {
     default:
       return false;
   }
+}
+
+std::vector<struct inotify_event> NoticesIn(const char* buffer, std::size_t size) {
+  std::vector<struct inotify_event> notices;
+  for (std::size_t at = 0; at <= size && size - at >= sizeof(struct inotify_event);) {
+    struct inotify_event notice {};
+    std::memcpy(&notice, buffer + at, sizeof notice);
+    notices.push_back(notice);
+    at += sizeof notice + notice.len;
+  }
+  return notices;
 }
 
 std::vector<String> SpellingsListedOrKept(int fd, const String& name,

@@ -1,5 +1,6 @@
 // Shared by the file layer's sources only: name encoding, path resolution, errors.
 #pragma once
+#include <sys/inotify.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -145,6 +146,10 @@ std::vector<String> SpellingsListedOrKept(int fd, const String& name,
 // system and an overlay (its lower and upper folders change unseen by a watch of its own
 // folder) are listed at every look.
 bool ListingKeptOnFileSystem(std::uint32_t type);
+// The notices a read of the kernel's folder watches (inotify) gave as `buffer`, `size` bytes,
+// in order, each without its name: every one whose header the bytes hold, the next one after
+// the name its header gives the length of (folder_listings.cpp takes them by it).
+std::vector<struct inotify_event> NoticesIn(const char* buffer, std::size_t size);
 // False while the tests have turned flushing to disk off (SetFlushToDisk).
 bool& FlushToDisk();
 

@@ -40,8 +40,10 @@ bool OtherSpellingIn(int folder, const std::string& name) {
   return found;
 }
 
-// Removes `name` from the folder open as `folder` only while it is still the file `mine`
-// (device and inode): whatever another program put at the name meanwhile stays.
+// Removes `name` from the folder open as `folder` when a look finds it still the file `mine`
+// (device and inode): whatever another program put at the name before that look stays. The
+// look and the removal are two calls (the system has none that removes a name only while it
+// is a given file), so a file put at the name between them would go in its place.
 void RemoveIfStill(int folder, const std::string& name, const struct stat& mine) {
   struct stat now {};
   if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) return;
@@ -276,7 +278,7 @@ void NewFile::PutInPlaceOfNothing(const std::filesystem::path& target) {
     Raise(err == EISDIR ? 75 : ErrorFromErrno(err), shown_);
   }
   // The name in other letter case, put there meanwhile, is that file too for a reader who
-  // looks names up regardless of case: this one goes again (only while it is this file).
+  // looks names up regardless of case: this one goes again (when a look finds it still this file).
   if (OtherSpellingIn(folder_, to)) {
     RemoveIfStill(folder_, to, made);
     Raise(58, shown_);

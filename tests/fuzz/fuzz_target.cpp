@@ -37,6 +37,7 @@ void EndChildQuietly() { ::_exit(kChildFaultExit); }
 #include "fuzz_entries_driver.h"
 #include "fuzz_entries_ipic.h"
 #include "fuzz_entries_history.h"
+#include "fuzz_entries_listing.h"
 #include "fuzz_entries_meter.h"
 #include "fuzz_entries_reports.h"
 #include "fuzz_entries_reportsbook.h"
@@ -105,6 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tw::fuzz::IpicReportsWorkbook(data, size);
 #elif defined(TW_FUZZ_READER_datainputsettings)
   tw::fuzz::DataInputWorkbookSettings(data, size);
+#elif defined(TW_FUZZ_READER_listing)
+  tw::fuzz::FolderListing(data, size);
 #endif
   return 0;
 }

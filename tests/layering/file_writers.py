@@ -23,7 +23,8 @@ What it counts as writing a file:
     which writes into memory, an input stream and an open() without a mode are not counted),
     QFile's remove, rename, copy, link, setPermissions, resize and moveToTrash, static or
     called on a file object (QFile, QSaveFile, QTemporaryFile; "QFile(p).remove()" too) or
-    bound (&QFile::remove), QDir's remove and rename called on a QDir (or bound), QDir's
+    bound (&QFile::remove, or a static member handed on without "&": Apply(QFile::remove, p)),
+    QDir's remove and rename called on a QDir (a QFileInfo's dir() and absoluteDir() too) or bound, QDir's
     mkdir, mkpath, rmdir, rmpath and removeRecursively, an image's or a document's save with
     a file (save(...) with an argument; a painter's save() has none);
   - C++: a file stream (ofstream, fstream), a file buffer (filebuf) opened with ios::out,
@@ -38,14 +39,19 @@ What it counts as writing a file:
     link, linkat, chmod, fchmod, fchmodat, chown, fchown, lchown, fchownat, truncate,
     ftruncate, utime, utimes, utimensat, futimens, mkstemp, mkostemp, mkdtemp, tmpfile,
     mkfifo, mknod, system and popen, and their large-file spellings (fopen64, creat64 ...);
+    any of them reached through syscall (syscall(SYS_openat, ...), counted as openat; a number
+    it cannot see as syscall) or looked up by name (dlsym(RTLD_NEXT, "fopen"), by a literal or
+    a string constant of the program's, counted as fopen; a name it cannot see as dlsym);
   - another program run, which may write any file: a QProcess made, QProcess::execute and
     startDetached, posix_spawn, posix_spawnp and the exec family; and QTemporaryFile's
     createNativeFile (a copy of a file into a new temporary file);
   - std::filesystem's operations called without a qualifier where the file takes them in by
     "using namespace std::filesystem" (or of an alias of it) or a using-declaration;
   - any of those functions bound rather than called (a std::function or a pointer set to
-    fopen, &::unlink, an algorithm's argument); the names common as variables (rename,
-    remove, link, truncate, system, open) only when qualified ("&::rename", "std::remove");
+    fopen, &::unlink, an algorithm's argument, a function handed to one that calls its
+    std::function parameter to write): the write is counted where the writer is bound, not
+    where the parameter is called; the names common as variables (rename, remove, link,
+    truncate, system, open) unqualified only where the file declares no variable of that name;
   - the libraries': libxlsxwriter's workbook_new (the workbook is written to the path it is
     given), libzip's zip_open without ZIP_RDONLY, pugixml's save_file.
 
@@ -87,6 +93,11 @@ POSIX_CALLS = ['creat', 'rename', 'renameat', 'renameat2', 'unlink', 'unlinkat',
                # another program run, which may write any file
                'posix_spawn', 'posix_spawnp', 'execv', 'execve', 'execvp', 'execvpe', 'execl', 'execle', 'execlp',
                'fexecve', 'execveat']
+# The system calls of those kinds, reached by syscall(SYS_<name>, ...); and the names of every
+# writer, looked up by dlsym.
+SYSCALL_WRITERS = set(POSIX_CALLS) | {'openat2', 'open_by_handle_at', 'rename', 'fallocate'}
+LOOKED_UP_WRITERS = SYSCALL_WRITERS | {'fopen', 'freopen', 'fdopen', 'fopen64', 'freopen64', 'open', 'openat',
+                                       'open64', 'openat64', 'remove', 'syscall', 'workbook_new', 'zip_open'}
 # Names too common to be told from a variable when they stand bound rather than called: counted
 # bound only when qualified ("::rename", "&std::remove").
 COMMON_NAMES = {'rename', 'remove', 'link', 'truncate', 'system', 'open'}
@@ -133,7 +144,7 @@ COUNTED_STREAMS = {'ofstream', 'wofstream', 'fstream', 'wfstream', 'basic_ofstre
 ANY_WRITER = re.compile(
     r'\b(' + '|'.join(POSIX_CALLS + MODE_CALLS + FLAG_CALLS + FS_CALLS + WRITING_TYPES + DIR_MEMBERS +
                       ['setOutputFileName', 'save', 'save_file', 'zip_open', 'remove', 'ofstream', 'fstream',
-                       'QFile', 'QDir', 'filebuf', 'open', 'createNativeFile']) + r')\b')
+                       'QFile', 'QDir', 'filebuf', 'open', 'createNativeFile', 'syscall', 'dlsym', 'dlvsym']) + r')\b')
 # A using-directive or using-declaration of std::filesystem (or of an alias of it): its
 # operations are then called without a qualifier.
 FS_USING = re.compile(r'\busing\s+namespace\s+(?:::)?\s*([\w:\s]+?)\s*;')
@@ -211,6 +222,12 @@ def receiver_class(text, before_dot, at):
             elif before_dot[k] == opening:
                 depth -= 1
                 if depth == 0:
+                    # A QFileInfo's folder ("QFileInfo(p).dir()", "info.absoluteDir()") is a QDir;
+                    # so is the folder of an object whose class cannot be told.
+                    member = re.search(r'(\.|->)\s*(dir|absoluteDir)\s*$', before_dot[:k])
+                    if member and not before_dot[k + 1:close].strip():
+                        owner = receiver_class(text, before_dot[:member.start()], at)
+                        return 'QDir' if owner in (None, 'QFileInfo') else None
                     made = re.search(r'(?<![\w.>])((?:[A-Za-z_]\w*\s*::\s*)*)([A-Za-z_]\w*)\s*$', before_dot[:k])
                     if not made:
                         return None
@@ -259,12 +276,24 @@ def open_may_write(arg, receiver):
 FS_ALIAS = re.compile(r'namespace\s+([A-Za-z_]\w*)\s*=\s*(?:::)?\s*std\s*::\s*filesystem\b')
 
 
-def find_calls(text, src, fs_aliases=()):
+STRING_CONSTANT = re.compile(r'\b([A-Za-z_]\w*)\s*(?:\[\s*\])?\s*=\s*"([^"\\]*)"\s*;')
+
+
+def declared_names(text):
+    """Names the file declares as a variable, a parameter or a member ("bool remove = ...",
+    "(const auto& open)", "struct stat link {}"): such a name standing alone is the variable."""
+    return set(re.findall(r'(?:[\w>]\s+|[&*]\s*)([A-Za-z_]\w*)\s*(?:[=;,){\[]|\(\s*\))', text))
+
+
+def find_calls(text, src, fs_aliases=(), constants=None):
     """Every call found: (position, kind, argument shown). `text` is blanked, `src` the source
-    (for the mode strings of fopen); `fs_aliases` the names std::filesystem has in the program's
-    headers (an alias the file takes from a header it includes)."""
+    (for the mode strings of fopen and the symbol names of dlsym); `fs_aliases` the names
+    std::filesystem has in the program's headers (an alias the file takes from a header it
+    includes); `constants` the string constants of the program's headers, by name."""
     calls = []
     own = local_callables(text)
+    constants = dict(constants or {})
+    constants.update(STRING_CONSTANT.findall(src))
     fs_names = {'std::filesystem', 'filesystem'} | set(fs_aliases) | set(FS_ALIAS.findall(text))
 
     def args_at(open_at):
@@ -273,6 +302,12 @@ def find_calls(text, src, fs_aliases=()):
 
     def shown(arg):
         return re.sub(r'\s+', ' ', arg).strip()
+
+    def bound_at(start):
+        """Whether the name at `start` stands where a function is handed on: after "=", ",",
+        "(", "{", "?" or return."""
+        before = text[max(0, start - 300):start].rstrip()
+        return before.endswith(('=', ',', '(', '{', '?')) or bool(re.search(r'\breturn$', before))
 
     # Free functions: qualified by "::" or "std::", or not qualified, never a member or
     # another class's function, never a declaration (a type before the name).
@@ -305,8 +340,46 @@ def find_calls(text, src, fs_aliases=()):
         if name in FLAG_CALLS and re.search(r'\bO_[A-Z]+', arg) and not WRITE_FLAGS.search(arg):
             continue  # read only (flags it cannot see are counted)
         calls.append((m.start(), name, shown(arg)))
+    # A writer reached through the system call itself (syscall(SYS_openat, ...),
+    # syscall(__NR_renameat2, ...)), counted as that call (an open with flags that only read
+    # is not); a number it cannot see is counted as syscall.
+    for m in re.finditer(r'(?<![\w.>])((?:std\s*)?::\s*)?syscall\s*\(', text):
+        before = text[max(0, m.start() - 200):m.start()].rstrip()
+        prev = re.search(r'([A-Za-z_]\w*)\s*$', before)
+        if prev and prev.group(1) not in ('return', 'else', 'case', 'throw', 'do', 'and', 'or', 'not'):
+            continue  # a declaration or definition
+        arg, _ = args_at(m.end() - 1)
+        parts = split_arguments(arg)
+        number = re.fullmatch(r'\s*(?:SYS_|__NR_)(\w+)\s*', parts[0]) if parts else None
+        if not number:
+            calls.append((m.start(), 'syscall', shown(arg)))
+            continue
+        name = number.group(1)
+        rest = ','.join(parts[1:])
+        if name in FLAG_CALLS:
+            if re.search(r'\bO_[A-Z]+', rest) and not WRITE_FLAGS.search(rest):
+                continue
+        elif name not in SYSCALL_WRITERS:
+            continue
+        calls.append((m.start(), name, shown(arg)))
+    # A writer looked up by its name (dlsym(RTLD_NEXT, "fopen")), counted as that call; a name
+    # it cannot see (neither a literal nor a string constant of the program's) as dlsym.
+    for m in re.finditer(r'(?<![\w.>])(?:::\s*)?(dlsym|dlvsym)\s*\(', text):
+        arg, _ = args_at(m.end() - 1)
+        parts = split_arguments(arg)
+        if len(parts) < 2:
+            continue
+        at = m.end() + len(parts[0]) + 1
+        symbol = src[at:at + len(parts[1])].strip()
+        literal = re.fullmatch(r'"([^"\\]*)"', symbol)
+        name = literal.group(1) if literal else constants.get(symbol)
+        if name is None:
+            calls.append((m.start(), m.group(1), shown(arg)))
+        elif name in LOOKED_UP_WRITERS:
+            calls.append((m.start(), name, m.group(1)))
     # A writer bound rather than called: a function pointer, a std::function, an algorithm's
     # argument (std::function<FILE*(const char*, const char*)> f = fopen, &::unlink).
+    variables = declared_names(text)
     for m in re.finditer(r'(?<![\w.>])(' + '|'.join(free) + r')\b(?!\s*[(<\w])', text):
         name = m.group(1)
         before = text[max(0, m.start() - 300):m.start()].rstrip()
@@ -318,7 +391,7 @@ def find_calls(text, src, fs_aliases=()):
         elif name in own:
             continue
         before = re.sub(r'&$', '', before).rstrip()
-        if name in COMMON_NAMES and not q:
+        if name in COMMON_NAMES and not q and name in variables:
             continue
         if before.endswith(('=', ',', '(', '{', '?')) or re.search(r'\breturn$', before):
             calls.append((m.start(), name, 'bound'))
@@ -364,7 +437,7 @@ def find_calls(text, src, fs_aliases=()):
             if rest.startswith('('):
                 arg, _ = args_at(m.end() + text[m.end():].index('('))
                 calls.append((m.start(), cls + '::' + m.group(1), shown(arg)))
-            elif re.search(r'&\s*$', text[max(0, m.start() - 20):m.start()]):
+            elif re.search(r'&\s*$', text[max(0, m.start() - 20):m.start()]) or bound_at(m.start()):
                 calls.append((m.start(), cls + '::' + m.group(1), 'bound'))
     # A printer writing a file by its name.
     for m in re.finditer(r'(\.|->)\s*(setOutputFileName)\s*\(', text):
@@ -398,9 +471,14 @@ def find_calls(text, src, fs_aliases=()):
         arg, _ = args_at(m.end() - 1)
         if open_may_write(arg, m.group(1)):
             calls.append((m.start(), 'open-for-writing', shown(arg)))
-    for m in re.finditer(r'\bQFile\s*::\s*(' + '|'.join(QFILE_STATICS) + r')\s*\(', text):
+    for m in re.finditer(r'\b(?:QFile|QTemporaryFile)\s*::\s*(' + '|'.join(QFILE_STATICS) + r')\b(\s*\()?', text):
         if re.search(r'&\s*$', text[max(0, m.start() - 20):m.start()]):
             continue  # bound, below
+        if not m.group(2):
+            # A static member bound without "&" (Apply(QFile::remove, p)).
+            if bound_at(m.start()):
+                calls.append((m.start(), 'QFile::' + m.group(1), 'bound'))
+            continue
         arg, _ = args_at(m.end() - 1)
         calls.append((m.start(), 'QFile::' + m.group(1), shown(arg)))
     # A file's or a folder's member that changes the disk, called on an object of its class
@@ -454,14 +532,16 @@ def scan(root):
         with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as fh:
             sources[rel] = fh.read()
     aliases = set()
+    constants = {}
     for rel, src in sources.items():
         if rel.endswith(('.h', '.hpp')):
             aliases |= set(FS_ALIAS.findall(blank_literals_and_comments(src)))
+            constants.update(STRING_CONSTANT.findall(src))
     for rel, src in sources.items():
         if not ANY_WRITER.search(src):
             continue
         text = blank_includes(blank_literals_and_comments(src))
-        calls = find_calls(text, src, aliases)
+        calls = find_calls(text, src, aliases, constants)
         if not calls:
             continue
         bodies = scopes(text)
@@ -642,6 +722,35 @@ SELF_TEST_USING = (
     '  bool create_directories(int);\n'
     '}\n'
     '}  // namespace tw\n')
+SELF_TEST_INDIRECT = (
+    'namespace tw {\n'
+    'void Indirect(const char* p, const QString& q, void* lib) {\n'
+    '  ::syscall(SYS_openat, AT_FDCWD, p, O_WRONLY | O_CREAT, 0600);\n'
+    '  syscall(SYS_renameat2, AT_FDCWD, p, AT_FDCWD, p, RENAME_NOREPLACE);\n'
+    '  syscall(number, p);\n'
+    '  syscall(SYS_openat, AT_FDCWD, p, O_RDONLY);\n'
+    '  syscall(SYS_getdents64, 3, buffer, 64);\n'
+    '  QFileInfo(q).dir().remove(QStringLiteral("a"));\n'
+    '  QFileInfo info(q);\n'
+    '  info.absoluteDir().rename(q, q);\n'
+    '  HeldFolder{q}.dir().remove(q);\n'
+    '  auto* open = reinterpret_cast<FILE* (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "fopen"));\n'
+    '  dlsym(lib, kDropName);\n'
+    '  dlsym(lib, kInitName);\n'
+    '  dlsym(lib, name);\n'
+    '}\n'
+    'bool WriteWith(const std::function<bool(const QString&)>& write, const QString& q) { return write(q); }\n'
+    'void Handed(const QString& q, const char* p) {\n'
+    '  WriteWith(QFile::remove, q);\n'
+    '  std::function<int(const char*, const char*)> mover = rename;\n'
+    '  bool remove = true;\n'
+    '  Keep(p, remove);\n'
+    '}\n'
+    '}  // namespace tw\n')
+SELF_TEST_HEADER = (
+    'class HeldFolder;\n'
+    'inline constexpr const char* kDropName = "unlink";\n'
+    'inline constexpr const char* kInitName = "Init";\n')
 SELF_TEST_ALLOWED = (
     '# comment\n'
     'ui/print.cpp | Pages | QPdfWriter | a PDF in memory | the bytes go to the writer\n'
@@ -661,17 +770,25 @@ def self_test():
     remove bound, a writer returned ("return ::unlink(p)"), a QProcess made or run by its static
     members, posix_spawn and exec, QTemporaryFile::createNativeFile, a QDir's remove on a
     temporary (made with parentheses or braces, or given by QDir::temp()), copy_file called
-    under "using namespace std::filesystem", and an unlisted call in the writer's own folder; a listed QPdfWriter and a listed call of the writer pass; a read (fopen "rb",
-    fopen64 "r", open O_RDONLY, an open with ReadOnly or the number 0x1, a file buffer or an
-    input stream opened to read), a QBuffer, a painter's save(), a list's remove, a dialog's
-    open(), std::remove of a range, a local callable, a variable named like a writer, a time
-    asked, comments, literals, #include lines and tests/ are not counted; a count above the
-    calls found and a stale entry fail."""
+    under "using namespace std::filesystem", openat and renameat2 reached through syscall and a
+    system call whose number it cannot see, a QDir's remove and rename on a QFileInfo's dir() or
+    absoluteDir(), fopen looked up by dlsym (by a literal or a header's constant) and a symbol it
+    cannot see looked up, QFile::remove handed without "&" to a function that calls its
+    std::function parameter, rename bound to a std::function where the file has no variable of
+    that name, and an unlisted call in the writer's own folder; a listed QPdfWriter and a
+    listed call of the writer pass; a read (fopen "rb", fopen64 "r", open O_RDONLY, also through
+    syscall, an open with ReadOnly or the number 0x1, a file buffer or an input stream opened
+    to read), a system call that writes no file, a symbol of another name looked up, a
+    folder's dir() of a class it tells is no QFileInfo, a QBuffer, a painter's save(), a list's
+    remove, a dialog's open(), std::remove of a range, a local callable, a variable named like
+    a writer (also handed on), a time asked, comments, literals, #include lines and tests/
+    are not counted; a count above the calls found and a stale entry fail."""
     import tempfile
     faults = []
     with tempfile.TemporaryDirectory(prefix='tw_file_writers_') as root:
         files = {'ui/print.cpp': SELF_TEST_PRINT, 'ui/other.cpp': SELF_TEST_OTHER,
                  'ui/spell.cpp': SELF_TEST_SPELLINGS, 'ui/run.cpp': SELF_TEST_RUNS, 'ui/using.cpp': SELF_TEST_USING,
+                 'ui/indirect.cpp': SELF_TEST_INDIRECT, 'ui/names.h': SELF_TEST_HEADER,
                  'platform/fs/w.cpp': 'void Put() { ::rename("a", "b"); }\nvoid Other() { ::unlink("c"); }\n',
                  'tests/t.cpp': 'void T() { std::ofstream("x"); }\n', 'allowed.txt': SELF_TEST_ALLOWED}
         found, problems, calls = check_tree(root, files, check)
@@ -713,6 +830,16 @@ def self_test():
             ('ui/run.cpp', 10, 'Runs', 'QDir::remove'),
             ('ui/run.cpp', 11, 'Runs', 'QDir::remove'),
             ('ui/using.cpp', 4, 'Copied', 'filesystem::copy_file'),
+            ('ui/indirect.cpp', 3, 'Indirect', 'openat'),
+            ('ui/indirect.cpp', 4, 'Indirect', 'renameat2'),
+            ('ui/indirect.cpp', 5, 'Indirect', 'syscall'),
+            ('ui/indirect.cpp', 8, 'Indirect', 'QDir::remove'),
+            ('ui/indirect.cpp', 10, 'Indirect', 'QDir::rename'),
+            ('ui/indirect.cpp', 12, 'Indirect', 'fopen'),
+            ('ui/indirect.cpp', 13, 'Indirect', 'unlink'),
+            ('ui/indirect.cpp', 15, 'Indirect', 'dlsym'),
+            ('ui/indirect.cpp', 19, 'Handed', 'QFile::remove'),
+            ('ui/indirect.cpp', 20, 'Handed', 'rename'),
             ('platform/fs/w.cpp', 1, 'Put', 'rename'),
             ('platform/fs/w.cpp', 2, 'Other', 'unlink')])
         if calls != expected:
@@ -754,6 +881,19 @@ def self_test():
             ('ui/run.cpp:11: QDir::remove(path) in Runs', "the remove of the QDir QDir::temp() gives"),
             ('ui/using.cpp:4: filesystem::copy_file(p, p) in Copied', 'copy_file under using namespace '
              'std::filesystem'),
+            ('ui/indirect.cpp:3: openat(SYS_openat, AT_FDCWD, p, O_WRONLY | O_CREAT, 0600) in Indirect',
+             'openat through syscall'),
+            ('ui/indirect.cpp:4: renameat2(SYS_renameat2, ', 'renameat2 through syscall'),
+            ('ui/indirect.cpp:5: syscall(number, p) in Indirect', 'a system call it cannot see'),
+            ('ui/indirect.cpp:8: QDir::remove(QStringLiteral(" ")) in Indirect', "the remove of a QFileInfo's dir()"),
+            ('ui/indirect.cpp:10: QDir::rename(q, q) in Indirect', "the rename of a QFileInfo's absoluteDir()"),
+            ('ui/indirect.cpp:12: fopen(dlsym) in Indirect', 'fopen looked up by dlsym'),
+            ('ui/indirect.cpp:13: unlink(dlsym) in Indirect', "unlink looked up by a header's constant"),
+            ('ui/indirect.cpp:15: dlsym(lib, name) in Indirect', 'a symbol it cannot see looked up'),
+            ('ui/indirect.cpp:19: QFile::remove(bound) in Handed', 'QFile::remove handed to a std::function '
+             'parameter without "&"'),
+            ('ui/indirect.cpp:20: rename(bound) in Handed', 'rename bound to a std::function where the file has no '
+             'variable of that name'),
             ('platform/fs/w.cpp:2: unlink(" ") in Other: a call of the writer itself that the allow list does not '
              'name', "an unlisted call in the writer's folder"),
             ('| Tidy | fchmod: the allow list names 3 calls of fchmod, 2 found', 'a count above the calls found'),

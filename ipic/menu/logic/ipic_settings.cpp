@@ -195,11 +195,14 @@ IpicSettingsForm LoadIpicSettingsForm() {
   g.TenPercentTestTotal() = form.text1;
 
   // The inflation factor, shown as the percentage the run applies (a stored "0.8" is 80%);
-  // a percentage other than 100% and 80% becomes a third item.
+  // a factor the one rule reads and allows becomes a third item, unless it holds an "8" or a
+  // "1" as the box's own entries do. A text the rule refuses is shown, to be corrected, but
+  // not offered.
   form.combo5Items = {kInflation100, kInflation80};
   const String factor = g.InflationFactorPercent().empty() ? String("100%")
                                                             : InflationFactorShownText(g.InflationFactorPercent());
-  if (Val(factor) > 0 && !Has(factor, "8") && !Has(factor, "1")) form.combo5Items.push_back(factor);
+  if (InflationFactorAllowed(InflationFactorOfPercent(factor)) && !Has(factor, "8") && !Has(factor, "1"))
+    form.combo5Items.push_back(factor);
   // The box shows the entry the stored factor stands for ("100%" is the 100% entry).
   if (factor == "100%") {
     form.combo5 = kInflation100;

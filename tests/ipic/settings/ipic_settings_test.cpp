@@ -121,6 +121,10 @@ TEST_F(IpicSettingsTest, InflationFactorItemsAndWhatASaveStores) {
       {"90%", {kInflation100, kInflation80, "90%"}, "90%", "", "90%"},
       {"85%", {kInflation100, kInflation80}, "85%", "", "85%"},
       {"abc", {kInflation100, kInflation80}, "abc", kInflation100, "100%"},
+      // A factor the rule refuses is shown, to be corrected, but not offered as an item.
+      {"250", {kInflation100, kInflation80}, "250", kInflation100, "100%"},
+      {"2e2", {kInflation100, kInflation80}, "2e2", kInflation80, "80%"},
+      {"0.5", {kInflation100, kInflation80, "50%"}, "50%", "", "50%"},
       // A stored 100% or 80% shows as its entry of the box.
       {"100%", {kInflation100, kInflation80}, kInflation100, "", "100%"},
       {"100%", {kInflation100, kInflation80}, kInflation100, kInflation80, "80%"},
