@@ -90,8 +90,10 @@ bool frmPoolCC::MayDropChanges() {
   return ConfirmExitWithoutSaving("The pool cost complements screen holds entries not saved in " + target_ + ".");
 }
 
+bool frmPoolCC::AskToBeLeft() { return MayDropChanges(); }
+
 void frmPoolCC::Form_Unload(Integer& cancel) {
-  if (!MayDropChanges()) cancel = 1;
+  if (!LeaveAgreed()) cancel = 1;
 }
 
 void frmPoolCC::Command1_Click() { PrintInputSheet(Book(), SetupPoolCCPrint, "frmPoolCC"); }

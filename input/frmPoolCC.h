@@ -20,6 +20,7 @@ class frmPoolCC : public Form {
   void Form_Load() override;
   void Form_Unload(Integer& cancel) override;
   String LeavingName() const override;
+  bool AskToBeLeft() override;
 
   void Command1_Click();  // Print Sheet
   void Command2_Click();  // Exit and Save

@@ -328,9 +328,11 @@ bool frmScreen3::MayDropEntries() const {
                                   ") holds entries not saved in " + file + ".");
 }
 
+bool frmScreen3::AskToBeLeft() { return leaving_ || g.Screen3Loaded == 0 || MayDropEntries(); }
+
 void frmScreen3::Form_Unload(Integer& cancel) {
   if (!leaving_ && g.Screen3Loaded != 0) {
-    if (!MayDropEntries()) {
+    if (!LeaveAgreed()) {
       cancel = 1;
       return;
     }

@@ -35,6 +35,7 @@ class frmScreen3 : public Form {
   // button) asks before typed inputs are dropped; No keeps the screen.
   void Form_Unload(Integer& cancel) override;
   String LeavingName() const override;
+  bool AskToBeLeft() override;
 
   // The calculation of every pool (also run after each edit).
   void CalcScreen3();

@@ -82,8 +82,10 @@ bool frmUCC::MayDropChanges() {
   return ConfirmExitWithoutSaving("The UNICAP rates screen holds rates not saved in " + UccRatesPath() + ".");
 }
 
+bool frmUCC::AskToBeLeft() { return MayDropChanges(); }
+
 void frmUCC::Form_Unload(Integer& cancel) {
-  if (!MayDropChanges()) cancel = 1;
+  if (!LeaveAgreed()) cancel = 1;
 }
 
 void frmUCC::Command1_Click() {

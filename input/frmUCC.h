@@ -21,6 +21,7 @@ class frmUCC : public Form {
   void Form_Load() override;
   void Form_Unload(Integer& cancel) override;
   String LeavingName() const override;
+  bool AskToBeLeft() override;
 
   void Command1_Click();  // Exit and Save
   void Command2_Click();  // Exit and Don't Save

@@ -310,6 +310,9 @@ bool frmIpicData::WriteCompanyFiles(const String& road, const std::function<bool
   return WriteCompanyFilesBy(road, "IPIC DATA INPUT", {this, Forms::Find<frmIpicMenu>()}, write, NoteCompanyChange);
 }
 
+// While the calculation runs, the screen is kept: the run finishes first.
+bool frmIpicData::AskToBeLeft() { return exiting_ || (!running_ && MayLeaveDataInputSheet(Grid(), FileDialog1)); }
+
 void frmIpicData::Form_Unload(Integer& cancel) {
   if (exiting_) return;
   // The window's close box while the calculation runs: the run finishes first.
@@ -318,7 +321,7 @@ void frmIpicData::Form_Unload(Integer& cancel) {
     return;
   }
   // The window's close box: as Exit.
-  if (!MayLeaveDataInputSheet(Grid(), FileDialog1)) {
+  if (!LeaveAgreed()) {
     cancel = 1;
     return;
   }

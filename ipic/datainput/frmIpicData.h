@@ -41,6 +41,7 @@ class frmIpicData : public Form, public DataInputScreen {
   void Form_Activate() override;
   void Form_Unload(Integer& cancel) override;
   String LeavingName() const override;
+  bool AskToBeLeft() override;
   // Every write of the company's files from the screen (the load's, the 10% test total's)
   // ends the company's other screens first, the IPIC menu beneath staying, and notes it.
   bool WriteCompanyFiles(const String& road, const std::function<bool()>& write) override;

@@ -394,16 +394,19 @@ String frmIpicInfo::LeavingName() const { return "the IPIC settings screen"; }
 
 // Ended otherwise (another road: a company change, a close, another screen's save; the
 // program's end): settings chosen and not saved are asked about first, as every screen asks.
+bool frmIpicInfo::AskToBeLeft() {
+  if (leaving_ || ReadForm() == loaded_) return true;
+  const String unsaved = "The IPIC settings screen holds settings not saved in " +
+                         JoinPath(g.DiskDriveDefault, kIpicInfoFileName) + ".";
+  return MsgBox(ScreenLeavingQuestion(unsaved, "Are you sure you want to Exit without saving the settings?"),
+                vbYesNo + vbDefaultButton2 + vbExclamation, kIpicSettingsNotSavedTitle) == vbYes;
+}
+
 void frmIpicInfo::Form_Unload(Integer& cancel) {
   if (leaving_) return;
-  if (!(ReadForm() == loaded_)) {
-    const String unsaved = "The IPIC settings screen holds settings not saved in " +
-                           JoinPath(g.DiskDriveDefault, kIpicInfoFileName) + ".";
-    if (MsgBox(ScreenLeavingQuestion(unsaved, "Are you sure you want to Exit without saving the settings?"),
-               vbYesNo + vbDefaultButton2 + vbExclamation, kIpicSettingsNotSavedTitle) != vbYes) {
-      cancel = 1;
-      return;
-    }
+  if (!LeaveAgreed()) {
+    cancel = 1;
+    return;
   }
   leaving_ = true;
   ShowMenuBeneath();

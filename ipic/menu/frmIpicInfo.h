@@ -30,6 +30,7 @@ class frmIpicInfo : public Form {
   void Form_Unload(Integer& cancel) override;
   void Form_CloseBox() override;
   String LeavingName() const override;
+  bool AskToBeLeft() override;
 
   void Command1_Click();  // Exit and Save Settings
   void Command2_Click();  // Exit and Don't Save Settings

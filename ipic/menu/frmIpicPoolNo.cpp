@@ -105,11 +105,15 @@ bool frmIpicPoolNo::WriteThroughOtherScreens(const String& road, const std::func
                                                 write, NoteCompanyChange);
 }
 
+bool frmIpicPoolNo::AskToBeLeft() {
+  return leaving_ || MayLeavePoolNumbers(Book(), loadEnd_, [this](const String& road, const std::function<bool()>& write) {
+           return WriteThroughOtherScreens(road, write);
+         });
+}
+
 void frmIpicPoolNo::Form_Unload(Integer& cancel) {
   if (leaving_) return;
-  if (!MayLeavePoolNumbers(Book(), loadEnd_, [this](const String& road, const std::function<bool()>& write) {
-        return WriteThroughOtherScreens(road, write);
-      })) {
+  if (!LeaveAgreed()) {
     cancel = 1;
     return;
   }

@@ -26,6 +26,7 @@ class frmIpicPoolNo : public Form {
   // The close box: as Exit (the question when entries are not saved).
   void Form_Unload(Integer& cancel) override;
   String LeavingName() const override;
+  bool AskToBeLeft() override;
 
   void Command1_Click();  // "Save": save and back to the IPIC menu
   void Command2_Click();  // Exit: back to the IPIC menu, after the question when entries are not saved

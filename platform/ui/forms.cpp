@@ -350,6 +350,29 @@ bool Forms::UnloadWorkScreens(const std::vector<const Form*>& staying, QPointer<
   for (auto& [type, form] : Reg().loaded)
     if (!form->CloseBoxEndsProgram() && std::find(staying.begin(), staying.end(), form) == staying.end())
       forms.emplace_back(form);
+  return AskThenUnload(forms, kept);
+}
+
+bool Forms::AskThenUnload(const std::vector<QPointer<Form>>& forms, QPointer<Form>* kept) {
+  // Whatever happens, no answer outlives this road: a screen left loaded asks anew next time.
+  struct Answers {
+    const std::vector<QPointer<Form>>& forms;
+    ~Answers() {
+      for (const QPointer<Form>& form : forms)
+        if (form) form->leaveAgreed_ = false;
+    }
+  } answers{forms};
+  for (const QPointer<Form>& form : forms) {
+    if (!form || !form->loaded_ || form->unloading_) continue;
+    // Its entry still open in a cell is part of what it is asked about.
+    EndOpenEntries(form);
+    if (!form || !form->loaded_ || form->unloading_) continue;
+    if (!form->AskToBeLeft()) {
+      if (kept) *kept = form;
+      return false;
+    }
+    form->leaveAgreed_ = true;
+  }
   for (const QPointer<Form>& form : forms) {
     if (form && form->loaded_ && !Unload(form)) {
       if (kept) *kept = form;
@@ -357,6 +380,14 @@ bool Forms::UnloadWorkScreens(const std::vector<const Form*>& staying, QPointer<
     }
   }
   return true;
+}
+
+bool Form::LeaveAgreed() {
+  if (leaveAgreed_) {
+    leaveAgreed_ = false;
+    return true;
+  }
+  return AskToBeLeft();
 }
 
 namespace {
@@ -398,12 +429,7 @@ bool EndScreensFor(const String& road, const String& title, const std::vector<Fo
   QPointer<Form> kept;
   {
     const EndingScreensFor named(road);
-    for (const QPointer<Form>& form : ending) {
-      if (form && form->IsLoaded() && !Forms::Unload(form)) {
-        kept = form;
-        break;
-      }
-    }
+    Forms::AskThenUnload(ending, &kept);
   }
   if (!kept) return true;
   RefuseRoadForKeptScreen(road, title, kept);

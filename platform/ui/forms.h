@@ -67,6 +67,11 @@ class Form : public QWidget {
   // The screen as a sentence names it when it was kept open against a road ("Screen 3",
   // "the UNICAP rates screen"): the screens that hold entries to save name themselves.
   virtual String LeavingName() const { return "a screen of the company"; }
+  // The screen's own question before it is left with what it holds unsaved (as its exit
+  // asks it): true when there is nothing to ask, or the user lets the entries go. A road that
+  // ends several screens asks each of them first and ends them only once every one agreed,
+  // so that no screen's entries go for a road another screen then keeps from running.
+  virtual bool AskToBeLeft() { return true; }
 
   // ---- Runtime members ----
   void Show(int mode = vbModeless);
@@ -90,6 +95,10 @@ class Form : public QWidget {
   QMdiSubWindow* SubWindow() const { return subWindow_; }
 
  protected:
+  // Form_Unload's question: the answer this screen already gave to the road that ends it
+  // (AskToBeLeft, asked before any screen was ended), else the question asked now.
+  bool LeaveAgreed();
+
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
@@ -102,6 +111,7 @@ class Form : public QWidget {
 
   bool loaded_ = false;
   bool unloading_ = false;
+  bool leaveAgreed_ = false;  // AskToBeLeft answered yes for the road ending it now
   bool controlBox_ = true;
   WindowState state_ = WindowState::Normal;
   QPointer<QMdiSubWindow> subWindow_;
@@ -181,13 +191,17 @@ class Forms {
   static bool Unload(Form* form);
   // Unloads every loaded screen whose close box does not end the program (the screens a
   // company is worked on in, shown or hidden), each as Unload does: its open entry ended,
-  // its Form_Unload asked. False, at the first screen kept, when one cancelled (`kept`, when
+  // its Form_Unload run. Every screen is asked first (AskToBeLeft) and none is unloaded
+  // unless all agreed. False, at the first screen kept, when one refused (`kept`, when
   // given, is then that screen). `staying`: the screens the road that asks runs on, left
   // loaded.
   static bool UnloadWorkScreens(const std::vector<const Form*>& staying = {}, QPointer<Form>* kept = nullptr);
   // Unloads every loaded screen without asking them (Form_Unload does not run).
   static void UnloadAll();
   static std::vector<Form*> Loaded();
+  // Asks each of `forms` (AskToBeLeft, after its open entry is ended) and then unloads them
+  // all; asks no further once one is kept (`kept`), and then unloads none.
+  static bool AskThenUnload(const std::vector<QPointer<Form>>& forms, QPointer<Form>* kept);
 
   // The MDI area child screens are placed in (the main window's); none: top-level windows.
   static void SetMdiArea(QMdiArea* area);

@@ -178,8 +178,10 @@ void PoolHistoryForm::AfterExportRebuild() { Book().SetSheetTabsMode(2); }
 
 bool PoolHistoryForm::KeepScreenOnReturn() { return editor_->KeepScreenForUnsavedHistory(); }
 
+bool PoolHistoryForm::AskToBeLeft() { return !editor_ || editor_->MayCloseWithUnsavedHistory(); }
+
 void PoolHistoryForm::Form_Unload(Integer& cancel) {
-  if (editor_ && !editor_->MayCloseWithUnsavedHistory()) cancel = 1;
+  if (!LeaveAgreed()) cancel = 1;
 }
 
 String PoolHistoryForm::LeavingName() const { return config_.editor.reportName + "'s Edit Data Mode"; }

@@ -32,6 +32,7 @@ class PoolHistoryForm : public ReportFormFrame {
   void Form_Load() override;
   void Form_Unload(Integer& cancel) override;
   String LeavingName() const override;
+  bool AskToBeLeft() override;
   void Paste_Click() override;
   // Why the screen takes no entry now ("" when it does): a company that can only be looked
   // at, or View Only Mode. What a cell takes is then its column's rule's (the editor's).

@@ -401,8 +401,10 @@ void FrmCoInfoA::LeaveWithoutSaving() {
   ShowMainMenuAgain();
 }
 
+bool FrmCoInfoA::AskToBeLeft() { return MayLeave(); }
+
 void FrmCoInfoA::Form_Unload(Integer& cancel) {
-  if (!MayLeave()) cancel = 1;
+  if (!LeaveAgreed()) cancel = 1;
 }
 
 void FrmCoInfoA::ReadReport26Switch() {

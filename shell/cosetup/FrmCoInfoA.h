@@ -38,6 +38,7 @@ class FrmCoInfoA : public Form {
   // screen was loaded are not dropped without asking.
   void Form_Unload(Integer& cancel) override;
   String LeavingName() const override;
+  bool AskToBeLeft() override;
   // True when an entry differs from what the screen loaded.
   bool EntriesChanged();
   // The rebase chosen on this screen rewrote the history: the screen's stamp is the company
