@@ -288,6 +288,81 @@ TEST_F(CloseBoxTest, ExitProgramAsksEveryScreenHoldingEntriesAndEndsAtOnceWithou
   }
 }
 
+// A road that ends every screen of the company asks each of them before it ends any: with
+// Screen 3 and the UNICAP rates screen both holding entries, a Yes for the first screen asked
+// and a No for the second keeps both, each with its entry, and the road does not run (the
+// program goes on; the close is refused and closes nothing). Before, the screen answered Yes
+// was ended at once and its entries were gone though the road then did not run.
+TEST_F(CloseBoxTest, EveryScreenIsAskedBeforeAnyIsEndedAndOneKeptKeepsThemAll) {
+  struct Road {
+    const char* what;
+    std::function<void(frmMAIN*)> press;
+    const char* refusalTitle;  // "": the road says nothing more (the program goes on)
+  };
+  const std::vector<Road> roads = {
+      {"Exit Program", [](frmMAIN* m) { m->Command8->click(); }, ""},
+      {"the close", [](frmMAIN* m) { m->Command9_Click(); }, "CLOSE PERIOD END"},
+  };
+  const auto companyFiles = [this] { return test_support::FolderSnapshot(root_ / "co"); };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    ScriptedDialogs dialogs;
+    QPointer<frmScreen3> screen3 = OpenScreen3(dialogs);
+    ASSERT_TRUE(screen3 && screen3->IsLoaded());
+    ASSERT_TRUE(screen3->Book().UserEdit(9, 4, "3100000"));
+    frame_->Area()->setActiveSubWindow(menu_->SubWindow());
+    QApplication::processEvents();
+    menu_->Command7_Click();
+    QPointer<frmUCC> ucc = Forms::Find<frmUCC>();
+    ASSERT_TRUE(ucc && ucc->IsLoaded());
+    GridView* view = ucc->Grid();
+    view->Book().SetSelection(8, 2, 8, 2);
+    view->Book().PlaceActiveCell(8, 2);
+    view->Sync();
+    QTest::keyClicks(view, QStringLiteral(".06"));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(ucc->Dirty());
+    frame_->Area()->setActiveSubWindow(menu_->SubWindow());
+    QApplication::processEvents();
+    const auto before = companyFiles();
+    const Integer closed = g.PeriodsClosed;
+
+    // Whichever screen is asked first is let go, the second is kept.
+    dialogs.ExpectMsgBox("Exit without saving file", TextMatch::Contains("holds "), vbYes);
+    dialogs.ExpectMsgBox("Exit without saving file", TextMatch::Contains("holds "), vbNo);
+    if (*road.refusalTitle != '\0')
+      dialogs.ExpectMsgBox(road.refusalTitle, TextMatch::Contains("was kept open with entries not saved"), vbOK);
+    road.press(menu_);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+    EXPECT_TRUE(frame_->isVisible());
+    ASSERT_TRUE(screen3 && screen3->IsLoaded());
+    ASSERT_TRUE(ucc && ucc->IsLoaded());
+    EXPECT_EQ(screen3->Book().NumberRC(9, 4), 3100000);
+    EXPECT_TRUE(ucc->Dirty());
+    EXPECT_DOUBLE_EQ(ucc->Book().NumberRC(8, 2), 0.06);
+    EXPECT_EQ(g.PeriodsClosed, closed);
+    EXPECT_TRUE(companyFiles() == before);
+
+    // Asked again, each asks anew: Yes for both ends them (and, for Exit Program, the program).
+    frame_->Area()->setActiveSubWindow(menu_->SubWindow());
+    QApplication::processEvents();
+    dialogs.ExpectMsgBox("Exit without saving file", TextMatch::Contains("holds "), vbYes);
+    dialogs.ExpectMsgBox("Exit without saving file", TextMatch::Contains("holds "), vbYes);
+    menu_->Command8->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.Remaining(), 0u);
+    EXPECT_FALSE(screen3 && screen3->IsLoaded());
+    EXPECT_FALSE(ucc && ucc->IsLoaded());
+    EXPECT_FALSE(frame_->isVisible());
+    Forms::UnloadAll();
+    QApplication::processEvents();
+    frame_->show();
+    menu_ = Forms::Show<frmMAIN>();
+    ASSERT_NE(menu_, nullptr);
+  }
+}
+
 // On the main menu and the company selection the close box ends the program.
 TEST_F(CloseBoxTest, OnTheMainMenuAndTheCompanySelectionTheProgramEnds) {
   ScriptedDialogs dialogs;
