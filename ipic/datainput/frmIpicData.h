@@ -153,6 +153,10 @@ class frmIpicData : public Form, public DataInputScreen {
   void SetStartEnabled(bool enabled);
   void ExitToIpicMenu();
   CompanyStamp loadedFrom_;  // the company the sheet and the settings were loaded from
+  // The workbook on the screen as its load remembered it (LastIpicDataFile then): the run
+  // calculates it, so the inputs file is named after it and the reports name it, whatever a
+  // read of the settings since has put in its place.
+  String loadedWorkbook_;
   // Unloads the screen as leaving it (no IPIC menu shown from its unload) and shows the
   // IPIC menu again.
   void LeaveForIpicMenu();
