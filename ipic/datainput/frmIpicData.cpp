@@ -24,6 +24,7 @@
 #include "ipic/menu/frmIpicMenu.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
@@ -461,9 +462,10 @@ void frmIpicData::Text1_Change() {
   const TenPercentTotalEntry entry = TenPercentTotalChanged(
       FromQString(Text1->text()),
       [this](const String& road, const std::function<bool()>& write) { return WriteCompanyFiles(road, write); });
-  // A total whose save was refused (the box said why) is not kept: the box shows the total
-  // the setting still holds, which is the one the Start takes.
-  if (entry == TenPercentTotalEntry::Refused) Text1->setText(ToQString(g.TenPercentTestTotal()));
+  // A total whose save was refused (the box said why) stays as typed, marked as not taken:
+  // the setting keeps the total it had, which is the one the Start takes.
+  refusedTenPercentText_ = entry == TenPercentTotalEntry::Refused ? FromQString(Text1->text()) : String();
+  MarkTenPercentTotal();
 }
 
 void frmIpicData::Check1_Click() { (void)GrandTotalCheckChanged(Check1->isChecked()); }
@@ -537,9 +539,29 @@ void frmIpicData::ShowTenPercentTotal(bool visible, const String& text) {
   Label1->setVisible(visible);
   Text1->setVisible(visible);
   if (visible) Text1->setText(ToQString(text));
+  refusedTenPercentText_.clear();
+  MarkTenPercentTotal();
 }
 
-String frmIpicData::TenPercentText() { return FromQString(Text1->text()); }
+// The box's text, but for a total whose save was refused: the total the setting holds.
+String frmIpicData::TenPercentText() {
+  const String text = FromQString(Text1->text());
+  return TenPercentTotalRefused() ? g.TenPercentTestTotal() : text;
+}
+
+bool frmIpicData::TenPercentTotalRefused() const {
+  return !refusedTenPercentText_.empty() && FromQString(Text1->text()) == refusedTenPercentText_;
+}
+
+void frmIpicData::MarkTenPercentTotal() {
+  const bool refused = TenPercentTotalRefused();
+  Text1->setStyleSheet(refused ? QStringLiteral("QLineEdit { color: #b00000; }") : QString());
+  Text1->setToolTip(refused ? ToQString("Not saved, so not taken: the calculation takes the total saved, " +
+                                        (Trim(g.TenPercentTestTotal()).empty() ? String("none")
+                                                                               : g.TenPercentTestTotal()) +
+                                        ".")
+                            : QString());
+}
 
 void frmIpicData::SetLabel2(const String& text) {
   Label2->setText(ToQString(text));

@@ -1171,8 +1171,12 @@ TEST_P(IpicStartScreenRoad, TheStartRunsTheSheetOnTheScreenOrRefusesNamingWhatCh
         EXPECT_EQ(dialogs.boxes[0].rfind("IPIC SETTINGS NOT SAVED: The IPIC data input screen was loaded before ", 0),
                   0u)
             << dialogs.boxes[0];
-        // Not taken: the box shows the total the company's settings hold for this screen.
-        EXPECT_EQ(screen->Text1->text().toStdString(), "5,000,000");
+        // Not taken: the box keeps what was typed, marked so, and the Start takes the total the
+        // company's settings hold for this screen.
+        EXPECT_EQ(screen->Text1->text().toStdString(), "7,000,000");
+        EXPECT_TRUE(screen->TenPercentTotalRefused());
+        EXPECT_NE(screen->Text1->toolTip().toStdString().find("Not saved, so not taken"), std::string::npos);
+        EXPECT_EQ(screen->TenPercentText(), "5,000,000");
         EXPECT_EQ(g.TenPercentTestTotal(), "5,000,000");
         dialogs.titles.clear();
         dialogs.boxes.clear();
