@@ -910,8 +910,18 @@ bool HandOverMayBeSaved() {
     return false;
   }
   // The inputs file is named after the data workbook, and may be another file of the
-  // company: it is replaced only as a save on Screen 3 would replace it.
-  const String path = RunInputsFilePath();
+  // company: it is replaced only as a save on Screen 3 would replace it, and named as the
+  // folder spells it. One the save would refuse (two spellings of it) is said once, before
+  // anything is asked.
+  const InputsFileOfWrite file = InputsFileForWrite(RunInputsFilePath());
+  if (!file.refusal.empty()) {
+    IpicRunHooks().Message("The IPIC calculation cannot save its figures in the LIFO inputs file " + file.name + ": " +
+                               file.refusal + (file.twoSpellings ? ", then run the calculation again" : String()) +
+                               ".\n\r\n\rNothing of this run was saved: the company's files stay as they were.",
+                           0, "IPIC RESULTS NOT SAVED");
+    return false;
+  }
+  const String path = file.path.empty() ? RunInputsFilePath() : file.path;
   const String question = InputsReplaceQuestion(path);
   if (question.empty()) return true;
   if (IpicRunHooks().Message(question, vbYesNo + vbExclamation + vbDefaultButton2, kReplaceInputsTitle) == vbYes)
@@ -929,8 +939,12 @@ bool SaveLifoInputs(const std::vector<String>& alsoProtect, const std::function<
   if (!LifoInputsToSave()) return true;
   // The inputs file (with every pool handed over) and the setup file that names it (with the
   // company's own pool count): both saved, or neither.
-  const FileResult saved =
-      SaveLifoInputsFileAndSetup(RunInputsFilePath(), run.handOverPools, alsoProtect, alsoWrite, poolsWithoutLine);
+  // A save refused is said once, by the run's box that ends it (its words are the save's).
+  FileResult saved;
+  {
+    const CollectFileMessages told;
+    saved = SaveLifoInputsFileAndSetup(RunInputsFilePath(), run.handOverPools, alsoProtect, alsoWrite, poolsWithoutLine);
+  }
   if (!saved.ok) {
     RecordSaveFailure(saved.message);
     return false;

@@ -24,6 +24,7 @@
 #include "ipic/menu/frmIpicMenu.h"
 #include "platform/basic/dates.h"
 #include "platform/basic/dialogs.h"
+#include "platform/basic/strings.h"
 #include "platform/grid/view/grid_dialogs.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/grid/workbook_grid.h"
@@ -42,13 +43,20 @@
 
 namespace tw {
 
-// The IPIC data input screen as its refused write of the settings names it.
-constexpr const char* kDataInputScreenName = "The IPIC data input screen";
 constexpr const char* kDataInputSaveTitle = "IPIC SETTINGS NOT SAVED";
 
 namespace {
 
 constexpr float kRepaintSeconds = 0.05f;
+
+// Whether a stamp was taken anew after `before`: a write of the Start's under the company's
+// lock moved it (CompanySave), so the Start changed the company.
+bool StampMoved(const CompanyStamp& before, const CompanyStamp& after) {
+  if (before.company != after.company || before.own.size() != after.own.size()) return true;
+  for (std::size_t i = 0; i < before.own.size(); ++i)
+    if (before.own[i].path != after.own[i].path || before.own[i].stamp != after.own[i].stamp) return true;
+  return false;
+}
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
   auto* button = new QPushButton(QString::fromLatin1(caption), parent);
@@ -274,6 +282,7 @@ void frmIpicData::Form_Load() {
     const CompanySave save(loadedFrom_, kDataInputScreenName, kDataInputSaveTitle, false);
     loadEnd_ = LoadDataInputWorkbook(*this);
   }
+  if (loadEnd_ == DataInputLoadEnd::Loaded) loadedWorkbook_ = g.LastIpicDataFile();
   SetCommandsEnabled(true);
 }
 
@@ -342,19 +351,40 @@ void frmIpicData::Command4_Click() { ExitToIpicMenu(); }
 
 void frmIpicData::Command3_Click() {
   if (running_) return;
+  // The Start saves what it calculates, so it checks the company as a save does, before
+  // anything is asked or calculated: a company file or the settings file changed since the
+  // screen loaded (by another program or user) refuses it, naming the file. Each write of the
+  // Start and the run is checked again under the company's lock; the stamp follows the
+  // Start's own writes. (A copy: the reports window may unload the screen meanwhile.)
+  CompanyStamp stamp = loadedFrom_;
+  const CompanySave save(stamp, kDataInputScreenName, kIpicStartNotStartedTitle);
+  if (save.Refused()) return;
   // The Start and the run change the company (a period's label, the LIFO inputs file, the
-  // setup, pools): every other screen of it goes first, each asked about what it holds, and
-  // any screen loaded before refuses its save after.
+  // setup, pools): every other screen of it goes first, each asked about what it holds.
+  const std::uint64_t notedBefore = TakeCompanyStamp().changes;
   if (!EndCompanyScreensFor(kIpicRunWords, "IPIC INDEX CALCULATION", {this, Forms::Find<frmIpicMenu>()})) return;
-  NoteCompanyChange(kIpicRunWords);
+  // A screen saved as it was asked (this program's own save, whose figures memory holds):
+  // the run starts from the company as that save left it.
+  if (TakeCompanyStamp().changes != notedBefore) stamp = TakeCompanyStamp({IpicInfoFilePath()});
+  const CompanyStamp beforeRun = stamp;
+  // The run calculates the workbook on the screen, whatever a read of the settings since
+  // the load remembers (the main menu's, the year spinner's).
+  if (!loadedWorkbook_.empty()) g.LastIpicDataFile() = loadedWorkbook_;
   SetCommandsEnabled(false);
   SetStartEnabled(false);
   QPointer<frmIpicData> alive(this);
-  // Whatever way the Start ends, a screen still loaded gets its commands back.
+  // Whatever way the Start ends: a screen loaded before it refuses its save after when the
+  // Start changed the company (noted so, never for a Start that wrote nothing), this screen's
+  // stamp follows the Start's writes, and a screen still loaded gets its commands back.
   struct Restore {
     QPointer<frmIpicData>& screen;
+    const CompanyStamp& stamp;
+    const CompanyStamp& beforeRun;
     ~Restore() {
-      if (!screen || !screen->IsLoaded()) return;
+      if (StampMoved(beforeRun, stamp)) NoteCompanyChange(kIpicRunWords);
+      if (!screen) return;
+      screen->loadedFrom_ = stamp;
+      if (!screen->IsLoaded()) return;
       screen->running_ = false;
       screen->HideMeter();
       screen->SetStartEnabled(true);
@@ -364,7 +394,7 @@ void frmIpicData::Command3_Click() {
       // has it back, on the screen in front only (no other window is brought forward).
       if (Forms::ActiveForm() == screen.data()) screen->F1Book1->setFocus(Qt::OtherFocusReason);
     }
-  } restore{alive};
+  } restore{alive, stamp, beforeRun};
   lastStart_ = StartContext();
   lastOutcome_ = RunStartBeforeRun(*this, lastStart_);
   if (lastOutcome_ != StartOutcome::ScanDone) return;
@@ -432,10 +462,13 @@ void frmIpicData::Command5_Click() {
 
 void frmIpicData::Text1_Change() {
   const CompanySave save(loadedFrom_, kDataInputScreenName, kDataInputSaveTitle, false);
-  (void)TenPercentTotalChanged(FromQString(Text1->text()),
-                               [this](const String& road, const std::function<bool()>& write) {
-                                 return WriteCompanyFiles(road, write);
-                               });
+  const TenPercentTotalEntry entry = TenPercentTotalChanged(
+      FromQString(Text1->text()),
+      [this](const String& road, const std::function<bool()>& write) { return WriteCompanyFiles(road, write); });
+  // A total whose save was refused (the box said why) stays as typed, marked as not taken:
+  // the setting keeps the total it had, which is the one the Start takes.
+  refusedTenPercentText_ = entry == TenPercentTotalEntry::Refused ? FromQString(Text1->text()) : String();
+  MarkTenPercentTotal();
 }
 
 void frmIpicData::Check1_Click() { (void)GrandTotalCheckChanged(Check1->isChecked()); }
@@ -509,9 +542,29 @@ void frmIpicData::ShowTenPercentTotal(bool visible, const String& text) {
   Label1->setVisible(visible);
   Text1->setVisible(visible);
   if (visible) Text1->setText(ToQString(text));
+  refusedTenPercentText_.clear();
+  MarkTenPercentTotal();
 }
 
-String frmIpicData::TenPercentText() { return FromQString(Text1->text()); }
+// The box's text, but for a total whose save was refused: the total the setting holds.
+String frmIpicData::TenPercentText() {
+  const String text = FromQString(Text1->text());
+  return TenPercentTotalRefused() ? g.TenPercentTestTotal() : text;
+}
+
+bool frmIpicData::TenPercentTotalRefused() const {
+  return !refusedTenPercentText_.empty() && FromQString(Text1->text()) == refusedTenPercentText_;
+}
+
+void frmIpicData::MarkTenPercentTotal() {
+  const bool refused = TenPercentTotalRefused();
+  Text1->setStyleSheet(refused ? QStringLiteral("QLineEdit { color: #b00000; }") : QString());
+  Text1->setToolTip(refused ? ToQString("Not saved, so not taken: the calculation takes the total saved, " +
+                                        (Trim(g.TenPercentTestTotal()).empty() ? String("none")
+                                                                               : g.TenPercentTestTotal()) +
+                                        ".")
+                            : QString());
+}
 
 void frmIpicData::SetLabel2(const String& text) {
   Label2->setText(ToQString(text));

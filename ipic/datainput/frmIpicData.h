@@ -109,6 +109,8 @@ class frmIpicData : public Form, public DataInputScreen {
   void SetCheck1(Integer value) override;
   void ShowTenPercentTotal(bool visible, const String& text) override;
   String TenPercentText() override;
+  // The 10% test's total box holds a total whose save was refused (shown marked as not taken).
+  bool TenPercentTotalRefused() const;
   void SetLabel2(const String& text) override;
   void SetPeriodLabels(bool shown, const String& label6, const String& label7) override;
   void SetStatus(bool visible, const String& text) override;
@@ -154,6 +156,12 @@ class frmIpicData : public Form, public DataInputScreen {
   void SetStartEnabled(bool enabled);
   void ExitToIpicMenu();
   CompanyStamp loadedFrom_;  // the company the sheet and the settings were loaded from
+  // The workbook on the screen as its load remembered it (LastIpicDataFile then): the run
+  // calculates it, so the inputs file is named after it and the reports name it, whatever a
+  // read of the settings since has put in its place.
+  String loadedWorkbook_;
+  String refusedTenPercentText_;  // the 10% box's text whose save was refused ("" none)
+  void MarkTenPercentTotal();
   // Unloads the screen as leaving it (no IPIC menu shown from its unload) and shows the
   // IPIC menu again.
   void LeaveForIpicMenu();

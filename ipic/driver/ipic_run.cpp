@@ -12,6 +12,7 @@
 #include "core/state/shared_state.h"
 #include "ipic/computations/general_category.h"
 #include "ipic/computations/report_common.h"
+#include "ipic/computations/ten_percent_call.h"
 #include "ipic/computations/ten_percent_method.h"
 #include "ipic/driver/ipic_run_internal.h"
 #include "ipic/indexfiles/logic/bls_files.h"
@@ -55,6 +56,20 @@ void TellDamagedBlsFile(const String& description) {
   Host().Message(description + kRunBreak + kRunBreak + "The calculation was not run; nothing was saved." + kRunBreak +
                      kRunBreak + "Put a whole copy of the file in its place, then start the calculation again.",
                  vbOKOnly + vbExclamation, "BLS FILE NOT READ");
+}
+
+// A step of the run as its box names it: what the step makes, as the user knows it from the
+// reports and the settings, never the program's own name of the procedure.
+String RunStepWords(const String& procedure) {
+  if (procedure == "ReadBlsWeights") return "the reading of the BLS weights";
+  if (procedure == "RunPoolingTest") return "the 5% pooling test";
+  if (procedure == "BuildReport23S") return "Report 23S";
+  if (procedure == "BuildReport23") return "Report 23";
+  if (procedure == "BuildReport24") return "Report 24";
+  if (procedure == "ApplyTenPercentMethod") return "the 10% method";
+  for (const TenPercentStep& step : TenPercentSteps())
+    if (procedure == step.name) return "the 10% method";
+  return "the calculation";
 }
 
 void ReportDamagedBlsFile(IpicRunContext& run, const String& description) {
@@ -274,15 +289,20 @@ bool NoRecordedFailure(IpicRunContext& run, std::size_t before) {
     TellDamagedBlsFile(e.text);
     return EndRun(run, IpicRunAbandoned);
   }
-  String where = e.procedure;
+  String where = RunStepWords(e.procedure);
   if (e.pool != 0) where += " at pool " + std::to_string(e.pool);
   if (e.row != 0) where += String(e.pool != 0 ? "," : " at") + " category row " + std::to_string(e.row);
   if (!e.detail.empty()) where += " (" + e.detail + ")";
   const bool fileMissing = g.IpicStatus == IpicRunReferenceFileMissing;
-  Host().Message("The IPIC calculation stopped in " + where + ": " + e.text + kRunBreak + kRunBreak +
-                     "Its results are not complete, so no reports are made from it." + kRunBreak + kRunBreak +
-                     "Select OK to go to IPIC Menu.",
-                 vbOKOnly, "IPIC CALCULATION NOT COMPLETE");
+  LogTrace("IPIC run stopped in " + e.procedure + ": " + e.text);
+  // A save refused is said here once, in the save's own words.
+  const String said = e.procedure == "SaveLifoInputs"
+                          ? "The IPIC calculation's results could not be saved: " + e.text + kRunBreak + kRunBreak +
+                                "So no reports are made from it."
+                          : "The IPIC calculation stopped in " + where + ": " + e.text + kRunBreak + kRunBreak +
+                                "Its results are not complete, so no reports are made from it.";
+  Host().Message(said + kRunBreak + kRunBreak + "Select OK to go to IPIC Menu.", vbOKOnly,
+                 "IPIC CALCULATION NOT COMPLETE");
   return EndRun(run, run.Report23SBuilt || fileMissing ? IpicRunReferenceFileMissing : IpicRunAbandoned);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "app/screen_registry.h"
 #include "controls/brmeter/meter.h"
 #include "core/files/company_setup.h"
+#include "core/files/company_stamp.h"
 #include "core/files/ipic_info.h"
 #include "core/log/problem_log.h"
 #include "core/state/shared_state.h"
@@ -43,6 +45,7 @@
 #include "shell/logic/menu_targets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/platform/fs/temp_dir.h"
+#include "tests/support/kill_test.h"
 #include "tests/support/printed_geometry.h"
 #include "tests/support/test_files.h"
 
@@ -58,10 +61,12 @@ class Answering : public DialogService {
   String file;
   bool cancel = false;  // the Open dialog is cancelled
   std::vector<std::string> titles;
+  std::vector<std::string> boxes;  // title and whole prompt
 
  protected:
   int DoMsgBox(const String& prompt, int buttons, const String& title) override {
     titles.push_back(title + ": " + prompt.substr(0, 80));
+    boxes.push_back(title + ": " + prompt);
     return MsgBoxAnswers(buttons).front();
   }
   String DoInputBox(const String&, const String&, const String&) override { return String(); }
@@ -151,6 +156,24 @@ class IpicStartScreenTest : public ::testing::TestWithParam<SampleCompany> {
       EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
     }
     return screen;
+  }
+
+  // The company as shipped (with `change` made to its folder first), the program started
+  // afresh on it, and the main menu's IPIC button pressed: the IPIC menu (nullptr when it did
+  // not open).
+  frmIpicMenu* IpicMenuOfFreshCompany(const std::function<void(const fs::path&)>& change = {}) {
+    Forms::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const fs::path folder = fs::path(data.path()) / GetParam().folder;
+    fs::remove_all(folder);
+    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + GetParam().folder, folder);
+    if (change) change(folder);
+    ChooseCompany();
+    frmMAIN* main = HasFatalFailure() ? nullptr : Forms::Show<frmMAIN>();
+    EXPECT_NE(main, nullptr);
+    if (main == nullptr) return nullptr;
+    main->Command20_Click();  // IPIC
+    return Forms::Find<frmIpicMenu>();
   }
 
   void PrintAllSheetsWhole(const std::string& sub, const std::function<void()>& settings);
@@ -959,16 +982,7 @@ TEST_P(IpicStartScreenRoad, TheSettingsScreenKeepsTheWorkbookALoadRemembers) {
   for (const Leaving& leaving : {Leaving{"Exit and Don't Save Settings", &frmIpicInfo::Command2_Click, false},
                                  Leaving{"Save Settings", &frmIpicInfo::Command1_Click, true}}) {
     SCOPED_TRACE(leaving.name);
-    // The company as shipped, the program started afresh on it.
-    Forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fs::remove_all(data.path() + "/" + GetParam().folder);
-    fs::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + GetParam().folder, data.path() + "/" + GetParam().folder);
-    ASSERT_NO_FATAL_FAILURE(ChooseCompany());
-    frmMAIN* main = Forms::Show<frmMAIN>();
-    ASSERT_NE(main, nullptr);
-    main->Command20_Click();  // IPIC
-    frmIpicMenu* menu = Forms::Find<frmIpicMenu>();
+    frmIpicMenu* menu = IpicMenuOfFreshCompany();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(g.LastIpicDataFile(), "");
     const std::string settingsFile = g.DiskDriveDefault + "ipicinfw.dat";
@@ -1037,6 +1051,194 @@ TEST_P(IpicStartScreenRoad, CancelledLoadLastRemembersNoWorkbook) {
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
   EXPECT_EQ(dialogs.fileDialogs, 2);  // asked again
+}
+
+
+// The line of the setup that names the period's inputs file.
+std::string SetupInputsLine(const fs::path& folder) {
+  const std::string setup = test_support::RawFileBytes(folder / "coinfow.dat");
+  const std::string key = "LAST CURRENT DATA FILE SAVED:";
+  const std::size_t at = setup.find(key);
+  if (at == std::string::npos) return "(no line)";
+  return std::string(Trim(setup.substr(at + key.size(), setup.find("\r\n", at) - at - key.size())));
+}
+
+// Every reports sheet's line naming the IPIC data file the run used.
+std::vector<std::string> DataFileUsedLines(WorkbookGrid& book) {
+  std::vector<std::string> lines;
+  const Long shown = book.Sheet();
+  for (Long sheet = 1; sheet <= book.NumSheets(); ++sheet) {
+    book.SetSheet(sheet);
+    for (Long r = 1; r <= book.LastUsedRow(); ++r)
+      for (Long c = 1; c <= std::min<Long>(book.LastUsedCol(), 3); ++c)
+        if (const String text = book.TextRC(r, c); text.rfind("IPIC data file used", 0) == 0) lines.push_back(text);
+  }
+  book.SetSheet(shown);
+  return lines;
+}
+
+// The Start calculates the sheet on the screen and saves its figures in the inputs file named
+// after the workbook loaded (IPICDataInput2016.prn), which the setup then names, and every
+// report names that workbook as the data file used; whatever read the settings file again
+// since the load (the main menu visited) changes none of it. A settings file or a company file
+// another program changed since the screen loaded refuses the Start before anything is asked
+// or calculated, naming the file, and nothing is written: not the other program's settings
+// read under the sheet (the workbook it names, its 10% total), nor a refused 10% total taken
+// from the box. The IPIC menu's return after a refused Start does not name the Start as a
+// change of the company.
+TEST_P(IpicStartScreenRoad, TheStartRunsTheSheetOnTheScreenOrRefusesNamingWhatChangedOnDisk) {
+  enum class Road { Nothing, MainMenuVisited, SettingsSavedAgain, SettingsNameAnotherWorkbook, TenPercentTotalRefused,
+                    CompanyChanged };
+  struct Case {
+    const char* name;
+    Road road;
+    const char* refusedOver;  // the file the Start's refusal names; "" the run goes through
+  };
+  const Case cases[] = {
+      {"nothing changed", Road::Nothing, ""},
+      {"the main menu visited", Road::MainMenuVisited, ""},
+      {"the settings saved unchanged by another program", Road::SettingsSavedAgain, "ipicinfw.dat"},
+      {"the settings naming another workbook", Road::SettingsNameAnotherWorkbook, "ipicinfw.dat"},
+      {"a 10% total refused", Road::TenPercentTotalRefused, "ipicinfw.dat"},
+      {"the company changed by another program", Road::CompanyChanged, "coinfow.dat"},
+  };
+  const fs::path folder = fs::path(data.path()) / GetParam().folder;
+  const std::string workbook = GetParam().workbook;
+  const std::string prn = "IPICDataInput2016.prn";
+  std::string handedOver;  // the inputs file of the first run
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmIpicMenu* menu = IpicMenuOfFreshCompany([&c](const fs::path& company) {
+      if (c.road != Road::TenPercentTotalRefused) return;
+      // The 10% method on, measured on a total inventory of 5,000,000.
+      std::string settings = test_support::RawFileBytes(company / "ipicinfw.dat");
+      for (const auto& [key, value] :
+           {std::pair<std::string, std::string>{"BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):", "ON-TOTAL INV."},
+            {"TOTAL INV. $s FOR 10% TEST(IPIC $s NOT 100% OF INV.):", "5,000,000"}}) {
+        const std::size_t at = settings.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        std::string line = key;
+        line.resize(59, ' ');
+        settings.replace(at, settings.find("\r\n", at) - at, line + value);
+      }
+      test_support::WriteTextFile(company / "ipicinfw.dat", settings);
+    });
+    ASSERT_NE(menu, nullptr);
+    frmMAIN* main = Forms::Find<frmMAIN>();
+    menu->Command11_Click();  // Load Different EXCEL Data Input File
+    frmIpicData* screen = Forms::Find<frmIpicData>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->LoadEnd(), DataInputLoadEnd::Loaded);
+    QCoreApplication::processEvents();
+    dialogs.titles.clear();
+    dialogs.boxes.clear();
+
+    switch (c.road) {
+      case Road::Nothing: break;
+      case Road::MainMenuVisited:
+        // Ctrl+Tab to the main menu and back: its activation reads the settings file again.
+        ASSERT_EQ(Forms::Show<frmMAIN>(), main);
+        EXPECT_EQ(g.LastIpicDataFile(), "");  // the file names no workbook
+        screen->Show();
+        break;
+      case Road::SettingsSavedAgain:
+        ASSERT_GE(test_support::RunChangeKilledAt(0, [] {
+                    (void)GetIpicInfo();
+                    if (!WriteIpicInfo().ok) ::_exit(3);
+                  }),
+                  0);
+        break;
+      case Road::SettingsNameAnotherWorkbook:
+        ASSERT_GE(test_support::RunChangeKilledAt(0, [] {
+                    (void)GetIpicInfo();
+                    g.LastIpicDataFile() = "Other2016.xlsx";
+                    if (!WriteIpicInfo().ok) ::_exit(3);
+                  }),
+                  0);
+        break;
+      case Road::TenPercentTotalRefused: {
+        ASSERT_TRUE(screen->Text1->isVisibleTo(screen));
+        ASSERT_EQ(screen->Text1->text().toStdString(), "5,000,000");
+        ASSERT_GE(test_support::RunChangeKilledAt(0, [] {
+                    (void)GetIpicInfo();
+                    g.TenPercentTestTotal() = "6,000,000";
+                    if (!WriteIpicInfo().ok) ::_exit(3);
+                  }),
+                  0);
+        screen->Text1->setText(QStringLiteral("7,000,000"));
+        screen->Text1_Change();
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].rfind("IPIC SETTINGS NOT SAVED: The IPIC data input screen was loaded before ", 0),
+                  0u)
+            << dialogs.boxes[0];
+        // Not taken: the box keeps what was typed, marked so, and the Start takes the total the
+        // company's settings hold for this screen.
+        EXPECT_EQ(screen->Text1->text().toStdString(), "7,000,000");
+        EXPECT_TRUE(screen->TenPercentTotalRefused());
+        EXPECT_NE(screen->Text1->toolTip().toStdString().find("Not saved, so not taken"), std::string::npos);
+        EXPECT_EQ(screen->TenPercentText(), "5,000,000");
+        EXPECT_EQ(g.TenPercentTestTotal(), "5,000,000");
+        dialogs.titles.clear();
+        dialogs.boxes.clear();
+        break;
+      }
+      case Road::CompanyChanged:
+        ASSERT_GE(test_support::RunChangeKilledAt(0, [] {
+                    g.CompanyName = g.CompanyName + " (B)";
+                    if (!WriteCompanySetup().ok) ::_exit(3);
+                  }),
+                  0);
+        break;
+    }
+    const auto onDisk = test_support::FolderSnapshot(folder);
+    screen->Command3_Click();  // Start
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    if (std::string(c.refusedOver).empty()) {
+      ASSERT_EQ(dialogs.titles.size(), 1u) << ::testing::PrintToString(dialogs.titles);
+      EXPECT_EQ(dialogs.titles[0].rfind("IPIC CATEGORIES LEFT OUT: ", 0), 0u) << dialogs.titles[0];
+      frmIpicRpts* reports = Forms::Find<frmIpicRpts>();
+      ASSERT_NE(reports, nullptr);
+      ASSERT_TRUE(fs::exists(folder / prn));
+      const std::string saved = test_support::RawFileBytes(folder / prn);
+      if (handedOver.empty()) handedOver = saved;
+      EXPECT_EQ(saved, handedOver);
+      EXPECT_EQ(SetupInputsLine(folder), prn);
+      const std::vector<std::string> used = DataFileUsedLines(reports->F1Book1());
+      ASSERT_FALSE(used.empty());
+      for (const std::string& line : used)
+        EXPECT_EQ(line, "IPIC data file used for calculations:" + (folder / workbook).string());
+      continue;
+    }
+    // Refused before anything was asked or calculated, naming the file; nothing written.
+    ASSERT_EQ(dialogs.boxes.size(), 1u) << ::testing::PrintToString(dialogs.boxes);
+    const std::string refusal = dialogs.boxes[0];
+    EXPECT_EQ(refusal.rfind("IPIC CALCULATION NOT STARTED: The IPIC data input screen was loaded before a change of ", 0),
+              0u)
+        << refusal;
+    EXPECT_LT(refusal.find(c.refusedOver), refusal.find(" on disk ")) << refusal;
+    EXPECT_EQ(Forms::Find<frmIpicData>(), screen);
+    EXPECT_EQ(Forms::Find<frmIpicRpts>(), nullptr);
+    EXPECT_EQ(screen->BRMeter1->PercentValue(), 0);
+    EXPECT_TRUE(screen->Command3->isEnabled());
+    EXPECT_EQ(test_support::FolderSnapshot(folder), onDisk);
+    EXPECT_FALSE(fs::exists(folder / prn));
+    EXPECT_FALSE(fs::exists(folder / "Other2016.prn"));
+    EXPECT_EQ(SetupInputsLine(folder), "inputs12_31_2016.prn");
+    if (c.road == Road::TenPercentTotalRefused)
+      EXPECT_NE(onDisk.at("ipicinfw.dat").find("6,000,000"), std::string::npos);
+
+    // The IPIC menu left: the refused Start changed nothing, so nothing names it.
+    screen->Command4_Click();  // Exit
+    dialogs.boxes.clear();
+    menu = Forms::Find<frmIpicMenu>();
+    ASSERT_NE(menu, nullptr);
+    menu->Command6_Click();  // RETURN TO MAIN MENU
+    for (const std::string& box : dialogs.boxes) {
+      EXPECT_EQ(box.find(kIpicRunWords), std::string::npos) << box;
+      EXPECT_NE(box.find(c.refusedOver), std::string::npos) << box;
+    }
+  }
 }
 
 const SampleCompany kHarborHardware{"HarborHardware", "IPICDataInput2016.xlsx", 2016, 3};

@@ -41,15 +41,20 @@ bool ChangeSheetYear(WorkbookGrid& grid, bool up) {
   return true;
 }
 
-bool TenPercentTotalChanged(const String& text, const CompanyWriteRoad& road) {
+TenPercentTotalEntry TenPercentTotalChanged(const String& text, const CompanyWriteRoad& road) {
   // Only a total its rule takes is kept; a text it refuses (one being typed, too) is left for
   // the Start to name.
   const TenPercentTestTotalReading typed = ReadTenPercentTestTotal(text);
-  if (!typed.problem.empty() || typed.stored.empty()) return false;
+  if (!typed.problem.empty() || typed.stored.empty()) return TenPercentTotalEntry::Kept;
   const TenPercentTestTotalReading stored = ReadTenPercentTestTotal(g.TenPercentTestTotal());
-  if (stored.problem.empty() && typed.stored == stored.stored) return false;
+  if (stored.problem.empty() && typed.stored == stored.stored) return TenPercentTotalEntry::Kept;
+  const String before = g.TenPercentTestTotal();
   g.TenPercentTestTotal() = typed.stored;
-  return road(kTenPercentTotalWords, [] { return WriteIpicInfo().ok; });
+  if (road(kTenPercentTotalWords, [] { return WriteIpicInfo().ok; })) return TenPercentTotalEntry::Stored;
+  // Not saved: the total is not the company's, so neither the run nor a later write of the
+  // settings takes it.
+  g.TenPercentTestTotal() = before;
+  return TenPercentTotalEntry::Refused;
 }
 
 bool DataSheetChanged(const WorkbookGrid& grid) {

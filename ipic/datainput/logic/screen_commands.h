@@ -16,10 +16,18 @@ class WorkbookGrid;
 // then marked modified).
 bool ChangeSheetYear(WorkbookGrid& grid, bool up);
 
+// What became of a total typed into the 10% test's box.
+enum class TenPercentTotalEntry {
+  Kept,     // nothing to store: no total its rule takes above 1, or the one stored already
+  Stored,   // stored, and the settings file written
+  Refused,  // its write was refused (and said why): the setting keeps the total it had
+};
+
 // The 10% test's total typed into the box: stored in TenPercentTestTotal as "###,###" and the settings
-// file written when it differs from TenPercentTestTotal and is above 1. True when stored.
-// The write goes by `road` (the company's other screens ended for it first).
-bool TenPercentTotalChanged(const String& text, const CompanyWriteRoad& road = WriteWithoutScreens);
+// file written when it differs from TenPercentTestTotal and is above 1. The write goes by
+// `road` (the company's other screens ended for it first); a write refused leaves no trace
+// of the total in memory, for the Start or a later write of the settings to take.
+TenPercentTotalEntry TenPercentTotalChanged(const String& text, const CompanyWriteRoad& road = WriteWithoutScreens);
 
 // The grid's sheet change: the sheet becomes the data sheet (InputSheetNumber) and, when
 // column 1 of rows 1 to 10 holds "CATEGORY", IpicDataSheetName its name (empty for a one-sheet book).

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/files/company_setup.h"
+#include "core/files/company_stamp.h"
 #include "core/files/ipic_info.h"
 #include "core/helpers/inputs_fields.h"
 #include "core/helpers/number_helpers.h"
@@ -221,12 +222,17 @@ bool TakeReportDateOffset(const String& entry, const String& shown) {
 // ---- Entry and the period of the sheet ------------------------------------------------
 
 bool StartEntryAndPeriod(DataInputScreen& screen, StartContext& c) {
-  // The run works from what the settings file holds when it starts: a file changed outside
-  // the program since it was read here (by hand, by another program) is read again, and one
-  // the run cannot take ends the Start (its read has said why, naming file and line).
+  // The run works from the settings the screen was loaded with, and those are the file's: a
+  // file changed since it was read here (by hand, by another program or user) is never read
+  // again under the sheet on the screen (the workbook it names, its settings), nor written
+  // over after the run. The Start stops naming the file; the screen opened again from the
+  // IPIC menu works from the file as it is now.
   if (IpicInfoChangedOnDisk()) {
-    LogTrace("frmIpicData Start: " + g.DiskDriveDefault + kIpicInfoFileName + " changed since it was read; read again");
-    if (!GetIpicInfo().ok) throw StartAlreadyReported{};
+    LogTrace("frmIpicData Start: " + g.DiskDriveDefault + kIpicInfoFileName + " changed since it was read; not started");
+    MsgBox(LoadedBeforeText(kDataInputScreenName, "a change of " + String(kIpicInfoFileName) +
+                                                      " on disk (by another program or user, or by hand)"),
+           vbOKOnly + vbExclamation, kIpicStartNotStartedTitle);
+    return false;
   }
   WorkbookGrid& grid = screen.Grid();
   if (!TakeReportDateOffset(grid.EntryRC(1, 11), grid.TextRC(1, 11))) return false;
@@ -1015,7 +1021,7 @@ StartOutcome RunStartPhases(DataInputScreen& screen, StartContext& c, const std:
     LogTrace("!!!!! Error Generated frmIpicData Start = " + c.phase + "   Error = " + e.Description());
     MsgBox("The IPIC calculation could not be started: the step \"" + c.phase + "\" failed." + kBr + kBr +
                "Error " + CStr(e.Number()) + ": " + e.Description(),
-           vbOKOnly, "IPIC CALCULATION NOT STARTED");
+           vbOKOnly, kIpicStartNotStartedTitle);
     failureExit();
     return StartOutcome::Failed;
   }

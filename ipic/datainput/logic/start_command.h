@@ -83,6 +83,10 @@ struct FaultySheetLine {
   String dollars;
   SheetLineFault fault = SheetLineFault::None;
 };
+// The screen as the refusals of its Start and its saves name it, and the title of a Start
+// that calculated nothing.
+inline constexpr const char* kDataInputScreenName = "The IPIC data input screen";
+inline constexpr const char* kIpicStartNotStartedTitle = "IPIC CALCULATION NOT STARTED";
 inline constexpr const char* kFaultySheetLinesTitle = "DATA SHEET LINES NO POOL WOULD TAKE";
 // The Start's stop on a pool number of row 4 it cannot read (a sheet without a POOL column).
 inline constexpr const char* kUnreadableSheetPoolNumberTitle = "SHEET POOL NUMBER NOT READ";

@@ -2,6 +2,7 @@
 // sheet change, Save File and the Excel save's name.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/state/shared_state.h"
@@ -59,21 +60,37 @@ TEST_F(ScreenCommandsTest, TenPercentBox) {
   g.TenPercentTestTotal().clear();
   for (const Case& c : cases) {
     std::filesystem::remove(InCompany("ipicinfw.dat"));
-    EXPECT_EQ(TenPercentTotalChanged(c.typed), c.stored) << c.typed;
+    EXPECT_EQ(TenPercentTotalChanged(c.typed) == TenPercentTotalEntry::Stored, c.stored) << c.typed;
     EXPECT_EQ(FileThere(InCompany("ipicinfw.dat")), c.stored) << c.typed;
   }
   EXPECT_EQ(g.TenPercentTestTotal(), "2,000,001");
   g.TenPercentTestTotal().clear();
-  ASSERT_TRUE(TenPercentTotalChanged("1,500,000"));
+  ASSERT_EQ(TenPercentTotalChanged("1,500,000"), TenPercentTotalEntry::Stored);
   EXPECT_EQ(g.TenPercentTestTotal(), "1,500,000");
   // A text that is no amount (one being typed, too) is never read as another ("1e6" as 16):
   // the setting and the file stay as they are, for the Start to name it.
   for (const char* typed : {"1e", "1e6", "12-5", "(5)x"}) {
     std::filesystem::remove(InCompany("ipicinfw.dat"));
-    EXPECT_FALSE(TenPercentTotalChanged(typed)) << typed;
+    EXPECT_EQ(TenPercentTotalChanged(typed), TenPercentTotalEntry::Kept) << typed;
     EXPECT_FALSE(FileThere(InCompany("ipicinfw.dat"))) << typed;
     EXPECT_EQ(g.TenPercentTestTotal(), "1,500,000") << typed;
   }
+  // A total whose save is refused (the company changed, a screen kept) is not the company's:
+  // the setting keeps the total it had, for the Start and every later write of the settings.
+  ASSERT_EQ(TenPercentTotalChanged("1,500,000"), TenPercentTotalEntry::Kept);
+  int asked = 0;
+  EXPECT_EQ(TenPercentTotalChanged("7,000,000",
+                                   [&asked](const String&, const std::function<bool()>&) {
+                                     ++asked;
+                                     return false;
+                                   }),
+            TenPercentTotalEntry::Refused);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(g.TenPercentTestTotal(), "1,500,000");
+  EXPECT_FALSE(FileThere(InCompany("ipicinfw.dat")));
+  // So the next total typed is judged against the one kept, and saved.
+  EXPECT_EQ(TenPercentTotalChanged("7,000,000"), TenPercentTotalEntry::Stored);
+  EXPECT_EQ(g.TenPercentTestTotal(), "7,000,000");
 }
 
 TEST_F(ScreenCommandsTest, SheetChangeTakesTheDataSheet) {

@@ -178,7 +178,9 @@ TEST_F(RunFrame, FailureRecordedByACategoryStepEndsTheRunNamingIt) {
   EXPECT_EQ(g.IpicStatus, IpicRunReferenceFileMissing);
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].title, "IPIC CALCULATION NOT COMPLETE");
-  EXPECT_NE(host_.messages[0].prompt.find("BuildReport23 at pool 2, category row 117 (SEFA01): Subscript out of range"),
+  // The step as the user knows it, never the program's own name of it.
+  EXPECT_EQ(host_.messages[0].prompt.find("BuildReport23"), String::npos) << host_.messages[0].prompt;
+  EXPECT_NE(host_.messages[0].prompt.find("stopped in Report 23 at pool 2, category row 117 (SEFA01): Subscript out of range"),
             String::npos);
   EXPECT_EQ(host_.meter.back(), 90);
 }

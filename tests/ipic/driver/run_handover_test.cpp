@@ -341,23 +341,42 @@ TEST_F(HarborHandOver, ARunAsksBeforeItReplacesAnInputsFileNotThePeriodsOwn) {
 
 
 // The run's inputs file is named after its workbook (IPICDataInput2016.prn). Where the company
-// folder holds that name in capitals, Yes to the run's question writes the file that stands, and
-// the company setup names it as the folder spells it, so that no file put beside it later under
-// the workbook's spelling is taken for it. Where the folder holds the name in both spellings,
-// the save names both and nothing of the run is saved.
+// folder holds that name in capitals, the run's question names the file as the folder spells
+// it, Yes writes the file that stands, and the company setup names it so, so that no file put
+// beside it later under the workbook's spelling is taken for it. Where the folder holds the
+// name in both spellings, the run says so once, naming both, asks nothing and saves nothing.
+// Where the company was changed by another program after it was read, the save is refused and
+// the run says so once, in the save's words, naming no step of the program's own.
 TEST_F(HarborHandOver, TheRunsInputsFileIsNamedAsItsFolderSpellsItAndTwoSpellingsAreRefused) {
-  for (const bool both : {false, true}) {
-    SCOPED_TRACE(both ? "both spellings" : "in capitals");
+  enum class Disk { InCapitals, BothSpellings, CompanyChanged };
+  for (const Disk disk : {Disk::InCapitals, Disk::BothSpellings, Disk::CompanyChanged}) {
+    SCOPED_TRACE(static_cast<int>(disk));
     NewCase();
     const std::string standing = ReadFileBytes(InFolder("inputs12_31_2016.prn"));
-    test_support::WriteTextFile(Folder() / "IPICDATAINPUT2016.PRN", standing);
-    if (both) test_support::WriteTextFile(Folder() / "IPICDataInput2016.prn", standing);
+    if (disk != Disk::CompanyChanged) test_support::WriteTextFile(Folder() / "IPICDATAINPUT2016.PRN", standing);
+    if (disk == Disk::BothSpellings) test_support::WriteTextFile(Folder() / "IPICDataInput2016.prn", standing);
     ASSERT_NO_FATAL_FAILURE(Start(kWorkbook));
+    if (disk == Disk::CompanyChanged) {
+      // Another program rewrites the setup file after this one read it.
+      const std::string setup = ReadFileBytes(InFolder("coinfow.dat"));
+      fs::remove(Folder() / "coinfow.dat");
+      test_support::WriteTextFile(Folder() / "coinfow.dat", setup);
+      before_ = test_support::FolderSnapshot(Folder());
+    }
     host_.answers.push_back(vbYes);
     (void)Run();
     ASSERT_FALSE(host_.messages.empty());
-    EXPECT_EQ(host_.messages[0].title, "REPLACE LIFO DATA FILE?");
-    if (!both) {
+    String all;
+    for (const auto& m : host_.messages) all += m.title + ": " + m.prompt + "\n";
+    EXPECT_EQ(all.find("SaveLifoInputs"), String::npos) << all;
+    EXPECT_TRUE(fileMessages_.empty()) << fileMessages_.front();  // no box of the file's beside the run's
+    if (disk == Disk::InCapitals) {
+      EXPECT_EQ(host_.messages[0].title, "REPLACE LIFO DATA FILE?");
+      EXPECT_EQ(host_.messages[0].prompt.rfind("The LIFO inputs file " + InFolder("IPICDATAINPUT2016.PRN") +
+                                                   " already exists.",
+                                               0),
+                0u)
+          << host_.messages[0].prompt;
       ExpectSavedAs("IPICDATAINPUT2016.PRN");
       EXPECT_EQ(BaseName(g.CurrentInputsFile), "IPICDATAINPUT2016.PRN");
       EXPECT_FALSE(fs::exists(Folder() / "IPICDataInput2016.prn"));
@@ -365,12 +384,22 @@ TEST_F(HarborHandOver, TheRunsInputsFileIsNamedAsItsFolderSpellsItAndTwoSpelling
       continue;
     }
     EXPECT_TRUE(test_support::FolderSnapshot(Folder()) == before_) << "a file of the company was written";
-    String all;
-    for (const String& message : fileMessages_) all += message + "\n";
-    EXPECT_NE(all.find(" holds more than one file named IPICDataInput2016.prn, the name spelt in other letter case: "
-                       "IPICDATAINPUT2016.PRN, IPICDataInput2016.prn."),
-              String::npos)
-        << all;
+    if (disk == Disk::BothSpellings) {
+      EXPECT_EQ(Titles(), std::vector<std::string>{"IPIC RESULTS NOT SAVED"});
+      EXPECT_NE(Prompt("IPIC RESULTS NOT SAVED")
+                    .find(" holds more than one file named IPICDataInput2016.prn, the name spelt in other letter "
+                          "case: IPICDATAINPUT2016.PRN, IPICDataInput2016.prn."),
+                String::npos)
+          << all;
+      continue;
+    }
+    EXPECT_EQ(Titles(), std::vector<std::string>{"IPIC CALCULATION NOT COMPLETE"});
+    const String& told = Prompt("IPIC CALCULATION NOT COMPLETE");
+    EXPECT_EQ(told.rfind("The IPIC calculation's results could not be saved: ", 0), 0u) << told;
+    EXPECT_NE(told.find("This company was changed by another user or program after it was opened here"), String::npos)
+        << told;
+    EXPECT_NE(told.find("The LIFO inputs file " + InFolder("IPICDataInput2016.prn") + " was not saved."), String::npos)
+        << told;
   }
 }
 
@@ -435,10 +464,12 @@ TEST_F(HarborHandOver, ATypedFactorIsOneFigureOnTheScreenInTheFileAndInTheRun) {
   }
 }
 
-// A settings file edited by hand while the company is open is what the run starts from: the
-// Start reads it again, the run applies its factor and nothing writes the earlier one over
-// it; a hand-edited factor the run cannot take ends the Start with the read's one message,
-// naming file and line, and the file stays as edited.
+// A settings file edited by hand while the company is open is never read again under the
+// loaded sheet: the Start says so, naming the file, before anything is calculated, and the
+// file stays as edited. The screen opened again from the IPIC menu (its load buttons read the
+// settings again, keeping the workbook) works from the file as edited: the run applies its
+// factor and nothing writes the earlier one over it; a hand-edited factor the run cannot take
+// ends the Start with the read's one message, naming file and line.
 TEST_F(HarborHandOver, ASettingsFileEditedByHandIsWhatTheRunUsesOrTheStartSaysWhyNot) {
   for (const char* edited : {"80", "20000"}) {
     SCOPED_TRACE(edited);
@@ -450,20 +481,35 @@ TEST_F(HarborHandOver, ASettingsFileEditedByHandIsWhatTheRunUsesOrTheStartSaysWh
     ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
     ASSERT_NO_FATAL_FAILURE(SetFactor(edited));  // by hand, the company still open
     const std::string handEdited = ReadFileBytes(InFolder("ipicinfw.dat"));
+    const auto edits = test_support::FolderSnapshot(Folder());
     StartContext start;
     const fs::path cwd = fs::current_path();
-    const StartOutcome outcome = RunStartBeforeRun(screen, start);
-    fs::current_path(cwd);  // the failure exit makes the program folder current
+    answers_.titles.clear();
+    EXPECT_EQ(RunStartBeforeRun(screen, start), StartOutcome::Stopped);
+    fs::current_path(cwd);
+    EXPECT_EQ(answers_.titles, std::vector<String>{kIpicStartNotStartedTitle});
+    EXPECT_TRUE(fileMessages_.empty());
+    EXPECT_TRUE(InflationFactorIsFull(g.InflationFactorPercent()));  // nothing read under the sheet
+    EXPECT_EQ(g.LastIpicDataFile(), g.DiskDriveDefault + kWorkbook);
+    EXPECT_EQ(test_support::FolderSnapshot(Folder()), edits);
+
+    // Opened again from the IPIC menu: its load button reads the settings again.
+    answers_.titles.clear();
+    (void)RereadIpicInfoKeepingLoadedWorkbook();
+    ASSERT_EQ(LoadDataInputWorkbook(screen), DataInputLoadEnd::Loaded);
+    StartContext again;
+    ASSERT_EQ(RunStartBeforeRun(screen, again), StartOutcome::ScanDone);
+    fs::current_path(cwd);
     if (std::string(edited) == "20000") {
-      EXPECT_EQ(outcome, StartOutcome::Failed);
+      // The read named file and line once; the run refuses the factor and writes nothing.
       ASSERT_EQ(fileMessages_.size(), 1u);
       EXPECT_NE(fileMessages_[0].find("ipicinfw.dat, line 10: the inflation factor \"20000\""), String::npos)
           << fileMessages_[0];
-      EXPECT_TRUE(host_.messages.empty());
+      EXPECT_EQ(Run(), RunRoute::IpicMenu);
+      EXPECT_EQ(Titles(), std::vector<std::string>{"IPIC INFLATION FACTOR NOT TAKEN"});
       EXPECT_EQ(ReadFileBytes(InFolder("ipicinfw.dat")), handEdited);
       continue;
     }
-    ASSERT_EQ(outcome, StartOutcome::ScanDone);
     EXPECT_EQ(Run(), RunRoute::Reports);
     EXPECT_FLOAT_EQ(g.InflationFactor, 0.8f);
     EXPECT_EQ(FactorInFile(), "80");
