@@ -393,19 +393,14 @@ CellEntryReading ReadPoolCCEntry(const WorkbookGrid& grid, Long row, Long col, c
 }
 
 CellEntryReading ReadPoolCCCell(const WorkbookGrid& grid, Long row, Long col) {
-  switch (grid.CellTypeRC(row, col)) {
-    case GridCellType::kText:
-      return ReadPoolCCEntry(grid, row, col, grid.TextRC(row, col));
-    case GridCellType::kNumber: {
-      // The number by the rule a typed complement's number meets.
-      const Double value = grid.NumberRC(row, col);
-      const InputsFieldReading read = JudgeInputsField(InputsField::kFifoCostComplement, InputsRoad::kEntered, value);
-      if (read.Taken()) return {String(), value + 0.0};
-      return {EntryNotTaken(Format(value), PoolCCPlace(grid, row, col), read.rule), {}};
-    }
-    default:
-      return {};
-  }
+  return ReadStoredValueCell(
+      grid, row, col, [&](const String& text) { return ReadPoolCCEntry(grid, row, col, text); },
+      [&](Double value) -> CellEntryReading {
+        // The number by the rule a typed complement's number meets.
+        const InputsFieldReading read = JudgeInputsField(InputsField::kFifoCostComplement, InputsRoad::kEntered, value);
+        if (read.Taken()) return {String(), value + 0.0};
+        return {EntryNotTaken(Format(value), PoolCCPlace(grid, row, col), read.rule), {}};
+      });
 }
 
 void PoolCCCellEdited(WorkbookGrid& grid) {

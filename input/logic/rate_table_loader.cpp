@@ -39,14 +39,12 @@ void Tell(const String& text, const String& title) {
   if (g.SkipPrintDialog != 1.0f) MsgBox(text, vbOKOnly + vbExclamation, title);
 }
 
-// A workbook refused: the report that was to take its table is not built, which is said
-// even while reports are printed automatically (the run then names the report as not printed,
-// and why).
+// A workbook refused: the report that was to take its table is not built (while reports are
+// printed automatically, the run names it as not printed and the log says why).
 void Refuse(RateTableLoadResult& result, const String& text, const String& title) {
   result.failed = true;
   result.refusal = text;
-  LogTrace(" " + title + ": " + text);
-  MsgBox(text, vbOKOnly + vbExclamation, title);
+  Tell(text, title);
 }
 
 constexpr const char* kNoUnicapReport = " No report with UNICAP costs is made until the workbook is corrected.";
@@ -278,7 +276,7 @@ RateTableLoadResult HiddenRateTableLoader() {
     result.failed = true;
     if (g.RateTableRequest == 16 && result.refusal.empty()) {
       result.refusal = "The UNICAP rates could not be loaded: " + String(e.what()) + "." + kNoUnicapReport;
-      MsgBox(result.refusal, vbOKOnly + vbExclamation, "UNICAP RATES");
+      Tell(result.refusal, "UNICAP RATES");
     }
     g.UnicapRatesRefusal = result.refusal;
     LogTrace(" frmTemp load ended: " + String(e.what()));

@@ -31,8 +31,8 @@ struct RateTableLoadResult {
 
 // Messages (unreadable workbook, columns passed over) are shown in a message box unless
 // reports are being printed automatically (SkipPrintDialog 1); they always reach the log. A
-// UNICAP rates workbook refused (unreadable, or holding what its rules refuse) is told in
-// every case and kept in UnicapRatesRefusal, which every With-UNICAP report's road tests: the
+// UNICAP rates workbook refused (unreadable, or holding what its rules refuse) is kept in
+// UnicapRatesRefusal, which every With-UNICAP report's road tests: the
 // report is not built, so that none shows the rates the table held before ("" after any other
 // load).
 RateTableLoadResult HiddenRateTableLoader();

@@ -363,18 +363,13 @@ CellEntryReading ReadUccRateEntry(const WorkbookGrid& grid, Long row, Long col, 
 }
 
 CellEntryReading ReadUccRateCell(const WorkbookGrid& grid, Long row, Long col) {
-  switch (grid.CellTypeRC(row, col)) {
-    case GridCellType::kText:
-      return ReadUccRateEntry(grid, row, col, grid.TextRC(row, col));
-    case GridCellType::kNumber: {
-      // A number the workbook stores meets the rule a typed rate meets: a fraction from 0 to 1.
-      const Double value = grid.NumberRC(row, col);
-      if (value >= 0 && value <= 1) return {String(), value + 0.0};
-      return {EntryNotTaken(Format(value), RatePlace(grid, row, col), kRateTakes), {}};
-    }
-    default:
-      return {};
-  }
+  return ReadStoredValueCell(
+      grid, row, col, [&](const String& text) { return ReadUccRateEntry(grid, row, col, text); },
+      [&](Double value) -> CellEntryReading {
+        // A number the workbook stores meets the rule a typed rate meets: a fraction from 0 to 1.
+        if (value >= 0 && value <= 1) return {String(), value + 0.0};
+        return {EntryNotTaken(Format(value), RatePlace(grid, row, col), kRateTakes), {}};
+      });
 }
 
 UccDeletion PlanUccRowDeletion(const WorkbookGrid& grid) {
