@@ -274,7 +274,7 @@ RateTableLoadResult HiddenRateTableLoader() {
     throw;
   } catch (const std::exception& e) {
     result.failed = true;
-    if (g.RateTableRequest == 16 && result.refusal.empty()) {
+    if (g.WithUnicap == "T" && g.RateTableRequest == 16 && result.refusal.empty()) {
       result.refusal = "The UNICAP rates could not be loaded: " + String(e.what()) + "." + kNoUnicapReport;
       Tell(result.refusal, "UNICAP RATES");
     }
