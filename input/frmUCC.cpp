@@ -153,31 +153,27 @@ void frmUCC::Copy_Click() { Book().CopyToClipboard(); }
 // The grid's own paste, as Ctrl+V pastes (the edited event marks the sheet changed).
 void frmUCC::Paste_Click() { F1Book1->Paste(); }
 
-// The cells a deletion moves take at their new place only what their column's rule takes
-// there (a heading moved into the rates is refused, naming the cell).
+// A pool's rates are found by the heading over its column: no column moves. The rates of the
+// columns selected are cleared after a question that names their pools and periods.
 void frmUCC::Delete_Column_Click() { DeleteSelectedLines(kShiftColumns); }
 
 // A period's rates are found by its row: no row moves. The rates of the periods selected are
 // cleared after a question that names them.
-void frmUCC::Delete_Row_Click() {
+void frmUCC::Delete_Row_Click() { DeleteSelectedLines(kShiftRows); }
+
+void frmUCC::DeleteSelectedLines(int shift) {
   if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
-  const UccRowDeletion plan = PlanUccRowDeletion(Book());
+  const bool columns = shift == kShiftColumns;
+  const UccDeletion plan = columns ? PlanUccColumnDeletion(Book()) : PlanUccRowDeletion(Book());
   if (!plan.refusal.empty()) {
     MsgBox(plan.refusal, vbOKOnly + vbExclamation, kGridEntryRefusedTitle);
     return;
   }
   if (plan.question.empty()) return;
-  if (MsgBox(plan.question, vbYesNo + vbQuestion + vbDefaultButton2, kUccDeleteRowTitle) != vbYes) return;
-  ClearUccRates(Book(), plan.first, plan.last);
-  dirty_ = true;
-}
-
-void frmUCC::DeleteSelectedLines(int shift) {
-  if (RefusedAsReadOnly(kEntryRefusedTitle)) return;
-  if (!Book().RemoveSelectedLinesByRules(shift)) {
-    MsgBox(Book().RefusedEntry(), vbOKOnly + vbExclamation, kGridEntryRefusedTitle);
+  if (MsgBox(plan.question, vbYesNo + vbQuestion + vbDefaultButton2, columns ? kUccDeleteColumnTitle : kUccDeleteRowTitle) !=
+      vbYes)
     return;
-  }
+  ClearUccRates(Book(), plan);
   dirty_ = true;
 }
 

@@ -32,7 +32,8 @@ class frmUCC : public Form {
   void Paste_Click();
   void Delete_Column_Click();
   void Delete_Row_Click();
-  // Delete Row or Column (kShiftRows, kShiftColumns) by the columns' rules; a refusal is told.
+  // Delete Row or Column (kShiftRows, kShiftColumns): the rates selected cleared after a
+  // question naming them, no row or column moving; a refusal is told.
   void DeleteSelectedLines(int shift);
   void HelpFile_Click();
   void PageSetup_Click();  // the grid's page-setup dialog

@@ -138,6 +138,10 @@ struct ReportOptionsState : IpicSettings {
   Integer NoHistoryFileFlag = 0;      // never cleared
   Integer RateTableRequest = 0;       // 16, 15 UNICAP rates; 3 pool cost complements
   String RateTableFile;
+  // Why the last load of the UNICAP rates refused their workbook ("" when it did not): the
+  // With-UNICAP report that was to take them is not built, rather than built from the rates
+  // the table held before.
+  String UnicapRatesRefusal;
   Integer ReportZoom = 0;
   Integer PreviousZoom = 0;
 

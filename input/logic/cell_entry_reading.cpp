@@ -11,6 +11,19 @@ String PeriodOfRow(const WorkbookGrid& grid, Long row) {
   return label.empty() ? "row " + std::to_string(row) : "period " + label;
 }
 
+CellEntryReading ReadStoredValueCell(const WorkbookGrid& grid, Long row, Long col,
+                                     const std::function<CellEntryReading(const String& text)>& typed,
+                                     const std::function<CellEntryReading(Double number)>& number) {
+  switch (grid.CellTypeRC(row, col)) {
+    case GridCellType::kText:
+      return typed(grid.TextRC(row, col));
+    case GridCellType::kNumber:
+      return number(grid.NumberRC(row, col));
+    default:
+      return {};
+  }
+}
+
 const char* const kPoolHeadingRule =
     "A pool's column is headed Pool and the pool's number in digits, such as Pool 3, and no two columns head the "
     "same pool.";

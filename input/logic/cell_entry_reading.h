@@ -27,6 +27,13 @@ using CellEntryReader = std::function<CellEntryReading(Long row, Long col, const
 // workbook opened as it was written, without the period labels).
 String PeriodOfRow(const WorkbookGrid& grid, Long row);
 
+// A value cell as a workbook stores it, read by its sheet's rule: a text as that text typed
+// (`typed`), a number by `number` (the rule's judgement of a typed entry's number); nothing
+// for an empty cell.
+CellEntryReading ReadStoredValueCell(const WorkbookGrid& grid, Long row, Long col,
+                                     const std::function<CellEntryReading(const String& text)>& typed,
+                                     const std::function<CellEntryReading(Double number)>& number);
+
 // What the grid keeps of an entry its sheet's rule read: refused with the rule's words, the
 // number the rule read, or the entry as typed (an empty one clears the cell; a heading or a
 // label cell the rule does not read).

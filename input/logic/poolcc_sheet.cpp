@@ -59,6 +59,46 @@ void WriteLabel(WorkbookGrid& grid, Long period) {
 
 String Upper(const String& s) { return UCase(s); }
 
+// The headings of row 5 (columns 2 on) the pool heading's rule refuses among the others
+// (PoolHeadingProblem: no one pool, a pool the company lacks, a pool an earlier column
+// heads), each as "Cell C5: "?": why".
+std::vector<String> RefusedPoolCCHeadings(const WorkbookGrid& grid) {
+  std::vector<String> refused;
+  for (Long c = 2; c <= grid.MaxCol(); ++c) {
+    const String heading = grid.TextRC(5, c);
+    if (const String why = PoolHeadingProblem(grid, 5, c, heading, g.PoolCount); !why.empty())
+      refused.push_back("Cell " + GridColumnLetters(c) + "5: \"" + Trim(heading) + "\": " + why);
+  }
+  return refused;
+}
+
+// The complements of the sheet (rows 6 on, columns 2 on) as a typed one is read
+// (ReadPoolCCCell), each refused as "Cell B11: why"; with `store` (the grid itself), a text
+// the rule takes keeps the number it read.
+std::vector<String> RefusedPoolCCValues(const WorkbookGrid& grid, WorkbookGrid* store) {
+  std::vector<String> refused;
+  std::vector<std::pair<std::pair<Long, Long>, Double>> taken;
+  grid.CurrentSheetData().ForEachCell([&](Long r, Long c, const GridCell& cell) {
+    if (r < 6 || c < 2 || r > grid.MaxRow() || c > grid.MaxCol() || !cell.HasValue()) return;
+    const CellEntryReading read = ReadPoolCCCell(grid, r, c);
+    if (!read.problem.empty()) {
+      refused.push_back("Cell " + GridColumnLetters(c) + CStr(r) + ": " + read.problem);
+    } else if (read.number && cell.type == GridCellType::kText) {
+      taken.push_back({{r, c}, *read.number});
+    }
+  });
+  if (store != nullptr) {
+    for (const auto& [at, number] : taken) store->SetNumberRC(at.first, at.second, number);
+  }
+  return refused;
+}
+
+String CellsText(const std::vector<String>& cells) {
+  String text;
+  for (const String& cell : cells) text += "\r\n\r\n" + cell;
+  return text;
+}
+
 }  // namespace
 
 Integer PeriodLabelYear(const String& s) {
@@ -262,21 +302,21 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
           return result;
         }
       }
-      // A heading the IPIC run's loader would refuse (no one pool, a pool another column
-      // heads) is named now, before anything is typed under it; the sheet shows it as stored.
-      String headings;
-      for (Long c = 2; c <= grid.MaxCol(); ++c) {
-        const String heading = grid.TextRC(5, c);
-        if (const String why = PoolHeadingProblem(grid, 5, c, heading, g.PoolCount);
-            !why.empty() && !ReadPoolHeading(heading, g.PoolCount).above) {
-          headings += "\r\n\r\nCell " + GridColumnLetters(c) + "5: \"" + Trim(heading) + "\": " + why;
-        }
-      }
-      if (!headings.empty()) {
+      // A heading or a complement the typed rule refuses is named now, before anything is
+      // typed under it; the sheet shows it as stored, and no save takes it.
+      if (const std::vector<String> headings = RefusedPoolCCHeadings(grid); !headings.empty()) {
         MsgBox("The pool cost complements workbook " + source +
-                   " heads columns with a text that names no one pool or a pool an earlier column heads; the IPIC "
-                   "run takes no cost complement from the workbook until each heading is corrected. " +
-                   kPoolHeadingRule + headings,
+                   " heads columns with a text that names no one pool, a pool the company lacks or a pool an earlier "
+                   "column heads; the IPIC run takes no cost complement from the workbook until each heading is "
+                   "corrected, and Exit and Save saves the sheet once each is. " +
+                   kPoolHeadingRule + CellsText(headings),
+               vbOKOnly + vbExclamation, "POOL COST COMPLEMENTS");
+      }
+      if (const std::vector<String> values = RefusedPoolCCValues(grid, &grid); !values.empty()) {
+        MsgBox("The pool cost complements workbook " + source +
+                   " holds figures that are no cost complement. They are shown as the workbook holds them; Exit and "
+                   "Save saves the sheet once each is corrected." +
+                   CellsText(values),
                vbOKOnly + vbExclamation, "POOL COST COMPLEMENTS");
       }
       result.status = PoolCCOpenStatus::kOpened;
@@ -331,18 +371,36 @@ PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid) {
   return result;
 }
 
+namespace {
+// Where a complement stands, as a refusal names it: the pool heading its column (with its
+// name) and the period.
+String PoolCCPlace(const WorkbookGrid& grid, Long row, Long col) {
+  const String heading = Trim(grid.TextRC(5, col));
+  const String name = Trim(grid.TextRC(4, col));
+  return "for " + (heading.empty() ? "column " + GridColumnLetters(col) : heading) +
+         (name.empty() ? String() : " (" + name + ")") + ", " + PeriodOfRow(grid, row);
+}
+}  // namespace
+
 CellEntryReading ReadPoolCCEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry) {
   // Row 5 heads the pools' columns: the loader reads from it the pool of each column.
   if (row == 5 && col >= 2) return ReadPoolHeadingEntry(grid, row, col, entry, 6, g.PoolCount);
   if (row < 6 || col < 2) return {};
-  const String heading = Trim(grid.TextRC(5, col));
-  const String name = Trim(grid.TextRC(4, col));
-  const String place = "for " + (heading.empty() ? "column " + GridColumnLetters(col) : heading) +
-                       (name.empty() ? String() : " (" + name + ")") + ", " + PeriodOfRow(grid, row);
-  EnteredInputsField read = ReadEnteredInputsField(InputsField::kFifoCostComplement, entry, place);
+  EnteredInputsField read = ReadEnteredInputsField(InputsField::kFifoCostComplement, entry, PoolCCPlace(grid, row, col));
   if (!read.problem.empty()) return {std::move(read.problem), {}};
   if (Trim(entry).empty()) return {};
   return {String(), read.reading.value + 0.0};  // no negative zero
+}
+
+CellEntryReading ReadPoolCCCell(const WorkbookGrid& grid, Long row, Long col) {
+  return ReadStoredValueCell(
+      grid, row, col, [&](const String& text) { return ReadPoolCCEntry(grid, row, col, text); },
+      [&](Double value) -> CellEntryReading {
+        // The number by the rule a typed complement's number meets.
+        const InputsFieldReading read = JudgeInputsField(InputsField::kFifoCostComplement, InputsRoad::kEntered, value);
+        if (read.Taken()) return {String(), value + 0.0};
+        return {EntryNotTaken(Format(value), PoolCCPlace(grid, row, col), read.rule), {}};
+      });
 }
 
 void PoolCCCellEdited(WorkbookGrid& grid) {
@@ -422,6 +480,17 @@ void SetupPoolCCPrint(WorkbookGrid& grid) {
 }
 
 bool SavePoolCCSheet(const WorkbookGrid& grid, const String& target) {
+  // A heading or a complement still holding what the typed rule refuses (shown as the
+  // workbook held it) is not saved as taken: nothing is saved until each is corrected.
+  std::vector<String> refused = RefusedPoolCCHeadings(grid);
+  for (String& cell : RefusedPoolCCValues(grid, nullptr)) refused.push_back(std::move(cell));
+  if (!refused.empty()) {
+    MsgBox("These cells hold what no pool cost complements sheet keeps. The pool cost complements were not saved; "
+           "correct the cells and save again." +
+               CellsText(refused),
+           vbOKOnly + vbExclamation, "POOL COST COMPLEMENTS NOT SAVED");
+    return false;
+  }
   try {
     const auto lock = LockCompanyForWrite(ParentPath(target));
     WriteWorkbook(grid, target, g.SaveFileType == kFileTypeExcel95 ? kWorkbookTypeExcel5 : kWorkbookTypeDefault);

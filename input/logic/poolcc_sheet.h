@@ -53,9 +53,11 @@ struct PoolCCOpenResult {
 // sheet is sized 101 columns by 105 rows and laid out for editing. Sets RateTableFile to
 // the workbook read ("" for a new sheet). A workbook taken from the current directory is
 // named to the user when the sheet opens: its figures become the company's own only when
-// the user saves them. A pool heading the IPIC run's loader refuses (PoolHeadingProblem: no
-// one pool, a pool an earlier column heads) is named with the workbook and its cell, and
-// shown as stored. A company workbook that cannot be looked for (a folder on its way
+// the user saves them. A pool heading the heading's rule refuses (PoolHeadingProblem: no one
+// pool, a pool the company lacks, a pool an earlier column heads), and a complement the
+// typed rule refuses (ReadPoolCCCell: 1.6, -0.01, "5%", a text), are named with the workbook
+// and each cell in one message each, and shown as stored; a text the rule takes keeps the
+// number read. A company workbook that cannot be looked for (a folder on its way
 // cannot be listed) is told, naming the folder, and the screen closes (kDeclined): no other
 // workbook stands in for it and no new one is offered.
 PoolCCOpenResult OpenPoolCCSheet(WorkbookGrid& grid);
@@ -74,6 +76,11 @@ String PoolCCTargetOf(const String& companyFolder);
 // typed.
 CellEntryReading ReadPoolCCEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry);
 
+// A complement cell (rows 6 on, columns 2 on) as stored, by the same rule: a text read as
+// typed, a number taken when the rule takes it and refused otherwise, in the typed entry's
+// words; nothing for an empty cell.
+CellEntryReading ReadPoolCCCell(const WorkbookGrid& grid, Long row, Long col);
+
 // The cells a typed value or a paste changed: each number other than 0 gets the number
 // format "#.00000000", and the pool columns stay wide enough to show it.
 void PoolCCCellEdited(WorkbookGrid& grid);
@@ -84,8 +91,10 @@ void WidenPoolCCValueColumns(WorkbookGrid& grid);
 // The print setup of the sheet (range, orientation, margins, fit, paper, job "ReportA").
 void SetupPoolCCPrint(WorkbookGrid& grid);
 
-// Writes the sheet to `target` (through a temporary file). False, after a message, when
-// it could not be written; the old file then stays as it was.
+// Writes the sheet to `target` (through a temporary file). False, after a message, when a
+// heading or a complement holds what its typed rule refuses (as an opened workbook held it;
+// the message names each cell) or the sheet could not be written; the old file then stays
+// as it was.
 bool SavePoolCCSheet(const WorkbookGrid& grid, const String& target);
 
 }  // namespace tw

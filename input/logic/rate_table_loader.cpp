@@ -39,6 +39,16 @@ void Tell(const String& text, const String& title) {
   if (g.SkipPrintDialog != 1.0f) MsgBox(text, vbOKOnly + vbExclamation, title);
 }
 
+// A workbook refused: the report that was to take its table is not built (while reports are
+// printed automatically, the run names it as not printed and the log says why).
+void Refuse(RateTableLoadResult& result, const String& text, const String& title) {
+  result.failed = true;
+  result.refusal = text;
+  Tell(text, title);
+}
+
+constexpr const char* kNoUnicapReport = " No report with UNICAP costs is made until the workbook is corrected.";
+
 void ReportWarnings(const RateTableLoadResult& result, const String& title) {
   if (result.warnings.empty()) return;
   String text = "These columns were passed over:";
@@ -64,10 +74,10 @@ void LoadUnicapRates(RateTableLoadResult& result) {
   LogTrace(" Back from FPUCCXLPFileTemp, Unicap = " + CStr(g.UnicapMode));
   LogTrace(kDots2);
   if (!read) {
-    result.failed = true;
-    Tell("The UNICAP rates workbook " + path + " could not be read: " + spread.LastError() +
-             " The UNICAP rates were not loaded.",
-         "UNICAP RATES");
+    Refuse(result,
+           "The UNICAP rates workbook " + path + " could not be read: " + spread.LastError() +
+               " The UNICAP rates were not loaded." + kNoUnicapReport,
+           "UNICAP RATES");
     return;
   }
 
@@ -85,6 +95,14 @@ void LoadUnicapRates(RateTableLoadResult& result) {
     return read.number.value_or(0);
   };
   const auto before = g.PoolUnicapRate;  // the table as it was, kept when the workbook is refused
+  // A load that fails half way leaves the table as it was, never half filled.
+  struct KeepUnlessLoaded {
+    const BArray2<Double>& before;
+    bool loaded = false;
+    ~KeepUnlessLoaded() {
+      if (!loaded) g.PoolUnicapRate = before;
+    }
+  } keep{before};
   g.ResizePoolUnicapRate();
   const Long maxRow = book.MaxRow();
   const long periods = g.PoolUnicapRate.UBound(2);
@@ -115,8 +133,6 @@ void LoadUnicapRates(RateTableLoadResult& result) {
     }
   }
   if (!refused.empty() || !headings.empty()) {
-    g.PoolUnicapRate = before;
-    result.failed = true;
     String text = "The UNICAP rates workbook " + path;
     if (!headings.empty()) {
       text += String(" heads columns with a text that names no one pool or a pool an earlier column heads") +
@@ -124,12 +140,14 @@ void LoadUnicapRates(RateTableLoadResult& result) {
     }
     if (!refused.empty()) text += " holds rates that are no UNICAP rate.";
     text += " The UNICAP rates were not loaded.";
+    text += kNoUnicapReport;
     if (!headings.empty()) text += String(" ") + kPoolHeadingRule;
     for (const String& h : headings) text += "\r\n\r\n" + h;
     for (const String& r : refused) text += "\r\n\r\n" + r;
-    Tell(text, "UNICAP RATES");
+    Refuse(result, text, "UNICAP RATES");
     return;
   }
+  keep.loaded = true;
   result.loaded = true;
   ReportWarnings(result, "UNICAP RATES");
 }
@@ -241,6 +259,7 @@ RateTableLoadResult HiddenRateTableLoader() {
   LogTrace(" DiskDriveDefault = " + g.DiskDriveDefault);
   LogTrace(" S$(9)= " + g.LastIpicDataFile());
   LogTrace("  ");
+  g.UnicapRatesRefusal.clear();
   try {
     // A workbook that cannot be looked for (a folder that cannot be listed) is read, and the
     // read says why, rather than the report going on without the rates.
@@ -255,9 +274,15 @@ RateTableLoadResult HiddenRateTableLoader() {
     throw;
   } catch (const std::exception& e) {
     result.failed = true;
+    if (g.WithUnicap == "T" && g.RateTableRequest == 16 && result.refusal.empty()) {
+      result.refusal = "The UNICAP rates could not be loaded: " + String(e.what()) + "." + kNoUnicapReport;
+      Tell(result.refusal, "UNICAP RATES");
+    }
+    g.UnicapRatesRefusal = result.refusal;
     LogTrace(" frmTemp load ended: " + String(e.what()));
     return result;
   }
+  g.UnicapRatesRefusal = result.refusal;
   LogTrace(" ");
   LogTrace(".................... Exit TempRpt ...................... ");
   LogTrace("  ");

@@ -26,10 +26,15 @@ struct RateTableLoadResult {
   bool loaded = false;            // a table was filled
   bool failed = false;            // the workbook could not be read, or was refused (reported)
   std::vector<String> warnings;   // columns passed over
+  String refusal;                 // why the UNICAP rates workbook was refused (also UnicapRatesRefusal)
 };
 
 // Messages (unreadable workbook, columns passed over) are shown in a message box unless
-// reports are being printed automatically (SkipPrintDialog 1); they always reach the log.
+// reports are being printed automatically (SkipPrintDialog 1); they always reach the log. A
+// UNICAP rates workbook refused (unreadable, or holding what its rules refuse) is kept in
+// UnicapRatesRefusal, which every With-UNICAP report's road tests: the
+// report is not built, so that none shows the rates the table held before ("" after any other
+// load).
 RateTableLoadResult HiddenRateTableLoader();
 
 }  // namespace tw

@@ -65,18 +65,74 @@ void ReadStoredRate(WorkbookGrid& grid, Long row, Long col, std::vector<String>&
   }
 }
 
+// Whose rates a column holds, as the sheet's messages name it: the pool heading it with its
+// name ("Pool 2 (MEATS)"), or the one rate of every pool.
+String RateColumnOwner(const WorkbookGrid& grid, Long col) {
+  const String heading = Trim(grid.TextRC(4, col));
+  const String name = Trim(grid.TextRC(3, col));
+  if (heading.empty() || heading == "Rate") return "the rate of every pool";
+  return heading + (name.empty() ? String() : " (" + name + ")");
+}
+
 // Where a rate stands, as a refusal names it: the pool (or the one rate of every pool) and
 // the period.
 String RatePlace(const WorkbookGrid& grid, Long row, Long col) {
-  const String heading = Trim(grid.TextRC(4, col));
-  const String name = Trim(grid.TextRC(3, col));
-  String place = "for ";
-  if (heading.empty() || heading == "Rate") {
-    place += "the rate of every pool";
-  } else {
-    place += heading + (name.empty() ? String() : " (" + name + ")");
+  return "for " + RateColumnOwner(grid, col) + ", " + PeriodOfRow(grid, row);
+}
+
+// The first selected block's rows or columns, a whole row or column reaching across the sheet.
+struct SelectedLines {
+  Long first = 0, last = 0;
+};
+SelectedLines SelectedLinesOf(const WorkbookGrid& grid, bool columns) {
+  const std::vector<GridRange>& ranges = grid.SelectionRanges();
+  if (ranges.empty()) return {};
+  const GridRange& range = ranges.front();
+  const Long a = columns ? range.col1 : range.row1;
+  const Long b = columns ? range.col2 : range.row2;
+  const Long max = columns ? grid.MaxCol() : grid.MaxRow();
+  // A whole row selected takes every column, and a whole column every row.
+  if (a < 1) return {1, max};
+  SelectedLines lines{std::min(a, b), std::min(std::max(a, b), max)};
+  if (lines.last < lines.first) lines.last = lines.first;
+  return lines;
+}
+
+// The periods of the rows from `first` to `last` holding a value in column `col`: "period X",
+// "periods X to Y", or "" when none does.
+String PeriodsWithRates(const WorkbookGrid& grid, Long col, Long first, Long last) {
+  Long from = 0, to = 0;
+  for (Long r = first; r <= last; ++r) {
+    const GridCell* cell = grid.CurrentSheetData().Cell(r, col);
+    if (cell == nullptr || !cell->HasValue()) continue;
+    if (from == 0) from = r;
+    to = r;
   }
-  return place + ", " + PeriodOfRow(grid, row);
+  if (from == 0) return String();
+  const auto label = [&](Long r) {
+    const String l = Trim(grid.TextRC(r, 1));
+    return l.empty() ? "row " + std::to_string(r) : l;
+  };
+  return from == to ? PeriodOfRow(grid, from) : "periods " + label(from) + " to " + label(to);
+}
+
+// Why an entry in the sheet's own cells (the titles and pools' names of rows 1 to 3, "Period"
+// and the period labels of column A) is refused: the screen writes them from the company
+// setup at every opening, and what is typed over them would be saved as the sheet's. An entry
+// the cell holds already is taken. "" for any other cell.
+String OwnCellProblem(const WorkbookGrid& grid, Long row, Long col, const String& entry) {
+  if (!(row <= 3 || col == 1)) return String();
+  if (Trim(entry) == Trim(grid.TextRC(row, col))) return String();
+  const String cell = GridColumnLetters(col) + std::to_string(row);
+  const String what =
+      row <= 3 ? String("rows 1 to 3 hold the sheet's titles and the pools' names, which the screen writes from the "
+                        "company setup")
+               : row == 4 ? String("column A heads the periods' labels")
+                          : "column A holds the label of " + PeriodOfRow(grid, row) +
+                                ", as the company setup names the period (a period's rates are found by its row)";
+  const String said = Trim(entry).empty() ? "Cell " + cell + " is not emptied: "
+                                          : "The entry \"" + entry + "\" in cell " + cell + " is not taken: ";
+  return said + what + ". The cell keeps its value.";
 }
 
 constexpr const char* kRateTakes = "A UNICAP rate is typed as a fraction from 0 to 1: 0.045 for a rate of 4.5 percent.";
@@ -279,6 +335,11 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread) {
 }
 
 CellEntryReading ReadUccRateEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry) {
+  // The titles, the pools' names and the labels column are the screen's own.
+  if (row <= 3 || col == 1) {
+    if (String problem = OwnCellProblem(grid, row, col, entry); !problem.empty()) return {std::move(problem), {}};
+    return {String(), {}, true};
+  }
   // Row 4 heads the pools' columns: the rates loader reads from it the pool of each column.
   if (row == 4 && col >= 2) {
     if (g.UnicapMode != UnicapOneRate) return ReadPoolHeadingEntry(grid, row, col, entry, 5, g.PoolCount);
@@ -288,8 +349,7 @@ CellEntryReading ReadUccRateEntry(const WorkbookGrid& grid, Long row, Long col, 
                 "4 is not taken: it names no one pool. " + kPoolHeadingRule + " The cell keeps its value.",
             {}};
   }
-  if (row == 4) return {String(), {}, true};
-  if (row < 5 || col < 2 || Trim(entry).empty()) return {};
+  if (Trim(entry).empty()) return {};
   const String place = RatePlace(grid, row, col);
   // Read once, by the reading of the other rate and complement cells (a lone "." is 0 there
   // too); a percentage is read only to be refused in the rate's own words.
@@ -303,34 +363,26 @@ CellEntryReading ReadUccRateEntry(const WorkbookGrid& grid, Long row, Long col, 
 }
 
 CellEntryReading ReadUccRateCell(const WorkbookGrid& grid, Long row, Long col) {
-  switch (grid.CellTypeRC(row, col)) {
-    case GridCellType::kText:
-      return ReadUccRateEntry(grid, row, col, grid.TextRC(row, col));
-    case GridCellType::kNumber: {
-      // A number the workbook stores meets the rule a typed rate meets: a fraction from 0 to 1.
-      const Double value = grid.NumberRC(row, col);
-      if (value >= 0 && value <= 1) return {String(), value + 0.0};
-      return {EntryNotTaken(Format(value), RatePlace(grid, row, col), kRateTakes), {}};
-    }
-    default:
-      return {};
-  }
+  return ReadStoredValueCell(
+      grid, row, col, [&](const String& text) { return ReadUccRateEntry(grid, row, col, text); },
+      [&](Double value) -> CellEntryReading {
+        // A number the workbook stores meets the rule a typed rate meets: a fraction from 0 to 1.
+        if (value >= 0 && value <= 1) return {String(), value + 0.0};
+        return {EntryNotTaken(Format(value), RatePlace(grid, row, col), kRateTakes), {}};
+      });
 }
 
-UccRowDeletion PlanUccRowDeletion(const WorkbookGrid& grid) {
-  UccRowDeletion plan;
-  const std::vector<GridRange>& ranges = grid.SelectionRanges();
-  if (ranges.empty()) return plan;
-  const GridRange& range = ranges.front();
-  // A whole-column selection takes every row.
-  plan.first = range.row1 < 1 ? 1 : std::min(range.row1, range.row2);
-  plan.last = range.row1 < 1 ? grid.MaxRow() : std::min(std::max(range.row1, range.row2), grid.MaxRow());
+UccDeletion PlanUccRowDeletion(const WorkbookGrid& grid) {
+  UccDeletion plan;
+  if (grid.SelectionRanges().empty()) return plan;
+  const SelectedLines rows = SelectedLinesOf(grid, false);
+  plan.first = rows.first;
+  plan.last = rows.last;
   if (plan.first < 5) {
     plan.refusal = "Row " + std::to_string(plan.first) +
                    " holds the sheet's titles or the pools' headings, which stay where they are. Nothing was deleted.";
     return plan;
   }
-  if (plan.last < plan.first) plan.last = plan.first;
   const String periods = plan.first == plan.last
                              ? PeriodOfRow(grid, plan.first)
                              : PeriodOfRow(grid, plan.first) + " to " + PeriodOfRow(grid, plan.last);
@@ -340,8 +392,62 @@ UccRowDeletion PlanUccRowDeletion(const WorkbookGrid& grid) {
   return plan;
 }
 
+UccDeletion PlanUccColumnDeletion(const WorkbookGrid& grid) {
+  UccDeletion plan;
+  if (grid.SelectionRanges().empty()) return plan;
+  const SelectedLines cols = SelectedLinesOf(grid, true);
+  plan.firstCol = cols.first;
+  plan.lastCol = cols.last;
+  if (plan.firstCol < 2) {
+    plan.refusal =
+        "Column A holds the sheet's titles and the periods' labels, which stay where they are. Nothing was deleted.";
+    return plan;
+  }
+  plan.first = 5;
+  plan.last = grid.MaxRow();
+  // Each column's rates, named by whose they are and the periods they are for.
+  String cleared;
+  for (Long c = plan.firstCol; c <= plan.lastCol; ++c) {
+    const String heading = Trim(grid.TextRC(4, c));
+    const bool headsNoPool = g.UnicapMode != UnicapOneRate && !heading.empty() &&
+                             !PoolHeadingProblem(grid, 4, c, grid.TextRC(4, c), g.PoolCount).empty();
+    const String periods = PeriodsWithRates(grid, c, plan.first, plan.last);
+    if (headsNoPool) plan.headingsCleared.push_back(c);
+    if (periods.empty() && !headsNoPool) continue;
+    String what;
+    if (headsNoPool) {
+      what = "column " + GridColumnLetters(c) + ", headed \"" + heading + "\", which heads no pool of the company's: " +
+             (periods.empty() ? String("its heading") : "its rates for " + periods + " and its heading");
+    } else {
+      what = "the UNICAP rates of " + RateColumnOwner(grid, c) + " for " + periods;
+    }
+    cleared += (cleared.empty() ? "" : "; ") + what;
+  }
+  if (cleared.empty()) {
+    plan.refusal = "Column " + GridColumnLetters(plan.firstCol) +
+                   (plan.lastCol > plan.firstCol ? " to " + GridColumnLetters(plan.lastCol) + " hold" : " holds") +
+                   " no UNICAP rate. Nothing was deleted.";
+    return plan;
+  }
+  plan.question = "Delete Column clears " + cleared +
+                  ". The columns stay where they are, with the pools' headings, the titles and the periods' labels, "
+                  "so that every other pool keeps its own rates. Clear these rates?";
+  return plan;
+}
+
 void ClearUccRates(WorkbookGrid& grid, Long first, Long last) {
-  if (first <= last && grid.MaxCol() >= 2) grid.ClearCells(first, 2, last, grid.MaxCol(), kClearValues);
+  UccDeletion plan;
+  plan.first = first;
+  plan.last = last;
+  ClearUccRates(grid, plan);
+}
+
+void ClearUccRates(WorkbookGrid& grid, const UccDeletion& plan) {
+  const Long lastCol = plan.lastCol > 0 ? std::min(plan.lastCol, grid.MaxCol()) : grid.MaxCol();
+  if (plan.first <= plan.last && plan.firstCol <= lastCol) {
+    grid.ClearCells(plan.first, plan.firstCol, plan.last, lastCol, kClearValues);
+  }
+  for (Long c : plan.headingsCleared) grid.ClearCells(3, c, 4, c, kClearValues);
 }
 
 String UccInsertRefusal(const WorkbookGrid& grid, Long row1, Long col1, Long row2, Long col2, int shift) {

@@ -6,6 +6,8 @@
 // A rate belongs to the pool whose number heads its column.
 #pragma once
 
+#include <vector>
+
 #include "input/logic/cell_entry_reading.h"
 #include "platform/basic/types.h"
 #include "platform/grid/workbook_grid.h"
@@ -49,27 +51,44 @@ bool OpenUccSheet(WorkbookGrid& grid, ExcelFileGrid& spread);
 // or refused naming the cell when it names no one pool ("?", "Pool", "2.6"), a pool the
 // company lacks, a pool another column heads, or no pool over a column of rates. With one
 // rate for every pool (mode 1) the loader reads column B whatever heads it: only a heading
-// that names no one pool is refused. Any other cell keeps its entry as typed.
+// that names no one pool is refused. The titles and the pools' names (rows 1 to 3) and
+// column A ("Period" and the period labels) are the screen's own, written from the company
+// setup at every opening: an entry there other than what the cell holds is refused naming
+// the cell (a "5" in A5 would be saved as a date, and a title typed over would be saved as
+// the sheet's).
 CellEntryReading ReadUccRateEntry(const WorkbookGrid& grid, Long row, Long col, const String& entry);
 // A rate cell (rows 5 on, columns 2 on) as stored, by the same rule: a text read as typed, a
 // number taken when it is a fraction from 0 to 1 and refused otherwise, in the typed rate's
 // words; nothing for an empty cell.
 CellEntryReading ReadUccRateCell(const WorkbookGrid& grid, Long row, Long col);
 
-// Delete Row on the sheet: a period's rates are found by its row (period p in row p + 4),
-// so no row moves. The rows selected are those of periods (rows 5 on): `question` asks to
-// clear their rates, naming the periods (rows `first` to `last`, columns 2 on, by
-// ClearUccRates); or `refusal` says why nothing is done (the selection reaches the titles
-// and headings of rows 1 to 4).
-struct UccRowDeletion {
+// Delete Row and Delete Column on the sheet: a period's rates are found by its row (period p
+// in row p + 4) and a rate's pool by the heading over its column, so no row or column moves.
+// Delete Row: the rows selected are those of periods (rows 5 on); `question` asks to clear
+// their rates, naming the periods (rows `first` to `last`, columns 2 on). Delete Column: the
+// columns selected are those of rates (columns 2 on); `question` asks to clear their rates,
+// naming each column's pool (or the one rate of every pool) and the periods it holds rates
+// for (rows 5 on of columns `firstCol` to `lastCol`); a column whose heading names no pool
+// of the company's (a column the sheet shows as the workbook held it) loses its heading and
+// name too. The titles, the headings of the pools' columns and the period labels stay. Or
+// `refusal` says why nothing is done: the rows selected reach the titles and headings of
+// rows 1 to 4, or the columns selected reach column A, the periods' labels and the titles.
+struct UccDeletion {
   String refusal;
   String question;
-  Long first = 0, last = 0;
+  Long first = 0, last = 0;        // the rows whose rates are cleared
+  Long firstCol = 2, lastCol = 0;  // the columns (0: to the sheet's last)
+  std::vector<Long> headingsCleared;  // columns heading no pool: heading and name cleared too
 };
-UccRowDeletion PlanUccRowDeletion(const WorkbookGrid& grid);
+using UccRowDeletion = UccDeletion;
+UccDeletion PlanUccRowDeletion(const WorkbookGrid& grid);
+UccDeletion PlanUccColumnDeletion(const WorkbookGrid& grid);
 inline constexpr const char* kUccDeleteRowTitle = "DELETE ROW";
+inline constexpr const char* kUccDeleteColumnTitle = "DELETE COLUMN";
 // Empties the rate cells of rows `first` to `last`, the rows staying where they are.
 void ClearUccRates(WorkbookGrid& grid, Long first, Long last);
+// Empties what a deletion's plan names, no row or column moving.
+void ClearUccRates(WorkbookGrid& grid, const UccDeletion& plan);
 
 // Insert on the sheet, before it is made: a period's rates are found by its row and a rate's
 // pool by its column (by the heading over it with rates per pool, by column B with one rate

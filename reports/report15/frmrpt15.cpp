@@ -78,8 +78,7 @@ void OpenReportAfterReport15PeriodSelection(Integer reportSelector) {
       break;
     case HistoryReport16Unicap:
       // The rates of the UNICAP view are loaded as every UNICAP report loads them.
-      LoadUnicapRates();
-      OpenReport15Screen();
+      if (LoadUnicapRates()) OpenReport15Screen();  // a refused workbook makes no report
       break;
     case HistoryReport17:
       OpenMenuTarget(MenuTarget::Report17);

@@ -56,7 +56,7 @@ void ShowReport16(bool withUnicap) {
   g.SelectedPeriod = 0;
   if (withUnicap) {
     g.RateTableRequest = 16;
-    HiddenRateTableLoader();
+    if (HiddenRateTableLoader().failed) return;  // told; no report of rates no workbook holds
   }
   OpenReport16Screen();
 }

@@ -97,10 +97,12 @@ bool RequireHistoryFile() {
   return false;
 }
 
-void LoadUnicapRates() {
+bool LoadUnicapRates() {
   g.WithUnicap = "T";
   g.RateTableRequest = 16;
+  g.UnicapRatesRefusal.clear();
   OpenMenuTarget(MenuTarget::UnicapRatesLoader);
+  return g.UnicapRatesRefusal.empty();
 }
 
 bool PeriodChoiceSkipped() { return g.SkipPrintDialog == 1.0f || g.YearsOptionOff != 0; }
@@ -146,13 +148,12 @@ ReportRoute Report16UnicapStep() {
   }
   g.ReportSelector = HistoryReport16Unicap;
   if (!PeriodChoiceSkipped()) return ReportRoute::PeriodSelection;
-  LoadUnicapRates();
-  return ReportRoute::ReportAtOnce;
+  return LoadUnicapRates() ? ReportRoute::ReportAtOnce : ReportRoute::Stop;
 }
 
 ReportRoute Report16aStep(bool unicap) {
   if (unicap) {
-    LoadUnicapRates();
+    if (!LoadUnicapRates()) return ReportRoute::Stop;
   } else {
     g.WithUnicap = "";
   }
@@ -161,7 +162,7 @@ ReportRoute Report16aStep(bool unicap) {
 
 ReportRoute Report17Step(bool unicap) {
   if (unicap) {
-    LoadUnicapRates();
+    if (!LoadUnicapRates()) return ReportRoute::Stop;
     g.Report18UnicapFlag = 0;
   } else {
     g.WithUnicap = "";
@@ -172,7 +173,7 @@ ReportRoute Report17Step(bool unicap) {
 bool Report18Step(bool unicap) {
   if (unicap) {
     g.Report18UnicapFlag = 1;
-    LoadUnicapRates();
+    if (!LoadUnicapRates()) return false;
   } else {
     g.WithUnicap = "";
   }
@@ -183,7 +184,7 @@ void Report18Finished() { g.Report18UnicapFlag = 0; }
 
 bool Report18aStep(bool unicap) {
   if (unicap) {
-    LoadUnicapRates();
+    if (!LoadUnicapRates()) return false;
   } else {
     g.WithUnicap = "";
   }

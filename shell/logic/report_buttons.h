@@ -24,8 +24,11 @@ enum class ReportRoute {
 bool RequireHistoryFile();
 
 // LoadUnicapRates: WithUnicap := "T"; RateTableRequest := 16; the hidden UNICAP rates
-// loader runs (MenuTarget::UnicapRatesLoader; nothing when it is not registered).
-void LoadUnicapRates();
+// loader runs (MenuTarget::UnicapRatesLoader; nothing when it is not registered). False when
+// it refused the rates workbook (told, UnicapRatesRefusal): no With-UNICAP report is built
+// then, so that none shows the rates the table held before. Every With-UNICAP step below
+// stops on it.
+bool LoadUnicapRates();
 
 // The period choice is skipped (the report opens at once for the last closed period)
 // while automated printing runs (SkipPrintDialog exactly 1.0) or when the company's

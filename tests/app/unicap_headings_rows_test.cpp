@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -30,8 +31,10 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/qt_text.h"
 #include "reports/report18/logic/report18_build.h"
+#include "reports/report18/logic/report18c_build.h"
 #include "shell/logic/report_buttons.h"
 #include "tests/app/printed_totals.h"
+#include "tests/support/one_company_consolidation.h"
 #include "tests/support/open_company_copy.h"
 
 namespace tw {
@@ -81,15 +84,22 @@ class UnicapHeadingsRowsTest : public app_test::ProgramScreensTest {
   }
 
   // Report 18 With UNICAP at `period`: the UNICAP costs applied of each pool, with its total
-  // as pool 0. A refusal of the rates loader is expected when `refusal` is given.
+  // as pool 0. A refusal of the rates loader is expected when `refusal` is given: the report
+  // is then not built (no figures).
   std::map<Integer, double> Report18(Integer period, const String& refusal = String()) {
     std::map<Integer, double> figures;
     Reopen();
     ScriptedDialogs dialogs;
     if (!refusal.empty()) dialogs.ExpectMsgBox("UNICAP RATES", TextMatch::Contains(refusal), vbOK);
     g.WithUnicap = "T";
-    EXPECT_TRUE(Report18Step(true));
+    const bool built = Report18Step(true);
+    EXPECT_EQ(built, refusal.empty());
     dialogs.Verify();
+    if (!built) {
+      Report18Finished();
+      g.WithUnicap = "";
+      return figures;
+    }
     WorkbookGrid book;
     const Long totals = app_test::Report18TotalsRow(book, period);
     const Long col = app_test::Report18ColumnOf(R18UnicapCostsApplied, period > 1);
@@ -213,8 +223,8 @@ TEST_F(UnicapHeadingsRowsTest, AHeadingNamesOnePoolOrIsRefusedByEveryDoor) {
         u->F1Book1_Edited();
         SaveRefusedThenLeave(u, "Cell " + GridColumnLetters(kept) + "4", onDisk);
       }
-      const std::map<Integer, double> after = Report18(period, loaded + c.why);
-      (void)after;  // the workbook refused: the report books no rate of it
+      // The workbook refused: no report is built of rates it does not hold.
+      EXPECT_TRUE(Report18(period, loaded + c.why).empty());
       continue;
     }
     frmUCC* u = ShowUnicapRates();
@@ -347,7 +357,7 @@ TEST_F(UnicapHeadingsRowsTest, ARateIsTakenByTheTypedRuleByEveryDoor) {
     u->F1Book1_Edited();
     if (stores && refused) {
       SaveRefusedThenLeave(u, cell, onDisk);
-      Report18(period, cell);
+      EXPECT_TRUE(Report18(period, cell).empty());
       continue;
     }
     u->Command1_Click();
@@ -444,6 +454,281 @@ TEST_F(UnicapHeadingsRowsTest, InsertMovesNoRateToAnotherPeriodOrPool) {
     }
     EXPECT_EQ(Report18(period), before);
   }
+}
+
+// The cells of the saved workbook's sheet as python3-openpyxl reads them, each as Python's
+// repr of its value ("None" for an empty cell), by "A1"; empty when openpyxl is missing.
+std::map<std::string, std::string> OpenpyxlCells(const std::string& workbook, const std::string& scratch,
+                                                 const std::vector<std::string>& cells) {
+  std::map<std::string, std::string> read;
+  if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0) return read;
+  // openpyxl goes by the name's ending: a copy named .xlsx.
+  fs::copy_file(workbook, scratch, fs::copy_options::overwrite_existing);
+  std::string list;
+  for (const std::string& c : cells) list += (list.empty() ? "'" : ",'") + c + "'";
+  const std::string cmd = "/usr/bin/python3 -c \"import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).active; "
+                          "[print(c, repr(ws[c].value if ws[c].value != '' else None)) for c in [" +
+                          list + "]]\" '" + scratch + "' 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[512];
+  while (p && fgets(buf, sizeof buf, p)) {
+    std::string line = buf;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    const size_t space = line.find(' ');
+    if (space != std::string::npos) read[line.substr(0, space)] = line.substr(space + 1);
+  }
+  if (p) pclose(p);
+  fs::remove(scratch);
+  return read;
+}
+
+// Delete Column and Delete Row by the cell they are given: a pool's column (or several) has
+// its rates cleared only after a question naming each pool and the periods it holds rates
+// for, and No leaves every rate; column A (the periods' labels) and its titles are refused,
+// naming why; Delete Row still asks naming the period. After Yes and Exit and Save, the saved
+// workbook (read by the program's reader and by openpyxl) keeps its titles, headings, pools'
+// names and period labels where they were, the cleared pools' rates are empty and every other
+// rate is as it was; Report 18 With UNICAP at 1/31/2016 books 0 for the cleared pools and
+// every other pool's figure as before (before, Delete Column on C7 moved pool 3's rates under
+// pool 2's heading and lost pool 2's: 175,934 came to 138,397; on A7 the titles and labels
+// were lost and pool 1's rates stood in column A as text: 89,029).
+TEST_F(UnicapHeadingsRowsTest, DeleteColumnClearsAPoolsRatesOnlyAfterAQuestion) {
+  struct Case {
+    const char* what;
+    Long row1, col1, row2, col2;
+    bool column;             // Delete Column; else Delete Row
+    const char* title;       // the box
+    const char* said;        // in its words
+    int answer;
+    std::vector<Long> cleared;  // the columns whose rates go (Delete Column), or the row (Delete Row)
+  };
+  const Case cases[] = {
+      {"pool 2's rate C7, Yes", 7, 3, 7, 3, true, kUccDeleteColumnTitle,
+       "Delete Column clears the UNICAP rates of Pool 2 (MEATS & BAKED SWEETS) for periods 1/31/2011 to 1/31/2017. "
+       "The columns stay where they are",
+       vbYes, {3}},
+      {"pool 2's rate C7, No", 7, 3, 7, 3, true, kUccDeleteColumnTitle, "Pool 2 (MEATS & BAKED SWEETS)", vbNo, {}},
+      {"the label A7", 7, 1, 7, 1, true, kGridEntryRefusedTitle,
+       "Column A holds the sheet's titles and the periods' labels, which stay where they are. Nothing was deleted.",
+       vbOK, {}},
+      {"the title A1", 1, 1, 1, 1, true, kGridEntryRefusedTitle, "Column A holds the sheet's titles", vbOK, {}},
+      {"A7 to C7", 7, 1, 7, 3, true, kGridEntryRefusedTitle, "Column A holds the sheet's titles", vbOK, {}},
+      {"B1 over pool 1's column, Yes", 1, 2, 1, 2, true, kUccDeleteColumnTitle,
+       "the UNICAP rates of Pool 1 (CEREALS & BREAD) for periods 1/31/2011 to 1/31/2017", vbYes, {2}},
+      {"C7 to D7, Yes", 7, 3, 7, 4, true, kUccDeleteColumnTitle,
+       "Pool 2 (MEATS & BAKED SWEETS) for periods 1/31/2011 to 1/31/2017; the UNICAP rates of Pool 3 (DAIRY & FRUIT) "
+       "for periods 1/31/2011 to 1/31/2017",
+       vbYes, {3, 4}},
+      {"F7, no pool's column", 7, 6, 7, 6, true, kGridEntryRefusedTitle, "Column F holds no UNICAP rate. Nothing was deleted.",
+       vbOK, {}},
+      {"Delete Row on C7, Yes", 7, 3, 7, 3, false, kUccDeleteRowTitle, "the UNICAP rates of period 1/31/2013", vbYes, {7}},
+  };
+  FreshCompany();
+  const Integer period = PeriodLabelled("1/31/2016");
+  ASSERT_NE(period, 0);
+  const std::map<Integer, double> before = Report18(period);
+  ASSERT_EQ(before.size(), 5u);
+  EXPECT_NEAR(before.at(0), 175934, 0.5);
+  EXPECT_NEAR(before.at(1), 49368, 0.5);
+  EXPECT_NEAR(before.at(2), 37537, 0.5);
+  WorkbookGrid stored;
+  ReadBack(stored);
+  ASSERT_EQ(Trim(stored.TextRC(7, 1)), "1/31/2013");
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshCompany();
+    const std::string onDisk = ReadFileBytes(Workbook());
+    frmUCC* u = ShowUnicapRates();
+    ASSERT_NE(u, nullptr);
+    const Long lastCol = u->Book().MaxCol();
+    std::map<std::pair<Long, Long>, String> shown;
+    for (Long r = 1; r <= u->Book().MaxRow(); ++r)
+      for (Long k = 1; k <= lastCol; ++k) shown[{r, k}] = u->Book().TextRC(r, k);
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(c.title, TextMatch::Contains(c.said), c.answer);
+      u->Book().PlaceActiveCell(c.row1, c.col1);
+      u->Book().SetSelection(c.row1, c.col1, c.row2, c.col2);
+      if (c.column) {
+        u->Delete_Column_Click();
+      } else {
+        u->Delete_Row_Click();
+      }
+      dialogs.Verify();
+    }
+    const bool rowCleared = !c.column && !c.cleared.empty();
+    const auto clearedAt = [&](Long r, Long k) {
+      if (r < 5 || k < 2) return false;
+      if (rowCleared) return r == c.cleared.front();
+      return std::find(c.cleared.begin(), c.cleared.end(), k) != c.cleared.end();
+    };
+    // On the screen: only the rates named go; every title, heading, name and label stays.
+    for (const auto& [at, text] : shown) {
+      EXPECT_EQ(u->Book().TextRC(at.first, at.second), clearedAt(at.first, at.second) ? String() : text)
+          << GridColumnLetters(at.second) << at.first;
+    }
+    EXPECT_EQ(u->Dirty(), !c.cleared.empty());
+    if (c.cleared.empty()) {
+      u->Command2_Click();
+      ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+      EXPECT_EQ(ReadFileBytes(Workbook()), onDisk);
+      continue;
+    }
+    u->Command1_Click();
+    ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+    WorkbookGrid saved;
+    ReadBack(saved);
+    for (Long r = 1; r <= stored.MaxRow(); ++r) {
+      for (Long k = 1; k <= 5; ++k) {
+        if (r >= 5 && k >= 2) {
+          EXPECT_EQ(saved.NumberRC(r, k), clearedAt(r, k) ? 0 : stored.NumberRC(r, k)) << GridColumnLetters(k) << r;
+        } else {
+          EXPECT_EQ(Trim(saved.TextRC(r, k)), Trim(stored.TextRC(r, k))) << GridColumnLetters(k) << r;
+        }
+      }
+    }
+    // Read by another program too (once: it is slow to start).
+    const std::map<std::string, std::string> read =
+        c.cleared == std::vector<Long>{3} && c.column
+            ? OpenpyxlCells(Workbook(), (root_ / "read.xlsx").string(),
+                            {"A1", "A2", "A4", "A7", "B3", "C3", "B4", "C4", "D4", "B7", "C7", "D7"})
+            : std::map<std::string, std::string>{};
+    if (!read.empty()) {
+      EXPECT_EQ(read.at("A1"), "'LAKESIDE DEPARTMENT STORES, INC.'");
+      EXPECT_EQ(read.at("A2"), "'UNICAP RATES SCREEN'");
+      EXPECT_EQ(read.at("A4"), "'Period'");
+      EXPECT_EQ(read.at("A7"), "'1/31/2013'");
+      EXPECT_EQ(read.at("B3"), "'CEREALS & BREAD'");
+      EXPECT_EQ(read.at("C3"), "'MEATS & BAKED SWEETS'");
+      EXPECT_EQ(read.at("B4"), "'Pool 1'");
+      EXPECT_EQ(read.at("C4"), "'Pool 2'");
+      EXPECT_EQ(read.at("D4"), "'Pool 3'");
+      EXPECT_EQ(read.at("B7"), clearedAt(7, 2) ? "None" : "0.0351");
+      EXPECT_EQ(read.at("C7"), clearedAt(7, 3) ? "None" : "0.0386");
+      EXPECT_EQ(read.at("D7"), clearedAt(7, 4) ? "None" : "0.0421");
+    }
+    if (rowCleared) continue;  // Delete Row's figures: DeleteRowClearsThePeriodsRatesAndMovesNoOther
+    // Report 18 With UNICAP: the cleared pools book no UNICAP costs, every other as before.
+    const std::map<Integer, double> after = Report18(period);
+    ASSERT_EQ(after.size(), before.size());
+    double total = before.at(0);
+    for (Integer pool = 1; pool <= 4; ++pool) {
+      const bool gone = clearedAt(5, pool + 1);
+      if (gone) total -= before.at(pool);
+      EXPECT_NEAR(after.at(pool), gone ? 0 : before.at(pool), 0.005) << "pool " << pool;
+    }
+    EXPECT_NEAR(after.at(0), total, 0.01);
+  }
+}
+
+// The titles, the pools' names and the labels column take only what the screen writes there:
+// typed or pasted, anything else is refused naming the cell (before, "5" typed in A5 was saved
+// as the date 1/5/1900 and "5" in B1 was saved as the sheet's title); what the cell holds is
+// taken. Exit and Save then writes the labels and titles as they were.
+TEST_F(UnicapHeadingsRowsTest, TheTitlesAndLabelsTakeOnlyWhatTheScreenWrites) {
+  struct Case {
+    Door door;
+    Long row, col;
+    const char* text;
+    const char* refusal;  // "" when taken
+  };
+  const Case cases[] = {
+      {Door::kTyped, 5, 1, "5", "The entry \"5\" in cell A5 is not taken: column A holds the label of period 1/31/2011"},
+      {Door::kPasted, 6, 1, "1/31/2013", "in cell A6 is not taken: column A holds the label of period 1/31/2012"},
+      {Door::kTyped, 1, 2, "5", "The entry \"5\" in cell B1 is not taken: rows 1 to 3 hold the sheet's titles"},
+      {Door::kPasted, 1, 1, "ACME", "in cell A1 is not taken: rows 1 to 3"},
+      {Door::kTyped, 3, 3, "MEATS", "in cell C3 is not taken: rows 1 to 3"},
+      {Door::kTyped, 4, 1, "Year", "in cell A4 is not taken: column A heads the periods' labels"},
+      {Door::kPasted, 5, 1, "1/31/2011", ""},
+  };
+  FreshCompany();
+  WorkbookGrid stored;
+  ReadBack(stored);
+  frmUCC* u = ShowUnicapRates();
+  ASSERT_NE(u, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "\"" << c.text << "\" in " << GridColumnLetters(c.col) << c.row);
+    const String held = u->Book().TextRC(c.row, c.col);
+    Enter(u, c.door, c.row, c.col, c.text, c.refusal);
+    EXPECT_EQ(u->Book().TextRC(c.row, c.col), held);
+  }
+  ASSERT_TRUE(u->Book().UserEdit(5, 2, CStr(u->Book().NumberRC(5, 2))));
+  u->F1Book1_Edited();
+  u->Command1_Click();
+  ASSERT_FALSE(Forms::IsLoaded<frmUCC>());
+  WorkbookGrid saved;
+  ReadBack(saved);
+  for (Long r = 1; r <= stored.MaxRow(); ++r) EXPECT_EQ(Trim(saved.TextRC(r, 1)), Trim(stored.TextRC(r, 1))) << "A" << r;
+  for (Long k = 1; k <= 5; ++k) EXPECT_EQ(Trim(saved.TextRC(1, k)), Trim(stored.TextRC(1, k)));
+  EXPECT_EQ(saved.CellTypeRC(5, 1), GridCellType::kText);
+}
+
+// A rates workbook refused after a good load (pool 4's heading "Pool 4.0"): every With-UNICAP
+// report's road stops, naming the workbook's cell, and builds nothing; Report 18c leaves the
+// company out saying why. Before, Report 18 said the rates were not loaded and still showed
+// pool 4 at the rate of the earlier load (22,925 at 1/31/2016), one no file held any more.
+TEST_F(UnicapHeadingsRowsTest, ARefusedRatesWorkbookMakesNoWithUnicapReport) {
+  FreshCompany();
+  const Integer period = PeriodLabelled("1/31/2016");
+  ASSERT_NE(period, 0);
+  const std::map<Integer, double> good = Report18(period);
+  ASSERT_EQ(good.count(4), 1u);
+  EXPECT_NEAR(good.at(4), 22914, 0.5);
+  Store(Door::kWorkbookText, 4, 5, "Pool 4.0", 0);
+  const String said = "Cell E4: \"Pool 4.0\": it names no one pool.";
+  struct Road {
+    const char* name;
+    std::function<bool()> builds;  // true when the road goes on to build its report
+  };
+  const Road roads[] = {
+      {"Report 18", [] { return Report18Step(true); }},
+      {"Report 18a", [] { return Report18aStep(true); }},
+      {"Report 16a", [] { return Report16aStep(true) != ReportRoute::Stop; }},
+      {"Report 17", [] { return Report17Step(true) != ReportRoute::Stop; }},
+      {"Report 16 at once", [] {
+         g.YearsOptionOff = 1;
+         const bool on = Report16UnicapStep() != ReportRoute::Stop;
+         g.YearsOptionOff = 0;
+         return on;
+       }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    Reopen();
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("UNICAP RATES", TextMatch::Contains("No report with UNICAP costs is made"), vbOK);
+    EXPECT_FALSE(road.builds());
+    dialogs.Verify();
+    EXPECT_NE(dialogs.Shown().back().text.find(said), String::npos) << dialogs.Shown().back().text;
+    EXPECT_NE(g.UnicapRatesRefusal.find(said), String::npos);
+    Report18Finished();
+    g.WithUnicap = "";
+  }
+  // Report 18c With UNICAP of the company at 1/31/2016.
+  Reopen();
+  g.Report18UnicapFlag = 1;
+  g.WithUnicap = "T";
+  test_support::ChooseOneCompanyAt(folder_, period);
+  Report18cHooks hooks;
+  hooks.loadUnicapRates = [] { LoadUnicapRates(); };
+  WorkbookGrid book;
+  Report18cBuildResult r;
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("UNICAP RATES", TextMatch::Contains(said), vbOK);
+    dialogs.ExpectMsgBox(TextMatch::Any(), TextMatch::Contains("left out of Report 18c"), vbOK);
+    r = BuildReport18cWorkbook(book, hooks);
+    dialogs.Verify();
+  }
+  ASSERT_EQ(r.leftOut.size(), 1u);
+  EXPECT_NE(r.leftOut.front().find("its UNICAP rates were not loaded: The UNICAP rates workbook"), String::npos)
+      << r.leftOut.front();
+  g.Report18UnicapFlag = 0;
+  g.WithUnicap = "";
+  // The workbook corrected: the report is built again with its rates.
+  Store(Door::kWorkbookText, 4, 5, "Pool 4", 0);
+  EXPECT_EQ(Report18(period), good);
 }
 
 }  // namespace

@@ -342,5 +342,104 @@ TEST_F(PoolCCSheetTest, TheScreenAsksBeforeDroppingTypedValues) {
   Forms::UnloadAll();
 }
 
+// A figure or heading the workbook holds that the typed rule refuses (1.6, -0.01, "5%", a
+// text; a heading "Pool 4.0" or of a pool the company lacks) is named with the workbook and
+// its cell when the screen opens and shown as stored; Exit and Save then refuses naming the
+// cell, and the workbook stays byte for byte as it was (before, the 1.6 was saved with no
+// word, and so was a heading named at opening). A text the rule takes ("0.6") keeps the number
+// read and is saved as that number. The IPIC run's loader refuses the same figures.
+TEST_F(PoolCCSheetTest, ALoadedFigureOrHeadingTheTypedRuleRefusesIsNamedAndNeverSaved) {
+  struct Case {
+    Long row, col;
+    bool number;
+    double value;
+    const char* text;
+    const char* opening;  // in the opening's message; "" when taken
+  };
+  const Case cases[] = {
+      {11, 2, true, 1.6, "", "Cell B11: The entry \"1.6\" for Pool 1 (One), period "},
+      {11, 2, true, -0.01, "", "Cell B11: The entry \"-0.01\" for Pool 1 (One)"},
+      {11, 2, false, 0, "5%", "Cell B11: The entry \"5%\" for Pool 1 (One)"},
+      {11, 2, false, 0, "1.6", "Cell B11: The entry \"1.6\" for Pool 1 (One)"},
+      {11, 2, false, 0, "abc", "Cell B11: The entry \"abc\" for Pool 1 (One)"},
+      {5, 4, false, 0, "Pool 4.0", "Cell D5: \"Pool 4.0\": it names no one pool."},
+      {5, 4, false, 0, "Pool 9", "Cell D5: \"Pool 9\": the company has no such pool"},
+      {11, 2, false, 0, "0.6", ""},
+      {11, 2, true, 0.6, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number ? Format(c.value) : String(c.text));
+    WorkbookGrid book;
+    book.SetTextRC(5, 1, "Period");
+    const char* headings[] = {"Pool 1", "Pool 2", "Pool 4"};
+    const char* names[] = {"One", "Two", "Four"};
+    for (Long k = 2; k <= 4; ++k) {
+      book.SetTextRC(4, k, names[k - 2]);
+      book.SetTextRC(5, k, headings[k - 2]);
+    }
+    for (Long p = 1; p <= 10; ++p) book.SetTextRC(p + 5, 1, g.PeriodName(p));
+    book.SetNumberRC(10, 2, 0.5);
+    book.SetNumberRC(11, 3, 0.7);
+    if (c.number) {
+      book.SetNumberRC(c.row, c.col, c.value);
+    } else {
+      book.SetTextRC(c.row, c.col, c.text);
+    }
+    WriteWorkbook(book, Path("poolcc.xlp"));
+    const std::string onDisk = ReadFileBytes(Path("poolcc.xlp"));
+    const bool refused = *c.opening != '\0';
+    frmPoolCC* s = nullptr;
+    {
+      ScriptedDialogs dialogs;
+      if (refused) dialogs.ExpectMsgBox("POOL COST COMPLEMENTS", TextMatch::Contains(c.opening), vbOK);
+      s = ShowPoolCostComplements();
+      dialogs.Verify();
+    }
+    ASSERT_NE(s, nullptr);
+    // Shown as the workbook holds it; a text taken as the number the rule read.
+    if (c.number) {
+      EXPECT_EQ(s->Book().NumberRC(c.row, c.col), c.value);
+    } else if (refused) {
+      EXPECT_EQ(s->Book().TextRC(c.row, c.col), c.text);
+    } else {
+      EXPECT_EQ(s->Book().CellTypeRC(c.row, c.col), GridCellType::kNumber);
+      EXPECT_EQ(s->Book().NumberRC(c.row, c.col), 0.6);
+    }
+    {
+      ScriptedDialogs dialogs;
+      const String cell = GridColumnLetters(c.col) + std::to_string(c.row);
+      if (refused) dialogs.ExpectMsgBox("POOL COST COMPLEMENTS NOT SAVED", TextMatch::Contains("Cell " + cell + ": "), vbOK);
+      s->Command2_Click();
+      dialogs.Verify();
+    }
+    if (refused) {
+      EXPECT_TRUE(Forms::IsLoaded<frmPoolCC>());
+      EXPECT_EQ(ReadFileBytes(Path("poolcc.xlp")), onDisk);
+      s->Exit_Click();
+    }
+    ASSERT_FALSE(Forms::IsLoaded<frmPoolCC>());
+    WorkbookGrid saved;
+    Integer type = 0;
+    ReadWorkbook(saved, Path("poolcc.xlp"), type);
+    if (!refused) {
+      EXPECT_EQ(saved.CellTypeRC(11, 2), GridCellType::kNumber);
+      EXPECT_EQ(saved.NumberRC(11, 2), 0.6);
+    }
+    EXPECT_EQ(saved.NumberRC(10, 2), 0.5);
+    EXPECT_EQ(saved.NumberRC(11, 3), 0.7);
+    // The IPIC run's loader, for period 6 (row 11) and the one before.
+    if (c.row != 11) continue;
+    g.RateTableRequest = 3;
+    g.RateTableFile = Path("poolcc.xlp");
+    g.IpicPeriod = 6;
+    ScriptedDialogs dialogs;
+    if (refused) dialogs.ExpectMsgBox("POOL COST COMPLEMENTS", TextMatch::Contains("in cell B11"), vbOK);
+    EXPECT_EQ(HiddenRateTableLoader().loaded, !refused);
+    dialogs.Verify();
+    if (!refused) EXPECT_FLOAT_EQ(g.PoolCostComplement(1, 1), 0.6f);
+  }
+  Forms::UnloadAll();
+}
+
 }  // namespace
 }  // namespace tw::input_test

@@ -180,8 +180,8 @@ void OpenReportAfterPeriodSelection(Integer reportSelector) {
       OpenReport16AtReportZoom();
       break;
     case HistoryReport16Unicap:
-      LoadUnicapRates();  // WithUnicap "T", RateTableRequest 16, the hidden loader
-      OpenReport16AtReportZoom();
+      // WithUnicap "T", RateTableRequest 16, the hidden loader; a refused workbook makes no report.
+      if (LoadUnicapRates()) OpenReport16AtReportZoom();
       break;
     case HistoryReport17:
       OpenMenuTarget(MenuTarget::Report17);

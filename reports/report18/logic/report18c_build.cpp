@@ -431,7 +431,12 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
   if (unicap_) {
     place_.Enter(0, "loading the UNICAP rates");
     g.RateTableRequest = 16;
+    g.UnicapRatesRefusal.clear();
     if (hooks_.loadUnicapRates) hooks_.loadUnicapRates();
+    // A refused rates workbook (told by the loader) gives the company no line: a With-UNICAP
+    // line shows only rates the company's workbook holds, never none in their place.
+    if (const String& refusal = g.UnicapRatesRefusal; !refusal.empty())
+      throw LeaveOut{"its UNICAP rates were not loaded: " + refusal.substr(0, refusal.find("\r\n"))};
   }
   if (unclosed) {
     place_.Enter(0, "reading the LIFO inputs file");

@@ -60,7 +60,7 @@ inline constexpr const char* kReport18cCostComplementNotes[] = {
 struct Report18cHooks {
   // Loads the UNICAP rates of the company now current into PoolUnicapRate (the hidden
   // rate-table loader with RateTableRequest 16). Empty: the rates stay as the setup read
-  // left them (zero).
+  // left them (zero). A workbook it refuses (UnicapRatesRefusal) leaves the company out.
   std::function<void()> loadUnicapRates;
   // Lets the window system run (once per company).
   std::function<void()> events;
