@@ -829,6 +829,40 @@ void CompletePeriodLabels(BArray<String>& periodName) {
   }
 }
 
+namespace {
+
+// A label written as a date in digits, as its month, day and four-digit year without leading
+// zeros ("01-31-14" gives 1, 31, 2014); false for any other label. A year of one or two
+// digits is expanded as the projection of the labels expands it (below 40 in the 2000s).
+bool DateLabelParts(const String& label, String (&parts)[3]) {
+  const String t = Trim(label);
+  const char sep = t.find('/') != String::npos ? '/' : '-';
+  size_t at = 0;
+  for (int k = 0; k < 3; ++k) {
+    const size_t end = k < 2 ? t.find(sep, at) : t.size();
+    if (end == String::npos || end == at) return false;
+    String part = t.substr(at, end - at);
+    if (part.find_first_not_of("0123456789") != String::npos) return false;
+    part.erase(0, std::min(part.find_first_not_of('0'), part.size() - 1));
+    parts[k] = part;
+    at = end + 1;
+  }
+  String& year = parts[2];
+  if (year.size() <= 2) year = (year.size() == 2 && year >= "40" ? "19" : year.size() == 2 ? "20" : "200") + year;
+  return true;
+}
+
+}  // namespace
+
+bool SamePeriodLabel(const String& a, const String& b) {
+  const String x = UCase(Trim(a));
+  const String y = UCase(Trim(b));
+  if (x.empty() || y.empty()) return false;
+  if (x == y) return true;
+  String dx[3], dy[3];
+  return DateLabelParts(x, dx) && DateLabelParts(y, dy) && dx[0] == dy[0] && dx[1] == dy[1] && dx[2] == dy[2];
+}
+
 String CompanySetupPeriodLine(int period, const String& label, const std::vector<int>& basePools) {
   String line = "Period " + Num(period);
   PadTo(line, 11);

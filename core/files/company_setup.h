@@ -190,6 +190,14 @@ void ProjectPeriodLabels(BArray<String>& periodName);
 // projected, year labels continue year by year up to 2099, the rest become "Period k".
 void CompletePeriodLabels(BArray<String>& periodName);
 
+// Whether two period labels name one period as the program tells periods apart: the same
+// once leading and trailing blanks are removed, in any letter case (as the setup file's
+// reader matches the last closed period's label), or the same day written as a date in
+// digits with "/" or "-" ("1/31/2014", "01-31-2014" and "1/31/14" alike: a Report 18 sheet is
+// named by its label with "-" for "/", and the inputs file by its digits). "Period 1" and
+// "Period 2", "2014" and "FY 2014" are different labels. An empty label names no period.
+bool SamePeriodLabel(const String& a, const String& b);
+
 // The period line of the file for period k (label cut to 20 characters; base text from
 // column 31 when pools have k as their base period).
 String CompanySetupPeriodLine(int period, const String& label, const std::vector<int>& basePools);

@@ -615,7 +615,10 @@ void FrmCoInfoA::Command2_Click() {
 
 void FrmCoInfoA::Calendar1_DblClick(const QDate& date) {
   if (!PeriodsSheetShown()) return;
-  WriteCalendarLabel(F1Book1->Book(), DateSerial(date.year(), date.month(), date.day()));
+  // The calendar's label is judged as a typed one: a refused one is said, and the cell keeps its label.
+  if (const String why = WriteCalendarLabel(F1Book1->Book(), DateSerial(date.year(), date.month(), date.day()));
+      !why.empty())
+    MsgBox(why, vbOKOnly + vbExclamation, kGridEntryRefusedTitle);
 }
 
 void FrmCoInfoA::MoveCalendarMonth(int months) {
@@ -658,6 +661,16 @@ void FrmCoInfoA::cmdContinuea_Click() {
   if (periods.poolWithSeveralMarks != 0) {
     MsgBox("Multiple Base periods for Pool " + CStr(periods.poolWithSeveralMarks) + " Please Correct.", vbOKOnly);
     return;
+  }
+  // Each closed period's label names it alone, whichever road brought the labels to the sheet.
+  {
+    std::vector<String> labels(static_cast<size_t>(kPeriodsSheetRows + 1));
+    for (Long r = 1; r <= kPeriodsSheetRows; ++r) labels[static_cast<size_t>(r)] = periods.labels(r);
+    if (const String clash = PeriodLabelsClashProblem(labels, g.PeriodsClosed); !clash.empty()) {
+      LogTrace(" FrmCoInfoA Main Menu: two periods with one label; nothing saved");
+      MsgBox(clash + g.CrLf + g.CrLf + "Nothing has been saved.", vbOKOnly + vbExclamation, kNotSavedTitle);
+      return;
+    }
   }
   PoolsSheetValues pools = ReadPoolsSheet(book);
   // A cleared name takes the pool out of the company: one with layer history goes only

@@ -89,9 +89,10 @@ void BuildPoolsSheet(WorkbookGrid& book, Integer periodsClosed) {
   book.SetColumnRule(
       1,
       [&book](Long row, Long, const String& entry) {
-        // (A label cell that holds none loses nothing.)
-        if (book.Sheet() != kPeriodsSheet || Trim(book.TextRC(row, 1)).empty()) return GridEntryVerdict::KeptAsText();
-        String problem = PeriodLabelEntryProblem(row, entry, g.PeriodsClosed);
+        if (book.Sheet() != kPeriodsSheet) return GridEntryVerdict::KeptAsText();
+        // (A label cell that holds none loses nothing when emptied.)
+        if (Trim(entry).empty() && Trim(book.TextRC(row, 1)).empty()) return GridEntryVerdict::KeptAsText();
+        String problem = PeriodLabelEntryProblem(row, entry, g.PeriodsClosed, PeriodsSheetLabels(book));
         return problem.empty() ? GridEntryVerdict::KeptAsText() : GridEntryVerdict::Refuse(std::move(problem));
       },
       &kBaseMark);
@@ -122,8 +123,63 @@ void BuildPoolsSheet(WorkbookGrid& book, Integer periodsClosed) {
   book.SetModified(false);
 }
 
-String PeriodLabelEntryProblem(Long row, const String& entry, Integer periodsClosed) {
-  if (!Trim(entry).empty() || row < 1 || row > kPeriodsSheetRows) return String();
+namespace {
+
+// The refusal of `label` for period `row` whose label is `held` now, because period `other`
+// holds `otherLabel`, which names the same period.
+String LabelClashText(Long row, const String& label, const String& held, Long other, const String& otherLabel,
+                      Integer periodsClosed) {
+  const Long closed = row <= periodsClosed ? row : other;
+  return "The label \"" + label + "\" for period " + CStr(row) +
+         (held.empty() || held == label ? String() : " (now " + held + ")") + " in row " + CStr(row) +
+         " of the Period Labels is the label of period " + CStr(other) + " (" + otherLabel + ") in row " +
+         CStr(other) + ": period " + CStr(closed) +
+         " is closed, and a closed period's label names one period (its figures in the layer history, its sheet of "
+         "Report 18, its inputs file, the main menu). Type a label no other period has.";
+}
+
+// The refusal of `label` (not empty) for period `row`, whose label is `held` now, beside the
+// other periods' `labels`: the first period before or after it whose label names the same
+// period while one of the two is closed ("" when none).
+String LabelClash(Long row, const String& label, const String& held, Integer periodsClosed,
+                  const std::vector<String>& labels) {
+  const Long last = std::min<Long>(kPeriodsSheetRows, static_cast<Long>(labels.size()) - 1);
+  for (Long k = 1; k <= last; ++k) {
+    if (k == row || !(row <= periodsClosed || k <= periodsClosed)) continue;
+    const String& other = labels[static_cast<size_t>(k)];
+    if (SamePeriodLabel(label, other)) return LabelClashText(row, label, held, k, other, periodsClosed);
+  }
+  return String();
+}
+
+}  // namespace
+
+std::vector<String> PeriodsSheetLabels(const WorkbookGrid& book) {
+  std::vector<String> labels(static_cast<size_t>(kPeriodsSheetRows + 1));
+  for (Long r = 1; r <= kPeriodsSheetRows; ++r) labels[static_cast<size_t>(r)] = Trim(book.EntryRC(r, 1));
+  return labels;
+}
+
+String PeriodLabelsClashProblem(const std::vector<String>& labels, Integer periodsClosed) {
+  const Long last = std::min<Long>(kPeriodsSheetRows, static_cast<Long>(labels.size()) - 1);
+  for (Long row = 2; row <= last; ++row) {
+    const String& label = labels[static_cast<size_t>(row)];
+    if (label.empty()) continue;
+    // Against the periods before it only: the later of the two is named first.
+    const std::vector<String> before(labels.begin(), labels.begin() + row);
+    if (String clash = LabelClash(row, label, String(), periodsClosed, before); !clash.empty()) return clash;
+  }
+  return String();
+}
+
+String PeriodLabelEntryProblem(Long row, const String& entry, Integer periodsClosed, const std::vector<String>& labels) {
+  if (row < 1 || row > kPeriodsSheetRows) return String();
+  if (const String label = Trim(entry); !label.empty()) {
+    const Long last = static_cast<Long>(labels.size()) - 1;
+    const String clash =
+        LabelClash(row, label, row <= last ? labels[static_cast<size_t>(row)] : String(), periodsClosed, labels);
+    return clash.empty() ? String() : clash + " The cell keeps its label.";
+  }
   const bool closed = row <= periodsClosed;
   if (!closed && row != 1) return String();
   const String label = Trim(g.PeriodName.Get(row));
@@ -159,7 +215,26 @@ String SetupSheetPasteProblem(const WorkbookGrid& book, const String& clipboardT
     out.push_back("column " + GridColumnLetters(c) + (heading.empty() ? String() : " (" + heading + ")") +
                   " is hidden" + (book.Sheet() == kPoolsSheet && c == 2 ? String(" (a cost company has no BLS group)") : String()));
   }
-  if (out.empty()) return String();
+  if (out.empty()) {
+    // The labels the paste leaves: each closed period's names it alone.
+    if (book.Sheet() != kPeriodsSheet || at.col1 != 1) return String();
+    const std::vector<String> held = PeriodsSheetLabels(book);
+    std::vector<String> labels = held;
+    for (size_t k = 0; k < rows.size(); ++k) {
+      const Long r = at.row1 + static_cast<Long>(k);
+      if (r <= kPeriodsSheetRows && !rows[k].empty()) labels[static_cast<size_t>(r)] = Trim(rows[k][0]);
+    }
+    for (size_t k = 0; k < rows.size(); ++k) {
+      const Long r = at.row1 + static_cast<Long>(k);
+      if (r > kPeriodsSheetRows) break;
+      const String& label = labels[static_cast<size_t>(r)];
+      if (label.empty()) continue;  // (an empty label is the cell's rule's)
+      if (const String clash = LabelClash(r, label, held[static_cast<size_t>(r)], g.PeriodsClosed, labels);
+          !clash.empty())
+        return "Nothing was pasted: " + block + " would leave two periods with one label. " + clash;
+    }
+    return String();
+  }
   String text = "Nothing was pasted: " + block + " would not land only in the columns shown: ";
   for (size_t k = 0; k < out.size(); ++k) text += (k == 0 ? "" : "; ") + out[k];
   return text + ". Copy only as many columns as the sheet shows from the cell pasted at.";
@@ -544,10 +619,13 @@ void EndOfSheetEdit(WorkbookGrid& book) {
   if (g.BuilderWriting == 0) book.SetModified(false);
 }
 
-void WriteCalendarLabel(WorkbookGrid& book, const DateTime& date) {
+String WriteCalendarLabel(WorkbookGrid& book, const DateTime& date) {
   const Long row = book.SelectionFirstRow();
-  if (row < 1) return;
-  book.SetTextRC(row, 1, ShortDateText(date));
+  if (row < 1) return String();
+  const String label = ShortDateText(date);
+  if (const GridEntryVerdict verdict = book.JudgeUserEntry(row, 1, label); verdict.Refused()) return verdict.problem;
+  book.SetTextRC(row, 1, label);
+  return String();
 }
 
 bool IsBaseMarkCell(const WorkbookGrid& book, Long row, Long col) {

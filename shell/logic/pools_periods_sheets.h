@@ -32,16 +32,30 @@ inline constexpr GridColor kLabelHighlightColor = 250;  // red 250, green 0, blu
 // (CompanyName blank). `periodsClosed` marks the row heading of the last closed period.
 void BuildPoolsSheet(WorkbookGrid& book, Integer periodsClosed);
 
-// Why `entry`, typed, pasted or left by a Delete or a Cut in the label cell of row `row` of
-// the periods sheet, cannot be taken ("" when it can): the label of a closed period (1 to
-// `periodsClosed`) and of the company's first period is not emptied, naming the cell (an
-// empty label would be saved as "Period 3", or the first period's as another date).
-String PeriodLabelEntryProblem(Long row, const String& entry, Integer periodsClosed);
+// Why `entry`, typed, pasted, written by the calendar or left by a Delete or a Cut in the
+// label cell of row `row` of the periods sheet, cannot be taken ("" when it can): the label
+// of a closed period (1 to `periodsClosed`) and of the company's first period is not emptied,
+// naming the cell (an empty label would be saved as "Period 3", or the first period's as
+// another date); and a closed period's label names one period: a label another period holds
+// in `labels` (the sheet's labels, element k for period k) is refused for a closed period, and
+// a closed period's label for any other period, naming both (SamePeriodLabel: "1-31-2014" is
+// the label "1/31/2014"). Any other text is a label ("Period 1", "FY 2014", "2014").
+String PeriodLabelEntryProblem(Long row, const String& entry, Integer periodsClosed,
+                               const std::vector<String>& labels = {});
+// The labels the periods sheet holds (its current sheet), trimmed: element k for period k
+// (element 0 empty).
+std::vector<String> PeriodsSheetLabels(const WorkbookGrid& book);
+// The first two periods whose labels in `labels` (element k for period k) name one period
+// while one of them is closed, as the refusal PeriodLabelEntryProblem gives for the later of
+// them; "" when none do.
+String PeriodLabelsClashProblem(const std::vector<String>& labels, Integer periodsClosed);
 
 // Why a paste of `clipboardText` at the selection of the setup grid's current sheet cannot be
 // taken ("" when it can): a paste lands only in the columns the sheet shows, or nowhere (a
 // block that reaches a hidden column, such as a cost company's BLS group, or beyond the
-// sheet's last column or row is refused whole, naming them).
+// sheet's last column or row is refused whole, naming them); on the periods sheet the labels
+// it leaves name each closed period once (PeriodLabelsClashProblem: a block pasting one label
+// into two rows is refused whole too).
 String SetupSheetPasteProblem(const WorkbookGrid& book, const String& clipboardText);
 
 // Builds the periods sheet from the pools sheet as it stands (pool names and numbers) and
@@ -186,8 +200,10 @@ void ClearLabelHighlights(WorkbookGrid& book);
 // without leading and trailing blanks, so a label typed in the form of a date stays
 // exactly the characters typed. Modified := False when no build is running (BuilderWriting 0).
 void EndOfSheetEdit(WorkbookGrid& book);
-// The calendar's date as the label of the first row of the selection (short date form).
-void WriteCalendarLabel(WorkbookGrid& book, const DateTime& date);
+// The calendar's date as the label of the first row of the selection (short date form),
+// judged as a typed label is (PeriodLabelEntryProblem): "" when written, else the refusal,
+// and the cell keeps its label.
+String WriteCalendarLabel(WorkbookGrid& book, const DateTime& date);
 
 // True when the cell is a pool column's cell holding the base-period mark (for drawing).
 bool IsBaseMarkCell(const WorkbookGrid& book, Long row, Long col);

@@ -328,6 +328,13 @@ TEST_F(TypedFiguresShots, HistoryEditorComputedFiguresTyped) {
     } else {
       for (size_t i = before; i < boxes_.boxes.size(); ++i)
         EXPECT_NE(boxes_.boxes[i].title, kTypedFiguresReplacedTitle) << boxes_.boxes[i].text;
+      // Taken, it works the row's index out anew over the one the row showed: said.
+      const String said = boxes_.OneSince(before, kFiguresFilledInTitle);
+      EXPECT_NE(said.find(String(c.period) + ", " + HistoryColumnHeading(ColCurYrDeflatorIndex) +
+                          ": showed 1.018000, worked out anew from the " + HistoryColumnHeading(c.column) + " typed " +
+                          c.typed),
+                String::npos)
+          << said;
     }
     EXPECT_TRUE(Shot(std::string(c.shot) + "-calculated.png"));
 

@@ -366,6 +366,83 @@ std::vector<String> ClearedDeflatorIndexLines(const GridHistoryEditSheet& sheet,
   return lines;
 }
 
+// The rows whose current-year cost was cleared since the sheet's texts were taken. Calculate
+// fills each in by the rules that complete a history: a period left without a cost is taken at
+// the cost of the period before it, unless the figures typed beside it give its own.
+std::vector<Long> ClearedCosts(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                               const HistorySheetTexts* settled) {
+  std::vector<Long> rows;
+  const Long col = sheet.GridColumn(ColCurrentYearCost);
+  if (settled == nullptr || col <= 0) return rows;
+  for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
+    if (sheet.Blank(r, ColCurrentYearCost) && !Trim(settled->ShownText(r, col)).empty()) rows.push_back(r);
+  }
+  return rows;
+}
+
+// What Calculate filled in for each cleared cost (the sheet calculated), one line each: the
+// cell, where the figure came from and the figure.
+std::vector<String> ClearedCostLines(const GridHistoryEditSheet& sheet, const std::vector<Long>& rows) {
+  std::vector<String> lines;
+  for (const Long r : rows) {
+    const double figure = sheet.Number(r, ColCurrentYearCost);
+    const String shown = ShownFigure(ColCurrentYearCost, figure);
+    const bool carried = r > kFirstPeriodRow && shown == ShownFigure(ColCurrentYearCost, sheet.Number(r - 1, ColCurrentYearCost));
+    lines.push_back(Trim(sheet.Text(r, ColPeriod)) + ", " + HistoryColumnHeading(ColCurrentYearCost) + ": cleared, " +
+                    (carried ? "carried down from " + Trim(sheet.Text(r - 1, ColPeriod)) + " as " + shown +
+                                   " (a period left without a cost is taken at the cost of the period before it)"
+                             : "worked out from the figures beside it as " + shown));
+  }
+  return lines;
+}
+
+// A current-year deflator index a row after the base row showed, which nobody typed or
+// cleared since the sheet's texts were taken, beside a cumulative index nobody typed either
+// (a typed one is the row's index, and its current-year index follows from it): Calculate
+// keeps it, unless a computed figure typed in the row gives the row's index otherwise (an
+// inventory at base beside its cost), when it is worked out anew from it over the index the
+// period stores.
+struct ShownDeflatorIndex {
+  Long row = 0;
+  String shown;  // as the row showed it
+  String from;   // the cells typed in the row the index follows from ("INVENTORY AT BASE PRICES typed 146231")
+};
+std::vector<ShownDeflatorIndex> ShownDeflatorIndexes(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
+                                                     const HistorySheetTexts* settled) {
+  std::vector<ShownDeflatorIndex> found;
+  const Long col = sheet.GridColumn(ColCurYrDeflatorIndex);
+  if (settled == nullptr || col <= 0) return found;
+  for (Long r = kFirstPeriodRow + 1; r <= run.lastRow; ++r) {
+    if (sheet.Blank(r, ColCurYrDeflatorIndex) || !Settled(sheet, settled, r, ColCurYrDeflatorIndex)) continue;
+    if (!sheet.Blank(r, ColCumDeflatorIndex) && !Settled(sheet, settled, r, ColCumDeflatorIndex)) continue;
+    String from;
+    for (Report16Column c : {ColInventoryAtBase, ColChangeAtBase, ColLayerAtBase}) {
+      if (sheet.GridColumn(c) <= 0 || sheet.Blank(r, c) || Settled(sheet, settled, r, c)) continue;
+      from += (from.empty() ? "" : ", ") + HistoryColumnHeading(c) + " typed " +
+              Trim(sheet.Grid().EntryRC(r, sheet.GridColumn(c)));
+    }
+    found.push_back({r, Trim(settled->ShownText(r, col)), from});
+  }
+  return found;
+}
+
+// The current-year deflator indexes the calculation put in place of the ones the rows showed
+// (the sheet calculated), one line each: the cell, the index shown before, what it was worked
+// out from and the index now.
+std::vector<String> DeflatorIndexesWorkedOutAnewLines(const GridHistoryEditSheet& sheet,
+                                                      const std::vector<ShownDeflatorIndex>& shown) {
+  std::vector<String> lines;
+  for (const ShownDeflatorIndex& k : shown) {
+    const String now = Trim(sheet.Text(k.row, ColCurYrDeflatorIndex));
+    if (now == k.shown) continue;
+    lines.push_back(Trim(sheet.Text(k.row, ColPeriod)) + ", " + HistoryColumnHeading(ColCurYrDeflatorIndex) +
+                    ": showed " + k.shown + ", worked out anew from " +
+                    (k.from.empty() ? String("the row's figures") : "the " + k.from) + " as " + now +
+                    " (a period's cumulative index is its cost over its inventory at base)");
+  }
+  return lines;
+}
+
 Report16Column LayerPriceIndexColumn(Integer method);
 
 // The price of the base period's layer typed on the base row with the "W" that stores a price
@@ -422,12 +499,19 @@ struct StandInComplement {
   Report16Column column = ColLifoCostComp;
   bool cleared = false;
 };
+// The cost row `r` is calculated at: its own, or where it was left blank the one carried down
+// to it from the rows above (a period without a cost is taken at the cost of the one before).
+double RowCost(const GridHistoryEditSheet& sheet, Long r) {
+  while (r > kFirstPeriodRow && sheet.Blank(r, ColCurrentYearCost)) --r;
+  return sheet.Number(r, ColCurrentYearCost);
+}
+
 std::vector<StandInComplement> StandInComplements(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
                                                   const HistorySheetTexts* settled) {
   std::vector<StandInComplement> found;
   if (!run.retail) return found;
   for (Long r = kFirstPeriodRow; r <= run.lastRow; ++r) {
-    if (!(sheet.Number(r, ColCurrentYearCost) > 0)) continue;
+    if (!(RowCost(sheet, r) > 0)) continue;
     for (Report16Column c : {ColLifoCostComp, ColFifoCostComp}) {
       const Long col = sheet.GridColumn(c);
       if (col <= 0) continue;
@@ -467,7 +551,7 @@ Double ZeroCostComplementTaken(const GridHistoryEditSheet& sheet, const HistoryE
   const Double lookedBack = LayerPricingOf(run.method).customPrices
                                 ? LatestStoredLifoCostComplement(static_cast<Integer>(run.PeriodOfRow(row) - 1), run.base, above)
                                 : 0;
-  return LifoCostComplementAsGiven(lookedBack, sheet.Number(row, ColCurrentYearCost));
+  return LifoCostComplementAsGiven(lookedBack, RowCost(sheet, row));
 }
 
 Double ComplementLeftWithRow(const GridHistoryEditSheet& sheet, const HistoryEditRun& run,
@@ -938,21 +1022,33 @@ String ReplacedFiguresText(Integer pool, const std::vector<String>& lines) {
 }
 
 String TypedIndexesTakenText(Integer pool, const std::vector<String>& indexLines,
-                             const std::vector<String>& complementLines) {
-  if (indexLines.empty() && complementLines.empty()) return String();
+                             const std::vector<String>& complementLines, const std::vector<String>& filledLines) {
+  if (indexLines.empty() && complementLines.empty() && filledLines.empty()) return String();
+  const bool readings = !indexLines.empty() || !complementLines.empty();
   const String what = complementLines.empty() ? "indexes"
                       : indexLines.empty()    ? "cost complements"
                                               : "indexes and cost complements";
-  String text = "Pool " + CStr(pool) + ": Calculate read these typed " + what + " as follows:" + g.CrLf;
+  String text = "Pool " + CStr(pool) +
+                (!readings           ? String(": Calculate filled these cells in:")
+                 : filledLines.empty() ? ": Calculate read these typed " + what + " as follows:"
+                                       : String(": Calculate took these entries as follows:")) +
+                g.CrLf;
   for (const String& line : indexLines) text += g.CrLf + line;
   for (const String& line : complementLines) text += g.CrLf + line;
+  for (const String& line : filledLines) text += g.CrLf + line;
   text += g.CrLf + g.CrLf +
-          (complementLines.empty() ? String("The sheet shows each index as it was taken.")
-                                   : String("The sheet shows each as it was taken."));
+          (!filledLines.empty()
+               ? String("The sheet shows each figure as it was taken or filled in, and Save New Data stores it so. To "
+                        "store another figure, type it in its cell and choose Calculate again.")
+           : complementLines.empty() ? String("The sheet shows each index as it was taken.")
+                                     : String("The sheet shows each as it was taken."));
   return text;
 }
 
-const char* TypedIndexesTakenTitle(const std::vector<String>& indexLines, const std::vector<String>& complementLines) {
+const char* TypedIndexesTakenTitle(const std::vector<String>& indexLines, const std::vector<String>& complementLines,
+                                   const std::vector<String>& filledLines) {
+  if (!filledLines.empty())
+    return indexLines.empty() && complementLines.empty() ? kFiguresFilledInTitle : kEntriesTakenTitle;
   if (complementLines.empty()) return kTypedIndexesTakenTitle;
   return indexLines.empty() ? kTypedComplementsTakenTitle : kTypedIndexesAndComplementsTakenTitle;
 }
@@ -1083,6 +1179,8 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
     for (const String& line : ClearedLayerIndexLines(sheet, clearedIndexes)) result.indexReadings.push_back(line);
     const std::vector<ClearedDeflatorIndex> clearedDeflators = ClearedDeflatorIndexes(sheet, run, settledHere);
     const std::vector<StandInComplement> standIns = StandInComplements(sheet, run, settledHere);
+    const std::vector<Long> clearedCosts = ClearedCosts(sheet, run, settledHere);
+    const std::vector<ShownDeflatorIndex> shownIndexes = ShownDeflatorIndexes(sheet, run, settledHere);
     for (const String& line : StandInComplementLines(sheet, run, settledHere, standIns)) {
       result.complementReadings.push_back(line);
     }
@@ -1157,6 +1255,8 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
       RaiseError(kErrInvalidProperty, refused);
     }
     for (const String& line : ClearedDeflatorIndexLines(sheet, clearedDeflators)) result.indexReadings.push_back(line);
+    result.filledFigures = ClearedCostLines(sheet, clearedCosts);
+    for (const String& line : DeflatorIndexesWorkedOutAnewLines(sheet, shownIndexes)) result.filledFigures.push_back(line);
     for (const String& line : BaseRowLayerIndexLines(sheet, run, baseRowPrices)) result.indexReadings.push_back(line);
     result.replacedFigures = ReplacedFigures(sheet, typed);
     step = "formatting the sheet";
@@ -1182,10 +1282,12 @@ HistoryCalculateResult CalculateHistorySheet(WorkbookGrid& grid, const Report16M
       LogTrace(" " + report + " Calculate, last step: " + e.Description());
     }
   }
-  if (!result.indexReadings.empty() || !result.complementReadings.empty()) {
-    const String text = TypedIndexesTakenText(result.pool, result.indexReadings, result.complementReadings);
+  if (!result.indexReadings.empty() || !result.complementReadings.empty() || !result.filledFigures.empty()) {
+    const String text =
+        TypedIndexesTakenText(result.pool, result.indexReadings, result.complementReadings, result.filledFigures);
     LogTrace(" " + report + " Calculate: " + text);
-    MsgBox(text, vbOKOnly + vbInformation, TypedIndexesTakenTitle(result.indexReadings, result.complementReadings));
+    MsgBox(text, vbOKOnly + vbInformation,
+           TypedIndexesTakenTitle(result.indexReadings, result.complementReadings, result.filledFigures));
   }
   if (!result.replacedFigures.empty()) {
     const String text = ReplacedFiguresText(result.pool, result.replacedFigures);

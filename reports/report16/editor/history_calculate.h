@@ -32,6 +32,8 @@ inline constexpr const char* kTypedFiguresReplacedTitle = "TYPED FIGURES NOT TAK
 inline constexpr const char* kTypedIndexesTakenTitle = "TYPED INDEXES";
 inline constexpr const char* kTypedComplementsTakenTitle = "TYPED COST COMPLEMENTS";
 inline constexpr const char* kTypedIndexesAndComplementsTakenTitle = "TYPED INDEXES AND COST COMPLEMENTS";
+inline constexpr const char* kFiguresFilledInTitle = "FIGURES FILLED IN";
+inline constexpr const char* kEntriesTakenTitle = "TYPED ENTRIES AND FIGURES FILLED IN";
 inline constexpr const char* kLiquidationQuestionTitle = "LIQUIDATE THE POOL?";
 
 enum class HistoryCalculateOutcome {
@@ -59,13 +61,22 @@ struct HistoryCalculateResult {
   // The typed LIFO and FIFO cost complements taken otherwise than written, one line each;
   // shown in the same message box, whose title names what it lists.
   std::vector<String> complementReadings;
+  // The figures the calculation put in place of what cells held, one line each with the
+  // figure and where it came from: a cost cleared since the last Calculate ("DEC2011, CURRENT
+  // YEAR COST: cleared, carried down from DEC2010 as 1,402,900 ..."), a current-year index the
+  // row showed worked out anew from figures typed beside it; shown in the same message box.
+  std::vector<String> filledFigures;
 };
 
-// The message listing how typed indexes and cost complements were taken ("" when none),
-// and its title: "TYPED INDEXES", "TYPED COST COMPLEMENTS" or both.
+// The message listing how typed indexes and cost complements were taken and the figures
+// filled in ("" when none), and its title: "TYPED INDEXES", "TYPED COST COMPLEMENTS" or both;
+// "FIGURES FILLED IN" for filled figures alone, "TYPED ENTRIES AND FIGURES FILLED IN" for
+// filled figures beside readings.
 String TypedIndexesTakenText(Integer pool, const std::vector<String>& indexLines,
-                             const std::vector<String>& complementLines = {});
-const char* TypedIndexesTakenTitle(const std::vector<String>& indexLines, const std::vector<String>& complementLines);
+                             const std::vector<String>& complementLines = {},
+                             const std::vector<String>& filledLines = {});
+const char* TypedIndexesTakenTitle(const std::vector<String>& indexLines, const std::vector<String>& complementLines,
+                                   const std::vector<String>& filledLines = {});
 
 // The message listing the typed figures Calculate replaced ("" when none).
 String ReplacedFiguresText(Integer pool, const std::vector<String>& lines);

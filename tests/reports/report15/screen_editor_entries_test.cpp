@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/files/layer_history.h"
+#include "core/files/layer_history_record.h"
 #include "core/helpers/inputs_fields.h"
 #include "core/helpers/number_helpers.h"
 #include "core/helpers/stored_index.h"
@@ -72,16 +73,18 @@ class EditorEntriesTest : public ::testing::Test {
   }
   std::string Folder() const { return (root_ / "co").string(); }
 
-  // A fresh copy of LakesideStores opened from the main menu in the history editor of
-  // Report 16 (Input/Edit Historical Data) or of Report 15 (Edit Data Mode), on pool
-  // `sheet`'s sheet; with `method` above 0 its setup stores that layer pricing method.
-  PoolHistoryForm* OpenEditor(bool report15, Long sheet = kPoolSheet, Integer method = 0) {
+  // A fresh copy of a sample company (LakesideStores unless named) opened from the main menu in
+  // the history editor of Report 16 (Input/Edit Historical Data) or of Report 15 (Edit Data
+  // Mode), on pool `sheet`'s sheet; with `method` above 0 its setup stores that layer pricing
+  // method.
+  PoolHistoryForm* OpenEditor(bool report15, Long sheet = kPoolSheet, Integer method = 0,
+                              const char* company = "LakesideStores") {
     {
       test_support::RecordingDialogs dialogs;
       Forms::UnloadAll();
     }
     std::filesystem::remove_all(Folder());
-    std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores", Folder());
+    std::filesystem::copy(std::string(TW_SOURCE_DIR) + "/sample-data/" + company, Folder());
     EXPECT_TRUE(test_support::OpenCompanyFolder(Folder() + "/", "test"));
     if (method > 0) {
       g.LayerPricingMethod = method;
@@ -406,6 +409,153 @@ TEST_F(EditorEntriesTest, BothEditorsStoreOneHistoryForAChangeUnderCustomPrices)
         first = saved;
       } else {
         EXPECT_TRUE(saved == first);
+      }
+    }
+  }
+}
+
+// What the editor fills in on its own is said before Save New Data stores it, in both editors
+// and by every door a user has: a cost cleared (Delete, Ctrl+X, or an empty entry typed) is
+// carried down from the period above, an inventory at base typed beside a row's cost works the
+// row's index out anew over the one it showed, a LIFO cost complement cleared is taken as .5
+// (also beside a cost cleared, which carries the cost down to it).
+// Calculate names the cell, the figure and where it came from; until Save New Data bhist.dat
+// keeps every byte, and then its 148-byte record of the period holds the figure Calculate
+// named. The Main Menu button chosen straight after the entry, answered Yes (save), calculates
+// first, and its word comes before the save's question.
+TEST_F(EditorEntriesTest, AFigureTheEditorFillsInIsSaidBeforeSaveNewDataStoresIt) {
+  enum class Door { kDelete, kCut, kTypedEmpty, kTyped };
+  struct Case {
+    const char* what;
+    const char* company;
+    Long sheet;
+    const char* period;
+    Report16Column column;
+    Door door;
+    const char* typed;  // kTyped
+    const char* title;
+    String said;        // the line of Calculate's message (the headings are the sheet's)
+    LayerField field;   // the figure stored
+    bool single;        // held in single precision
+    double figure;
+    Report16Column also = ColPeriod;  // a second cell of the row cleared by the same door first
+  };
+  for (const bool report15 : {false, true}) {
+    for (const bool viaMainMenu : {false, true}) {
+      // The headings as the sheets of the company show them: read once a company is open.
+      const auto cases = [&]() {
+        return std::vector<Case>{
+            {"cost deleted", "HarborHardware", 1, "12/31/2011", ColCurrentYearCost, Door::kDelete, "",
+             kFiguresFilledInTitle,
+             "12/31/2011, " + HistoryColumnHeading(ColCurrentYearCost) +
+                 ": cleared, carried down from 12/31/2010 as 1,402,900",
+             LayerField::CurrentYearCost, false, 1402900},
+            {"cost cut", "HarborHardware", 1, "12/31/2011", ColCurrentYearCost, Door::kCut, "", kFiguresFilledInTitle,
+             "12/31/2011, " + HistoryColumnHeading(ColCurrentYearCost) +
+                 ": cleared, carried down from 12/31/2010 as 1,402,900",
+             LayerField::CurrentYearCost, false, 1402900},
+            {"cost typed empty", "HarborHardware", 1, "12/31/2011", ColCurrentYearCost, Door::kTypedEmpty, "",
+             kFiguresFilledInTitle,
+             "12/31/2011, " + HistoryColumnHeading(ColCurrentYearCost) +
+                 ": cleared, carried down from 12/31/2010 as 1,402,900",
+             LayerField::CurrentYearCost, false, 1402900},
+            {"inventory at base typed", "HarborHardware", 1, "12/31/2014", ColInventoryAtBase, Door::kTyped, "146231",
+             kFiguresFilledInTitle,
+             "12/31/2014, " + HistoryColumnHeading(ColCurYrDeflatorIndex) +
+                 ": showed 1.071000, worked out anew from the " + HistoryColumnHeading(ColInventoryAtBase) +
+                 " typed 146231 as 9.999993",
+             LayerField::CurrentYearIndex, true, 9.999993},
+            {"complement deleted", "LakesideStores", 2, kPeriod, ColLifoCostComp, Door::kDelete, "",
+             kTypedComplementsTakenTitle,
+             String(kPeriod) + ", " + HistoryColumnHeading(ColLifoCostComp) + ": cleared, taken as 0.500000",
+             LayerField::LifoCostComplement, true, 0.5},
+            {"cost and complement deleted", "LakesideStores", 2, "1/31/2016", ColLifoCostComp, Door::kDelete, "",
+             kEntriesTakenTitle,
+             "1/31/2016, " + HistoryColumnHeading(ColLifoCostComp) + ": cleared, taken as 0.500000",
+             LayerField::LifoCostComplement, true, 0.5, ColCurrentYearCost},
+        };
+      };
+      for (size_t k = 0; k < cases().size(); ++k) {
+        // The Main Menu's road once for each company.
+        if (viaMainMenu && k != 0 && cases()[k].company == cases()[k - 1].company) continue;
+        const String company = cases()[k].company;
+        PoolHistoryForm* report = OpenEditor(report15, cases()[k].sheet, 0, company.c_str());
+        ASSERT_NE(report, nullptr);
+        const Case c = cases()[k];  // the headings of the company open
+        SCOPED_TRACE(std::string(report15 ? "Report 15, " : "Report 16, ") + c.what +
+                     (viaMainMenu ? ", Main Menu answered Yes" : ", Calculate then Save New Data"));
+        WorkbookGrid& book = report->Book();
+        ASSERT_EQ(book.Sheet(), c.sheet);
+        const Long row = RowOf(book, c.period);
+        ASSERT_GT(row, 7);
+        const Long col = MapCol(c.column);
+        ASSERT_GT(col, 0);
+        const std::string stored = ReadFileBytes(Folder() + "/bhist.dat");
+        test_support::RecordingDialogs dialogs;
+        GridView* view = report->Grid();
+        for (const Long at : {c.also == ColPeriod ? Long{0} : MapCol(c.also), col}) {
+          if (at == 0) continue;
+          switch (c.door) {
+            case Door::kDelete:
+            case Door::kCut:
+              book.PlaceActiveCell(row, at);
+              book.SetSelection(row, at, row, at);
+              view->Sync();
+              QTest::keyClick(view, c.door == Door::kDelete ? Qt::Key_Delete : Qt::Key_X,
+                              c.door == Door::kDelete ? Qt::NoModifier : Qt::ControlModifier);
+              break;
+            case Door::kTypedEmpty:
+              TypeInto(*report, row, at, "");
+              break;
+            case Door::kTyped:
+              TypeInto(*report, row, at, c.typed);
+              break;
+          }
+        }
+        ASSERT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front();
+        ASSERT_EQ(Trim(book.EntryRC(row, col)), c.door == Door::kTyped ? String(c.typed) : String());
+        ASSERT_TRUE(report->Calculate->isEnabled());
+        if (viaMainMenu) {
+          report->Command2->click();  // asks to save first (Yes), and stays to show what was saved
+        } else {
+          report->Calculate->trigger();
+          ASSERT_TRUE(report->SaveNewData->isEnabled()) << (dialogs.boxes.empty() ? "" : dialogs.boxes.back());
+          // Told, and nothing stored yet.
+          EXPECT_EQ(ReadFileBytes(Folder() + "/bhist.dat"), stored);
+          report->SaveNewData->trigger();
+        }
+        EXPECT_FALSE(report->SaveNewData->isEnabled());
+        // The word came first, naming the cell, the figure and where it came from; then the save's question.
+        size_t said = dialogs.boxes.size(), asked = dialogs.boxes.size();
+        for (size_t i = 0; i < dialogs.boxes.size(); ++i) {
+          if (said == dialogs.boxes.size() && dialogs.boxes[i].rfind(String(c.title) + ": ", 0) == 0 &&
+              dialogs.boxes[i].find(c.said) != std::string::npos)
+            said = i;
+          if (asked == dialogs.boxes.size() && dialogs.boxes[i].find("overwrite") != std::string::npos) asked = i;
+        }
+        EXPECT_LT(said, dialogs.boxes.size()) << "not said: " << c.said << "\nboxes: "
+                                              << (dialogs.boxes.empty() ? "none" : dialogs.boxes.front());
+        EXPECT_LT(said, asked);
+        // bhist.dat's record of the period holds the figure said.
+        const std::string saved = ReadFileBytes(Folder() + "/bhist.dat");
+        ASSERT_EQ(saved.size(), stored.size());
+        EXPECT_NE(saved, stored);
+        Integer p = 0;
+        for (Integer q = 1; q <= g.PeriodsClosed; ++q)
+          if (Trim(g.PeriodName(q)) == c.period) p = q;
+        ASSERT_GT(p, 1);
+        const long record = HistoryRecordNumber(HistoryFile::kBhist, c.sheet, g.PoolBasePeriod(c.sheet), p);
+        ASSERT_GT(record, 0);
+        LayerHistoryRecord r;
+        const size_t at = static_cast<size_t>(record - 1) * kLayerHistoryRecordSize;
+        ASSERT_LE(at + kLayerHistoryRecordSize, saved.size());
+        std::copy(saved.begin() + static_cast<std::ptrdiff_t>(at),
+                  saved.begin() + static_cast<std::ptrdiff_t>(at + kLayerHistoryRecordSize), r.bytes.begin());
+        if (c.single) {
+          EXPECT_NEAR(r.GetSingle(c.field), c.figure, 1e-6);
+        } else {
+          EXPECT_DOUBLE_EQ(r.GetDouble(c.field), c.figure);
+        }
       }
     }
   }

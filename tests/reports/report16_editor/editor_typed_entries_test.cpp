@@ -23,6 +23,7 @@
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
+#include "platform/basic/format.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/fs/textfile.h"
 #include "platform/grid/workbook_grid.h"
@@ -553,6 +554,17 @@ TEST_F(TypedEntriesTest, AFigureWorkedOutBeyondItsColumnsRuleIsRefusedNamingItsC
     } else {
       {
         ScriptedDialogs dialogs;
+        // An inventory at base typed beside the row's cost works its index out anew over the
+        // one it showed: Calculate says so, with both indexes (the one worked out as the
+        // history stores it, checked below, to four decimals here).
+        if (c.column == ColInventoryAtBase) {
+          dialogs.ExpectMsgBox(kFiguresFilledInTitle,
+                               TextMatch::Contains(String(c.period) + ", " + HistoryColumnHeading(ColCurYrDeflatorIndex) +
+                                                   ": showed " + Trim(shownBefore) + ", worked out anew from the " +
+                                                   HistoryColumnHeading(c.column) + " typed " + c.typed + " as " +
+                                                   Format(c.index, "0.0000")),
+                               vbOK);
+        }
         editor->Calculate_Click();
       }
       ASSERT_TRUE(editor->Menus().saveNewData);

@@ -929,13 +929,16 @@ TEST_F(UnchangedEntriesTest, ATypedComputedFigureIsTakenAsACloseTakesItOnEveryRo
     const char* entry;
     const char* calculated;  // what Calculate says it took instead; nullptr: taken
     const char* sample = "HarborHardware";
+    // Taken: the current-year index the row showed and the one Calculate says it worked out anew.
+    const char* indexShown = nullptr;
+    const char* indexNow = nullptr;
   };
   const Case cases[] = {
       {"12/31/2008", ColLayerChange, "0.6", "1,250,000"},
       {"12/31/2008", ColLifoInventory, "0.6", "1,250,000"},
       {"12/31/2010", ColLayerChange, "0.6", "60,769"},
-      {"12/31/2010", ColInventoryAtBase, "$+1000000", nullptr},
-      {"12/31/2010", ColInventoryAtBase, "1000000", nullptr},
+      {"12/31/2010", ColInventoryAtBase, "$+1000000", nullptr, "HarborHardware", "1.018000", "1.374045"},
+      {"12/31/2010", ColInventoryAtBase, "1000000", nullptr, "HarborHardware", "1.018000", "1.374045"},
       {"12/31/2008", ColInventoryAtBase, "(5)", "1,250,000"},
       {"12/31/2008", ColInventoryAtBase, "$-5", "1,250,000"},
       {"12/31/2009", ColInventoryAtBase, "(5)", "1,291,283"},
@@ -963,6 +966,14 @@ TEST_F(UnchangedEntriesTest, ATypedComputedFigureIsTakenAsACloseTakesItOnEveryRo
           dialogs.ExpectMsgBox(kTypedFiguresReplacedTitle,
                                TextMatch::Contains(String(c.period) + ", " + HistoryColumnHeading(c.column) +
                                                    ": typed " + c.entry + ", calculated " + c.calculated),
+                               vbOK);
+        }
+        if (c.indexNow != nullptr) {
+          dialogs.ExpectMsgBox(kFiguresFilledInTitle,
+                               TextMatch::Contains(String(c.period) + ", " + HistoryColumnHeading(ColCurYrDeflatorIndex) +
+                                                   ": showed " + c.indexShown + ", worked out anew from the " +
+                                                   HistoryColumnHeading(c.column) + " typed " + c.entry + " as " +
+                                                   c.indexNow),
                                vbOK);
         }
         editor->Calculate_Click();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <filesystem>
@@ -446,6 +447,97 @@ TEST_F(CompanySetupScreenTest, AClosedLabelIsNotEmptiedAndAPasteNeverReachesAHid
   EXPECT_EQ(g.PeriodName(2), Trim(label));
   EXPECT_EQ(Trim(g.PoolName(2)), Trim(name));
   EXPECT_EQ(Trim(g.PoolBlsGroup(2)), Trim(group));
+}
+
+// Through the screen, as a user renames periods: on a company of three closed periods
+// (12/31/2000 to 12/31/2002), closed period 3 given period 1's label typed, with Ctrl+V (in
+// other spellings: "12-31-2000", " 12/31/00 ") or picked from the calendar is refused in one box
+// naming both periods, and the cell keeps its label; the Main Menu then leaves coinfow.dat as it
+// was, byte for byte, and the labels read back are the company's. A duplicate that reaches the
+// sheet by no door of the user's is refused by the Main Menu itself, naming both periods, and
+// nothing is written.
+TEST_F(CompanySetupScreenTest, APeriodLabelAnotherPeriodHoldsIsRefusedByEveryDoor) {
+  MakeSyntheticCompany(2, 3);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  ASSERT_EQ(g.PeriodName(1), "12/31/2000");
+  ASSERT_EQ(g.PeriodName(3), "12/31/2002");
+  const std::string before = SetupFile();
+  enum class Door { kTyped, kKeyPaste, kCalendar };
+  struct Case {
+    Door door;
+    const char* entry;
+  };
+  const Case cases[] = {{Door::kTyped, "12/31/2000"},
+                        {Door::kKeyPaste, "12-31-2000"},
+                        {Door::kKeyPaste, " 12/31/00 "},
+                        {Door::kCalendar, ""}};
+  FrmCoInfoA* setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  WorkbookGrid& book = setup->Book();
+  {
+    ScriptedDialogs dialogs;
+    setup->Command3_Click();
+  }
+  ASSERT_EQ(book.Sheet(), kPeriodsSheet);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.door == Door::kTyped ? "typed" : c.door == Door::kKeyPaste ? "Ctrl+V" : "calendar");
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(kGridEntryRefusedTitle,
+                         TextMatch::Contains("for period 3 (now 12/31/2002) in row 3 of the Period Labels is the label of "
+                                             "period 1 (12/31/2000) in row 1"),
+                         vbOK);
+    book.SetSelection(3, 1, 3, 1);
+    book.PlaceActiveCell(3, 1);
+    switch (c.door) {
+      case Door::kTyped:  // the cell's editor opened (F2), holding the entry, Enter
+        setup->F1Book1->Sync();
+        setup->F1Book1->setFocus();
+        QTest::keyClick(setup->F1Book1, Qt::Key_F2);
+        ASSERT_TRUE(setup->F1Book1->IsEditing());
+        setup->F1Book1->Editor()->setText(QString::fromStdString(c.entry));
+        QTest::keyClick(setup->F1Book1->Editor(), Qt::Key_Return);
+        break;
+      case Door::kKeyPaste:
+        setup->F1Book1->Sync();
+        setup->F1Book1->setFocus();
+        CurrentGridClipboard().SetText(String(c.entry) + "\r\n");
+        QTest::keyClick(setup->F1Book1, Qt::Key_V, Qt::ControlModifier);
+        break;
+      case Door::kCalendar:
+        setup->Calendar1_DblClick(QDate(2000, 12, 31));
+        break;
+    }
+    dialogs.Verify();
+    EXPECT_EQ(book.EntryRC(3, 1), "12/31/2002");
+  }
+  {
+    ScriptedDialogs dialogs;
+    setup->cmdContinuea_Click();
+  }
+  ASSERT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(SetupFile(), before);
+  ASSERT_TRUE(ReadCompanySetup().ok);
+  EXPECT_EQ(g.PeriodName(1), "12/31/2000");
+  EXPECT_EQ(g.PeriodName(3), "12/31/2002");
+
+  // A duplicate on the sheet by no door of the user's: the Main Menu refuses it, naming both.
+  setup = OpenSetupFromMainMenu();
+  ASSERT_NE(setup, nullptr);
+  {
+    ScriptedDialogs dialogs;
+    setup->Command3_Click();
+  }
+  setup->Book().SetTextRC(2, 1, "12/31/2000");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(TextMatch::Contains("NOT SAVED"),
+                         TextMatch::Contains("The label \"12/31/2000\" for period 2 in row 2 of the Period Labels is "
+                                             "the label of period 1 (12/31/2000) in row 1"),
+                         vbOK);
+    setup->cmdContinuea_Click();
+  }
+  EXPECT_TRUE(Forms::IsLoaded<FrmCoInfoA>());
+  EXPECT_EQ(SetupFile(), before);
 }
 
 // A pool name or BLS group typed into the pools sheet, pasted with Ctrl+V in the grid or with

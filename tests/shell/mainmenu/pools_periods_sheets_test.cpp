@@ -254,6 +254,97 @@ TEST_F(SheetsTest, AClosedPeriodsLabelIsNotEmptiedByAnyDoor) {
   }
 }
 
+// A closed period's label names one period: a label another period holds, whatever its
+// spacing, letter case or way of writing the same date, is refused where either period is
+// closed, typed or pasted alike, naming both periods; the cell keeps its label and the sheet
+// reads it back. "Period 1" is a label like any other; two periods after the last closed one
+// are not held to it (their labels move on as they are typed). A block pasting one new label
+// into two closed periods' rows is refused whole by the paste's check.
+TEST_F(SheetsTest, AClosedPeriodsLabelNamesOnePeriodTypedOrPasted) {
+  struct Case {
+    const char* what;
+    Long row;
+    const char* entry;
+    const char* refusal;  // "" taken; else the words naming the other period
+  };
+  const Case cases[] = {
+      {"another closed period's label", 5, "12/31/2003", "is the label of period 3 (12/31/2003) in row 3"},
+      {"with blanks around", 5, "  12/31/2003 ", "is the label of period 3 (12/31/2003) in row 3"},
+      {"written with dashes", 5, "12-31-2003", "is the label of period 3 (12/31/2003) in row 3"},
+      {"with zeros and two digits", 5, "12/31/03", "is the label of period 3 (12/31/2003) in row 3"},
+      {"in another letter case", 5, "q2 fy06", "is the label of period 6 (Q2 FY06) in row 6"},
+      {"a later period's label", 9, "12/31/2003", "is the label of period 3 (12/31/2003) in row 3"},
+      {"a later period's label on a closed one", 2, "12/31/2008", "is the label of period 8 (12/31/2008) in row 8"},
+      {"emptied", 5, "", "cannot be emptied"},
+      {"the base period as Period 1", 1, "Period 1", ""},
+      {"a new label", 5, "12/31/2005 adj", ""},
+      {"another day", 5, "12/30/2003", ""},
+      {"a later period's label on another later one", 9, "12/31/2008", ""},
+  };
+  for (const bool pasted : {false, true}) {
+    for (const Case& c : cases) {
+      if (pasted && *c.entry == '\0') continue;  // a paste of nothing pastes nothing
+      SCOPED_TRACE(::testing::Message() << (pasted ? "pasted " : "typed ") << c.what << ", row " << c.row << " \""
+                                        << c.entry << "\"");
+      g.PeriodName(6) = "Q2 FY06";
+      g.PeriodName(8) = "12/31/2008";
+      book_.Reset();
+      BuildPoolsSheet(book_, g.PeriodsClosed);
+      book_.SetSheet(kPeriodsSheet);
+      const String before = book_.EntryRC(c.row, 1);
+      bool taken = false;
+      if (pasted) {
+        book_.SetSelection(c.row, 1, c.row, 1);
+        const String text = String(c.entry) + "\r\n";
+        const String problem = SetupSheetPasteProblem(book_, text);  // the screen's check first
+        if (*c.refusal == '\0') {
+          EXPECT_EQ(problem, "");
+        } else {
+          EXPECT_NE(problem.find(c.refusal), String::npos) << problem;
+        }
+        CurrentGridClipboard().SetText(text);
+        taken = book_.UserPaste();
+      } else {
+        taken = book_.UserEdit(c.row, 1, c.entry);
+      }
+      EXPECT_EQ(taken, *c.refusal == '\0') << book_.RefusedEntry();
+      if (*c.refusal != '\0') {
+        const String why = book_.RefusedEntry();
+        EXPECT_NE(why.find(c.refusal), String::npos) << why;
+        if (*c.entry != '\0') {
+          EXPECT_NE(why.find("for period " + std::to_string(c.row) +
+                             (Trim(before).empty() ? String() : " (now " + Trim(before) + ")") + " in row " +
+                             std::to_string(c.row)),
+                    String::npos)
+              << why;
+        }
+        EXPECT_EQ(book_.EntryRC(c.row, 1), before);
+      }
+      EXPECT_EQ(ReadPeriodsSheet(book_).labels(c.row), *c.refusal == '\0' ? Trim(c.entry) : Trim(before));
+    }
+  }
+  // A block of one label for two closed periods.
+  book_.Reset();
+  BuildPoolsSheet(book_, g.PeriodsClosed);
+  book_.SetSheet(kPeriodsSheet);
+  book_.SetSelection(4, 1, 4, 1);
+  const String problem = SetupSheetPasteProblem(book_, "1/31/2020\r\n1/31/2020\r\n");
+  EXPECT_NE(problem.find("would leave two periods with one label"), String::npos) << problem;
+  EXPECT_NE(problem.find("for period 4 (now 12/31/2004)"), String::npos) << problem;
+  EXPECT_NE(problem.find("is the label of period 5 (1/31/2020)"), String::npos) << problem;
+  EXPECT_EQ(SetupSheetPasteProblem(book_, "1/31/2020\r\n1/31/2021\r\n"), "");
+  // The save's last look: labels the sheet holds, however they came there.
+  std::vector<String> labels(kPeriodsSheetRows + 1);
+  for (Long r = 1; r <= 7; ++r) labels[static_cast<size_t>(r)] = Trim(g.PeriodName(r));
+  EXPECT_EQ(PeriodLabelsClashProblem(labels, g.PeriodsClosed), "");
+  labels[6] = "12-31-2002";
+  const String clash = PeriodLabelsClashProblem(labels, g.PeriodsClosed);
+  EXPECT_NE(clash.find("The label \"12-31-2002\" for period 6 in row 6 of the Period Labels is the label of period 2 "
+                       "(12/31/2002) in row 2"),
+            String::npos)
+      << clash;
+}
+
 // A paste on the setup grid lands only in the columns the sheet shows: a block that reaches
 // the hidden BLS group column of a cost company, or beyond the sheet's last column or row, is
 // refused whole, naming each; a block within the columns shown is taken.
