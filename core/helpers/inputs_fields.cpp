@@ -173,10 +173,10 @@ InputsFieldReading JudgeComplementOfCostFifo(Double costFifo, Double fifo) {
 }
 
 String FifoCostComplementText(Double complement) {
-  const String six = Format(complement, "0.000000");
-  const bool sixTaken = JudgeInputsField(InputsField::kFifoCostComplement, InputsRoad::kEntered, Val(six)).Taken();
+  const Double shownBySix = std::round(complement * 1e6) / 1e6;
+  const bool sixTaken = JudgeInputsField(InputsField::kFifoCostComplement, InputsRoad::kEntered, shownBySix).Taken();
   const bool taken = JudgeInputsField(InputsField::kFifoCostComplement, InputsRoad::kEntered, complement).Taken();
-  return sixTaken == taken ? six : Format(complement, "0.000000000");
+  return Format(complement, sixTaken == taken ? "0.000000" : "0.000000000");
 }
 
 bool IsPictureOfZero(const String& trimmed) { return trimmed == "." || trimmed == "-."; }
