@@ -408,14 +408,8 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest, public ::t
     const Integer P = static_cast<Integer>(g.PeriodsClosed + 1);
     {
       WorkbookGrid book;
-      Report19Parameters p;
-      p.firstPool = 1;
-      p.lastPool = g.PoolCount;
-      p.firstPeriod = p.lastPeriod = P;
-      p.rowsFor = "P";
-      Report19Hooks hooks;
-      hooks.message = [&r](const String& text) { r.said19 += text + "\n"; };
-      const Report19RunResult run = RunReport19(book, p, hooks);
+      const Report19RunResult run =
+          app_test::RunReport19OfPeriodUnderWay(book, [&r](const String& text) { r.said19 += text + "\n"; });
       r.said19 += run.failure;
       if (run.completed) {
         book.SetSheet(1);
@@ -448,14 +442,7 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest, public ::t
   std::optional<Double> BatchedFromFile(const std::vector<std::string>& line, const char* fields, String& said) {
     const std::string folder = OpenCopy(line, fields);
     const Integer closedBefore = g.PeriodsClosed;
-    g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
-    BatchInputRow row;
-    row.sheetRow = 4;
-    row.suffix = "c" + std::to_string(copies_);
-    row.pool = 1;
-    row.fifo = 3012700;  // pool 1's own line
-    row.index = 1.038;
-    const BatchSummary run = RunBatchInputs(kBatchCalculateAndClose, {0}, {row}, "batch");
+    const BatchSummary run = CloseByBatchWithPool1Row(folder, 3012700, 1.038);  // pool 1's own line
     said = run.Text();
     EXPECT_EQ(run.companies.size(), 1u) << said;
     EXPECT_TRUE(test_support::OpenCompanyFolder(folder));
@@ -472,6 +459,20 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest, public ::t
   // The layer history file of the company as shipped.
   static std::string HistoryAsShipped() {
     return test_support::RawFileBytes(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores/bhist.dat");
+  }
+
+  // The batch's calculate and close of the company copied in `folder` (the last copy), its
+  // workbook a row for pool 1 only (FIFO `fifo`, index `index`): every other pool takes its line
+  // of the company's inputs file.
+  BatchSummary CloseByBatchWithPool1Row(const std::string& folder, Double fifo, Double index) {
+    g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
+    BatchInputRow row;
+    row.sheetRow = 4;
+    row.suffix = "c" + std::to_string(copies_);
+    row.pool = 1;
+    row.fifo = fifo;
+    row.index = index;
+    return RunBatchInputs(kBatchCalculateAndClose, {0}, {row}, "batch");
   }
 
   // Pool 2's own line of the inputs file for the field's walk.
@@ -1241,14 +1242,7 @@ TEST_F(InputsFileLayoutRoadTest, EachFirstValueIsPlacedOrRefusedAlikeOnEveryRoad
       ownFifo[1] = c.fifo;
     }
     const Integer closedBefore = g.PeriodsClosed;
-    g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
-    BatchInputRow row;
-    row.sheetRow = 4;
-    row.suffix = "c" + std::to_string(copies_);
-    row.pool = 1;
-    row.fifo = ownFifo[0];
-    row.index = 1.02;
-    const BatchSummary run = RunBatchInputs(kBatchCalculateAndClose, {0}, {row}, "batch");
+    const BatchSummary run = CloseByBatchWithPool1Row(folder, ownFifo[0], 1.02);
     ASSERT_EQ(run.companies.size(), 1u);
     if (c.refused != nullptr) {
       EXPECT_EQ(run.companies[0].outcome, BatchOutcome::kFailed) << run.Text();

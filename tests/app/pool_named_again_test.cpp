@@ -37,6 +37,7 @@
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/frmCoSelect.h"
 #include "shell/screens/frmCopyR.h"
+#include "tests/app/printed_totals.h"
 #include "tests/support/open_company_copy.h"
 #include "tests/support/test_files.h"
 
@@ -437,14 +438,7 @@ TEST_F(PoolNamedAgainTest, EveryProjectionSaysWhatTheCloseSaysOfAPoolNamedAgain)
         break;
       }
       case Road::kReport19: {
-        Report19Parameters p;
-        p.firstPool = 1;
-        p.lastPool = g.PoolCount;
-        p.firstPeriod = p.lastPeriod = 10;
-        p.rowsFor = "P";
-        Report19Hooks hooks;
-        hooks.message = tell;
-        const Report19RunResult r = RunReport19(book, p, hooks);
+        const Report19RunResult r = app_test::RunReport19OfPeriodUnderWay(book, tell);
         EXPECT_FALSE(r.completed);
         said += r.failure;
         break;
