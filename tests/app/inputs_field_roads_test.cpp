@@ -442,7 +442,7 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest, public ::t
   std::optional<Double> BatchedFromFile(const std::vector<std::string>& line, const char* fields, String& said) {
     const std::string folder = OpenCopy(line, fields);
     const Integer closedBefore = g.PeriodsClosed;
-    const BatchSummary run = CloseByBatchWithPool1Row(folder, 3012700, 1.038);  // pool 1's own line
+    const BatchSummary run = CloseByBatchWithOneRow(folder, 1, 3012700, 1.038);  // pool 1's own line
     said = run.Text();
     EXPECT_EQ(run.companies.size(), 1u) << said;
     EXPECT_TRUE(test_support::OpenCompanyFolder(folder));
@@ -462,14 +462,14 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest, public ::t
   }
 
   // The batch's calculate and close of the company copied in `folder` (the last copy), its
-  // workbook a row for pool 1 only (FIFO `fifo`, index `index`): every other pool takes its line
-  // of the company's inputs file.
-  BatchSummary CloseByBatchWithPool1Row(const std::string& folder, Double fifo, Double index) {
+  // workbook a row for pool `pool` only (FIFO `fifo`, index `index`): every other pool takes its
+  // line of the company's inputs file.
+  BatchSummary CloseByBatchWithOneRow(const std::string& folder, Integer pool, Double fifo, Double index) {
     g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
     BatchInputRow row;
     row.sheetRow = 4;
     row.suffix = "c" + std::to_string(copies_);
-    row.pool = 1;
+    row.pool = pool;
     row.fifo = fifo;
     row.index = index;
     return RunBatchInputs(kBatchCalculateAndClose, {0}, {row}, "batch");
@@ -1000,14 +1000,7 @@ TEST_F(CustomPricesComplementRoadTest, AComplementOfZeroBooksOneHistoryOnEveryRo
   // A batch row for pool 2 with the line's FIFO and index, run to calculate and close.
   {
     const std::string folder = OpenUnderCustomPrices(zeroLine);
-    g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
-    BatchInputRow row;
-    row.sheetRow = 4;
-    row.suffix = "c" + std::to_string(copies_);
-    row.pool = 2;
-    row.fifo = kPool2LayerFifo;
-    row.index = 1.033;
-    const BatchSummary run = RunBatchInputs(kBatchCalculateAndClose, {0}, {row}, "batch");
+    const BatchSummary run = CloseByBatchWithOneRow(folder, 2, kPool2LayerFifo, 1.033);
     ASSERT_EQ(run.companies.size(), 1u);
     EXPECT_EQ(run.companies[0].outcome, BatchOutcome::kClosed) << run.Text();
     ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
@@ -1242,7 +1235,7 @@ TEST_F(InputsFileLayoutRoadTest, EachFirstValueIsPlacedOrRefusedAlikeOnEveryRoad
       ownFifo[1] = c.fifo;
     }
     const Integer closedBefore = g.PeriodsClosed;
-    const BatchSummary run = CloseByBatchWithPool1Row(folder, ownFifo[0], 1.02);
+    const BatchSummary run = CloseByBatchWithOneRow(folder, 1, ownFifo[0], 1.02);
     ASSERT_EQ(run.companies.size(), 1u);
     if (c.refused != nullptr) {
       EXPECT_EQ(run.companies[0].outcome, BatchOutcome::kFailed) << run.Text();
