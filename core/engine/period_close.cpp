@@ -409,7 +409,7 @@ bool RefusedAsLookOnly(const char* title) {
 
 // Why the close of period n would write over the records stored, or read closed periods
 // without records (with the close's questions below); "" when it would not.
-String StoredRecordsRefusal(Integer n);
+String StoredRecordsRefusal(Integer n, std::vector<Integer>* pools = nullptr);
 // The inputs file the close of period n makes current (below, with the close's other steps).
 String InputsFileCurrentAfterClose(Integer n, const String& kept);
 
@@ -576,12 +576,13 @@ String LinesNotNamedQuestion(const std::vector<LineOfPoolNotNamed>& lines, Integ
 // in the history file: a pool named in its row (by a road that did not give it those records
 // back) whose base period is not the one they start at would have its periods written over
 // them. "" when no pool would.
-String RecordsOfPoolsTakenOutRefusal(Integer n) {
+String RecordsOfPoolsTakenOutRefusal(Integer n, std::vector<Integer>& pools) {
   for (const TakenOutPool& taken : TakenOutPools()) {
     const Integer p = taken.pool;
     if (p < 1 || p > g.PoolCount || Trim(g.PoolName(p)).empty()) continue;
     const Integer base = g.PoolBasePeriod(p);
     if (base == taken.basePeriod || base > n) continue;
+    pools.push_back(p);
     return "Pool " + PoolText(p) + " - " + Trim(g.PoolName(p)) + " has the base period " + Trim(Label(base)) +
            ", but the layer history file keeps the records of the pool " + PoolText(p) +
            " taken out of the company as " + taken.name + ", from its base period " + Trim(Label(taken.basePeriod)) +
@@ -638,7 +639,7 @@ String PeriodsText(const std::vector<long>& periods) {
 // (a pool named again after periods were closed without it). The
 // close would take each such period as a FIFO of 0 and write it so. A pool holding no records
 // is the close's question about pools without history. "" when no pool has such periods.
-String PeriodsWithoutRecordsRefusal(Integer n, const StoredRecords& stored) {
+String PeriodsWithoutRecordsRefusal(Integer n, const StoredRecords& stored, std::vector<Integer>& pools) {
   String list;
   size_t count = 0;
   for (size_t i = 0; i < stored.pools.size(); ++i) {
@@ -646,6 +647,7 @@ String PeriodsWithoutRecordsRefusal(Integer n, const StoredRecords& stored) {
     const PoolRecordsStored& of = stored.of[i];
     if (stored.pools[i].second >= n || of.last == 0 || !of.fifo || of.empty.empty()) continue;
     ++count;
+    pools.push_back(p);
     list += String(kLineBreak) + "Pool " + PoolText(p) + " - " + Trim(g.PoolName(p)) + ": " + PeriodsText(of.empty);
   }
   if (count == 0) return String();
@@ -666,7 +668,7 @@ String PeriodsWithoutRecordsRefusal(Integer n, const StoredRecords& stored) {
 // records stayed): the close would write the pool's base period and the periods after it over
 // them. A company whose other pools hold no records gives no measure and is not judged. "" when
 // no pool would.
-String RecordsOfAnotherBaseRefusal(Integer n, const StoredRecords& stored) {
+String RecordsOfAnotherBaseRefusal(Integer n, const StoredRecords& stored, std::vector<Integer>& named) {
   const auto& pools = stored.pools;
   std::vector<long> last;
   for (const PoolRecordsStored& of : stored.of) last.push_back(of.last);
@@ -680,6 +682,7 @@ String RecordsOfAnotherBaseRefusal(Integer n, const StoredRecords& stored) {
     reach = std::max<long>(reach, n - 1);
     if (last[i] <= reach) continue;
     const long count = last[i] - b + 1;  // from the first record of the pool's block
+    named.push_back(static_cast<Integer>(p));
     const String pool = PoolText(static_cast<Integer>(p));
     String text = "Pool " + pool + " - " + Trim(g.PoolName(p)) + " has the base period " + PeriodText(b) +
                   ", but the layer history file holds " + CStr(static_cast<Long>(count)) + " record" + (count == 1 ? "" : "s") +
@@ -703,11 +706,13 @@ String RecordsOfAnotherBaseRefusal(Integer n, const StoredRecords& stored) {
 // (a pool taken out, or a pool's records stored from another base period), or would read a
 // pool's closed periods without records as liquidations; "" when it would not. The history
 // files are read once.
-String StoredRecordsRefusal(Integer n) {
-  if (String refusal = RecordsOfPoolsTakenOutRefusal(n); !refusal.empty()) return refusal;
+String StoredRecordsRefusal(Integer n, std::vector<Integer>* pools) {
+  std::vector<Integer> named;
+  std::vector<Integer>& into = pools ? *pools : named;
+  if (String refusal = RecordsOfPoolsTakenOutRefusal(n, into); !refusal.empty()) return refusal;
   const StoredRecords stored = LookAtStoredRecords(n - 1);
-  if (String refusal = RecordsOfAnotherBaseRefusal(n, stored); !refusal.empty()) return refusal;
-  return PeriodsWithoutRecordsRefusal(n, stored);
+  if (String refusal = RecordsOfAnotherBaseRefusal(n, stored, into); !refusal.empty()) return refusal;
+  return PeriodsWithoutRecordsRefusal(n, stored, into);
 }
 
 // The lines of pools not named that the last close booked nothing of
@@ -942,6 +947,34 @@ void CloseRereadCompany(CompanyTransaction& tx, const LayerPricingIndexesGiven& 
 }
 
 }  // namespace
+
+StoredRecordsFinding StoredRecordsFindingOfClose(Integer n) {
+  StoredRecordsFinding finding;
+  if (n < 1 || n > kMaxPeriods) return finding;
+  finding.refusal = StoredRecordsRefusal(n, &finding.pools);
+  if (finding.refusal.empty()) finding.pools.clear();
+  return finding;
+}
+
+String ProjectionRefusedText(const StoredRecordsFinding& finding, Integer n) {
+  if (finding.refusal.empty()) return String();
+  return "The close of the " + Trim(Label(n)) + " period is refused as the layer history file stands, and no "
+         "figure of it is projected for " + (finding.pools.size() == 1 ? "the pool" : "the pools") + " it names:" +
+         kLineBreak + kLineBreak + finding.refusal;
+}
+
+FileResult ReadInputsForProjection(bool quiet, std::vector<Integer>* pools) {
+  FileResult read = quiet ? ReadLifoInputsFile() : ReadLifoInputsFileRefusalSaidByCaller();
+  if (!read.ok) return read;
+  const Integer n = static_cast<Integer>(g.PeriodsClosed + 1);
+  const StoredRecordsFinding finding = StoredRecordsFindingOfClose(n);
+  if (finding.refusal.empty()) return read;
+  if (pools) *pools = finding.pools;
+  read.ok = false;
+  read.message = ProjectionRefusedText(finding, n);
+  engine_detail::TraceEngine(" Projection of " + Trim(Label(n)) + " refused: " + finding.refusal);
+  return read;
+}
 
 const std::vector<std::pair<Integer, Double>>& IndexesNotStoredByLastClose() { return IndexesNotStored(); }
 

@@ -46,6 +46,30 @@ bool CloseClosesPool(Integer p, Integer d, const std::set<Integer>& excluded);
 // "pool 6 would be closed on no inputs" ("pools 2 and 6 would be ..."), followed by `because`.
 String PoolsClosedOnNoInputsText(const std::vector<Integer>& pools, const String& because);
 
+// What the close of period n says of the records the history file stores: its refusal when
+// it would write a pool's periods over records kept for other periods, or read a pool's
+// closed periods without records as liquidations ("" when it would not), and the pools the
+// refusal names. The close is refused with it; every projection of period n (Screen 3 and
+// its workbook, Reports 18, 18a, 19 and 1 of the period under way) asks it too and books no
+// figure for those pools, saying ProjectionRefusedText. The history files are read once.
+struct StoredRecordsFinding {
+  String refusal;
+  std::vector<Integer> pools;
+};
+StoredRecordsFinding StoredRecordsFindingOfClose(Integer n);
+// What a projection of period n says of the pools of `finding`: "The close of the 12/31/2017
+// period is refused as the layer history file stands, and no figure of it is projected for
+// the pool it names:" and the close's refusal; "" when the close is not refused.
+String ProjectionRefusedText(const StoredRecordsFinding& finding, Integer n);
+
+// The read of the inputs file for a report that projects the period under way (Reports 18,
+// 18a, 18c, 19 and 1): ReadLifoInputsFileRefusalSaidByCaller (`quiet`: ReadLifoInputsFile, for
+// a caller that collects what it says), then the close's finding of the records stored
+// (StoredRecordsFindingOfClose): a projection the close of the period would refuse is refused
+// with ProjectionRefusedText in the result's message, as a refused inputs file is, and the
+// report projects nothing of the period. `pools` (when given) receives the pools it names.
+FileResult ReadInputsForProjection(bool quiet = false, std::vector<Integer>* pools = nullptr);
+
 // Closes period PeriodsClosed + 1. Unless QuietMode is 1 the user confirms first
 // ("CLOSE PERIOD END", default No); QuietMode is 0 afterwards. ErrorFlag is 1 when the
 // close did not happen (declined, refused or failed), 0 after a close.

@@ -947,6 +947,26 @@ InputsField FieldOf(Role role) {
 // have always written it.
 // `fifo` is the pool's FIFO inventory beside the value (the line's, when it comes earlier in
 // the line): a negative cost FIFO is taken only beside a negative one.
+// The pool as a refusal names it: "pool 2 (PAINT)", or "pool 6" for a pool the setup does not name.
+String PoolOfRefusal(long pool) {
+  const String name = pool <= g.PoolCount ? Trim(g.PoolName.Get(pool)) : String();
+  return "pool " + Num(pool) + (name.empty() ? String() : " (" + name + ")");
+}
+
+// A cost FIFO of `pool` as FileValue read it (`costFifo`; `written` as the line writes it)
+// beside the pool's FIFO inventory `fifo` (the line's, wherever the line gives it): a FIFO
+// cost complement it works out to that the complement's rule refuses (one typed on Screen 3
+// is refused so too, JudgeComplementOfCostFifo) refuses the file, naming the figure, the
+// FIFO inventory and the complement.
+void JudgeCostFifoOfLine(long pool, const String& written, Double costFifo, Double fifo) {
+  const InputsFieldReading complement = JudgeComplementOfCostFifo(costFifo, fifo);
+  if (complement.Taken()) return;
+  throw InputFailure{"the " + InputsFieldName(InputsField::kCostFifo) + " " + written + " for " +
+                     PoolOfRefusal(pool) + ", which beside its FIFO inventory of " + Format(fifo, fifo == std::round(fifo) ? "#,##0" : "#,##0.00") +
+                     " works out to a FIFO cost complement of " + FifoCostComplementText(costFifo / fifo) +
+                     " (the cost FIFO over the FIFO inventory), which is not taken. " + complement.rule};
+}
+
 Double FileValue(Role role, long pool, const String& piece, const String& written, Double fifo) {
   InputsField field = FieldOf(role);
   InputsFieldReading reading = ReadInputsField(field, InputsRoad::kFile, piece, fifo);
@@ -955,7 +975,10 @@ Double FileValue(Role role, long pool, const String& piece, const String& writte
     field = InputsField::kCostFifo;
     reading = ReadInputsField(field, InputsRoad::kFile, piece, fifo);
   }
-  if (reading.Taken()) return reading.value;
+  if (reading.Taken()) {
+    if (field == InputsField::kCostFifo) JudgeCostFifoOfLine(pool, written, reading.value, fifo);
+    return reading.value;
+  }
   const bool index = field == InputsField::kCurrentIndex || field == InputsField::kLayerPricingIndex;
   String why;
   switch (reading.verdict) {
@@ -971,9 +994,8 @@ Double FileValue(Role role, long pool, const String& piece, const String& writte
       break;
     default: why = "not taken. "; break;
   }
-  const String name = pool <= g.PoolCount ? Trim(g.PoolName.Get(pool)) : String();
-  throw InputFailure{"the " + InputsFieldName(field) + " " + written + " for pool " + Num(pool) +
-                     (name.empty() ? String() : " (" + name + ")") + ", which is " + why + reading.rule};
+  throw InputFailure{"the " + InputsFieldName(field) + " " + written + " for " + PoolOfRefusal(pool) + ", which is " +
+                     why + reading.rule};
 }
 
 // One value of a pool line, as FileValue read it, into the inputs of `pool`.
@@ -1201,16 +1223,22 @@ PoolLines ReadPoolLines(const HeldLines& held, const FieldMap& map, size_t liste
     }
     Inputs& into = pool > poolCount ? beyond : in;
     IndexesAsWritten& indexAsWritten = pool > poolCount ? beyondAsWritten : read.indexAsWritten;
-    for (size_t m = 1; m <= pieces.size(); ++m) {
-      const Role role = map[m];
-      if (role == Role::kPoolNumber || role == Role::kIgnored) continue;
-      const Double taken = FileValue(role, pool, pieces[m - 1], written[m - 1], into.fifo(pool));
-      TakeValue(into, role, pool, taken);
-      if (role == Role::kCurrentIndex) indexAsWritten[pool] = taken;
-      const auto at = static_cast<size_t>(pool);
-      given[at] = true;
-      if (role == Role::kCurrentIndex) indexGiven[at] = true;
-      if (role == Role::kLayerPricingIndex) layerIndexGiven[at] = true;
+    // The FIFO inventory first, so that the values read beside it (the current index, the
+    // cost FIFO and the FIFO cost complement it works out to) are read beside the line's,
+    // wherever its list of data fields puts it.
+    for (const bool fifoPass : {true, false}) {
+      for (size_t m = 1; m <= pieces.size(); ++m) {
+        const Role role = map[m];
+        if (role == Role::kPoolNumber || role == Role::kIgnored) continue;
+        if (fifoPass != (role == Role::kFifo)) continue;
+        const Double taken = FileValue(role, pool, pieces[m - 1], written[m - 1], into.fifo(pool));
+        TakeValue(into, role, pool, taken);
+        if (role == Role::kCurrentIndex) indexAsWritten[pool] = taken;
+        const auto at = static_cast<size_t>(pool);
+        given[at] = true;
+        if (role == Role::kCurrentIndex) indexGiven[at] = true;
+        if (role == Role::kLayerPricingIndex) layerIndexGiven[at] = true;
+      }
     }
   }
   for (long p = 1; p <= kMaxPools; ++p) {

@@ -210,7 +210,9 @@ long PoolOfPoolNumber(const String& piece, long poolCount);
 // "-1", "2187x", a pool the company lacks) refuses the file, naming the line and the value,
 // on every road that reads it; a value its field's rule
 // does not take from a file (ReadInputsField: text that is no number, an index the engine may
-// not take, a negative or too large cost complement ...) refuses the file, naming the line,
+// not take, a negative or too large cost complement, a cost FIFO that works out beside the
+// line's FIFO inventory to a FIFO cost complement its rule refuses, as typed on Screen 3
+// (JudgeComplementOfCostFifo) ...) refuses the file, naming the line,
 // the pool and the field (quoting the value as the line writes it), and so does a pool line
 // with fewer values than its fields (one left empty) or with more than its list of data fields
 // names, rather than the values going into the wrong fields. Each column is read into the

@@ -167,6 +167,18 @@ InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double v
   return r;
 }
 
+InputsFieldReading JudgeComplementOfCostFifo(Double costFifo, Double fifo) {
+  if (fifo == 0) return InputsFieldReading{};
+  return JudgeInputsField(InputsField::kFifoCostComplement, InputsRoad::kEntered, costFifo / fifo);
+}
+
+String FifoCostComplementText(Double complement) {
+  const Double shownBySix = std::round(complement * 1e6) / 1e6;
+  const bool sixTaken = JudgeInputsField(InputsField::kFifoCostComplement, InputsRoad::kEntered, shownBySix).Taken();
+  const bool taken = JudgeInputsField(InputsField::kFifoCostComplement, InputsRoad::kEntered, complement).Taken();
+  return Format(complement, sixTaken == taken ? "0.000000" : "0.000000000");
+}
+
 bool IsPictureOfZero(const String& trimmed) { return trimmed == "." || trimmed == "-."; }
 
 NumberEntry ReadInputsNumber(const String& text, bool percentAllowed) {

@@ -63,6 +63,18 @@ InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double v
 InputsFieldReading ReadInputsField(InputsField field, InputsRoad road, const String& text, Double fifo);
 InputsFieldReading JudgeInputsField(InputsField field, InputsRoad road, Double value, bool percent, Double fifo);
 
+// The FIFO cost complement a cost FIFO `costFifo` gives a pool with the FIFO inventory `fifo`
+// (the one over the other), judged by the FIFO cost complement's rule, which is one on every
+// road: a cost FIFO is taken only where the complement it works out to is one that rule takes,
+// whichever road gives it (typed or pasted on Screen 3, a FIFO inventory typed under a cost
+// FIFO held constant, the LIFO inputs file's cost FIFO or its FIFO cost complement given in
+// dollars). The reading's value is that complement. Beside a FIFO of 0 a cost FIFO works out
+// to no complement: nothing is judged (taken, 0).
+InputsFieldReading JudgeComplementOfCostFifo(Double costFifo, Double fifo);
+// A FIFO cost complement as the refusals name it: to six decimals, or to nine where six would
+// show a figure the rule takes (1.5000003 is not "1.500000").
+String FifoCostComplementText(Double complement);
+
 // An entry typed or pasted in `field`'s cell at `place` ("for pool 2 (PAINT), ..."), read
 // once: why it is not taken ("" when it is), in the words every screen that takes the field
 // as typed or pasted gives (an index also typed as a change in percent), and the reading.

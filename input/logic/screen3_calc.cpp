@@ -247,16 +247,15 @@ String HeldCostFifoProblem(const WorkbookGrid& grid, const Screen3Layout& layout
   // The FIFO inventory and the cost FIFO the row will hold, and the complement they give.
   const Double fifo = col == 4 ? value : grid.NumberRC(row, 4);
   const Double costFifo = col == 4 ? grid.NumberRC(row, costCol) : value;
-  if (fifo == 0) return String();
-  const Double complement = costFifo / fifo;
-  const InputsFieldReading reading = JudgeInputsField(InputsField::kFifoCostComplement, InputsRoad::kEntered, complement);
+  const InputsFieldReading reading = JudgeComplementOfCostFifo(costFifo, fifo);
   if (reading.Taken()) return String();
+  const Double complement = costFifo / fifo;
   const String how = fifoUnderHeldCost
                          ? "With the cost FIFO held constant (Constant Cost FIFO > Cost FIFO $ Constant) at " +
                                Format(costFifo, "#,##0") + ", this FIFO inventory"
                          : "With the pool's FIFO inventory of " + Format(fifo, "#,##0") + ", this cost FIFO";
   return EntryNotTaken(Trim(entry), Screen3Place(layout, row, col),
-                       how + " would make the pool's FIFO cost complement " + Format(complement, "0.000000") +
+                       how + " would make the pool's FIFO cost complement " + FifoCostComplementText(complement) +
                            " (the cost FIFO over the FIFO inventory). " + reading.rule);
 }
 
@@ -595,6 +594,23 @@ CalcSums AddPoolToSums(CalcSums s, const Screen3Layout& L, Integer p, bool liqui
   return s;
 }
 
+// Whether the close of the period under way is refused naming pool p (Screen3Session::closeRefused).
+bool NamedByCloseRefusal(const Screen3Session& session, Integer p) {
+  const std::vector<Integer>& pools = session.closeRefused.pools;
+  return std::find(pools.begin(), pools.end(), p) != pools.end();
+}
+
+// Pool p on row r as the close of the period under way leaves it, refused naming it: no LIFO
+// result and no provision, its cells empty and marked, the reason in `notComputed`.
+void ShowNoResultTheCloseRefuses(WorkbookGrid& grid, Screen3Session& session, Integer p, Long r) {
+  const Screen3Layout& L = session.layout;
+  ClearCurrentPeriodResults();
+  grid.SetTextRC(r, L.c, "");
+  grid.SetTextRC(r, L.c + 1, "");
+  for (Long col : L.InputColumns()) grid.SetTextRC(r + 1, col, "");
+  MarkPoolNotComputed(grid, r, L.flag, p, session.closeRefused.refusal, &session.notComputed);
+}
+
 // Every pool row of the sheet calculated; a row that holds no pool of the company, or whose
 // calculation fails, is passed over (the problem log says which).
 CalcSums CalcPoolRows(WorkbookGrid& grid, Screen3Session& session) {
@@ -615,6 +631,11 @@ CalcSums CalcPoolRows(WorkbookGrid& grid, Screen3Session& session) {
       // A history that cannot be read gives the pool no result below (and is marked).
       if (!isNew) static_cast<void>(session.history.Load(p));
       ReadPoolInputs(grid, L, p, r, editedCol, isNew);
+      if (NamedByCloseRefusal(session, p)) {
+        ShowNoResultTheCloseRefuses(grid, session, p, r);
+        sums = AddPoolToSums(sums, L, p, false, g.InputFifoCostComplement(p) * g.InputFifo(p));
+        continue;
+      }
       const EngineOutcome computed =
           ComputePoolProvision(grid, session.history, p, r, L.c, isNew, L.retail);
       if (L.retail) KeepPricedLifoCostComplement(grid, L, p, r, isNew);
@@ -840,6 +861,9 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
   // Broken into lines by the widths of the columns shown.
   // And below it the lines of pools not named, which no row shows.
   String note = NewPoolsWithoutInputsNote(sums.newWithoutInputs);
+  if (const String refused = ProjectionRefusedText(session.closeRefused, static_cast<Integer>(g.PeriodsClosed + 1));
+      !refused.empty())
+    note += (note.empty() ? "" : " ") + Trim(Replace(refused, "\r\n", " "));
   if (const String last = LastPeriodInputsNote(sums.lastPeriodInputs); !last.empty())
     note += (note.empty() ? "" : " ") + last;
   if (const String priced = LayerPricedByIndexNote(sums.layerPricedByIndex); !priced.empty())

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/engine/period_close.h"
 #include "core/files/lifo_inputs.h"
 #include "core/helpers/report_totals.h"
 #include "input/logic/pool_history_cache.h"
@@ -56,6 +57,10 @@ struct Screen3Session {
   // named the load kept: the screen's own copy, which its saves put back into the shared
   // inputs before they write (a read of the company meanwhile clears those).
   PoolInputsCopy shownInputs;
+  // What the close of the period under way says of the records the history file stores, as
+  // the load found it (StoredRecordsFindingOfClose): the pools it names get no figure here
+  // (their LIFO result cells empty, kPoolNotComputedMark) and the sheet's note says it.
+  StoredRecordsFinding closeRefused;
 };
 
 // A text's width in digit widths of the sheet's font, estimated without a font: a capital

@@ -491,6 +491,8 @@ Screen3LoadStatus BuildScreen3Sheet(WorkbookGrid& grid, Screen3Session& session)
 
     session.notComputed.clear();
     LayerHistoryBatch historyReadOnce;  // the pools' histories from one read of the files
+    // What the close of the period says of the records stored, for every pass of the sheet.
+    session.closeRefused = StoredRecordsFindingOfClose(static_cast<Integer>(g.PeriodsClosed + 1));
     const PoolRowsFilled filled = FillPoolRows(grid, session);
     if (filled.status != Screen3LoadStatus::kLoaded) return filled.status;
     WriteLoadTotals(grid, L, filled.sums);

@@ -51,6 +51,9 @@
 #include "reports/report18/logic/report18_build.h"
 #include "reports/report18/logic/report18c_build.h"
 #include "reports/report18a-19-1/logic/report18a_build.h"
+#include "reports/report18a-19-1/logic/report19_run.h"
+#include "reports/report18a-19-1/logic/report1_matrix.h"
+#include "ipic/computations/report23s.h"
 #include "shell/batch/batch_run.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "tests/app/printed_totals.h"
@@ -390,6 +393,88 @@ class InputsFieldEveryRoadTest : public app_test::ProgramScreensTest, public ::t
     return batched;
   }
 
+  // The roads besides Screen 3 and the close that read the inputs file of the period under way,
+  // on the company as the main menu opened it: Report 19 of that period (pool 2's LIFO expense),
+  // Report 1 of a pool new for it (pool 4 made so for the run: Report 1 reads the file for such
+  // a pool) and the IPIC run's hand-over (pool 2's cost FIFO it takes). What each said.
+  struct Projected {
+    std::optional<Double> report19;
+    bool report1 = false;
+    std::optional<Double> ipicCostFifo;
+    String said19, said1, saidIpic;
+  };
+  static Projected ProjectFromFile() {
+    Projected r;
+    const Integer P = static_cast<Integer>(g.PeriodsClosed + 1);
+    {
+      WorkbookGrid book;
+      const Report19RunResult run =
+          app_test::RunReport19OfPeriodUnderWay(book, [&r](const String& text) { r.said19 += text + "\n"; });
+      r.said19 += run.failure;
+      if (run.completed) {
+        book.SetSheet(1);
+        const Long expense = app_test::ColumnHeaded(book, 9, "EXPENSE");
+        for (Long row = 10; row <= book.MaxRow() && expense != 0; ++row)
+          if (Trim(book.TextRC(row, 1)) == "2") r.report19 = book.NumberRC(row, expense);
+      }
+    }
+    {
+      const Integer base = g.PoolBasePeriod(4);
+      g.PoolBasePeriod(4) = P;
+      const Report1Matrix m = CalcReport1Matrix(4, Report1Entries{});
+      g.PoolBasePeriod(4) = base;
+      r.report1 = m.ok;
+      r.said1 = m.message;
+    }
+    try {
+      PrepareLifoInputs();
+      r.ipicCostFifo = CostFifoInWholeDollars(g.InputFifoCostComplement(2) * g.InputFifo(2));
+    } catch (const std::exception& e) {
+      r.saidIpic = e.what();
+    }
+    return r;
+  }
+
+  // The batch's calculate and close with a row for pool 1 only, so that pool 2 takes its line
+  // of the inputs file, on a fresh copy with pool 2's line `line`: the LIFO expense booked for
+  // pool 2, none when nothing was closed (the history then as shipped, byte for byte). What the
+  // run said in `said`.
+  std::optional<Double> BatchedFromFile(const std::vector<std::string>& line, const char* fields, String& said) {
+    const std::string folder = OpenCopy(line, fields);
+    const Integer closedBefore = g.PeriodsClosed;
+    const BatchSummary run = CloseByBatchWithOneRow(folder, 1, 3012700, 1.038);  // pool 1's own line
+    said = run.Text();
+    EXPECT_EQ(run.companies.size(), 1u) << said;
+    EXPECT_TRUE(test_support::OpenCompanyFolder(folder));
+    if (run.companies.size() == 1u && run.companies[0].outcome == BatchOutcome::kClosed) {
+      RoadResult booked;
+      Booked(closedBefore, booked);
+      return booked.booked;
+    }
+    EXPECT_EQ(g.PeriodsClosed, closedBefore) << said;
+    EXPECT_EQ(test_support::RawFileBytes(folder + "bhist.dat"), HistoryAsShipped()) << said;
+    return std::nullopt;
+  }
+
+  // The layer history file of the company as shipped.
+  static std::string HistoryAsShipped() {
+    return test_support::RawFileBytes(std::string(TW_SOURCE_DIR) + "/sample-data/LakesideStores/bhist.dat");
+  }
+
+  // The batch's calculate and close of the company copied in `folder` (the last copy), its
+  // workbook a row for pool `pool` only (FIFO `fifo`, index `index`): every other pool takes its
+  // line of the company's inputs file.
+  BatchSummary CloseByBatchWithOneRow(const std::string& folder, Integer pool, Double fifo, Double index) {
+    g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
+    BatchInputRow row;
+    row.sheetRow = 4;
+    row.suffix = "c" + std::to_string(copies_);
+    row.pool = pool;
+    row.fifo = fifo;
+    row.index = index;
+    return RunBatchInputs(kBatchCalculateAndClose, {0}, {row}, "batch");
+  }
+
   // Pool 2's own line of the inputs file for the field's walk.
   static std::vector<std::string> OwnLine(const Field& f) {
     std::vector<std::string> line = kPool2Line;
@@ -453,10 +538,23 @@ const char* const kFieldNames[] = {"FifoInventory", "CurrentIndex", "LayerPricin
 // The entries of the field's table, and for the cost FIFO, which every road keeps in whole
 // dollars as the inputs file holds it, entries with cents, and a negative one beside pool 2's
 // FIFO above 0, which no road takes (a file's only beside a negative FIFO).
+// A cost FIFO works out to a FIFO cost complement beside pool 2's FIFO (2,988,400), which its
+// rule takes from 0 to 1.5: entries just inside (4,482,600, 1.5 times it) and just outside
+// (4,482,601) for the cost FIFO, and for a FIFO cost complement given in dollars (above 1.5,
+// as inputs files have always given a cost FIFO in that column).
 std::vector<std::string> EntriesOf(InputsField field) {
   std::vector<std::string> entries = test_support::InputsFieldEntries();
+  entries.push_back("3.6");
   if (field == InputsField::kCostFifo) entries.insert(entries.end(), {"1,262,634.49", "1,262,634.5", "0.4", "(500)"});
+  if (field == InputsField::kCostFifo || field == InputsField::kFifoCostComplement)
+    entries.insert(entries.end(), {"4,482,600", "4,482,601"});
   return entries;
+}
+
+// Whether a cost FIFO beside a FIFO inventory works out to a FIFO cost complement its rule
+// takes (0 to 1.5); beside a FIFO of 0 it works out to none.
+bool ComplementWithinRule(Double costFifo, Double fifo) {
+  return fifo == 0 || (costFifo / fifo >= 0 && costFifo / fifo <= kLargestCostComplement);
 }
 
 // ---- The batch workbook's number cells ----
@@ -574,6 +672,10 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
       if (ch == '\t' || ch == '\n') ch = ' ';
     const InputsFieldReading entered = ReadInputsField(f.field, InputsRoad::kEntered, inCell);
     const bool empty = Trim(entry).empty();
+    // A cost FIFO typed or pasted is taken only where it works out beside pool 2's FIFO to a
+    // FIFO cost complement that field takes.
+    const bool enteredTaken =
+        entered.Taken() && (f.field != InputsField::kCostFifo || ComplementWithinRule(entered.value, kPool2LayerFifo));
 
     // Screen 3: typed, then pasted over the line's own value, then the year closed.
     const std::vector<std::string> ownLine = OwnLine(f);
@@ -597,7 +699,7 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
       screen->Action("Save_File")->trigger();
       typed.savedLine = SavedPool2Line();
     }
-    EXPECT_EQ(typed.refused, !entered.Taken()) << typed.refusal;
+    EXPECT_EQ(typed.refused, !enteredTaken) << typed.refusal;
     if (typed.refused) {
       EXPECT_NE(typed.refusal.find(poolName), String::npos) << typed.refusal;
       EXPECT_NE(typed.refusal.find(Heading(L, col)), String::npos) << typed.refusal;
@@ -608,7 +710,7 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
     Paste(screen, col, inCell);
     pasted.refused = !Said().empty();
     pasted.refusal = Said();
-    EXPECT_EQ(pasted.refused, !entered.Taken()) << pasted.refusal;
+    EXPECT_EQ(pasted.refused, !enteredTaken) << pasted.refusal;
     if (pasted.refused) {
       EXPECT_NE(pasted.refusal.find(poolName), String::npos) << pasted.refusal;
       EXPECT_NE(pasted.refusal.find(Heading(L, col)), String::npos) << pasted.refusal;
@@ -666,13 +768,18 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
     // A cost FIFO is read beside the line's FIFO.
     const Double lineFifo = ReadInputsField(InputsField::kFifo, InputsRoad::kFile, line[1]).value;
     InputsFieldReading fromFile = ReadInputsField(f.field, InputsRoad::kFile, entry, lineFifo);
+    bool costFifo = f.field == InputsField::kCostFifo;
     if (f.field == InputsField::kFifoCostComplement && fromFile.verdict == InputsVerdict::kOutOfRange &&
         ReadInputsField(InputsField::kCostFifo, InputsRoad::kFile, entry).value > kLargestCostComplement) {
       // A file's FIFO cost complement above the largest one is the cost FIFO in dollars.
       fromFile = ReadInputsField(InputsField::kCostFifo, InputsRoad::kFile, entry, lineFifo);
+      costFifo = true;
     }
-    const bool fileTakes = fromFile.Taken() && !empty;
-    OpenCopy(line, f.fields);
+    // A cost FIFO in the file works out to its FIFO cost complement beside the line's FIFO,
+    // which meets that field's rule as a typed one does.
+    const bool complementRefused = costFifo && fromFile.Taken() && !ComplementWithinRule(fromFile.value, lineFifo);
+    const bool fileTakes = fromFile.Taken() && !empty && !complementRefused;
+    const std::string fileFolder = OpenCopy(line, f.fields);
     const Integer fileClosedBefore = g.PeriodsClosed;
     if (frmScreen3* fileScreen = OpenScreen3()) {
       Shown(fileScreen, filed);
@@ -680,15 +787,41 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
       QApplication::processEvents();
     }
     filed.refusal = Said();
+    // Report 19, Report 1 and the IPIC hand-over of the period under way from the file.
+    Forget();
+    const Projected projected = ProjectFromFile();
     Forget();
     menu_->Command9_Click();
     filed.refusal += Said();
     Booked(fileClosedBefore, filed);
     filed.refused = !filed.booked.has_value();
     EXPECT_EQ(filed.refused, !fileTakes) << filed.refusal;
+    const String where = String(kInputsFile) + " could not be read: line " + std::to_string(kPool2FileLine);
+    // The batch's close of a copy, pool 2 from its line.
+    String batchSaid;
+    const std::optional<Double> batchedFromFile = BatchedFromFile(line, f.fields, batchSaid);
+    EXPECT_EQ(projected.report19.has_value(), fileTakes) << projected.said19;
+    EXPECT_EQ(projected.report1, fileTakes) << projected.said1;
+    EXPECT_EQ(projected.ipicCostFifo.has_value(), fileTakes) << projected.saidIpic;
+    EXPECT_EQ(batchedFromFile.has_value(), fileTakes) << batchSaid;
     if (filed.refused) {
-      const String where = String(kInputsFile) + " could not be read: line " + std::to_string(kPool2FileLine);
-      EXPECT_NE(filed.refusal.find(where), String::npos) << filed.refusal;
+      // Every road refuses the file in the reader's words, naming the file, the line and the
+      // figure; nothing is closed, the history as shipped, byte for byte.
+      const std::vector<const String*> saids = {&filed.refusal, &projected.said19, &projected.said1, &projected.saidIpic,
+                                                &batchSaid};
+      for (const String* said : saids) {
+        EXPECT_NE(said->find(where), String::npos) << *said;
+        if (!empty) {
+          EXPECT_NE(said->find(name), String::npos) << *said;
+        }
+      }
+      if (complementRefused) {
+        const String worked = "the cost FIFO " + entry + " for pool 2 (" + Trim(g.PoolName(2)) +
+                              "), which beside its FIFO inventory of 2,988,400 works out to a FIFO cost complement of "
+                              "1.500000335";
+        for (const String* said : saids) EXPECT_NE(said->find(worked), String::npos) << *said;
+      }
+      EXPECT_EQ(test_support::RawFileBytes(fileFolder + "bhist.dat"), HistoryAsShipped());
       EXPECT_NE(filed.refusal.find(poolName.substr(4)), String::npos) << filed.refusal;
       if (!empty) {
         EXPECT_NE(filed.refusal.find(name), String::npos) << filed.refusal;
@@ -697,6 +830,17 @@ TEST_P(InputsFieldEveryRoadTest, EveryRoadTakesEachEntryAlike) {
     } else {
       ASSERT_TRUE(filed.shown.has_value()) << filed.refusal;
       EXPECT_NEAR(*filed.shown, *filed.booked, 0.005);
+      // Report 19 projects and the batch books what the close books; the IPIC run takes the
+      // cost FIFO the close books (where the file gives one: 0 is stood in for by the close).
+      if (projected.report19) {
+        EXPECT_NEAR(*projected.report19, *filed.booked, 0.5);
+      }
+      if (batchedFromFile) {
+        EXPECT_NEAR(*batchedFromFile, *filed.booked, 0.005);
+      }
+      if (projected.ipicCostFifo && *projected.ipicCostFifo != 0) {
+        EXPECT_NEAR(*projected.ipicCostFifo, filed.bookedCostFifo, 0.005);
+      }
     }
     // Where the rule reads the file as it reads an entry, Screen 3 shows the same figure.
     if (!filed.refused && !typed.refused && !empty && fromFile.value == entered.value) {
@@ -856,14 +1000,7 @@ TEST_F(CustomPricesComplementRoadTest, AComplementOfZeroBooksOneHistoryOnEveryRo
   // A batch row for pool 2 with the line's FIFO and index, run to calculate and close.
   {
     const std::string folder = OpenUnderCustomPrices(zeroLine);
-    g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
-    BatchInputRow row;
-    row.sheetRow = 4;
-    row.suffix = "c" + std::to_string(copies_);
-    row.pool = 2;
-    row.fifo = kPool2LayerFifo;
-    row.index = 1.033;
-    const BatchSummary run = RunBatchInputs(kBatchCalculateAndClose, {0}, {row}, "batch");
+    const BatchSummary run = CloseByBatchWithOneRow(folder, 2, kPool2LayerFifo, 1.033);
     ASSERT_EQ(run.companies.size(), 1u);
     EXPECT_EQ(run.companies[0].outcome, BatchOutcome::kClosed) << run.Text();
     ASSERT_TRUE(test_support::OpenCompanyFolder(folder));
@@ -1039,6 +1176,9 @@ TEST_F(InputsFileLayoutRoadTest, EachFirstValueIsPlacedOrRefusedAlikeOnEveryRoad
       if (PoolLinePieces(line, pieces)) {
         ownFifo.push_back(ReadInputsField(InputsField::kFifo, InputsRoad::kFile, pieces[1]).value);
         if (pieces[0] == "2") pieces[c.numbered ? 0 : 1] = c.first;
+        // A FIFO placed for pool 2 keeps a cost FIFO its FIFO cost complement's rule takes
+        // (0.635 of it, in whole dollars), as a file saved by Screen 3 would.
+        if (pieces[0] == "2" && !c.numbered && c.fifo > 0) pieces[5] = std::to_string(std::lround(c.fifo * 0.635));
         if (!c.numbered) pieces.erase(pieces.begin());
         line.clear();
         for (const std::string& piece : pieces) line += (line.empty() ? "" : c.numbered ? "   " : "\t") + piece;
@@ -1095,14 +1235,7 @@ TEST_F(InputsFileLayoutRoadTest, EachFirstValueIsPlacedOrRefusedAlikeOnEveryRoad
       ownFifo[1] = c.fifo;
     }
     const Integer closedBefore = g.PeriodsClosed;
-    g.HoldFoundPath(0) = g.HoldFoundFiles(0) = folder.substr(0, folder.size() - 1);
-    BatchInputRow row;
-    row.sheetRow = 4;
-    row.suffix = "c" + std::to_string(copies_);
-    row.pool = 1;
-    row.fifo = ownFifo[0];
-    row.index = 1.02;
-    const BatchSummary run = RunBatchInputs(kBatchCalculateAndClose, {0}, {row}, "batch");
+    const BatchSummary run = CloseByBatchWithOneRow(folder, 1, ownFifo[0], 1.02);
     ASSERT_EQ(run.companies.size(), 1u);
     if (c.refused != nullptr) {
       EXPECT_EQ(run.companies[0].outcome, BatchOutcome::kFailed) << run.Text();

@@ -41,6 +41,7 @@
 #include "reports/report18a-19-1/logic/report19_run.h"
 #include "reports/report18a-19-1/logic/report1_matrix.h"
 #include "shell/batch/batch_run.h"
+#include "tests/app/printed_totals.h"
 #include "tests/platform/fs/temp_dir.h"
 #include "tests/support/open_company_copy.h"
 #include "tests/support/one_company_consolidation.h"
@@ -153,14 +154,7 @@ class InputsLinesRoadsTest : public ::testing::Test {
   // Report 19 of every pool for the period under way, its messages told to `tell`.
   static Report19RunResult RunReport19OfPeriodUnderWay(WorkbookGrid& book,
                                                        const std::function<void(const String&)>& tell) {
-    Report19Parameters p;
-    p.firstPool = 1;
-    p.lastPool = g.PoolCount;
-    p.firstPeriod = p.lastPeriod = static_cast<Integer>(g.PeriodsClosed + 1);
-    p.rowsFor = "P";
-    Report19Hooks hooks;
-    hooks.message = tell;
-    return RunReport19(book, p, hooks);
+    return app_test::RunReport19OfPeriodUnderWay(book, tell);
   }
 
   testing::TempDir root;

@@ -20,16 +20,24 @@
 #include "core/files/lifo_inputs.h"
 #include "core/state/shared_state.h"
 #include "core/state/taken_out_pools.h"
+#include "input/logic/screen3_calc.h"
+#include "input/logic/screen3_load.h"
+#include "platform/basic/dialog_script.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/forms.h"
 #include "reports/report16/frmRpt16.h"
+#include "reports/report18/logic/report18_build.h"
+#include "reports/report18a-19-1/logic/report18a_build.h"
+#include "reports/report18a-19-1/logic/report19_run.h"
+#include "reports/report18a-19-1/logic/report1_matrix.h"
 #include "shell/cosetup/FrmCoInfoA.h"
 #include "shell/logic/pools_periods_sheets.h"
 #include "shell/mainmenu/frmMAIN.h"
 #include "shell/screens/frmCoSelect.h"
 #include "shell/screens/frmCopyR.h"
+#include "tests/app/printed_totals.h"
 #include "tests/support/open_company_copy.h"
 #include "tests/support/test_files.h"
 
@@ -83,7 +91,47 @@ class PoolNamedAgainTest : public app_test::SampleCompaniesTest {
     ASSERT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
     ASSERT_TRUE(Trim(g.PoolName(2)).empty());
   }
+  // Pool 2 taken out, 12/31/2016 closed without it (its line booked nowhere), PLUMBING named
+  // again in Company Setup (Yes), and the 12/31/2017 inputs saved current: pool 2 at 850,000
+  // and 1.02. The close of 12/31/2017 is then refused: 12/31/2016 holds none of pool 2's figures.
+  void NameAgainAfterAPeriodClosedWithout(frmMAIN* menu) {
+    TakeOutPool2(menu);
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
+      dialogs.ExpectMsgBox(kLinesNotNamedTitle, TextMatch::Any(), vbYes);
+      menu->Command9_Click();
+      dialogs.Verify();
+    }
+    ASSERT_EQ(g.PeriodsClosed, 9);
+    FrmCoInfoA* setup = SetupNamingPool2(menu, "PLUMBING");
+    ASSERT_NE(setup, nullptr);
+    {
+      ScriptedDialogs dialogs;
+      dialogs.ExpectMsgBox(kPoolLeavingTitle,
+                           TextMatch::Contains("The periods closed since, 12/31/2016, hold none of its figures: enter "
+                                               "them with Input/Edit Historical Data before the next close."),
+                           vbYes);
+      // The main menu's totals then read pool 2 with its 12/31/2016 record empty, and say so.
+      dialogs.ExpectMsgBox("Layer History Imbalance Warning!", TextMatch::Contains("for pool number 2"), vbOK);
+      setup->cmdContinuea_Click();
+      dialogs.Verify();
+    }
+    ASSERT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+    const double fifo[] = {0, 1800000, 850000, 1250000, 390000, 280000};
+    const double index[] = {0, 1.01, 1.02, 1.015, 1.012, 1.011};
+    for (Integer p = 1; p <= 5; ++p) {
+      g.InputFifo(p) = fifo[p];
+      g.InputCurrentIndex(p) = index[p];
+    }
+    ASSERT_TRUE(SaveLifoInputsFileAndSetup((Company() / "inputs12_31_2017.prn").string()).ok);
+  }
 };
+
+// The close's refusal of 12/31/2016 empty for pool 2, as each projection of 12/31/2017 says it.
+constexpr const char* kPool2PeriodsWithoutRecords =
+    "The layer history file holds none of the figures of this pool for periods closed after its base period:\r\n\r\n"
+    "Pool 2 - PLUMBING: 12/31/2016";
 
 // The table: how the pool was taken out (Company Setup, which keeps its base period and name;
 // or a setup file of an older version, which kept neither), the name typed back and the answer.
@@ -238,30 +286,9 @@ TEST_F(PoolNamedAgainTest, TheCloseNeverWritesANewPoolOverTheRecordsOfAPoolTaken
 TEST_F(PoolNamedAgainTest, TheCloseRefusesWhileAClosedPeriodOfAPoolNamedAgainHoldsNoneOfItsFigures) {
   frmMAIN* menu = OpenMainMenu();
   ASSERT_NE(menu, nullptr);
-  TakeOutPool2(menu);
-  {
-    // 12/31/2016 closed without pool 2: its line of the inputs file is booked nowhere.
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Any(), vbYes);
-    dialogs.ExpectMsgBox(kLinesNotNamedTitle, TextMatch::Any(), vbYes);
-    menu->Command9_Click();
-    dialogs.Verify();
-  }
-  ASSERT_EQ(g.PeriodsClosed, 9);
-  FrmCoInfoA* setup = SetupNamingPool2(menu, "PLUMBING");
-  ASSERT_NE(setup, nullptr);
-  {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox(kPoolLeavingTitle,
-                         TextMatch::Contains("The periods closed since, 12/31/2016, hold none of its figures: enter "
-                                             "them with Input/Edit Historical Data before the next close."),
-                         vbYes);
-    // The main menu's totals then read pool 2 with its 12/31/2016 record empty, and say so.
-    dialogs.ExpectMsgBox("Layer History Imbalance Warning!", TextMatch::Contains("for pool number 2"), vbOK);
-    setup->cmdContinuea_Click();
-    dialogs.Verify();
-  }
-  ASSERT_FALSE(Forms::IsLoaded<FrmCoInfoA>());
+  // The 12/31/2017 inputs, current: pool 2 at 850,000 and 1.02.
+  NameAgainAfterAPeriodClosedWithout(menu);
+  if (HasFatalFailure()) return;
   // Pool 2's records as stored: 12/31/2008 through 12/31/2015, the last the one the periods
   // after it are worked out from by hand below.
   g.CurrentPool = 2;
@@ -270,15 +297,6 @@ TEST_F(PoolNamedAgainTest, TheCloseRefusesWhileAClosedPeriodOfAPoolNamedAgainHol
   ASSERT_EQ(g.CurrentYearCost(9), 0);
   const double cumulative8 = g.CumulativeIndex(8), lifo8 = g.LifoInventory(8), base8 = g.InventoryAtBase(8),
                reserve8 = g.LifoReserve(8);
-
-  // The 12/31/2017 inputs, current: pool 2 at 850,000 and 1.02.
-  const double fifo[] = {0, 1800000, 850000, 1250000, 390000, 280000};
-  const double index[] = {0, 1.01, 1.02, 1.015, 1.012, 1.011};
-  for (Integer p = 1; p <= 5; ++p) {
-    g.InputFifo(p) = fifo[p];
-    g.InputCurrentIndex(p) = index[p];
-  }
-  ASSERT_TRUE(SaveLifoInputsFileAndSetup((Company() / "inputs12_31_2017.prn").string()).ok);
   const auto before = test_support::FolderSnapshot(Company());
   {
     ScriptedDialogs dialogs;  // refused before the close's question
@@ -355,6 +373,91 @@ TEST_F(PoolNamedAgainTest, TheCloseRefusesWhileAClosedPeriodOfAPoolNamedAgainHol
   EXPECT_NEAR(g.LifoInventory(10), lifo10, 0.1);                      // 645,635.8
   EXPECT_NEAR(g.LifoExpense(10), (850000 - lifo10) - reserve9, 0.1);  // 16,408.0
   EXPECT_EQ(g.PoolBasePeriod(2), 1);
+}
+
+// A pool named again after a period was closed without it, 12/31/2016 holding none of its
+// figures: every projection of 12/31/2017 says what the close says of pool 2, in the close's
+// words, and books no figure for it. Screen 3 shows pool 2's inputs with no LIFO expense or
+// inventory (marked, the close's refusal in its note) and the other pools calculated, its
+// totals theirs; Reports 18, 18a and 19 project nothing of the period, saying why; Report 1
+// says it of pool 2 and projects pool 1. Before, each projected pool 2 as if liquidated in
+// 12/31/2016: an expense of 0 and a LIFO inventory of 850,000.
+TEST_F(PoolNamedAgainTest, EveryProjectionSaysWhatTheCloseSaysOfAPoolNamedAgain) {
+  frmMAIN* menu = OpenMainMenu();
+  ASSERT_NE(menu, nullptr);
+  NameAgainAfterAPeriodClosedWithout(menu);
+  if (HasFatalFailure()) return;
+  const std::string before = Bytes("bhist.dat");
+  const String refused = "The close of the 12/31/2017 period is refused as the layer history file stands, and no "
+                         "figure of it is projected for the pool it names:\r\n\r\n" +
+                         String(kPool2PeriodsWithoutRecords);
+  enum class Road { kScreen3, kReport18, kReport18a, kReport19, kReport1 };
+  for (const Road road : {Road::kScreen3, Road::kReport18, Road::kReport18a, Road::kReport19, Road::kReport1}) {
+    SCOPED_TRACE("road " + std::to_string(static_cast<int>(road)));
+    ASSERT_TRUE(ReadCompanySetup().ok);
+    DialogScript dialogs([](const std::string&) {});
+    String said;
+    const auto tell = [&said](const String& text) { said += text + "\n"; };
+    WorkbookGrid book;
+    switch (road) {
+      case Road::kScreen3: {
+        ASSERT_TRUE(ReadLifoInputsFile().ok);
+        Screen3Session session;
+        ASSERT_EQ(BuildScreen3Sheet(book, session), Screen3LoadStatus::kLoaded);
+        const Screen3Layout& L = session.layout;
+        const Long r2 = L.PoolRow(2);
+        EXPECT_EQ(book.TextRC(r2, L.c), "");
+        EXPECT_EQ(book.TextRC(r2, L.c + 1), "");
+        EXPECT_EQ(book.TextRC(r2, L.flag), kPoolNotComputedMark);
+        EXPECT_EQ(book.NumberRC(r2, 4), 850000);  // its inputs as entered
+        Double lifo = 0;
+        for (Integer p : {1, 3, 4, 5}) {
+          EXPECT_GT(book.NumberRC(L.PoolRow(p), L.c + 1), 0) << "pool " << p;
+          lifo += book.NumberRC(L.PoolRow(p), L.c + 1);
+        }
+        EXPECT_NEAR(book.NumberRC(L.T, L.c + 1), lifo, 0.005);
+        for (Long r = L.T + 1; r <= book.MaxRow(); ++r) said += book.TextRC(r, 2) + " ";
+        // The note as the sheet shows it, in lines: the close's words, its line breaks as blanks.
+        EXPECT_NE(said.find("Pool 2 - PLUMBING: 12/31/2016"), String::npos) << said;
+        EXPECT_NE(said.find("The close of the 12/31/2017 period is refused"), String::npos) << said;
+        said.clear();
+        break;
+      }
+      case Road::kReport18: {
+        const Report18BuildResult r = BuildReport18Workbook(book);
+        EXPECT_TRUE(r.completed) << r.failure;
+        EXPECT_FALSE(r.projected);
+        break;
+      }
+      case Road::kReport18a: {
+        Report18aBuildHooks hooks;
+        hooks.message = tell;
+        const Report18aBuildResult r = BuildReport18aWorkbook(book, hooks);
+        EXPECT_TRUE(r.completed) << r.failure;
+        EXPECT_FALSE(r.projected);
+        break;
+      }
+      case Road::kReport19: {
+        const Report19RunResult r = app_test::RunReport19OfPeriodUnderWay(book, tell);
+        EXPECT_FALSE(r.completed);
+        said += r.failure;
+        break;
+      }
+      case Road::kReport1: {
+        const Report1Matrix m2 = CalcReport1Matrix(2, Report1Entries{});
+        EXPECT_FALSE(m2.ok);
+        said += m2.message;
+        const Report1Matrix m1 = CalcReport1Matrix(1, Report1Entries{});
+        EXPECT_TRUE(m1.ok) << m1.message;
+        break;
+      }
+    }
+    if (road != Road::kScreen3) {
+      for (const ShownDialog& box : dialogs.Shown()) said += box.text + "\n";
+      EXPECT_NE(said.find(refused), String::npos) << said;
+    }
+    EXPECT_TRUE(Bytes("bhist.dat") == before) << "a projection changed the history";
+  }
 }
 
 }  // namespace

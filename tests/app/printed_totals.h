@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/state/shared_state.h"
@@ -61,6 +62,19 @@ inline void RunReport19OfEveryPool(WorkbookGrid& book, Integer first, Integer la
   const Report19RunResult r = RunReport19(book, p, hooks);
   EXPECT_TRUE(r.completed) << r.failure;
   book.SetSheet(1);
+}
+
+// Report 19 of the open company, every pool on a line of its own, for the period under way
+// (PeriodsClosed + 1), run into `book`, its messages told to `tell`.
+inline Report19RunResult RunReport19OfPeriodUnderWay(WorkbookGrid& book, const std::function<void(const String&)>& tell) {
+  Report19Parameters p;
+  p.firstPool = 1;
+  p.lastPool = g.PoolCount;
+  p.firstPeriod = p.lastPeriod = static_cast<Integer>(g.PeriodsClosed + 1);
+  p.rowsFor = "P";
+  Report19Hooks hooks;
+  hooks.message = tell;
+  return RunReport19(book, p, hooks);
 }
 
 }  // namespace tw::app_test

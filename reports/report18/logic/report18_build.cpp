@@ -199,8 +199,9 @@ Report18BuildResult Report18Builder::Run() {
     bool projected = NextPeriodInputsFileSaved();
     if (projected && closed_ + 1 > kMaxPeriods) projected = false;
     if (projected) {
-      // A refused file is told once, in the report's own message below.
-      const FileResult inputs = ReadLifoInputsFileRefusalSaidByCaller();
+      // A refused file is told once, in the report's own message below, and so is a close of
+      // the period refused for the records stored: the report projects nothing the close refuses.
+      const FileResult inputs = ReadInputsForProjection();
       if (!inputs.ok) {
         projected = false;
         const String text = inputs.message + g.CrLf + g.CrLf +

@@ -440,7 +440,10 @@ std::vector<PoolValues> Report18cBuilder::ReadPools(Integer P, bool unclosed) {
   }
   if (unclosed) {
     place_.Enter(0, "reading the LIFO inputs file");
-    const FileResult inputs = ReadLifoInputsFile();
+    // A close of the period refused for the records stored leaves the company out too.
+    std::vector<Integer> refusedPools;
+    const FileResult inputs = ReadInputsForProjection(true, &refusedPools);
+    if (!inputs.ok && !refusedPools.empty()) throw LeaveOut{inputs.message};
     if (!inputs.ok) throw LeaveOut{"the LIFO inputs file " + g.CurrentInputsFile + " cannot be read: " + inputs.message};
     // What the read told (another file read in place of the one named) is kept with the
     // projection's notes: the messages of the read are collected, not shown.

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "core/engine/period_close.h"
 #include "core/engine/current_period.h"
 #include "core/state/layer_pricing.h"
 #include "core/engine/pool_layers.h"
@@ -215,8 +216,9 @@ Report18aBuildResult Report18aBuilder::Run() {
     if (projected) {
       // Read once, before any sheet: a file that cannot be read (or went away meanwhile)
       // leaves out the projected sheet instead of projecting from stale inputs.
-      // A refused file is said once, with why, in the report's own message.
-      const FileResult read = ReadLifoInputsFileRefusalSaidByCaller();
+      // A refused file is said once, with why, in the report's own message; so is a close of
+      // the period refused for the records stored (nothing is projected that it refuses).
+      const FileResult read = ReadInputsForProjection();
       if (!read.ok || read.missing) {
         projected = false;
         if (hooks_.message) {

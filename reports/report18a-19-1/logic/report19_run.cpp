@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/engine/period_close.h"
 #include "core/engine/engine_common.h"
 #include "core/engine/engine_run.h"
 #include "core/engine/pool_layers.h"
@@ -418,8 +419,9 @@ void Report19Runner::ReadInputsOnce() {
   // The inputs file is read once per company; a missing file leaves the inputs as they are.
   inputsRead_ = true;
   if (NextPeriodInputsFileSaved()) {
-    // A refused file stops the run, said once, in the run's own box.
-    const FileResult read = ReadLifoInputsFileRefusalSaidByCaller();
+    // A refused file stops the run, said once, in the run's own box; so does a close of the
+    // period refused for the records stored (nothing is projected that it refuses).
+    const FileResult read = ReadInputsForProjection();
     if (!read.ok) RaiseError(kErrPathFileAccess, read.message);
     LinesLeftOutOfProjection();
   }
@@ -428,7 +430,7 @@ void Report19Runner::ReadInputsOnce() {
 String Report19Runner::InputsRefusedOnce() {
   if (inputsRead_ || !NextPeriodInputsFileSaved()) return String();
   inputsRead_ = true;
-  const FileResult read = ReadLifoInputsFileRefusalSaidByCaller();  // a refusal told once, by the caller
+  const FileResult read = ReadInputsForProjection();  // a refusal told once, by the caller
   if (!read.ok) return read.message;
   LinesLeftOutOfProjection();
   return String();

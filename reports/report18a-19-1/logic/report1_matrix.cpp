@@ -111,6 +111,16 @@ Report1Matrix CalcReport1Matrix(Integer pool, const Report1Entries& entries) {
   const bool newPool = g.PoolBasePeriod(pool) == P + 1;
   Double rangeFifo = 0;  // the balance the default FIFO rows spread around
   String leftOut;        // the note of the inputs file's lines the projection leaves out
+  // The close of the period refused naming a pool with history (closed periods without records
+  // it would read as liquidations, records of another base it would write over): nothing is
+  // projected for it.
+  if (!newPool) {
+    const StoredRecordsFinding refused = StoredRecordsFindingOfClose(static_cast<Integer>(P + 1));
+    if (std::find(refused.pools.begin(), refused.pools.end(), pool) != refused.pools.end()) {
+      m.message = ProjectionRefusedText(refused, static_cast<Integer>(P + 1));
+      return m;
+    }
+  }
   if (newPool) {
     if (NextPeriodInputsFileSaved()) {
       const FileResult read = ReadLifoInputsFileRefusalSaidByCaller();  // said once, in m.message
