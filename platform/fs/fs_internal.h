@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/basic/types.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 class HeldFolder;
@@ -138,6 +139,11 @@ String LinkRefusal(const stdfs::path& link, const String& shown);
 // returns false when it could not list the whole folder (what it found is then not kept).
 std::vector<String> SpellingsListedOrKept(int fd, const String& name,
                                           const std::function<bool(std::vector<String>&)>& list);
+// The identity of the file whose status is `st` (FileStamp).
+FileStamp StampOfStat(const struct stat& st);
+// Notes a whole read of the file `path`, opened as `opened` (its status before the read),
+// that read `bytes`, in every FileVersionsSeen alive (file_versions.h).
+void NoteRead(const String& path, const struct stat& opened, const std::string& bytes);
 // False while the tests have turned flushing to disk off (SetFlushToDisk).
 bool& FlushToDisk();
 
