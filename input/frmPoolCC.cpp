@@ -70,7 +70,9 @@ void frmPoolCC::Form_Load() {
   ShowReadOnlyNotice(this);
   loadedFrom_ = TakeCompanyStamp({PoolCCTargetOf(g.DiskDriveDefault)});
   if (Forms::ActiveForm() != this) openedFrom_ = Forms::ActiveForm();
+  const FileVersionsSeen read;
   const PoolCCOpenResult opened = OpenPoolCCSheet(Book());
+  TakeFilesAsRead(loadedFrom_, read);
   target_ = opened.target;
   if (opened.status == PoolCCOpenStatus::kDeclined) {
     leaving_ = true;

@@ -213,14 +213,18 @@ void frmScreen3::Form_Load() {
   WorkbookGrid& book = Book();
   g.Screen3LoadGaveUp = 1;  // until the load is complete
   inputsFileAtLoad_ = g.CurrentInputsFile;
-  // The stamp before the inputs file is read; one chosen at the load joins it.
+  // The stamp before the inputs file is read; the file read is held as the read found it, and
+  // one chosen at the load joins it so (absent when the load read none).
   loadedFrom_ = TakeCompanyStamp({Screen3InputsFileOnDisk()});
   ShowReadOnlyNotice(this);
 
-  const Screen3LoadStatus prepared = PrepareScreen3Inputs(FileDialog1, session_.history, &session_.indexAsWritten,
-                                                          &session_.lastPeriodInputs);
-  if (prepared != Screen3LoadStatus::kLoaded) return;
-  StampFile(loadedFrom_, Screen3InputsFileOnDisk());
+  {
+    const FileVersionsSeen read;
+    const Screen3LoadStatus prepared = PrepareScreen3Inputs(FileDialog1, session_.history, &session_.indexAsWritten,
+                                                            &session_.lastPeriodInputs);
+    if (prepared != Screen3LoadStatus::kLoaded) return;
+    TakeFilesAsRead(loadedFrom_, read, {Screen3InputsFileOnDisk()});
+  }
 
   const String next = Label(g.PeriodsClosed + 1);
   book.SetGridOptionI(true);
@@ -460,13 +464,13 @@ void frmScreen3::Save_File_Click() {
 
 void frmScreen3::Save_File_As_Click() {
   if (RefusedAsReadOnly(kSaveTitle)) return;
-  const CompanySave save(loadedFrom_, kScreenName, kSaveTitle);
+  CompanySave save(loadedFrom_, kScreenName, kSaveTitle);
   if (save.Refused()) return;
   g.PutPoolInputs(session_.shownInputs);
   if (!SaveThroughOtherScreens(
           [this] { return SaveInputsFileAs(Book(), FileDialog1, session_) == SaveStepResult::kSaved; }))
     return;
-  StampFile(loadedFrom_, Screen3InputsFileOnDisk());  // the file saved is the screen's now
+  save.TakeFileSaved(Screen3InputsFileOnDisk());  // the file saved is the screen's now
   Recalculate();
 }
 

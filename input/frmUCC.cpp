@@ -70,7 +70,11 @@ void frmUCC::Form_Load() {
   SetCaption("");
   ShowReadOnlyNotice(this);
   loadedFrom_ = TakeCompanyStamp({UccRatesPath()});
-  OpenUccSheet(Book(), fpSpread1);
+  {
+    const FileVersionsSeen read;
+    OpenUccSheet(Book(), fpSpread1);
+    TakeFilesAsRead(loadedFrom_, read);
+  }
   SetCaption("UNICAP RATES SCREEN FOR " + g.CompanyName);
   Book().ClearPendingRecalc();
   Book().SetModified(false);

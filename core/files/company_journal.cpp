@@ -10,6 +10,7 @@
 #include "core/files/files_internal.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/file_versions.h"
 #include "platform/fs/fs.h"
 
 namespace tw::transaction_detail {
@@ -120,11 +121,7 @@ std::vector<String> SplitAt(const String& text, char at) {
 }  // namespace
 
 String Proof(const std::string& bytes) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (const char c : bytes) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ull;
-  }
+  const std::uint64_t h = BytesDigest(bytes);
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
   return std::to_string(bytes.size()) + ":" + hex;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "core/state/layer_pricing.h"
 #include "core/files/company_transaction.h"
@@ -1145,8 +1146,10 @@ FileResult WriteSetupFile(bool asNewFile) {
       if (ProtectInOpenChange(g.DiskDriveDefault, path) != nullptr) {
         // Part of the caller's change, whose commit looks for a second setup file again: one
         // put beside it after the look above undoes the whole change.
-        if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
-        AtomicWriteFile(path, out);
+        if (!CompanyFileHoldsAlready(path, out)) {
+          if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
+          AtomicWriteFile(path, out);
+        }
       } else {
         // A change of this one file: its atomic replace puts all of it in place or nothing, so
         // it needs no copy and no journal for a kill. What it replaces is kept here for the
@@ -1162,8 +1165,10 @@ FileResult WriteSetupFile(bool asNewFile) {
           before = held.Look(*standing).regular ? held.Read(*standing, kCompanySetupFileMaxBytes, path)
                                                 : ReadFileBytes(path);
         }
-        if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
-        AtomicWriteFile(path, out);
+        if (!CompanyFileHoldsAlready(path, out)) {
+          if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
+          AtomicWriteFile(path, out);
+        }
         if (const String both = SetupFileSpellingsText(folder, held.SpellingsOf(kCompanySetupFileName));
             !both.empty()) {
           if (before) {
@@ -1201,10 +1206,24 @@ FileResult ReadCompanySetupFromBytes(const std::string& bytes, const String& fil
   return ParseAndCommit(bytes, fileName, remembered);
 }
 
+namespace {
+
+// True while a run that walks several company folders reads one (ReadSwitchedCompanySetup):
+// it changes nothing, so what the company's files were is neither taken nor remembered.
+bool& ReadOnlyToLookAt() {
+  static bool looking = false;
+  return looking;
+}
+
+}  // namespace
+
 FileResult ReadSwitchedCompanySetup(const String& whereFrom) {
   g.PeriodsClosed = 0;
   g.HoldGetCoinfoWhereFrom = whereFrom;
-  return ReadCompanySetup();
+  const bool before = std::exchange(ReadOnlyToLookAt(), true);
+  FileResult result = ReadCompanySetup();
+  ReadOnlyToLookAt() = before;
+  return result;
 }
 
 FileResult ReadCompanySetup() {
@@ -1255,9 +1274,12 @@ FileResult ReadCompanySetupOrFail() {
     }
   }
 
-  // What the company's files are before they are read: a later write of this process
-  // is refused when another program has changed them since.
-  const CompanyDiskState onDisk(g.DiskDriveDefault.empty() ? String(".") : g.DiskDriveDefault);
+  // What the company's files are before they are read (the setup file as the read reads it):
+  // a later write of this process is refused when another program has changed them since.
+  // A run that only looks at the company takes none.
+  std::optional<CompanyDiskState> onDisk;
+  if (!ReadOnlyToLookAt()) onDisk.emplace(g.DiskDriveDefault.empty() ? String(".") : g.DiskDriveDefault);
+  const FileVersionsSeen setupRead;
 
   g.WhereFile = files_detail::CompanyFilePath(kCompanySetupFileName);
   Trace(" WhereFile = " + g.WhereFile);
@@ -1281,6 +1303,7 @@ FileResult ReadCompanySetupOrFail() {
     std::string bytes;
     try {
       bytes = ReadFileBytes(g.WhereFile, kCompanySetupFileMaxBytes);
+      if (const FileVersion* read = setupRead.AsRead(g.WhereFile); read != nullptr && onDisk) onDisk->TakeRead(0, *read);
     } catch (const std::exception& e) {
       Fail(result,
            "The company setup file " + g.WhereFile + " could not be read: " + files_detail::ErrorDescription(e) +
@@ -1317,7 +1340,7 @@ FileResult ReadCompanySetupOrFail() {
     const String folder = CompanyFolderOfFiles();
     tellLeftovers(result, inputsFiles, [&folder] { return HistoryAheadOfSetup(folder); });
   }
-  onDisk.Remember();
+  if (onDisk) onDisk->Remember();
   TraceSetupRead("After");
   Trace(" WhereFile = " + g.WhereFile);
   Trace("  ");

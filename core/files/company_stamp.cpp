@@ -2,7 +2,9 @@
 // save, and the changes noted since.
 #include "core/files/company_stamp.h"
 
+#include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,6 +24,9 @@ struct NotedChanges {
 };
 
 constexpr std::size_t kChangesNamed = 8;
+
+// The largest own file a stamp reads for its bytes' digest (a workbook of the company's).
+constexpr std::size_t kOwnFileMaxBytes = 64u << 20;
 
 NotedChanges& Noted() {
   static NotedChanges noted;
@@ -45,13 +50,19 @@ String NameOfOwnFile(const String& folder, const String& path) {
 
 }  // namespace
 
-String CompanyFilesChangedSince(const CompanyStamp& stamp) {
+String CompanyFilesChangedSince(const CompanyStamp& stamp, const CompanyDiskState* now) {
   std::vector<String> changed;
-  const std::vector<FileStamp> now = CompanyDiskState(CompanyFolderOf(stamp.folder)).Files();
-  for (std::size_t i = 0; i < stamp.company.size(); ++i)
-    if (i >= now.size() || now[i] != stamp.company[i]) changed.push_back(CompanyDiskStateName(i));
+  std::optional<CompanyDiskState> looked;
+  if (now == nullptr) now = &looked.emplace(CompanyFolderOf(stamp.folder));
+  // A file the stamp holds whose bytes the program came to know since (a read of it whole, the
+  // same file) is known with them.
+  std::vector<KnownFile> was = stamp.company;
+  const std::vector<KnownFile> remembered = CompanyFilesAsRead(CompanyFolderOf(stamp.folder));
+  for (std::size_t i = 0; i < was.size() && i < remembered.size(); ++i)
+    if (!was[i].bytesKnown && remembered[i].bytesKnown && remembered[i].stamp == was[i].stamp) was[i] = remembered[i];
+  for (const std::size_t i : CompanyFilesChanged(was, *now)) changed.push_back(CompanyDiskStateName(i));
   for (const StampedFile& file : stamp.own)
-    if (StampOfFile(file.path) != file.stamp) changed.push_back(NameOfOwnFile(stamp.folder, file.path));
+    if (!StillHolds(file.known, StampOfFile(file.path), file.path)) changed.push_back(NameOfOwnFile(stamp.folder, file.path));
   String words;
   for (std::size_t i = 0; i < changed.size(); ++i)
     words += (i == 0 ? String() : i + 1 == changed.size() ? String(" and ") : String(", ")) + changed[i];
@@ -86,19 +97,42 @@ CompanySave*& OpenSave() {
 
 CompanyStamp TakeCompanyStamp(const std::vector<String>& ownFiles) {
   CompanyStamp stamp{g.DiskDriveDefault, Noted().count, CompanyFilesAsRead(CompanyFolderOf(g.DiskDriveDefault)), {}};
-  for (const String& path : ownFiles) StampFile(stamp, path);
+  for (const String& path : ownFiles) {
+    if (Trim(path).empty()) continue;
+    // Read before the screen reads it (a file it then reads is held as that read found it): the
+    // file opened, with its bytes' digest; one that cannot be read whole as it is looked at.
+    const FileVersion read = ReadFileVersion(path, kOwnFileMaxBytes);
+    stamp.own.push_back({path, read.stamp.exists ? KnownFileOf(read) : KnownFile{StampOfFile(path), false, 0}});
+  }
   return stamp;
 }
 
-void StampFile(CompanyStamp& stamp, const String& path) {
-  if (Trim(path).empty()) return;
-  for (StampedFile& file : stamp.own) {
-    if (file.path == path) {
-      file.stamp = StampOfFile(path);
-      return;
-    }
+namespace {
+
+// The file at `path` of `stamp`, added when the stamp holds none.
+StampedFile& OwnFile(CompanyStamp& stamp, const String& path) {
+  for (StampedFile& file : stamp.own)
+    if (file.path == path) return file;
+  return stamp.own.emplace_back(StampedFile{path, {}});
+}
+
+}  // namespace
+
+void TakeFilesAsRead(CompanyStamp& stamp, const FileVersionsSeen& read, const std::vector<String>& alsoOwn) {
+  // A company file the screen read whole as the stamp holds it: its bytes are known too.
+  for (std::size_t i = 0; i < stamp.company.size(); ++i) {
+    const FileVersion* found = read.AsRead(JoinPath(CompanyFolderOf(stamp.folder), CompanyDiskStateName(i)));
+    if (found != nullptr && found->stamp == stamp.company[i].stamp) stamp.company[i] = KnownFileOf(*found);
   }
-  stamp.own.push_back({path, StampOfFile(path)});
+  for (StampedFile& file : stamp.own)
+    if (const FileVersion* found = read.AsRead(file.path)) file.known = KnownFileOf(*found);
+  for (const String& path : alsoOwn) {
+    if (Trim(path).empty()) continue;
+    if (std::any_of(stamp.own.begin(), stamp.own.end(), [&path](const StampedFile& f) { return f.path == path; }))
+      continue;  // held already, as read above
+    const FileVersion* found = read.AsRead(path);
+    stamp.own.push_back({path, found != nullptr ? KnownFileOf(*found) : KnownFile()});
+  }
 }
 
 void NoteCompanyChange(const String& what) {
@@ -112,11 +146,11 @@ String CloseWords(Integer period) { return "the close of " + Trim(g.PeriodName.G
 String UncloseWords(Integer period) { return "the unclose of " + Trim(g.PeriodName.Get(period)); }
 String RebaseWords(Integer period) { return "the rebase of the history to " + Trim(g.PeriodName.Get(period)); }
 
-String CompanyChangedSince(const CompanyStamp& stamp) {
+String CompanyChangedSince(const CompanyStamp& stamp, const CompanyDiskState* now) {
   if (!SameCompanyFolder(stamp.folder, g.DiskDriveDefault))
     return "another company was opened (" + g.DiskDriveDefault + ", where it was loaded from " + stamp.folder + ")";
   // The disk decides; the changes noted only name what this program did meanwhile.
-  const String files = CompanyFilesChangedSince(stamp);
+  const String files = CompanyFilesChangedSince(stamp, now);
   if (files.empty()) return String();
   const String noted = NotedSince(stamp);
   return noted.empty() ? "a change of " + files + " on disk (by another program or user, or another screen)"
@@ -145,13 +179,20 @@ CompanySave::CompanySave(CompanyStamp& stamp, const String& screen, const String
 
 CompanySave::~CompanySave() { OpenSave() = previous_; }
 
-void CompanySave::CheckUnderLock(const String& company, bool outermost) {
+void CompanySave::TakeFileSaved(const String& path) {
+  if (Trim(path).empty()) return;
+  const FileVersion* put = seen_.Latest(path, true);
+  OwnFile(stamp_, path).known = put != nullptr ? KnownFileOf(*put) : KnownFile{StampOfFile(path), false, 0};
+}
+
+void CompanySave::CheckUnderLock(const String& company, bool outermost, const CompanyDiskState* now) {
   CompanySave* save = OpenSave();
   // Each outermost lock of the save is checked (the stamp follows what the save wrote under
   // the one before, LockReleased); one taken inside another was checked with it.
   if (save == nullptr || (save->checked_ && !outermost)) return;
   // Refused once: every later write of the save is refused the same way.
-  const String changed = save->refused_ ? String("a change it was refused for") : CompanyChangedSince(save->stamp_);
+  const String changed =
+      save->refused_ ? String("a change it was refused for") : CompanyChangedSince(save->stamp_, now);
   if (!changed.empty()) {
     save->refused_ = true;
     throw CompanyChangedError(company + ": " + LoadedBeforeText(save->screen_, changed));
@@ -162,9 +203,18 @@ void CompanySave::CheckUnderLock(const String& company, bool outermost) {
 void CompanySave::LockReleased() {
   CompanySave* save = OpenSave();
   if (save == nullptr || !save->checked_ || save->refused_) return;
-  std::vector<String> own;
-  for (const StampedFile& file : save->stamp_.own) own.push_back(file.path);
-  save->stamp_ = TakeCompanyStamp(own);
+  CompanyStamp& stamp = save->stamp_;
+  // The company's files as the lock remembered them as it went: what the save put in place.
+  stamp.company = CompanyFilesAsRead(CompanyFolderOf(stamp.folder));
+  stamp.changes = Noted().count;
+  for (StampedFile& file : stamp.own) {
+    if (save->seen_.Undone()) {
+      // A change undone put its files back by ways that note nothing: as they stand now.
+      file.known = {StampOfFile(file.path), false, 0};
+    } else if (const FileVersion* put = save->seen_.Latest(file.path, true)) {
+      file.known = KnownFileOf(*put);
+    }
+  }
 }
 
 }  // namespace tw

@@ -240,9 +240,27 @@ CompanyTransaction& ChangeWritingFile(const String& folder, const String& path,
   return *made;
 }
 
+bool CompanyFileHoldsAlready(const String& path, const std::string& bytes) {
+  try {
+    if (!FileExists(path)) return false;
+    const FileVersionsSeen read;
+    // A larger file raises: it is not the same.
+    if (ReadFileBytes(path, bytes.size()) != bytes) return false;
+    const FileVersion* found = read.Latest(path);
+    if (found == nullptr) return false;
+    FileVersion kept = *found;
+    kept.putInPlace = true;
+    NoteFileVersion(kept);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 void WriteCompanyFileAsChange(const String& folder, const String& path, const std::string& bytes) {
   const String f = folder.empty() ? g.DiskDriveDefault : folder;
   if (InFolder(f, path)) {
+    if (CompanyFileHoldsAlready(path, bytes)) return;
     // A read-only file is made writable first; under the caller's lock, in the folder held.
     if (FileExists(path) && IsReadOnly(path)) SetReadOnly(path, false);
     AtomicWriteCompanyFile(path, bytes);
@@ -336,6 +354,9 @@ void CompanyTransaction::Commit() {
 
 bool CompanyTransaction::Rollback() {
   if (state_ != State::kOpen) return true;
+  // Its files are put back by renames that note nothing: what it put in place is not what
+  // stands (the lock remembers the folder as it is left).
+  NoteChangeUndone();
   history_.reset();
   bool ok = true;
   auto putBack = [this, &ok](const Entry& e) {

@@ -86,6 +86,7 @@
 #include "core/files/file_result.h"
 #include "core/files/layer_history.h"
 #include "platform/basic/types.h"
+#include "platform/fs/file_versions.h"
 #include "platform/fs/path.h"
 
 namespace tw {
@@ -153,10 +154,12 @@ String CompanyReadOnlyReason(const String& folder);
 String CompanyReadOnlyNotice(const String& folder);
 
 // What this process last saw of a company's files (coinfow.dat and the history files):
-// ReadCompanySetup remembers it, taken before the setup is read; a write of this process
-// under the company's lock brings it up to date when the lock is released. The first
-// write lock on a remembered folder compares it with the disk and refuses the write with
-// CompanyChangedError when they differ. A folder never read is not checked.
+// ReadCompanySetup remembers it (the setup file as the read read it, the others as they
+// stood before it); a write of this process under the company's lock brings it up to date
+// when the lock is released, with each file as the write put it in place (not as a look by
+// its path finds it then). The first write lock on a remembered folder compares it with the
+// disk and refuses the write with CompanyChangedError when they differ (a file holding the
+// same bytes as the one remembered is no change). A folder never read is not checked.
 void RememberCompanyOnDisk(const String& folder);
 // Drops what this process saw of a folder: a company is being made there anew.
 void ForgetCompanyOnDisk(const String& folder);
@@ -169,26 +172,57 @@ bool RememberNewCompanyFolder(const String& folder);
 // True when this process last saw `folder` without a setup file (the folder chosen for a
 // new company, RememberNewCompanyFolder): its first save makes the setup file anew.
 bool CompanySeenWithoutSetupFile(const String& folder);
-// The state taken before a read, remembered once the read has succeeded.
+// The company's files now: coinfow.dat, layerhistory.dat, bhist.dat, bhist1.dat (each as the
+// folder spells it, found from its kept listing, so that a name the folder lacks costs no walk
+// of the folder) and the folder itself. Taken before a read, remembered once it succeeded.
 class CompanyDiskState {
  public:
+  // The folder opened by its path.
   explicit CompanyDiskState(const String& folder);
+  // The folder held `held` (the company's lock's), named `folder`.
+  CompanyDiskState(const String& folder, const HeldFolder& held);
   void Remember() const;
-  const std::vector<FileStamp>& Files() const { return files_; }
+  std::vector<FileStamp> Files() const;
+  const std::vector<KnownFile>& Known() const { return files_; }
+  // The folder as the remembered states are keyed.
+  const String& Key() const { return key_; }
+  // The path of the `index`-th file as the folder spells it (the name as the program spells
+  // it when absent; "" for the folder itself).
+  String PathOf(std::size_t index) const;
+  // The `index`-th file as a read of this process read it (`version`).
+  void TakeRead(std::size_t index, const FileVersion& version);
 
  private:
+  void Take(const HeldFolder& held);
+  String folder_;
   String key_;
-  std::vector<FileStamp> files_;
+  std::vector<KnownFile> files_;
+  std::vector<String> names_;
 };
-// True when the folder was read by this process and its files have changed since.
+// True when the folder was read by this process and its files have changed since; with
+// `now`, as that look found them.
 bool CompanyChangedOnDisk(const String& folder);
-// The company's files as this process last read them (CompanyDiskState's stamps, remembered
-// by ReadCompanySetup and a write's release of the lock), or as they are now when it never
+bool CompanyChangedOnDisk(const CompanyDiskState& now);
+// The files of `was` (in CompanyDiskState's order) that are not as `now` finds them, by the
+// one rule (StillHolds: another file of the same bytes is no change), by index.
+std::vector<std::size_t> CompanyFilesChanged(const std::vector<KnownFile>& was, const CompanyDiskState& now);
+// The company's files as this process last read them (CompanyDiskState's, remembered by
+// ReadCompanySetup and a write's release of the lock), or as they are now when it never
 // read the folder. A screen's stamp holds them (TakeCompanyStamp).
-std::vector<FileStamp> CompanyFilesAsRead(const String& folder);
+std::vector<KnownFile> CompanyFilesAsRead(const String& folder);
+// A read of this process read a company file whole (`version`): where the folder's remembered
+// state holds that very file (the same identity) without its bytes' digest, it holds the digest
+// from now on, so that another file of the same bytes put there later is no change.
+void KnowCompanyFileBytes(const FileVersion& version);
 // The name of the `index`-th stamp of CompanyDiskState ("coinfow.dat", ..., and the last
 // "the company folder" itself), as a refused save names what changed.
 String CompanyDiskStateName(std::size_t index);
+
+// True when the file at `path` holds `bytes` already, read as every read of it reads it. A
+// save leaves such a file as it stands rather than put another file of the same bytes in its
+// place, which every other program that tells a file by its identity would take for a change;
+// it is noted as the file the save put in place (FileVersionsSeen).
+bool CompanyFileHoldsAlready(const String& path, const std::string& bytes);
 
 class CompanyTransaction {
  public:
@@ -314,8 +348,9 @@ CompanyTransaction* ProtectInOpenChange(const String& folder, const String& path
 // While it lives the company folder locked is held open, and every file of the folder the
 // program reads, writes or removes by its path is reached through the folder held
 // (FilesThroughHeldFolder): the folder renamed, or replaced by a link, meanwhile steers
-// nothing. The outermost one brings the remembered state of the folder up to date when it
-// goes, before the lock is released.
+// nothing. The outermost one notes the files put in place while it lives (FileVersionsSeen)
+// and brings the remembered state of the folder up to date with them when it goes, before the
+// lock is released.
 class CompanyWriteLock {
  public:
   CompanyWriteLock(std::unique_ptr<FolderLock> lock, String folder, bool outermost);
@@ -331,6 +366,7 @@ class CompanyWriteLock {
   bool outermost_;
   std::unique_ptr<HeldFolder> held_;
   std::unique_ptr<FilesThroughHeldFolder> through_;
+  std::unique_ptr<FileVersionsSeen> written_;  // the outermost one's
 };
 
 // The company's lock for one write of its files (released when the returned object goes).

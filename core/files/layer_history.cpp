@@ -22,6 +22,7 @@
 #include "platform/basic/dialogs.h"
 #include "platform/basic/error.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/file_versions.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/held_folder.h"
 #include "platform/fs/path.h"
@@ -223,7 +224,10 @@ bool HistoryFileExists(const char* name) {
 // Loads a history file whole, refusing one that is larger than any company can need or
 // whose size is not a whole number of records (it was cut short or is not ours).
 std::unique_ptr<RecordFile> LoadHistoryFile(const String& path) {
+  const FileVersionsSeen read;
   auto file = std::make_unique<RecordFile>(path, kLayerHistoryRecordSize, kLayerHistoryFileMaxBytes);
+  // The file read is the one the company was remembered with: its bytes are known from now on.
+  if (const FileVersion* version = read.AsRead(path)) KnowCompanyFileBytes(*version);
   const size_t size = file->Content().size();
   if (size % kLayerHistoryRecordSize != 0) {
     RaiseError(kErrPathFileAccess, "The history file " + path + " is damaged: its size (" + std::to_string(size) +
@@ -332,6 +336,7 @@ FileResult LayerHistoryBatch::Commit() {
     }
   } catch (const std::exception& e) {
     // Put back the files already replaced, so that the history stays as it was.
+    NoteChangeUndone();
     String notRestored;
     for (const Previous& previous : replaced) {
       const String& path = previous.file->path;

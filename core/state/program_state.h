@@ -15,6 +15,7 @@
 #include "core/state/fixed_string.h"
 #include "platform/basic/barray.h"
 #include "platform/basic/types.h"
+#include "platform/fs/file_versions.h"
 #include "platform/fs/path.h"
 
 namespace tw {
@@ -105,8 +106,9 @@ struct ProgramState {
   String DiskDriveDefault;                             // open company's folder, ending in "\"
   // What this process last saw of each company folder it read (coinfow.dat and the
   // history files; see CompanyDiskState in core/files/company_transaction.h), keyed by
-  // the folder in upper case.
-  std::map<String, std::vector<FileStamp>> CompanyFilesSeen;
+  // the folder in upper case: each file as the read read it or a change of this process put
+  // it in place (with its bytes' digest where it was read or written whole).
+  std::map<String, std::vector<KnownFile>> CompanyFilesSeen;
   // The folder ("<device>:<inode>") each folder of a company file kept in another folder (an
   // inputs file in a share) was last read from or written in, keyed by the company folder and
   // the folder's path as named, in upper case (see FolderOfFileMoved in

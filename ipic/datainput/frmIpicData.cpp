@@ -279,8 +279,12 @@ void frmIpicData::Form_Load() {
   loadedFrom_ = TakeCompanyStamp({IpicInfoFilePath()});
   {
     // The load writes the workbook's name into the settings: the screen's stamp follows.
-    const CompanySave save(loadedFrom_, kDataInputScreenName, kDataInputSaveTitle, false);
-    loadEnd_ = LoadDataInputWorkbook(*this);
+    const FileVersionsSeen read;
+    {
+      const CompanySave save(loadedFrom_, kDataInputScreenName, kDataInputSaveTitle, false);
+      loadEnd_ = LoadDataInputWorkbook(*this);
+    }
+    TakeFilesAsRead(loadedFrom_, read);
   }
   if (loadEnd_ == DataInputLoadEnd::Loaded) loadedWorkbook_ = g.LastIpicDataFile();
   SetCommandsEnabled(true);

@@ -368,7 +368,11 @@ void frmIpicInfo::Form_Load() {
   SetCaption("");
   ShowLookOnlyNotice(LookOnlyNotice, OpenCompanyReadOnlyNotice());
   loadedFrom_ = TakeCompanyStamp({IpicInfoFilePath()});
-  ShowForm(LoadIpicSettingsForm());
+  {
+    const FileVersionsSeen read;
+    ShowForm(LoadIpicSettingsForm());
+    TakeFilesAsRead(loadedFrom_, read);
+  }
   loaded_ = ReadForm();
   const String refused = IpicSettingsRefusedLinesNote();
   RefusedLinesNote->setText(ToQString(refused));

@@ -268,8 +268,12 @@ void frmIpicMenu::Form_Load() {
   IpicMenuLoad load;
   {
     // What the load writes of the settings is the menu's own: its stamp follows.
-    const CompanySave save(loadedFrom_, kIpicMenuScreenName, kIpicMenuSaveTitle, false);
-    load = LoadIpicMenu();
+    const FileVersionsSeen read;
+    {
+      const CompanySave save(loadedFrom_, kIpicMenuScreenName, kIpicMenuSaveTitle, false);
+      load = LoadIpicMenu();
+    }
+    TakeFilesAsRead(loadedFrom_, read);
   }
   Command2->setVisible(load.command2Visible);
   Command12->setVisible(load.command12Visible);

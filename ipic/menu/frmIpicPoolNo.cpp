@@ -77,7 +77,9 @@ void frmIpicPoolNo::Form_Load() {
   SetCaption("");
   ShowReadOnlyNotice(this);
   loadedFrom_ = TakeCompanyStamp({IpicInfoFilePath()});
+  const FileVersionsSeen read;
   const PoolNumberLoad load = BuildPoolNumberWorkbook(Book());
+  TakeFilesAsRead(loadedFrom_, read);
   loadEnd_ = load.end;
   SetMainWindowCaption(load.mainCaption);
   if (load.end != PoolNumberLoadEnd::Built) return;  // the design captions stay

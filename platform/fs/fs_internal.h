@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/basic/types.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 class HeldFolder;
@@ -150,6 +151,11 @@ bool ListingKeptOnFileSystem(std::uint32_t type);
 // in order, each without its name: every one whose header the bytes hold, the next one after
 // the name its header gives the length of (folder_listings.cpp takes them by it).
 std::vector<struct inotify_event> NoticesIn(const char* buffer, std::size_t size);
+// The identity of the file whose status is `st` (FileStamp).
+FileStamp StampOfStat(const struct stat& st);
+// Notes a whole read of the file `path`, opened as `opened` (its status before the read),
+// that read `bytes`, in every FileVersionsSeen alive (file_versions.h).
+void NoteRead(const String& path, const struct stat& opened, const std::string& bytes);
 // False while the tests have turned flushing to disk off (SetFlushToDisk).
 bool& FlushToDisk();
 

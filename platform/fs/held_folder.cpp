@@ -433,6 +433,13 @@ String HeldFolder::PathOf(const String& name) const {
   return shown_.back() == '/' ? shown_ + name : shown_ + "/" + name;
 }
 
+FileStamp HeldFolder::StampOf(const String& name) const {
+  const std::string n = ToUtf8(name);
+  struct stat st {};
+  if (fd_ < 0 || !IsEntryName(n) || ::fstatat(fd_, n.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return {};
+  return StampOfStat(st);
+}
+
 HeldEntry HeldFolder::Look(const String& name) const {
   HeldEntry e;
   const std::string n = ToUtf8(name);
@@ -596,6 +603,7 @@ std::optional<std::string> HeldFolder::ReadIf(const String& name, std::size_t ma
       (startOnly || static_cast<std::size_t>(st.st_size) <= maxBytes)) {
     OpenFileRead read = ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), maxBytes, startOnly);
     if (read.error == 0 && !read.tooLarge) bytes = std::move(read.bytes);
+    if (bytes && !startOnly) NoteRead(PathOf(name), st, *bytes);
   }
   ::close(fd);
   return bytes;
@@ -632,6 +640,7 @@ std::string HeldFolder::Read(const String& name, std::size_t maxBytes, const Str
   ::close(fd);
   if (read.error != 0) Raise(ErrorFromErrno(read.error), shown);
   if (read.tooLarge) RaiseTooLarge(shown, read.bytes.size(), maxBytes);
+  NoteRead(shown, st, read.bytes);
   return std::move(read.bytes);
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/basic/types.h"
+#include "platform/fs/path.h"
 
 namespace tw {
 
@@ -105,6 +106,9 @@ class HeldFolder {
 
   // What lies at `name` (never raises).
   HeldEntry Look(const String& name) const;
+  // The identity of the regular file at `name`, a link there followed as a look by its path
+  // follows it (StampOfFile); `exists` false for anything else (never raises).
+  FileStamp StampOf(const String& name) const;
   // The name of the entry of the folder held that is `name` without regard to case (as the
   // folder spells it), by the one rule every lookup takes (NoCaseChoice in fs_internal.h),
   // "" when there is none. Raises 75 when `name` is not there as spelt and the folder cannot

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/basic/error.h"
+#include "platform/fs/file_versions.h"
 #include "platform/fs/fs_internal.h"
 #include "platform/fs/path.h"
 
@@ -84,7 +85,9 @@ NewFile::NewFile(NewFile&& other) noexcept
       folder_(std::exchange(other.folder_, -1)),
       name_(std::move(other.name_)),
       path_(std::move(other.path_)),
-      shown_(std::move(other.shown_)) {}
+      shown_(std::move(other.shown_)),
+      digest_(other.digest_),
+      written_(other.written_) {}
 
 NewFile::~NewFile() {
   Drop();
@@ -192,6 +195,32 @@ void NewFile::Write(const std::string& bytes) {
     data += n;
     size -= static_cast<std::size_t>(n);
   }
+  digest_ = BytesDigest(bytes, digest_);
+  written_ += bytes.size();
+}
+
+void NewFile::NotePlaced(const std::string& to, const struct stat& made) {
+  if (Placement().afterPutInPlace) Placement().afterPutInPlace(to);
+  if (!FileVersionsNoted()) return;
+  // Taken as written only while the file standing is the one written, holding the bytes
+  // written, and nothing changed it while it was read back.
+  FileVersion version{shown_, StampOfStat(made), digest_, true};
+  const int fd = ::openat(folder_, to.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat before {};
+    struct stat after {};
+    if (::fstat(fd, &before) == 0 && S_ISREG(before.st_mode) && before.st_dev == made.st_dev &&
+        before.st_ino == made.st_ino && before.st_size == made.st_size) {
+      const auto size = static_cast<std::size_t>(before.st_size);
+      const OpenFileRead back = ReadOpenFile(fd, size, size);
+      if (back.error == 0 && !back.tooLarge && back.bytes.size() == written_ && BytesDigest(back.bytes) == digest_ &&
+          ::fstat(fd, &after) == 0 && StampOfStat(after) == StampOfStat(before)) {
+        version.stamp = StampOfStat(before);
+      }
+    }
+    ::close(fd);
+  }
+  NoteFileVersion(version);
 }
 
 void NewFile::PutInPlaceOf(const std::filesystem::path& target) {
@@ -212,6 +241,7 @@ void NewFile::PutInPlaceOf(const std::filesystem::path& target) {
   if (::renameat(folder_, name_.c_str(), folder_, target.filename().c_str()) != 0) removed(errno);
   // Make the rename itself durable.
   if (FlushToDisk()) ::fsync(folder_);
+  NotePlaced(target.filename().string(), made);
 }
 
 void NewFile::PutInPlaceOfNothing(const std::filesystem::path& target) {
@@ -284,6 +314,7 @@ void NewFile::PutInPlaceOfNothing(const std::filesystem::path& target) {
     Raise(58, shown_);
   }
   if (FlushToDisk()) ::fsync(folder_);
+  NotePlaced(to, made);
 }
 
 void NewFile::Close() {

@@ -1,11 +1,15 @@
 // A file made anew beside others, the one way the program makes a file it then puts in
 // place (the atomic replace's temporary file, a PDF, the control registry, a download).
 #pragma once
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/basic/types.h"
+#include "platform/fs/file_versions.h"
 
 namespace tw {
 
@@ -60,12 +64,17 @@ class NewFile {
  private:
   NewFile(int fd, int folder, std::string name, std::filesystem::path path, String shown);
   void Drop();
+  // Notes the file put in place at `to` (written as `made` gives it) where versions of files
+  // are kept (FileVersionsSeen), looked at again through its folder.
+  void NotePlaced(const std::string& to, const struct stat& made);
 
   int fd_ = -1;
   int folder_ = -1;   // the folder it was made in, held open
   std::string name_;  // its name there
   std::filesystem::path path_;
   String shown_;
+  std::uint64_t digest_ = kEmptyDigest;  // of every byte written (BytesDigest)
+  std::size_t written_ = 0;
 };
 
 // For tests: walks the ways PutInPlaceOfNothing takes on a file system that lacks the one-step
@@ -77,6 +86,9 @@ struct NewFilePlacementForTests {
   bool noRenameNoReplace = false;
   bool noHardLinks = false;
   std::function<void(const char* how)> beforeTakingName;
+  // Called with the name a file was just put in place at (the rename made), before anything
+  // looks at it again: where another program writes at once.
+  std::function<void(const std::string& name)> afterPutInPlace;
 };
 void SetNewFilePlacementForTests(NewFilePlacementForTests placement);
 

@@ -883,12 +883,7 @@ FileStamp StampOfFile(const String& path) {
     if (!r.mappable || !r.exists) return stamp;
     struct stat st {};
     if (::stat(r.native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
-    stamp.exists = true;
-    stamp.device = static_cast<std::uint64_t>(st.st_dev);
-    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
-    stamp.size = static_cast<std::int64_t>(st.st_size);
-    stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    stamp.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    stamp = StampOfStat(st);
   } catch (const std::exception&) {
     stamp = FileStamp();
   }

@@ -143,6 +143,7 @@ std::string ReadNative(const stdfs::path& native, const String& name, std::size_
   if (read.error != 0) fail(read.error);
   ::close(fd);
   if (read.tooLarge) RaiseTooLarge(name, read.bytes.size(), maxBytes);  // grew while being read
+  NoteRead(name, st, read.bytes);
   return std::move(read.bytes);
 }
 

@@ -1,9 +1,12 @@
 // A screen that saves the company's data saves what it shows, and only over the company as
 // it loaded it. A company file the screen read or writes, changed since by another process
-// (rewritten in place with its own bytes and its modification time put back, so that only its
-// status change time tells), refuses the save naming the file, also when the main menu was
-// visited in between (it reads the company again and says so): nothing is written and the
-// entries stay on the screen. With nothing changed the save writes what the screen shows.
+// (rewritten in place, one byte no reader takes changed, its size kept and its modification
+// time put back, so that only its status change time and its bytes tell), refuses the save
+// naming the file, also when the main menu was visited in between (it reads the company again
+// and says so): nothing is written and the entries stay on the screen. With nothing changed
+// the save writes what the screen shows. The stamp is what the screen read and what its save
+// wrote: a change made between the read and the load's end, or just after the save put its
+// file in place, refuses the next save; a file written again with the same bytes refuses none.
 // The table of saving screens is checked against every screen the program's roads open, and a
 // second program process (this test program started again) saves over a screen left open here.
 #include <gtest/gtest.h>
@@ -42,6 +45,8 @@
 #include "ipic/menu/frmIpicPoolNo.h"
 #include "platform/basic/dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/fs/file_versions.h"
+#include "platform/fs/new_file.h"
 #include "platform/fs/textfile.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/ui/forms.h"
@@ -109,9 +114,24 @@ std::map<std::string, std::string> FolderBytes(const std::string& folder) {
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// In a second process: the file rewritten in place with the bytes it holds, its access and
-// modification times put back, until its status change time has moved on (the clock that
-// sets it may tick coarsely: looked at again, never waited for); a file not there is made.
+// `bytes` with one byte changed that no reader takes: the first letter of a text file's title
+// line ("File named ..."), else the lowest bit of the last record's unstored sum (a history
+// file's), else the last byte.
+std::string WithOneByteChanged(std::string bytes) {
+  if (bytes.rfind("File named", 0) == 0) {
+    bytes[0] = 'f';
+  } else if (bytes.size() >= 8) {
+    bytes[bytes.size() - 8] = static_cast<char>(bytes[bytes.size() - 8] ^ 1);
+  } else if (!bytes.empty()) {
+    bytes.back() = static_cast<char>(bytes.back() ^ 1);
+  }
+  return bytes;
+}
+
+// In a second process: the file rewritten in place with one byte changed (WithOneByteChanged),
+// its access and modification times put back, until its status change time has moved on (the
+// clock that sets it may tick coarsely: looked at again, never waited for); a file not there is
+// made.
 void RewriteInAnotherProcess(const std::string& path) {
   const int made = test_support::RunChangeKilledAt(0, [path] {
     struct stat before {};
@@ -120,7 +140,7 @@ void RewriteInAnotherProcess(const std::string& path) {
       if (fd >= 0) ::close(fd);
       return;
     }
-    const std::string bytes = test_support::RawFileBytes(path);
+    const std::string bytes = WithOneByteChanged(test_support::RawFileBytes(path));
     struct stat after {};
     do {
       const int fd = ::open(path.c_str(), O_WRONLY);
@@ -131,6 +151,20 @@ void RewriteInAnotherProcess(const std::string& path) {
       if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) ::_exit(3);
       if (::stat(path.c_str(), &after) != 0) ::_exit(3);
     } while (SameTime(after.st_ctim, before.st_ctim));
+  });
+  ASSERT_EQ(made, 0) << path;
+}
+
+// In a second process: the file written again with the bytes it holds, in place (its times
+// left to move on) or as a new file renamed over it.
+void SameBytesInAnotherProcess(const std::string& path, bool renamedOver) {
+  const int made = test_support::RunChangeKilledAt(0, [path, renamedOver] {
+    const std::string bytes = test_support::RawFileBytes(path);
+    const std::string target = renamedOver ? path + ".other-program" : path;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) ::_exit(3);
+    ::close(fd);
+    if (renamedOver && ::rename(target.c_str(), path.c_str()) != 0) ::_exit(3);
   });
   ASSERT_EQ(made, 0) << path;
 }
@@ -688,6 +722,191 @@ TEST_F(SavesAsLoadedTest, AChangeWhileTheSaveAsksIsRefusedUnderTheLock) {
   EXPECT_TRUE(FolderBytes(folder_) == before);
   ASSERT_TRUE(Forms::Find<frmScreen3>() == screen);
   EXPECT_EQ(screen->Book().NumberRC(7, 4), 1800000);
+}
+
+// The windows of a screen's stamp, for every saving screen. Another process changes the
+// screen's file (its own, else the history file its figures come from) just after the load's
+// last read of it, or just after the save put a file of the stamp in place (a program that takes
+// no lock writing at once): the next save is refused naming the screen and the file (a screen
+// the save left is not saved again), and the other process's bytes stay. The
+// screen's files written again by another process with the same bytes, in place or as a new
+// file renamed over them, refuse nothing: the save writes what the screen shows.
+TEST_F(SavesAsLoadedTest, TheStampIsWhatTheScreenReadAndWhatItsSaveWrote) {
+  enum class Window { kAfterTheRead, kAfterTheSavesRename, kSameBytesInPlace, kSameBytesRenamedOver };
+  const std::map<Window, const char*> named = {{Window::kAfterTheRead, "a change just after the load's read"},
+                                               {Window::kAfterTheSavesRename, "a change just after the save's rename"},
+                                               {Window::kSameBytesInPlace, "the same bytes written in place"},
+                                               {Window::kSameBytesRenamedOver, "the same bytes renamed over"}};
+  for (const SavingScreen& s : SavingScreens()) {
+    // How many times the load reads the screen's file (the roads to the screen read it too).
+    int reads = 0;
+    {
+      YesDialogs dialogs;
+      frmMAIN* menu = OpenFreshCompany(s.company);
+      ASSERT_NE(menu, nullptr);
+      const std::string file = s.files().back();
+      SetFileReadHookForTests([&](const String& path) { reads += NamesEqualNoCase(BaseName(path), file) ? 1 : 0; });
+      ASSERT_NE(s.open(menu), nullptr) << s.name;
+      SetFileReadHookForTests({});
+    }
+    for (const auto& [window, words] : named) {
+      SCOPED_TRACE(std::string(s.name) + ", " + words);
+      YesDialogs dialogs;
+      frmMAIN* menu = OpenFreshCompany(s.company);
+      ASSERT_NE(menu, nullptr);
+      std::vector<std::string> files = s.files();
+      std::string changed;  // the file another process changed
+      const auto isFile = [&files](const String& name) {
+        for (const std::string& f : files)
+          if (NamesEqualNoCase(BaseName(name), f)) return true;
+        return false;
+      };
+      // The data input screen's figures come from the settings as the IPIC menu read them before
+      // it, and its 10% total is saved as it is typed: neither window is held for it yet.
+      if (window != Window::kSameBytesInPlace && window != Window::kSameBytesRenamedOver &&
+          String(s.name) == "The IPIC data input screen")
+        continue;
+      if (window == Window::kAfterTheRead) {
+        int read = 0;
+        SetFileReadHookForTests([&, read](const String& path) mutable {
+          if (!changed.empty() || !NamesEqualNoCase(BaseName(path), files.back()) || ++read < reads) return;
+          changed = files.back();
+          RewriteInAnotherProcess(folder_ + "/" + changed);
+        });
+      }
+      Form* screen = s.open(menu);
+      SetFileReadHookForTests({});
+      ASSERT_NE(screen, nullptr);
+      files = s.files();
+      if (window == Window::kAfterTheRead && changed.empty()) {
+        changed = files.back();  // the load read none of it: changed once it is loaded
+        RewriteInAnotherProcess(folder_ + "/" + changed);
+      }
+      s.type(screen);
+      ASSERT_TRUE(s.shows(screen));
+      QPointer<Form> alive(screen);
+      if (window == Window::kSameBytesInPlace || window == Window::kSameBytesRenamedOver) {
+        for (const std::string& f : files)
+          if (std::filesystem::exists(folder_ + "/" + f))
+            SameBytesInAnotherProcess(folder_ + "/" + f, window == Window::kSameBytesRenamedOver);
+      }
+      if (window == Window::kAfterTheSavesRename) {
+        NewFilePlacementForTests placement;
+        // After each time the save puts that file in place (a save may write it more than once).
+        placement.afterPutInPlace = [&](const std::string& name) {
+          if ((!changed.empty() && name != changed) || !isFile(String(name))) return;
+          changed = name;
+          RewriteInAnotherProcess(folder_ + "/" + name);
+        };
+        SetNewFilePlacementForTests(placement);
+        dialogs.boxes.clear();
+        s.save(screen);
+        QApplication::processEvents();
+        SetNewFilePlacementForTests({});
+        ASSERT_FALSE(changed.empty()) << "the save put none of its files in place";
+        ASSERT_TRUE(Shown(dialogs, " was loaded before ").empty()) << Shown(dialogs, " was loaded before ").front();
+        if (!alive || !screen->IsLoaded() || !screen->isVisible()) continue;  // the save left the screen
+        // Typed again (the data input screen's entry is its save): refused as the save is.
+        dialogs.boxes.clear();
+        messages_.clear();
+        s.type(screen);
+      } else {
+        dialogs.boxes.clear();
+        messages_.clear();
+      }
+      const std::string theirs = changed.empty() ? std::string() : test_support::RawFileBytes(folder_ + "/" + changed);
+      const auto before = FolderBytes(folder_);
+      s.save(screen);
+      QApplication::processEvents();
+      const std::vector<String> refused = Shown(dialogs, String(s.name) + " was loaded before ");
+      if (!changed.empty()) {
+        ASSERT_EQ(refused.size(), 1u) << (dialogs.boxes.empty() ? String() : dialogs.boxes.front());
+        EXPECT_NE(refused[0].find(changed), String::npos) << refused[0];
+        EXPECT_TRUE(FolderBytes(folder_) == before);
+        EXPECT_EQ(test_support::RawFileBytes(folder_ + "/" + changed), theirs);
+        ASSERT_TRUE(alive && screen->IsLoaded());
+        EXPECT_TRUE(s.shows(screen));
+        continue;
+      }
+      // The same bytes: no refusal, and the entry saved.
+      EXPECT_TRUE(refused.empty()) << refused.front();
+      EXPECT_TRUE(Shown(dialogs, "changed by another user").empty()) << Shown(dialogs, "changed by another user").front();
+      if (!s.readBack) continue;
+      Forms::UnloadWorkScreens();
+      menu = Forms::Show<frmMAIN>();
+      ASSERT_NE(menu, nullptr);
+      Form* again = s.open(menu);
+      ASSERT_NE(again, nullptr);
+      EXPECT_TRUE(s.shows(again));
+    }
+  }
+}
+
+// Screen 3's Exit and Save with nothing changed (an entry typed again as it was) leaves the
+// inputs file and the setup file as they stand: the same files, not others of the same bytes
+// that every other program would take for a change.
+TEST_F(SavesAsLoadedTest, ScreenThreeSavingWhatTheFilesHoldWritesNoFile) {
+  frmMAIN* menu = OpenFreshCompany("HarborHardware");
+  ASSERT_NE(menu, nullptr);
+  YesDialogs dialogs;
+  // The setup as this program writes it (the sample's title line names another folder).
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  menu->Command11_Click();
+  frmScreen3* screen = Forms::Find<frmScreen3>();
+  ASSERT_NE(screen, nullptr);
+  const double shown = screen->Book().NumberRC(7, 4);
+  const std::string inputs = Screen3InputsFileOnDisk();
+  struct stat inputsBefore {}, setupBefore {};
+  ASSERT_EQ(::stat(inputs.c_str(), &inputsBefore), 0);
+  ASSERT_EQ(::stat((folder_ + "/coinfow.dat").c_str(), &setupBefore), 0);
+  const auto before = FolderBytes(folder_);
+  TypeInto(screen->findChild<GridView*>(QStringLiteral("F1Book1")), 7, 4,
+           std::to_string(static_cast<long long>(shown)).c_str());
+  ASSERT_EQ(screen->Book().NumberRC(7, 4), shown);
+  ASSERT_NE(g.DataModified, 0);  // typed: the save runs
+  screen->Command5_Click();      // Exit and Save
+  QApplication::processEvents();
+  EXPECT_TRUE(dialogs.With(" was loaded before ").empty());
+  EXPECT_EQ(Forms::Find<frmScreen3>(), nullptr);
+  struct stat inputsAfter {}, setupAfter {};
+  ASSERT_EQ(::stat(inputs.c_str(), &inputsAfter), 0);
+  ASSERT_EQ(::stat((folder_ + "/coinfow.dat").c_str(), &setupAfter), 0);
+  EXPECT_EQ(inputsAfter.st_ino, inputsBefore.st_ino);
+  EXPECT_EQ(setupAfter.st_ino, setupBefore.st_ino);
+  EXPECT_TRUE(FolderBytes(folder_) == before);
+}
+
+// Two program processes on one company: this one has Screen 3 open with 1,800,000 typed for
+// pool 1; the other saves the company's inputs and setup as they stand (its Exit and Save of
+// an unchanged figure). This one's save then goes through, for nothing of what it loaded
+// changed: the inputs file holds 1,800,000.
+TEST_F(SavesAsLoadedTest, AnotherProgramsSaveOfTheSameFiguresRefusesNothing) {
+  frmMAIN* menu = OpenFreshCompany("HarborHardware");
+  ASSERT_NE(menu, nullptr);
+  YesDialogs dialogs;
+  // The setup as this program writes it (the sample's title line names another folder).
+  ASSERT_TRUE(WriteCompanySetup().ok);
+  menu->Command11_Click();
+  frmScreen3* screen = Forms::Find<frmScreen3>();
+  ASSERT_NE(screen, nullptr);
+  TypeInto(screen->findChild<GridView*>(QStringLiteral("F1Book1")), 7, 4, "1800000");
+  const String inputs = Screen3InputsFileOnDisk();
+  const std::string held = test_support::RawFileBytes(inputs);
+  ASSERT_GT(test_support::RunChangeKilledAt(0,
+                                            [] {
+                                              g.HoldGetCoinfoWhereFrom = "second program";
+                                              if (!ReadCompanySetup().ok || !ReadLifoInputsFile().ok) ::_exit(3);
+                                              if (!SaveLifoInputsFileAndSetup(g.CurrentInputsFile).ok) ::_exit(3);
+                                            }),
+            -1);
+  ASSERT_EQ(test_support::RawFileBytes(inputs), held);
+  dialogs.boxes.clear();
+  messages_.clear();
+  screen->Save_File_Click();
+  QApplication::processEvents();
+  EXPECT_TRUE(Shown(dialogs, " was loaded before ").empty()) << Shown(dialogs, " was loaded before ").front();
+  EXPECT_TRUE(Shown(dialogs, "changed by another user").empty());
+  EXPECT_NE(test_support::RawFileBytes(inputs).find("1   1,800,000."), std::string::npos);
 }
 
 class SecondSessionTest : public SavesAsLoadedTest {};

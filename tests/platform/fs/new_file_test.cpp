@@ -2,14 +2,19 @@
 // of a file reached without any link tells a symbolic or hard link from the file itself.
 #include "platform/fs/new_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "platform/basic/error.h"
+#include "platform/fs/file_versions.h"
 #include "platform/fs/path.h"
 #include "platform/fs/textfile.h"
 #include "tests/platform/fs/temp_dir.h"
@@ -247,6 +252,67 @@ TEST(NewFileTest, AFileReachedThroughALinkedFolderIsTheSameFile) {
   for (const char* bare : {"act12_09.prn", "x y.prn"}) EXPECT_TRUE(IsBareStoredName(bare)) << bare;
   for (const char* notBare : {"", ".", "..", "sub\\x.prn", "../x.prn", "C:x.prn", "/x.prn"}) {
     EXPECT_FALSE(IsBareStoredName(notBare)) << notBare;
+  }
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// What a write notes of the file it put in place, and what a look then finds: another program
+// that writes at once after the rename (in place, its size kept and its modification time put
+// back; or a file of its own renamed over) leaves the file noted as written, which the look
+// finds changed; one that writes the same bytes, or nothing, leaves it unchanged to the look.
+TEST(NewFileTest, AWriteNotesTheFileItPutInPlaceNotWhatAnotherPutThereAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> atOnce;  // just after the rename
+    bool changed;                                          // what a look at the file finds
+  };
+  const auto inPlace = [](const std::string& bytes) {
+    return [bytes](const std::string& path) {
+      struct stat before {};
+      ASSERT_EQ(::stat(path.c_str(), &before), 0);
+      const int fd = ::open(path.c_str(), O_WRONLY);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+      ::close(fd);
+      const timespec times[2] = {before.st_atim, before.st_mtim};
+      ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+  };
+  const auto renamedOver = [](const std::string& bytes) {
+    return [bytes](const std::string& path) {
+      std::ofstream(path + ".other", std::ios::binary) << bytes;
+      ASSERT_EQ(::rename((path + ".other").c_str(), path.c_str()), 0);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"nothing", nullptr, false},
+      {"another's bytes in place", inPlace("NEW!"), true},
+      {"another file renamed over", renamedOver("NEW!"), true},
+      {"the same bytes in place", inPlace("new!"), false},
+      {"the same bytes renamed over", renamedOver("new!"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    dir.Write("target.txt", "old");
+    const std::string path = dir / "target.txt";
+    NewFilePlacementForTests placement;
+    placement.afterPutInPlace = [&](const std::string& name) {
+      if (c.atOnce && name == "target.txt") c.atOnce(path);
+    };
+    SetNewFilePlacementForTests(placement);
+    FileVersionsSeen seen;
+    AtomicWriteFile(path, "new!");
+    SetNewFilePlacementForTests({});
+    const FileVersion* written = seen.Latest(path, true);
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->digest, BytesDigest("new!"));
+    EXPECT_EQ(StillHolds(KnownFileOf(*written), StampOfFile(path), path), !c.changed);
   }
 }
 
