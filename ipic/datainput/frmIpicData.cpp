@@ -54,7 +54,7 @@ constexpr float kRepaintSeconds = 0.05f;
 bool StampMoved(const CompanyStamp& before, const CompanyStamp& after) {
   if (before.company != after.company || before.own.size() != after.own.size()) return true;
   for (std::size_t i = 0; i < before.own.size(); ++i)
-    if (before.own[i].path != after.own[i].path || before.own[i].stamp != after.own[i].stamp) return true;
+    if (before.own[i].path != after.own[i].path || !(before.own[i].known == after.own[i].known)) return true;
   return false;
 }
 
