@@ -344,7 +344,7 @@ TEST_F(HarborHandOver, ARunAsksBeforeItReplacesAnInputsFileNotThePeriodsOwn) {
 // folder holds that name in capitals, Yes to the run's question writes the file that stands, and
 // the company setup names it as the folder spells it, so that no file put beside it later under
 // the workbook's spelling is taken for it. Where the folder holds the name in both spellings,
-// the save names both and nothing of the run is saved.
+// the save names both, with no question before it, and nothing of the run is saved.
 TEST_F(HarborHandOver, TheRunsInputsFileIsNamedAsItsFolderSpellsItAndTwoSpellingsAreRefused) {
   for (const bool both : {false, true}) {
     SCOPED_TRACE(both ? "both spellings" : "in capitals");
@@ -356,8 +356,8 @@ TEST_F(HarborHandOver, TheRunsInputsFileIsNamedAsItsFolderSpellsItAndTwoSpelling
     host_.answers.push_back(vbYes);
     (void)Run();
     ASSERT_FALSE(host_.messages.empty());
-    EXPECT_EQ(host_.messages[0].title, "REPLACE LIFO DATA FILE?");
     if (!both) {
+      EXPECT_EQ(host_.messages[0].title, "REPLACE LIFO DATA FILE?");
       ExpectSavedAs("IPICDATAINPUT2016.PRN");
       EXPECT_EQ(BaseName(g.CurrentInputsFile), "IPICDATAINPUT2016.PRN");
       EXPECT_FALSE(fs::exists(Folder() / "IPICDataInput2016.prn"));
@@ -365,6 +365,8 @@ TEST_F(HarborHandOver, TheRunsInputsFileIsNamedAsItsFolderSpellsItAndTwoSpelling
       continue;
     }
     EXPECT_TRUE(test_support::FolderSnapshot(Folder()) == before_) << "a file of the company was written";
+    // The save refuses the name whatever the answer: no question is asked first.
+    for (const auto& m : host_.messages) EXPECT_NE(m.title, "REPLACE LIFO DATA FILE?") << m.prompt;
     String all;
     for (const String& message : fileMessages_) all += message + "\n";
     EXPECT_NE(all.find(" holds more than one file named IPICDataInput2016.prn, the name spelt in other letter case: "
