@@ -485,7 +485,7 @@ bool CloseIsPossible(Integer d, EndOfChangeModes& modes) {
   }
   if (g.QuietMode != 1) {
     String question = "If Yes is selected, the " + ShortenPeriodLabel(Label(n)) + " period will be closed using the " +
-                      kLineBreak + g.CurrentInputsFile + " LIFO inputs file.";
+                      kLineBreak + InputsFileNameAsSpelt(g.CurrentInputsFile) + " LIFO inputs file.";
     // A closed period's file holds no inputs saved for this period: the user is told so.
     if (const Integer closed = ClosedPeriodOfInputsFile(g.CurrentInputsFile); closed != 0) {
       question += String(kLineBreak) + kLineBreak + "That file is the inputs file of the closed period " +
@@ -514,7 +514,7 @@ String IndexNotTakenQuestion(const std::vector<std::pair<Integer, Double>>& pool
             Format(index, "0.000000");
   }
   const bool one = pools.size() == 1;
-  return "The LIFO inputs file " + g.CurrentInputsFile + " gives " + (one ? "this pool" : "these pools") +
+  return "The LIFO inputs file " + InputsFileNameAsSpelt(g.CurrentInputsFile) + " gives " + (one ? "this pool" : "these pools") +
          " no FIFO inventory and a current index other than 1:" + kLineBreak + list + kLineBreak + kLineBreak +
          "If Yes is selected, " + (one ? "this pool" : "these pools") + " will be closed with no inventory for the " +
          Label(n) + " period (a full liquidation of " + (one ? "its" : "their") +
@@ -530,7 +530,7 @@ String PoolsMissingQuestion(const std::vector<Integer>& pools, Integer n) {
   for (Integer p : pools) list += String(kLineBreak) + "Pool " + PoolText(p) + " - " + Trim(g.PoolName(p));
   const bool one = pools.size() == 1;
   const String these = one ? "this pool" : "these pools";
-  return "The LIFO inputs file " + g.CurrentInputsFile + " has no line for " + these + ", which " +
+  return "The LIFO inputs file " + InputsFileNameAsSpelt(g.CurrentInputsFile) + " has no line for " + these + ", which " +
          (one ? "has" : "have") + " layer history:" + kLineBreak + list + kLineBreak + kLineBreak +
          "If Yes is selected, " + these + " will be closed with no inventory for the " + Label(n) +
          " period (a full liquidation of " + (one ? "its" : "their") + " layers)." + kLineBreak + kLineBreak +
@@ -547,7 +547,8 @@ String NewPoolsMissingQuestion(const std::vector<Integer>& pools, Integer n) {
   const bool one = pools.size() == 1;
   const String these = one ? "this pool" : "these pools";
   return "If the " + Label(n) + " period is closed, " +
-         PoolsClosedOnNoInputsText(pools, "no line in its current LIFO inputs file " + g.CurrentInputsFile + ":") +
+         PoolsClosedOnNoInputsText(pools, "no line in its current LIFO inputs file " +
+                                                InputsFileNameAsSpelt(g.CurrentInputsFile) + ":") +
          kLineBreak + list +
          kLineBreak + kLineBreak + (one ? "It is a pool" : "They are pools") + " new for the " + Label(n) +
          " period: if Yes is selected, " + (one ? "its" : "their") + " base period is stored with a FIFO inventory of "
@@ -562,7 +563,8 @@ String LinesNotNamedQuestion(const std::vector<LineOfPoolNotNamed>& lines, Integ
   String list;
   for (const auto& [p, fifo] : lines) list += String(kLineBreak) + "Pool " + PoolText(p) + ": FIFO " + Format(fifo, "#,##0");
   const bool one = lines.size() == 1;
-  return "The LIFO inputs file " + g.CurrentInputsFile + " has " + (one ? "a line" : "lines") + " for " +
+  return "The LIFO inputs file " + InputsFileNameAsSpelt(g.CurrentInputsFile) + " has " + (one ? "a line" : "lines") +
+         " for " +
          (one ? "this pool, which the company setup does not name" : "these pools, which the company setup does not name") +
          " (no such pool is listed in the Pool Maintenance Screen):" + kLineBreak + list + kLineBreak + kLineBreak +
          "If Yes is selected, the " + Label(n) + " period will be closed without " + (one ? "it" : "them") +
@@ -752,7 +754,7 @@ Preflight ClosePreflight(Integer d, Integer n, StepState& state, std::set<Intege
   Step(state, 0, "reading the LIFO inputs file");
   InputsForClose found;
   if (!ReadInputsForClose(d, excluded, found)) {
-    MsgBox("The LIFO inputs file " + g.CurrentInputsFile + " could not be read, so the " + Label(n) +
+    MsgBox("The LIFO inputs file " + InputsFileNameAsSpelt(g.CurrentInputsFile) + " could not be read, so the " + Label(n) +
                " period was not closed.",
            vbOKOnly + vbExclamation, "CLOSE PERIOD END");
     return Preflight::kStopped;

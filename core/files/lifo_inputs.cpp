@@ -446,18 +446,27 @@ FileResult WriteInputsFileLines(const std::vector<Integer>& poolsWithoutLine, bo
   return result;
 }
 
-// The name the setup keeps for the inputs file given as `given` and written at `written`
-// (LifoInputsPath for a write: the entry standing there but for letter case, as its folder
-// spells it): `given` as StoredInputsFileName keeps it, its file name spelt as the entry.
-String StoredNameOfEntry(const String& given, const String& written) {
-  const String stored = StoredInputsFileName(given);
-  const String entry = BaseName(written);
+// `stored` with its file name spelt as `entry`, the folder's entry of that name but for
+// letter case; `stored` as it is for any other entry.
+String RespeltAsEntry(const String& stored, const String& entry) {
   const String name = BaseName(stored);
   if (entry.empty() || name == entry || !NamesEqualNoCase(name, entry) || !stored.ends_with(name)) return stored;
   return stored.substr(0, stored.size() - name.size()) + entry;
 }
 
+// The name the setup keeps for the inputs file given as `given` and written at `written`
+// (LifoInputsPath for a write: the entry standing there but for letter case, as its folder
+// spells it): `given` as StoredInputsFileName keeps it, its file name spelt as the entry.
+String StoredNameOfEntry(const String& given, const String& written) {
+  return RespeltAsEntry(StoredInputsFileName(given), BaseName(written));
+}
+
 }  // namespace
+
+String InputsFileNameAsSpelt(const String& stored) {
+  const String name = Trim(stored);
+  return RespeltAsEntry(name, BaseName(LifoInputsPath(name, nullptr, true)));
+}
 
 InputsFileOfWrite InputsFileForWrite(const String& given) {
   InputsFileOfWrite of;
@@ -602,11 +611,14 @@ String InputsReplaceQuestion(const String& path) {
   // The file the save writes: the one where the name puts it, whatever the company folder
   // holds under the same name.
   if (!LifoInputsFileThereAsNamed(path)) return String();
+  // A name its folder holds in two spellings is refused by the save, whatever the answer:
+  // refused once, without a question first.
+  if (InputsFileForWrite(path).twoSpellings) return String();
   const Integer closed = ClosedPeriodOfInputsFile(path);
   // The current inputs file is saved as asked, unless it is an archive.
   if (closed == 0 && SameInputsFile(path, g.CurrentInputsFile)) return String();
   constexpr const char* kParagraph = "\r\n\r\n";
-  String text = "The LIFO inputs file " + path + " already exists.";
+  String text = "The LIFO inputs file " + InputsFileNameAsSpelt(path) + " already exists.";
   const String underWay = g.PeriodName.Get(g.PeriodsClosed + 1);
   if (closed != 0) {
     text += String(kParagraph) + "It holds the inputs of the closed period " + g.PeriodName.Get(closed) +
@@ -616,12 +628,21 @@ String InputsReplaceQuestion(const String& path) {
     // name used again (an IPIC data workbook kept from year to year). The current file is
     // named as the period under way's only when it is that period's, not a closed period's
     // archive the company still names.
-    const String current = Trim(g.CurrentInputsFile);
-    text += String(kParagraph) + "It is not the inputs file of the period under way, " + underWay +
-            (NextPeriodInputsFileSaved() ? " (that is " + BaseName(current) + ")"
-                                         : String(", for which no inputs file is saved yet")) +
-            ": it may hold the inputs an earlier period was closed from. Replacing it writes the " + underWay +
-            " inputs over it.";
+    // A file named as the period under way's own (its name looked at regardless of case) is
+    // that period's file by name, though not the one the company names current.
+    const String current = BaseName(InputsFileNameAsSpelt(g.CurrentInputsFile));
+    const bool saved = NextPeriodInputsFileSaved();
+    if (NamesInputsFileOfPeriod(path, g.PeriodsClosed + 1)) {
+      text += String(kParagraph) + "It is named as the inputs file of the period under way, " + underWay +
+              ", but the company setup " +
+              (saved ? "names " + current + " as that period's inputs file" : String("names no inputs file saved for that period")) +
+              ". Replacing it writes the " + underWay + " inputs over what it holds.";
+    } else {
+      text += String(kParagraph) + "It is not the inputs file of the period under way, " + underWay +
+              (saved ? " (that is " + current + ")" : String(", for which no inputs file is saved yet")) +
+              ": it may hold the inputs an earlier period was closed from. Replacing it writes the " + underWay +
+              " inputs over it.";
+    }
   }
   return text + kParagraph + "Do you want to replace it?";
 }

@@ -81,6 +81,11 @@ InputsFileOfRead InputsFileForRead(const String& stored);
 // any other by its path (StoredPathInFolder), so that a copied or moved company folder
 // reads its own inputs.
 String StoredInputsFileName(const String& path);
+// The stored inputs file name `stored` as every message names it: its file name spelt as the
+// folder spells the file standing at the name but for letter case (INPUTS12_31_2016.PRN where
+// the setup names inputs12_31_2016.prn), as a save would name it; `stored` itself, trimmed,
+// where no such file stands (or the name is spelt so on disk too).
+String InputsFileNameAsSpelt(const String& stored);
 // Whether that file exists (false for an empty name), or may: a folder on its way cannot be
 // listed and it is not there as spelt (FileMayExist). Such a file is never taken for missing
 // (rebuilt, shown as the last period's figures, left out of a projection): the reader that

@@ -16,6 +16,10 @@ String LockedCellWords(Long row, Long col, bool pasted) {
   return "The cell " + GridColumnLetters(col) + std::to_string(row) + " is locked: it takes no typed or pasted entry" +
          (pasted ? String() : String(" and is not emptied")) + ". The cell keeps its value.";
 }
+
+// Whether the user sees the cell: a Delete or Cut of a block empties, and names, only such
+// cells, never one of a hidden row or column inside the block (Screen 3's provision rows).
+bool CellShown(const GridSheet& s, Long row, Long col) { return !s.RowHidden(row) && !s.ColHidden(col); }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -152,7 +156,7 @@ std::vector<GridEntry> WorkbookGrid::ClearEntries() const {
   const GridRange b = CopyBlock(s);
   std::vector<GridEntry> entries;
   s.ForEachCell([&](Long row, Long col, const GridCell& cell) {
-    if (cell.HasValue() && row >= b.row1 && row <= b.row2 && col >= b.col1 && col <= b.col2)
+    if (cell.HasValue() && row >= b.row1 && row <= b.row2 && col >= b.col1 && col <= b.col2 && CellShown(s, row, col))
       entries.push_back({row, col, String()});
   });
   return entries;
@@ -169,7 +173,7 @@ String WorkbookGrid::EmptyingRefusal(const String& nothing) {
     const GridRange b = CopyBlock(s);
     for (Long r = b.row1; r <= b.row2; ++r)
       for (Long c = b.col1; c <= b.col2; ++c)
-        if (StyleById(s.EffectiveStyleId(r, c)).locked) cells.push_back({r, c, String()});
+        if (CellShown(s, r, c) && StyleById(s.EffectiveStyleId(r, c)).locked) cells.push_back({r, c, String()});
   }
   const size_t locked = cells.size();
   for (const GridEntry& e : ClearEntries()) {
@@ -209,7 +213,8 @@ bool WorkbookGrid::UserCut() {
     refused_entry_ = std::move(why);
     return false;
   }
-  if (AnyLocked(block)) {
+  // (A book with rules has named its shown locked cells above, and leaves its hidden ones be.)
+  if (!JudgesEntries() && AnyLocked(block)) {
     refused_entry_ = LockedCellsRefusal(block, "Nothing was cut", false);
     return false;
   }
@@ -232,7 +237,7 @@ bool WorkbookGrid::UserClear() {
     refused_entry_ = std::move(why);
     return false;
   }
-  if (AnyLocked(b)) {
+  if (!JudgesEntries() && AnyLocked(b)) {
     refused_entry_ = LockedCellsRefusal(b, "Nothing was deleted", false);
     return false;
   }

@@ -342,7 +342,7 @@ void ProcessInputsCompany(Integer mode, BatchCompanyResult& r, const std::vector
   const String target = g.DiskDriveDefault + fileName;
   if (!ResolveExistingPath(target).empty()) {
     r.outcome = BatchOutcome::kSkipped;
-    r.detail = "its folder already holds a file " + fileName +
+    r.detail = "its folder already holds a file " + InputsFileNameAsSpelt(fileName) +
                ", which the batch does not write over (give the batch another file name)";
     return;
   }

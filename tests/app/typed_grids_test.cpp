@@ -231,10 +231,12 @@ TEST(TypedGridsTest, DeleteCutAndInsertChangeACellOnlyByItsColumnsRule) {
     view->setFocus();
     for (Long s = 1; s <= book.NumSheets(); ++s) {
       book.SetSheet(s);
-      // The first and the last cell holding a value in each shown column.
+      // The first and the last cell holding a value in each shown column, on rows shown (a cell
+      // of a hidden row or column is no cell a user stands on).
       std::map<Long, std::pair<Long, Long>> valued;
       book.SheetData(s).ForEachCell([&](Long r, Long c, const GridCell& cell) {
         if (!cell.HasValue() || r > book.MaxRow() || c > book.MaxCol()) return;
+        if (book.RowHiddenAt(r) || book.ColHiddenAt(c)) return;
         auto [it, fresh] = valued.try_emplace(c, r, r);
         if (!fresh) it->second.second = r;
       });

@@ -582,9 +582,10 @@ TEST_F(frmScreen3Test, EachIndexIsShownSavedLoadedAndClosedAlike) {
 // Tab and Enter never stop on a locked cell: Tab at a row's last input cell goes on to the
 // next pool's first, and from the last pool to the first; Enter goes down the column and
 // from the last pool to the first pool of the next input column. What is typed stays.
-// Delete, Ctrl+X and Edit > Cut over two pools' FIFO cells (the provision row between them
-// locked): refused in one box naming the locked cell, the figures kept (not a bare beep).
-TEST_F(frmScreen3Test, DeleteAndCutOverTwoPoolsAreRefusedNamingTheLockedCell) {
+// Delete, Ctrl+X and Edit > Cut over two pools' FIFO cells (the hidden provision row between
+// them locked): the two FIFO cells the user sees are emptied, with no box naming the provision
+// cell the user does not see, which keeps what it holds.
+TEST_F(frmScreen3Test, DeleteAndCutOverTwoPoolsEmptyTheCellsShownAndNameNoHiddenCell) {
   MakeCompany();
   std::filesystem::create_directories(folder_ / "prog");
   const tw::test_support::ScopedDialogsAndFolder restore;
@@ -596,21 +597,23 @@ TEST_F(frmScreen3Test, DeleteAndCutOverTwoPoolsAreRefusedNamingTheLockedCell) {
   WorkbookGrid& book = s->Book();
   const Screen3Layout L = s->Session().layout;
   const Long first = L.PoolRow(1), second = L.PoolRow(2);
-  const String locked = "The cell D" + std::to_string(first + 1) + " is locked";
+  ASSERT_TRUE(book.RowHiddenAt(first + 1));
   for (const char* how : {"Delete", "Ctrl+X", "Edit > Cut"}) {
     SCOPED_TRACE(how);
+    ASSERT_TRUE(book.UserEdit(first, 4, "1100"));
+    ASSERT_TRUE(book.UserEdit(second, 4, "2100"));
+    const String provision = book.TextRC(first + 1, 4);
     book.SetSelection(first, 4, second, 4);
     view->Sync();
-    dialogs_.ExpectMsgBox(kGridEntryRefusedTitle, TextMatch::Contains(locked), vbOK);
     const std::string door = how;
     if (door == "Delete") QTest::keyClick(view, Qt::Key_Delete);
     if (door == "Ctrl+X") QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
     if (door == "Edit > Cut") s->Cut_Click();
-    dialogs_.Verify();
-    EXPECT_EQ(book.NumberRC(first, 4), 1100);
-    EXPECT_EQ(book.NumberRC(second, 4), 2100);
+    dialogs_.Verify();  // no box
+    EXPECT_EQ(book.TextRC(first, 4), "");
+    EXPECT_EQ(book.TextRC(second, 4), "");
+    EXPECT_EQ(book.TextRC(first + 1, 4), provision);
   }
-  EXPECT_EQ(g.DataModified, 0);
 }
 
 TEST_F(frmScreen3Test, TabAndEnterNeverStopOnALockedCell) {

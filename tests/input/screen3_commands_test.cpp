@@ -740,5 +740,102 @@ TEST_F(Screen3CommandsTest, Report3PrintJobAndPaper) {
   EXPECT_EQ(grid_.PaperSize(), 1);
 }
 
+// A Save As of the period under way's own inputs file, which the folder holds in another
+// letter case (INPUTS12_31_2009.PRN, chosen as inputs12_31_2009.prn): the question names the
+// file as the folder spells it and says what is so of it (named as that period's file, though
+// not the file the company names current). A folder holding the name in two spellings is
+// refused once, by the save, with no question before it: nothing is written.
+TEST_F(Screen3CommandsTest, ASaveAsOfThePeriodsOwnFileSaysWhatIsSoOfItOnce) {
+  struct Case {
+    const char* name;
+    const char* current;     // the file the company names current
+    bool twoSpellings;       // the folder holds the name in both letter cases
+    const char* question;    // the second paragraph of the question; "" when none is asked
+  };
+  Load(1);
+  const String underWay = g.PeriodName(g.PeriodsClosed + 1);
+  const String own = PeriodInputsFileName(String(), underWay);  // inputs12_31_2009.prn
+  const String disk = UCase(own);
+  const String namedCurrent = "It is named as the inputs file of the period under way, " + underWay +
+                              ", but the company setup names current.prn as that period's inputs file. Replacing "
+                              "it writes the " + underWay + " inputs over what it holds.";
+  const String noneSaved = "It is named as the inputs file of the period under way, " + underWay +
+                           ", but the company setup names no inputs file saved for that period. Replacing it "
+                           "writes the " + underWay + " inputs over what it holds.";
+  const Case cases[] = {
+      {"current names another file", "current.prn", false, namedCurrent.c_str()},
+      {"current names a missing file", "gone.prn", false, noneSaved.c_str()},
+      {"two spellings", "current.prn", true, ""},
+      {"two spellings, current missing", "gone.prn", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder_ / own);
+    test_support::WriteTextFile(folder_ / disk, "the folder's own spelling\r\n");
+    if (c.twoSpellings) test_support::WriteTextFile(folder_ / own, "another spelling\r\n");
+    g.CurrentInputsFile = c.current;
+    const std::string setup = Bytes("coinfow.dat");
+    messages_.clear();
+    dialogs_.ExpectSaveFile(kSaveInputsTitle, Folder() + own);
+    if (*c.question != '\0') {
+      dialogs_.ExpectMsgBox(kReplaceInputsTitle,
+                            TextMatch::Exactly("The LIFO inputs file " + Folder() + disk + " already exists.\r\n\r\n" +
+                                             c.question + "\r\n\r\nDo you want to replace it?"),
+                            vbNo);
+      EXPECT_EQ(SaveInputsFileAs(grid_, dialog_, session_), SaveStepResult::kCancelled);
+      EXPECT_TRUE(messages_.empty()) << ::testing::PrintToString(messages_);
+    } else {
+      EXPECT_EQ(SaveInputsFileAs(grid_, dialog_, session_), SaveStepResult::kFailed);
+      ASSERT_EQ(messages_.size(), 1u) << ::testing::PrintToString(messages_);
+      EXPECT_NE(messages_[0].find("more than one file named"), String::npos) << messages_[0];
+      EXPECT_NE(messages_[0].find(disk), String::npos) << messages_[0];
+      EXPECT_EQ(Bytes(own), "another spelling\r\n");
+    }
+    dialogs_.Verify();
+    EXPECT_EQ(Bytes(disk), "the folder's own spelling\r\n");
+    EXPECT_EQ(Bytes("coinfow.dat"), setup);
+    EXPECT_EQ(g.CurrentInputsFile, c.current);
+  }
+}
+
+
+// A Delete (or Cut) over a block that spans a pool row and its hidden provision row: the
+// provision cells the user does not see are neither emptied nor named; the refusal of a
+// block holding a shown locked cell names that cell alone.
+TEST_F(Screen3CommandsTest, ADeleteOverAHiddenProvisionRowNamesOnlyCellsTheUserSees) {
+  struct Case {
+    Long row1, col1, row2, col2;
+    bool cut;
+    const char* refused;  // the box's words; "" when the shown cells are emptied
+  };
+  const String locked = " is locked: it takes no typed or pasted entry and is not emptied. The cell keeps its value.";
+  const String fourLocked = "Nothing was deleted: 4 cells cannot be emptied.\n\nThe cell C7" + locked +
+                            "\n\nThe cell E7" + locked + "\n\nThe cell C9" + locked +
+                            "\n\nThe cell E9" + locked;
+  Load(2);
+  ASSERT_TRUE(grid_.RowHiddenAt(8));
+  ASSERT_TRUE(grid_.RowHiddenAt(10));
+  for (const Case c : {Case{7, 4, 8, 4, false, ""}, Case{7, 4, 9, 4, false, ""}, Case{7, 4, 8, 4, true, ""},
+                       Case{7, 3, 10, 5, false, fourLocked.c_str()}}) {
+    SCOPED_TRACE(GridColumnLetters(c.col1) + std::to_string(c.row1) + ":" + GridColumnLetters(c.col2) +
+                 std::to_string(c.row2) + (c.cut ? " cut" : " delete"));
+    Type(7, 4, "1500");
+    Type(9, 4, "2500");
+    std::vector<String> provision;
+    for (Long col = 1; col <= 12; ++col) provision.push_back(grid_.TextRC(8, col) + "|" + grid_.TextRC(10, col));
+    grid_.SetSelection(c.row1, c.col1, c.row2, c.col2);
+    const bool done = c.cut ? grid_.UserCut() : grid_.UserClear();
+    const String refused = grid_.RefusedEntry();
+    for (Long col = c.col1; col <= c.col2; ++col)
+      for (Long row : {8L, 10L}) EXPECT_EQ(refused.find(GridColumnLetters(col) + std::to_string(row)), String::npos) << refused;
+    for (Long col = 1; col <= 12; ++col)
+      EXPECT_EQ(grid_.TextRC(8, col) + "|" + grid_.TextRC(10, col), provision[col - 1]) << col;
+    EXPECT_EQ(refused, c.refused);
+    EXPECT_EQ(done, *c.refused == '\0');
+    EXPECT_EQ(grid_.TextRC(7, 4), done ? "" : "1,500");
+    EXPECT_EQ(grid_.TextRC(9, 4), done && c.row2 >= 9 ? "" : "2,500");
+  }
+}
+
 }  // namespace
 }  // namespace tw::input_test

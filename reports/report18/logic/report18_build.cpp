@@ -169,7 +169,9 @@ class Report18Builder {
   Report18Totals totals_;
   Integer incrementPools_ = 0;
   Integer noHistoryPool_ = 0;
-  String linesLeftOut_;  // the note of the inputs file's lines the projection leaves out
+  // The note of the inputs file's lines the projection leaves out (on the projected sheet),
+  // or of the projection left out, and why (on the last closed period's sheet).
+  String linesLeftOut_;
 };
 
 String Report18Builder::FailureMessage(const String& detail) const {
@@ -208,6 +210,10 @@ Report18BuildResult Report18Builder::Run() {
                             "Report 18 shows the closed periods only, without the projected balances.";
         LogTrace(" Report 18: " + text);
         MsgBox(text, vbOKOnly + vbExclamation, "Report 18");
+        // Said on the sheet shown (and printed, by automated printing too) as well: the period
+        // under way is left out, and why.
+        linesLeftOut_ = "The " + Trim(g.PeriodName.Get(closed_ + 1)) + " period, not yet closed, is left out of "
+                        "this report (no projected balances): " + inputs.message;
       } else {
         linesLeftOut_ = LinesLeftOutNote(LinesOfPoolsNotNamed());
         if (!linesLeftOut_.empty()) {
@@ -272,7 +278,7 @@ void Report18Builder::HeaderBlock(Integer i) {
   }
   if (unclosed) {
     book_.SetTextRC(3, 1, g.PeriodName(i) + " Projected balances-This year not yet closed");
-    book_.SetTextRC(4, 1, "Variables file used:" + g.CurrentInputsFile);
+    book_.SetTextRC(4, 1, "Variables file used:" + InputsFileNameAsSpelt(g.CurrentInputsFile));
   }
   if (g.RoundToThousands == -3) book_.SetTextRC(4, unclosed ? 7 : 5, "Dollar balances rounded to thousands");
 }
@@ -355,8 +361,9 @@ void Report18Builder::FirstPass(Long s, Integer i) {
                         " or any later year.");
     rows.kinds.push_back(Report18RowKind::kMissingHistory);
   }
-  if (result_.projected && i == closed_ + 1 && !linesLeftOut_.empty()) {
-    // Below the notes above, shown and printed with the projected sheet.
+  if ((result_.projected ? i == closed_ + 1 : i == closed_) && !linesLeftOut_.empty()) {
+    // Below the notes above, shown and printed with the projected sheet (or the sheet shown
+    // in its place).
     const Long r = kFirstRow + static_cast<Long>(rows.kinds.size());
     if (book_.MaxRow() < r) book_.SetMaxRow(r);
     book_.SetTextRC(r, 1, linesLeftOut_);

@@ -341,7 +341,7 @@ void Report18cBuilder::Company(int entry) {
   String header = g.CompanyName + " " + Label(P);
   // Paths as this system writes them (a listed folder is stored with a "\" at its end).
   if (unclosed) {
-    header += "*  LIFO inputs file is " + NormalizeSeparators(g.CurrentInputsFile);
+    header += "*  LIFO inputs file is " + NormalizeSeparators(InputsFileNameAsSpelt(g.CurrentInputsFile));
     anyUnclosed_ = true;
   } else if (g.PrintDataPath == 1) {
     header += "   Data path:" + NormalizeSeparators(g.DiskDriveDefault);

@@ -343,7 +343,7 @@ void Report19Runner::TitleBlock() {
   if (!consolidated_ && r.lastPeriod == g.PeriodsClosed + 1 && !Trim(g.CurrentInputsFile).empty()) {
     book_.SetTextRC(4, 1,
                     g.PeriodName.Get(g.PeriodsClosed + 1) + " Projection Variables File Name: " +
-                        Trim(g.CurrentInputsFile));
+                        InputsFileNameAsSpelt(g.CurrentInputsFile));
   }
 }
 

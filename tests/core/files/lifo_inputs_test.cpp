@@ -933,7 +933,7 @@ TEST_F(LifoInputsTest, AStoredPathThroughAFolderLinkedOutOfTheCompanyIsRefused) 
 // company's own file of the name stays byte for byte, nothing asks whether to replace a
 // file that is not there, and the setup file names the outside file with its folder. In
 // another letter case beside the file written, the name is that file: the question is
-// asked and no second file made.
+// asked, naming the file as the folder spells it, and no second file made.
 TEST_F(LifoInputsTest, ASaveToANewOutsideFileNamedAsACompanyFileWritesThatFile) {
   Company(CostMethod, 1, 2);
   g.PeriodName(1) = "12/31/2009";
@@ -962,7 +962,8 @@ TEST_F(LifoInputsTest, ASaveToANewOutsideFileNamedAsACompanyFileWritesThatFile) 
     g.CurrentInputsFile = "current.prn";
     const String otherCase = (office.path / UCase(name)).string();
     const String question = InputsReplaceQuestion(otherCase);
-    EXPECT_NE(question.find(otherCase + " already exists"), String::npos) << question;
+    // Named as the folder spells the file standing there, not as typed.
+    EXPECT_NE(question.find("The LIFO inputs file " + outside + " already exists"), String::npos) << question;
     Inputs(1, 1900000, 1.05);
     ASSERT_TRUE(SaveLifoInputsFileAndSetup(otherCase).ok);
     EXPECT_NE(ReadFileBytes(outside).find("1,900,000"), std::string::npos);

@@ -219,6 +219,34 @@ TEST_F(Report18ScreenTest, TheNarrowCostSheetPrintsTheLineItLeavesOutWhole) {
       book, [&] { screen->Command2_Click(); }, kLineLeftOut);
 }
 
+// The current inputs file in two spellings (act12_04.prn and ACT12_04.PRN beside it): the
+// projection is refused, and the sheet shown in its place, the last closed period's, says so
+// where it is printed (automated printing too): the period under way is left out, and why,
+// every word inside the printed area.
+TEST_F(Report18ScreenTest, TheProjectionRefusedForTwoSpellingsIsSaidOnThePrintedSheet) {
+  if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) reads the printed sheet";
+  std::filesystem::copy_file(dir.path() + "/act12_04.prn", dir.path() + "/ACT12_04.PRN");
+  ReportFormFrame::SetPrinter(nullptr);
+  SetPdfPrintFolder(String(dir.path()));
+  ScriptedDialogs script;
+  script.ExpectMsgBox("Report 18", TextMatch::Contains("Report 18 shows the closed periods only"), vbOK);
+  frmRpt18* screen = Open(false);
+  script.Verify();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->tblRpt18().NumSheets(), 3);
+  EXPECT_EQ(screen->tblRpt18().Sheet(), 1);
+  test_support::ExpectFirstSheetPrintsSentence(
+      screen->Book(), [&] { screen->Command2_Click(); },
+      "The 12/31/2004 period, not yet closed, is left out of this report (no projected balances): The LIFO "
+      "inputs file");
+  std::filesystem::create_directories(prog.path() + "/again");
+  SetPdfPrintFolder(String(prog.path() + "/again"));
+  test_support::ExpectFirstSheetPrintsSentence(
+      screen->Book(), [&] { screen->Command2_Click(); },
+      "holds more than one file named act12_04.prn, the name spelt in other letter case: ACT12_04.PRN, "
+      "act12_04.prn.");
+}
+
 TEST_F(Report18ScreenTest, PrintFailureIsTold) {
   frmRpt18* screen = Open(false);
   ASSERT_NE(screen, nullptr);

@@ -6,11 +6,14 @@
 #include <fstream>
 #include <functional>
 
+#include "core/engine/period_close.h"
+#include "core/files/lifo_inputs.h"
 #include "core/helpers/report_totals.h"
 #include "core/files/company_setup.h"
 #include "core/state/shared_state.h"
 #include "platform/basic/convert.h"
 #include "platform/basic/dates.h"
+#include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
 #include "platform/fs/path.h"
 #include "platform/grid/workbook_grid.h"
@@ -239,6 +242,38 @@ TEST_F(Report19RunTest, UnclosedPeriodWithoutInputsFile) {
   EXPECT_EQ(book.TextRC(9, 1),
             "EXAMPLE CO  Data path:" + Folder() + "  No LIFO inputs file exists for this company yet.");
   EXPECT_EQ(book.TextRC(10, 2), "");
+}
+
+// The period under way's inputs file spelt on disk in another letter case than the company
+// setup names it: Report 19's heading and the close's question name it as the disk spells it.
+TEST_F(Report19RunTest, TheInputsFileIsNamedAsTheDiskSpellsIt) {
+  struct Case {
+    const char* setup;
+    const char* disk;
+  };
+  for (const Case c : {Case{"inputs12_31_2004.prn", "INPUTS12_31_2004.PRN"},
+                       Case{"INPUTS12_31_2004.PRN", "inputs12_31_2004.prn"}}) {
+    SCOPED_TRACE(c.setup);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(entry);
+    histco::WriteCompany(Folder(), Example(true));
+    histco::WriteInputs(Folder() + c.disk, {{1, 1300, 1.14}, {2, 800, 1.02}});
+    g.CurrentInputsFile = c.setup;
+    ASSERT_TRUE(std::filesystem::exists(dir.path() + "/" + c.disk));
+    ASSERT_FALSE(std::filesystem::exists(dir.path() + "/" + c.setup));
+    EXPECT_EQ(InputsFileNameAsSpelt(c.setup), c.disk);
+    Report19Parameters p;
+    p.firstPool = 1;
+    p.lastPool = 2;
+    p.firstPeriod = p.lastPeriod = 4;
+    WorkbookGrid sheet;
+    ASSERT_TRUE(RunReport19(sheet, p).completed);
+    EXPECT_EQ(sheet.TextRC(4, 1), String("12/31/2004 Projection Variables File Name: ") + c.disk);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("CLOSE PERIOD END", TextMatch::Contains(String("\n") + c.disk + " LIFO inputs file."), vbNo);
+    ClosePeriod();
+    dialogs.Verify();
+    EXPECT_EQ(g.PeriodsClosed, 3);
+  }
 }
 
 }  // namespace

@@ -635,7 +635,8 @@ TEST_F(BatchTest, AFileTheCompanyAlreadyHoldsIsNeverWrittenOver) {
         RunBatchInputs(mode, CompaniesInFolder(Data()), ReadBatchInputRows(grid).rows, "act");
     ASSERT_EQ(summary.companies.size(), 1u);
     EXPECT_EQ(summary.companies[0].outcome, BatchOutcome::kSkipped);
-    EXPECT_NE(summary.companies[0].detail.find("already holds a file act12_31_2010.prn"), String::npos)
+    // Named as the folder spells it, not as the batch would have named its new file.
+    EXPECT_NE(summary.companies[0].detail.find("already holds a file ACT12_31_2010.PRN, which"), String::npos)
         << summary.companies[0].detail;
     EXPECT_TRUE(Snapshot(folder) == before);
   }
