@@ -136,7 +136,12 @@ TEST_F(SharedFolderModesTest, EveryFileARoadWritesInTheCompanyFolderKeepsTheSetu
          EXPECT_FALSE(PrintWorkbook(report, false, false).empty());
          ResetPrinterChoice();
        }},
-      {"the setup saved", [] { EXPECT_TRUE(WriteCompanySetup().ok); }},
+      {"the setup saved",
+       [] {
+         // A save that changes the setup (one that would write the same bytes leaves the file).
+         g.CompanyName = g.CompanyName + " CO";
+         EXPECT_TRUE(WriteCompanySetup().ok);
+       }},
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(road.what);

@@ -357,8 +357,10 @@ TEST_F(HarborHandOver, TheRunsInputsFileIsNamedAsItsFolderSpellsItAndTwoSpelling
     if (disk == Disk::BothSpellings) test_support::WriteTextFile(Folder() / "IPICDataInput2016.prn", standing);
     ASSERT_NO_FATAL_FAILURE(Start(kWorkbook));
     if (disk == Disk::CompanyChanged) {
-      // Another program rewrites the setup file after this one read it.
-      const std::string setup = ReadFileBytes(InFolder("coinfow.dat"));
+      // Another program rewrites the setup file after this one read it: its title line, which
+      // no reader takes, in another letter (a file of the same bytes would be no change).
+      std::string setup = ReadFileBytes(InFolder("coinfow.dat"));
+      setup[0] = setup[0] == 'F' ? 'f' : 'F';
       fs::remove(Folder() / "coinfow.dat");
       test_support::WriteTextFile(Folder() / "coinfow.dat", setup);
       before_ = test_support::FolderSnapshot(Folder());
