@@ -192,6 +192,18 @@ String PeriodLabelEntryProblem(Long row, const String& entry, Integer periodsClo
   return why + " Type another label to rename the period; the cell keeps its label.";
 }
 
+namespace {
+
+// Why the pools sheet's BLS group column is hidden, as the paste's refusal says it: a cost
+// company has none; a retail company's is hidden until Retail is chosen in the Retail or Cost
+// box (it is hidden at the load of every company already set up).
+String BlsGroupHiddenWhy() {
+  return g.RetailOrCost == 1 ? String(" (it shows once Retail is chosen in the Retail or Cost box)")
+                             : String(" (a cost company has no BLS group)");
+}
+
+}  // namespace
+
 String SetupSheetPasteProblem(const WorkbookGrid& book, const String& clipboardText) {
   const std::vector<std::vector<String>> rows = SplitClipboardText(clipboardText);
   Long cols = 0;
@@ -213,7 +225,7 @@ String SetupSheetPasteProblem(const WorkbookGrid& book, const String& clipboardT
     if (!book.ColHiddenAt(c)) continue;
     const String heading = Trim(book.ColHeadingText(c));
     out.push_back("column " + GridColumnLetters(c) + (heading.empty() ? String() : " (" + heading + ")") +
-                  " is hidden" + (book.Sheet() == kPoolsSheet && c == 2 ? String(" (a cost company has no BLS group)") : String()));
+                  " is hidden" + (book.Sheet() == kPoolsSheet && c == 2 ? BlsGroupHiddenWhy() : String()));
   }
   if (out.empty()) {
     // The labels the paste leaves: each closed period's names it alone.

@@ -355,11 +355,18 @@ TEST_F(SheetsTest, APasteLandsOnlyInTheColumnsShown) {
     Long sheet, row, col;
     const char* clipboard;
     std::vector<const char*> named;  // empty: taken
+    Integer basis = 2;                // RetailOrCost: 1 retail, 2 cost
+    const char* notSaid = "";         // words the refusal must not hold
   };
   const Case cases[] = {
       {"3x3 on pool 5, cost", "ACME", kPoolsSheet, 5, 1, "a\tb\tc\r\nd\te\tf\r\ng\th\ti\r\n",
        {"column B (BLS Group) is hidden", "it reaches column C, and the pools sheet has 2 column(s)"}},
-      {"3x2 on pool 5, cost", "ACME", kPoolsSheet, 5, 1, "a\tb\r\nd\te\r\ng\th\r\n", {"column B (BLS Group) is hidden"}},
+      {"3x2 on pool 5, cost", "ACME", kPoolsSheet, 5, 1, "a\tb\r\nd\te\r\ng\th\r\n",
+       {"column B (BLS Group) is hidden (a cost company has no BLS group)"}},
+      // A retail company's column is hidden at its load too: the refusal says how to show it.
+      {"3x2 on pool 5, retail", "ACME", kPoolsSheet, 5, 1, "a\tb\r\nd\te\r\ng\th\r\n",
+       {"column B (BLS Group) is hidden (it shows once Retail is chosen in the Retail or Cost box)"}, 1,
+       "cost company"},
       {"3x1 on pool 5, cost", "ACME", kPoolsSheet, 5, 1, "a\r\nd\r\ng\r\n", {}},
       {"3x2 on pool 5, new company", "", kPoolsSheet, 5, 1, "a\tb\r\nd\te\r\ng\th\r\n", {}},
       {"3x3 on pool 5, new company", "", kPoolsSheet, 5, 1, "a\tb\tc\r\n", {"it reaches column C"}},
@@ -369,6 +376,7 @@ TEST_F(SheetsTest, APasteLandsOnlyInTheColumnsShown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     g.CompanyName = c.company;
+    g.RetailOrCost = c.basis;
     book_.Reset();
     BuildPoolsSheet(book_, g.PeriodsClosed);
     book_.SetSheet(c.sheet);
@@ -380,6 +388,7 @@ TEST_F(SheetsTest, APasteLandsOnlyInTheColumnsShown) {
     }
     EXPECT_EQ(problem.rfind("Nothing was pasted: ", 0), 0u) << problem;
     for (const char* named : c.named) EXPECT_NE(problem.find(named), String::npos) << problem;
+    if (*c.notSaid != '\0') EXPECT_EQ(problem.find(c.notSaid), String::npos) << problem;
   }
 }
 
