@@ -47,6 +47,16 @@ void Refuse(RateTableLoadResult& result, const String& text, const String& title
   Tell(text, title);
 }
 
+// A cell's refusal as the workbook's refusal names it: the words of an entry refused at the
+// screen, less what they say of the cell keeping its value (no cell is edited here).
+String AsStored(String problem) {
+  for (const char* kept : {"; the cell keeps its value.", " The cell keeps its value."}) {
+    const size_t at = problem.find(kept);
+    if (at != String::npos) problem.replace(at, std::char_traits<char>::length(kept), kept[0] == ';' ? "." : "");
+  }
+  return problem;
+}
+
 constexpr const char* kNoUnicapReport = " No report with UNICAP costs is made until the workbook is corrected.";
 
 void ReportWarnings(const RateTableLoadResult& result, const String& title) {
@@ -91,7 +101,7 @@ void LoadUnicapRates(RateTableLoadResult& result) {
   std::vector<String> headings;
   const auto rateAt = [&](Long r, Long c) -> Double {
     const CellEntryReading read = ReadUccRateCell(book, r, c);
-    if (!read.problem.empty()) refused.push_back("Cell " + GridColumnLetters(c) + CStr(r) + ": " + read.problem);
+    if (!read.problem.empty()) refused.push_back("Cell " + GridColumnLetters(c) + CStr(r) + ": " + AsStored(read.problem));
     return read.number.value_or(0);
   };
   const auto before = g.PoolUnicapRate;  // the table as it was, kept when the workbook is refused

@@ -729,6 +729,24 @@ TEST_F(UnicapHeadingsRowsTest, ARefusedRatesWorkbookMakesNoWithUnicapReport) {
   // The workbook corrected: the report is built again with its rates.
   Store(Door::kWorkbookText, 4, 5, "Pool 4", 0);
   EXPECT_EQ(Report18(period), good);
+  // A rate the typed rule refuses, stored as a number or as text: the report's refusal names the
+  // cell and what it holds, and says nothing of a cell keeping its value (the report edits none).
+  for (const Door door : {Door::kWorkbookNumber, Door::kWorkbookText}) {
+    SCOPED_TRACE(door == Door::kWorkbookNumber ? "a number" : "a text");
+    Store(door, 7, 5, "160%", 1.6);
+    Reopen();
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox("UNICAP RATES", TextMatch::Contains("No report with UNICAP costs is made"), vbOK);
+    EXPECT_FALSE(Report18Step(true));
+    dialogs.Verify();
+    const String& told = dialogs.Shown().back().text;
+    EXPECT_NE(told.find(door == Door::kWorkbookNumber ? "Cell E7: The entry \"1.6\"" : "Cell E7: The entry \"160%\""),
+              String::npos)
+        << told;
+    EXPECT_EQ(told.find("keeps its value"), String::npos) << told;
+    Report18Finished();
+    g.WithUnicap = "";
+  }
 }
 
 }  // namespace
