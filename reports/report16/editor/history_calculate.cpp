@@ -943,8 +943,12 @@ String FirstWorkedOutFigureRefused(const GridHistoryEditSheet& sheet, const Hist
       // The cells it was worked out from: typed in its row, else in the rows above it.
       const auto from = [&](bool ownRow) {
         String cells;
+        // A typed index is among the typed figures too: each cell is named once.
+        std::vector<std::pair<Long, Report16Column>> named;
         const auto add = [&](Long at, Report16Column k, const String& entry) {
           if (ownRow ? at != r : at > r) return;
+          if (std::find(named.begin(), named.end(), std::make_pair(at, k)) != named.end()) return;
+          named.emplace_back(at, k);
           cells += (cells.empty() ? "" : ", ") + HistoryColumnHeading(k) + " typed " + entry +
                    (ownRow ? String() : " (" + Trim(sheet.Text(at, ColPeriod)) + ")");
         };

@@ -545,6 +545,9 @@ TEST_F(TypedEntriesTest, AFigureWorkedOutBeyondItsColumnsRuleIsRefusedNamingItsC
         ASSERT_FALSE(dialogs.Shown().empty());
         const String text = dialogs.Shown().at(0).text;
         EXPECT_NE(text.find("from " + HistoryColumnHeading(c.column) + " typed " + c.typed), String::npos) << text;
+        // The cell typed is named once (a typed index was named twice, as an index and a figure).
+        const String cell = HistoryColumnHeading(c.column) + " typed " + c.typed;
+        EXPECT_EQ(text.find(cell, text.find(cell) + 1), String::npos) << text;
         EXPECT_NE(text.find(c.rule), String::npos) << text;
       }
       EXPECT_FALSE(editor->Menus().saveNewData);
