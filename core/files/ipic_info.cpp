@@ -761,10 +761,15 @@ String InflationFactorProblem(const String& percent) {
                             ? String()
                             : " (a character written <U+...> is one the program cannot keep: it keeps text in the "
                               "Western European character set, Windows-1252)";
-  if (!reading.shape)
+  if (!reading.shape) {
+    // A text near one of the list's entries ("80% - Old Regs.") is told which one it missed.
+    const bool regs = UCase(quoted).find("REGS") != String::npos;
     return "inflation factor \"" + quoted + "\"" + unkept +
            " is not a factor the program reads: a factor is written in digits, with a decimal point where wanted "
-           "and \"%\" after it (100, 100 %, 80%, 1.5, 0.8), and nothing else";
+           "and \"%\" after it (100, 100 %, 80%, 1.5, 0.8), or as one of the list's two entries, \"" +
+           kInflationFactorFullEntry + "\" and \"" + kInflationFactorOldRegsEntry + "\"" +
+           (regs ? String(", written as the list writes it (choose it from the list)") : String(", and nothing else"));
+  }
   if (InflationFactorAllowed(reading.factor)) return String();
   return "inflation factor \"" + quoted +
          "\" is not one the regulations use: a factor is above 0% and at most 100% (100% under the new "

@@ -702,7 +702,7 @@ TEST_F(IpicSettingsTest, ASaveRefusesAnInflationFactorTheRegulationsDoNotUse) {
   constexpr const char* kNoFactor = "\" is not a factor the program reads";
   for (const Refused& r : {Refused{"101%", kRange}, {"0%", kRange}, {"20000", kRange}, {"100000%", kRange},
                            {"-5", kNoFactor}, {"abc", kNoFactor}, {"1e2", kNoFactor}, {"0,8", kNoFactor},
-                           {"2,5", kNoFactor}, {"5x", kNoFactor}}) {
+                           {"2,5", kNoFactor}, {"5x", kNoFactor}, {"80% - Old Regs.", kNoFactor}}) {
     const char* typed = r.typed;
     SCOPED_TRACE(typed);
     IpicSettingsForm form = LoadIpicSettingsForm();
@@ -716,6 +716,13 @@ TEST_F(IpicSettingsTest, ASaveRefusesAnInflationFactorTheRegulationsDoNotUse) {
     EXPECT_EQ(File(), saved);
     EXPECT_EQ(g.InflationFactorPercent(), "80%");
     EXPECT_EQ(g.IndexMonth(), "DECEMBER");
+    // The refusal names every way a factor is written, the list's entries among them.
+    if (r.why == kNoFactor) {
+      const String& told = dialogs.Shown().back().text;
+      EXPECT_NE(told.find("\"100%-New Regs.\" and \"80%-Old Regs.\""), String::npos) << told;
+      const bool nearEntry = std::string(typed).find("Regs") != std::string::npos;
+      EXPECT_EQ(told.find("written as the list writes it (choose it from the list)") != String::npos, nearEntry) << told;
+    }
   }
   // At the bound of what the regulations use, written with a blank before the "%": taken.
   SaveWith([](IpicSettingsForm& f) { f.combo5 = "100 %"; });
