@@ -334,6 +334,18 @@ class SavesAsLoadedTest : public app_test::ProgramScreensTest {
     frame_->show();
   }
 
+  // The screen opened again from the files, after every screen of the company left, shows the
+  // entry its save wrote (where the entry is one the file keeps).
+  static void ExpectReadBack(const SavingScreen& s) {
+    if (!s.readBack) return;
+    Forms::UnloadWorkScreens();
+    frmMAIN* menu = Forms::Show<frmMAIN>();
+    ASSERT_NE(menu, nullptr);
+    Form* again = s.open(menu);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(s.shows(again));
+  }
+
   // A fresh copy of `company` opened, its main menu shown.
   frmMAIN* OpenFreshCompany(const std::string& company) {
     {
@@ -569,13 +581,7 @@ TEST_F(SavesAsLoadedTest, WithNothingChangedTheSaveWritesWhatTheScreenShows) {
     }
     // Read back: the screen opened again from the files shows the entry (the pool numbers
     // screen lists no category for a company without index files: its cell is no pool's).
-    if (!s.readBack) continue;
-    Forms::UnloadWorkScreens();
-    menu = Forms::Show<frmMAIN>();
-    ASSERT_NE(menu, nullptr);
-    Form* again = s.open(menu);
-    ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(s.shows(again));
+    ExpectReadBack(s);
   }
 }
 
@@ -831,13 +837,7 @@ TEST_F(SavesAsLoadedTest, TheStampIsWhatTheScreenReadAndWhatItsSaveWrote) {
       // The same bytes: no refusal, and the entry saved.
       EXPECT_TRUE(refused.empty()) << refused.front();
       EXPECT_TRUE(Shown(dialogs, "changed by another user").empty()) << Shown(dialogs, "changed by another user").front();
-      if (!s.readBack) continue;
-      Forms::UnloadWorkScreens();
-      menu = Forms::Show<frmMAIN>();
-      ASSERT_NE(menu, nullptr);
-      Form* again = s.open(menu);
-      ASSERT_NE(again, nullptr);
-      EXPECT_TRUE(s.shows(again));
+      ExpectReadBack(s);
     }
   }
 }
