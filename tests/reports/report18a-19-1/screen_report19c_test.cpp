@@ -79,6 +79,31 @@ class ConsolidatedReport19Test : public ::testing::Test {
     ClearMenuTargets();
     ResetSharedState();
   }
+  // LakesideStores' setup naming `inputsFile` (gone: its inputs refused), HarborHardware open,
+  // and the Report 19 screen through the selection, each company at its period under way.
+  // `lakesideName`: LakesideStores' company name.
+  frmRpt19* OpenWithLakesideInputsGone(const String& inputsFile, String& lakesideName) {
+    const String lakeside = samples + "LakesideStores/";
+    g.WherePath = g.DiskDriveDefault = lakeside;
+    g.WhereFile = lakeside + "coinfow.dat";
+    if (!ReadCompanySetup().ok) return nullptr;
+    lakesideName = Trim(g.CompanyName);
+    g.CurrentInputsFile = inputsFile;  // saved there once, gone since
+    if (!WriteCompanySetup().ok) return nullptr;
+    g.WherePath = g.DiskDriveDefault = harbor;
+    g.WhereFile = harbor + "coinfow.dat";
+    if (!ReadCompanySetup().ok) return nullptr;
+    frmRpt19* screen = OpenThroughTheSelection();
+    if (screen == nullptr) return nullptr;
+    for (long k = 0; k < 3; ++k) {
+      g.DiskDriveDefault = g.ConsolCompanyPaths(k);
+      g.HoldGetCoinfoWhereFrom = "test";
+      if (!ReadCompanySetup().ok) return nullptr;
+      g.ConsolPeriodIndex(k) = static_cast<Integer>(g.PeriodsClosed + 1);
+    }
+    return screen;
+  }
+
   // "Consol. Rpt. 19", the folder of the three companies, Continue: the Report 19 screen.
   frmRpt19* OpenThroughTheSelection() {
     EXPECT_TRUE(menu->Command29->isEnabled());
@@ -180,28 +205,11 @@ TEST_F(ConsolidatedReport19Test, RunsOverTheSampleCompaniesAndSavesAboveTheCompa
 // companies and the grand total are whole, every figure printed readable (no "####").
 TEST_F(ConsolidatedReport19Test, ACompanyWhoseInputsFileIsRefusedIsLeftOutNamedAndPrinted) {
   if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
-  const String lakeside = samples + "LakesideStores/";
   const String outside = data.path() + "/outside/";
   std::filesystem::create_directories(outside);
-  g.WherePath = g.DiskDriveDefault = lakeside;
-  g.WhereFile = lakeside + "coinfow.dat";
-  ASSERT_TRUE(ReadCompanySetup().ok);
-  const String lakesideName = Trim(g.CompanyName);
-  g.CurrentInputsFile = outside + "inputs1_31_2017.prn";  // saved there once, gone since
-  ASSERT_TRUE(WriteCompanySetup().ok);
-  g.WherePath = g.DiskDriveDefault = harbor;
-  g.WhereFile = harbor + "coinfow.dat";
-  ASSERT_TRUE(ReadCompanySetup().ok);
-
-  frmRpt19* screen = OpenThroughTheSelection();
+  String lakesideName;
+  frmRpt19* screen = OpenWithLakesideInputsGone(outside + "inputs1_31_2017.prn", lakesideName);
   ASSERT_NE(screen, nullptr);
-  // Each company's period under way.
-  for (long k = 0; k < 3; ++k) {
-    g.DiskDriveDefault = g.ConsolCompanyPaths(k);
-    g.HoldGetCoinfoWhereFrom = "test";
-    ASSERT_TRUE(ReadCompanySetup().ok);
-    g.ConsolPeriodIndex(k) = static_cast<Integer>(g.PeriodsClosed + 1);
-  }
   ReportFormFrame::SetPrinter(nullptr);
   SetPdfPrintFolder(data.path() + "/prog");
   g.SkipPrintDialog = 1.0f;
@@ -244,24 +252,9 @@ TEST_F(ConsolidatedReport19Test, ACompanyWhoseInputsFileIsRefusedIsLeftOutNamedA
 // workbook.
 TEST_F(ConsolidatedReport19Test, PrintsLegiblyAndNamesTheCompanyLeftOutOnEverySheet) {
   if (!test_support::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
-  const String lakeside = samples + "LakesideStores/";
-  g.WherePath = g.DiskDriveDefault = lakeside;
-  g.WhereFile = lakeside + "coinfow.dat";
-  ASSERT_TRUE(ReadCompanySetup().ok);
-  const String lakesideName = Trim(g.CompanyName);
-  g.CurrentInputsFile = data.path() + "/outside/inputs1_31_2017.prn";  // saved there once, gone since
-  ASSERT_TRUE(WriteCompanySetup().ok);
-  g.WherePath = g.DiskDriveDefault = harbor;
-  g.WhereFile = harbor + "coinfow.dat";
-  ASSERT_TRUE(ReadCompanySetup().ok);
-  frmRpt19* screen = OpenThroughTheSelection();
+  String lakesideName;
+  frmRpt19* screen = OpenWithLakesideInputsGone(data.path() + "/outside/inputs1_31_2017.prn", lakesideName);
   ASSERT_NE(screen, nullptr);
-  for (long k = 0; k < 3; ++k) {
-    g.DiskDriveDefault = g.ConsolCompanyPaths(k);
-    g.HoldGetCoinfoWhereFrom = "test";
-    ASSERT_TRUE(ReadCompanySetup().ok);
-    g.ConsolPeriodIndex(k) = static_cast<Integer>(g.PeriodsClosed + 1);
-  }
   ReportFormFrame::SetPrinter(nullptr);
   const char* shots = std::getenv("TW_SHOTS_DIR");
   SetPdfPrintFolder(shots != nullptr ? String(shots) : data.path() + "/prog");
