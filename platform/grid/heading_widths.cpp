@@ -63,11 +63,18 @@ Long WriteNoteLines(WorkbookGrid& grid, Long firstRow, Long lastCol, const Strin
   };
   size_t at = 0;
   while (at < note.size()) {
-    size_t end = note.find(' ', at);
-    if (end == String::npos) end = note.size();
+    const size_t end = std::min(note.find_first_of(" \r\n", at), note.size());
     const String word = note.substr(at, end - at);
+    const bool lineBreak = end < note.size() && note[end] != ' ';
     at = end + 1;
-    if (word.empty()) continue;
+    if (word.empty()) {
+      // A line of the note ends here: the next word starts a row of its own.
+      if (lineBreak && !line.empty()) {
+        put(line);
+        line.clear();
+      }
+      continue;
+    }
     const String longer = line.empty() ? word : line + " " + word;
     const GridStyle& st = grid.CellStyle(row + 1, 1);
     if (!line.empty() && GenerousTextWidth(longer, st.font_size, st.bold) > room) {
@@ -75,6 +82,10 @@ Long WriteNoteLines(WorkbookGrid& grid, Long firstRow, Long lastCol, const Strin
       line = word;
     } else {
       line = longer;
+    }
+    if (lineBreak) {
+      put(line);
+      line.clear();
     }
   }
   if (!line.empty()) put(line);

@@ -29,8 +29,9 @@ void WidenLastColumnForRunOnTexts(WorkbookGrid& grid, Long firstRow, Long lastRo
 // `note` written into column 1 of the current sheet from row `firstRow` down, one
 // left-aligned line per row, each line as long as the shown columns 1 to `lastCol` hold
 // (GenerousTextWidth in the cell's font), broken at blanks (a longer word on a line of its
-// own), so that it is read whole on the screen and on a page fitted to those columns; MaxRow
-// grows to hold it. Returns the last row written (`firstRow` - 1 for an empty note).
+// own) and at the note's own line breaks (CR LF, LF or CR; a blank line adds no row), so
+// that it is read whole on the screen and on a page fitted to those columns and no cell holds
+// a line break; MaxRow grows to hold it. Returns the last row written (`firstRow` - 1 for an empty note).
 Long WriteNoteLines(WorkbookGrid& grid, Long firstRow, Long lastCol, const String& note);
 
 // The column of a cell of the current sheet widened (never narrowed) to show the cell's

@@ -452,6 +452,20 @@ TEST_F(PoolNamedAgainTest, EveryProjectionSaysWhatTheCloseSaysOfAPoolNamedAgain)
         break;
       }
     }
+    if (road == Road::kReport18) {
+      // Its sheet says it in rows a reader (and the printed page) takes whole: the close's
+      // lines each on rows of their own, no cell holding a line break.
+      String rows;
+      for (Long sheet = 1; sheet <= book.NumSheets(); ++sheet) {
+        book.SetSheet(sheet);
+        for (Long r = 1; r <= book.MaxRow(); ++r) {
+          const String text = book.TextRC(r, 1);
+          EXPECT_EQ(text.find_first_of("\r\n"), String::npos) << "sheet " << sheet << ", row " << r << ": " << text;
+          rows += text + "|";
+        }
+      }
+      EXPECT_NE(rows.find("|Pool 2 - PLUMBING: 12/31/2016|"), String::npos) << rows;
+    }
     if (road != Road::kScreen3) {
       for (const ShownDialog& box : dialogs.Shown()) said += box.text + "\n";
       EXPECT_NE(said.find(refused), String::npos) << said;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -1043,6 +1044,40 @@ TEST(HeadingWidths, ColumnsWidenToTheHeadingsThatCannotRunOn) {
   EXPECT_GT(GenerousTextWidth("MMMM", 10, false), GenerousTextWidth("0000", 10, false));
   EXPECT_GT(GenerousTextWidth("NO.", 10, true), GenerousTextWidth("NO.", 10, false));
   EXPECT_GT(GenerousTextWidth("NO.", 12, false), GenerousTextWidth("NO.", 10, false));
+}
+
+// A note in rows of column 1: broken at blanks to the columns' width and at its own line
+// breaks, whatever their kind, a blank line adding no row; no row holds a line break.
+TEST(HeadingWidths, ANoteIsWrittenInRowsBrokenAtItsWidthAndItsLineBreaks) {
+  struct Case {
+    const char* name;
+    const char* note;
+    std::vector<String> rows;
+  };
+  const Case cases[] = {
+      {"one short line", "Not included in totals", {"Not included in totals"}},
+      {"CR LF, a blank line between", "the pool it names:\r\n\r\nPool 2 - PLUMBING: 12/31/2016\r\nThe close",
+       {"the pool it names:", "Pool 2 - PLUMBING: 12/31/2016", "The close"}},
+      {"LF", "first\nsecond", {"first", "second"}},
+      {"CR", "first\rsecond", {"first", "second"}},
+      {"breaks at both ends", "\r\nfirst\r\n", {"first"}},
+      {"wider than the columns", "AAAAAAAAAA BBBBBBBBBB CCCCCCCCCC DDDDDDDDDD",
+       {"AAAAAAAAAA BBBBBBBBBB", "CCCCCCCCCC DDDDDDDDDD"}},
+      {"empty", "", {}},
+  };
+  for (const Case& c : cases) {
+    WorkbookGrid g;
+    // Room for "AAAAAAAAAA BBBBBBBBBB" and for the pool's line, not for a third word of ten.
+    g.SetColWidth(1, std::max(GenerousTextWidth("AAAAAAAAAA BBBBBBBBBB", 10, false),
+                              GenerousTextWidth("Pool 2 - PLUMBING: 12/31/2016", 10, false)) + 10);
+    ASSERT_LT(g.ColWidth(1), GenerousTextWidth("AAAAAAAAAA BBBBBBBBBB CCCCCCCCCC", 10, false));
+    g.SetColWidth(2, 0);
+    const Long last = WriteNoteLines(g, 4, 2, c.note);
+    EXPECT_EQ(last, 3 + static_cast<Long>(c.rows.size())) << c.name;
+    std::vector<String> rows;
+    for (Long r = 4; r <= last; ++r) rows.push_back(g.TextRC(r, 1));
+    EXPECT_EQ(rows, c.rows) << c.name;
+  }
 }
 
 }  // namespace
