@@ -468,7 +468,12 @@ void frmIpicData::Text1_Change() {
   const CompanySave save(loadedFrom_, kDataInputScreenName, kDataInputSaveTitle, false);
   const TenPercentTotalEntry entry = TenPercentTotalChanged(
       FromQString(Text1->text()),
-      [this](const String& road, const std::function<bool()>& write) { return WriteCompanyFiles(road, write); });
+      [this](const String& road, const std::function<bool()>& write) { return WriteCompanyFiles(road, write); },
+      [this] {
+        // The total the settings hold already: checked as a save is, though nothing is written.
+        const CompanySave check(loadedFrom_, kDataInputScreenName, kDataInputSaveTitle);
+        return !check.Refused();
+      });
   // A total whose save was refused (the box said why) stays as typed, marked as not taken:
   // the setting keeps the total it had, which is the one the Start takes.
   refusedTenPercentText_ = entry == TenPercentTotalEntry::Refused ? FromQString(Text1->text()) : String();

@@ -767,11 +767,6 @@ TEST_F(SavesAsLoadedTest, TheStampIsWhatTheScreenReadAndWhatItsSaveWrote) {
           if (NamesEqualNoCase(BaseName(name), f)) return true;
         return false;
       };
-      // The data input screen's figures come from the settings as the IPIC menu read them before
-      // it, and its 10% total is saved as it is typed: neither window is held for it yet.
-      if (window != Window::kSameBytesInPlace && window != Window::kSameBytesRenamedOver &&
-          String(s.name) == "The IPIC data input screen")
-        continue;
       if (window == Window::kAfterTheRead) {
         int read = 0;
         SetFileReadHookForTests([&, read](const String& path) mutable {
