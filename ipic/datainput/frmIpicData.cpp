@@ -278,13 +278,17 @@ void frmIpicData::Form_Load() {
   SetCommandsEnabled(false);
   loadedFrom_ = TakeCompanyStamp({IpicInfoFilePath()});
   {
-    // The load writes the workbook's name into the settings: the screen's stamp follows.
+    // Opened by the IPIC menu's load steps, the screen shows the settings as their read found
+    // them: the stamp holds the settings file as that read opened it, and a change made after
+    // it (before the stamp's own look) is a change. Else as the screen's own load read it.
+    const FileVersionsSeen* road = IpicLoadStepsRead();
+    if (road != nullptr) TakeFilesAsRead(loadedFrom_, *road);
     const FileVersionsSeen read;
     {
       const CompanySave save(loadedFrom_, kDataInputScreenName, kDataInputSaveTitle, false);
       loadEnd_ = LoadDataInputWorkbook(*this);
     }
-    TakeFilesAsRead(loadedFrom_, read);
+    TakeFilesAsRead(loadedFrom_, road != nullptr ? *road : read);
   }
   if (loadEnd_ == DataInputLoadEnd::Loaded) loadedWorkbook_ = g.LastIpicDataFile();
   SetCommandsEnabled(true);
