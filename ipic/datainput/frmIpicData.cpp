@@ -370,10 +370,23 @@ void frmIpicData::Command3_Click() {
   // The Start and the run change the company (a period's label, the LIFO inputs file, the
   // setup, pools): every other screen of it goes first, each asked about what it holds.
   const std::uint64_t notedBefore = TakeCompanyStamp().changes;
-  if (!EndCompanyScreensFor(kIpicRunWords, "IPIC INDEX CALCULATION", {this, Forms::Find<frmIpicMenu>()})) return;
-  // A screen saved as it was asked (this program's own save, whose figures memory holds):
-  // the run starts from the company as that save left it.
-  if (TakeCompanyStamp().changes != notedBefore) stamp = TakeCompanyStamp({IpicInfoFilePath()});
+  {
+    const FileVersionsSeen ended;  // what the screens' saves as they were asked put in place
+    if (!EndCompanyScreensFor(kIpicRunWords, "IPIC INDEX CALCULATION", {this, Forms::Find<frmIpicMenu>()})) return;
+    // A screen saved as it was asked (this program's own save, whose figures memory holds):
+    // the run starts from the company as that save left it, the company's files as the
+    // program last read or wrote them and the settings file as that save put it in place;
+    // never from a look by the path, which may find what another program put there since.
+    if (TakeCompanyStamp().changes != notedBefore) {
+      const CompanyStamp saved = TakeCompanyStamp();
+      stamp.company = saved.company;
+      stamp.changes = saved.changes;
+      for (StampedFile& file : stamp.own) {
+        if (ended.Undone()) file.known = {StampOfFile(file.path), false, 0};  // put back by ways that note nothing
+        else if (const FileVersion* put = ended.Latest(file.path, true)) file.known = KnownFileOf(*put);
+      }
+    }
+  }
   const CompanyStamp beforeRun = stamp;
   // The run calculates the workbook on the screen, whatever a read of the settings since
   // the load remembers (the main menu's, the year spinner's).
