@@ -278,13 +278,17 @@ void frmIpicData::Form_Load() {
   SetCommandsEnabled(false);
   loadedFrom_ = TakeCompanyStamp({IpicInfoFilePath()});
   {
-    // The load writes the workbook's name into the settings: the screen's stamp follows.
+    // Opened by the IPIC menu's load steps, the screen shows the settings as their read found
+    // them: the stamp holds the settings file as that read opened it, and a change made after
+    // it (before the stamp's own look) is a change. Else as the screen's own load read it.
+    const FileVersionsSeen* road = IpicLoadStepsRead();
+    if (road != nullptr) TakeFilesAsRead(loadedFrom_, *road);
     const FileVersionsSeen read;
     {
       const CompanySave save(loadedFrom_, kDataInputScreenName, kDataInputSaveTitle, false);
       loadEnd_ = LoadDataInputWorkbook(*this);
     }
-    TakeFilesAsRead(loadedFrom_, read);
+    TakeFilesAsRead(loadedFrom_, road != nullptr ? *road : read);
   }
   if (loadEnd_ == DataInputLoadEnd::Loaded) loadedWorkbook_ = g.LastIpicDataFile();
   SetCommandsEnabled(true);
@@ -366,10 +370,23 @@ void frmIpicData::Command3_Click() {
   // The Start and the run change the company (a period's label, the LIFO inputs file, the
   // setup, pools): every other screen of it goes first, each asked about what it holds.
   const std::uint64_t notedBefore = TakeCompanyStamp().changes;
-  if (!EndCompanyScreensFor(kIpicRunWords, "IPIC INDEX CALCULATION", {this, Forms::Find<frmIpicMenu>()})) return;
-  // A screen saved as it was asked (this program's own save, whose figures memory holds):
-  // the run starts from the company as that save left it.
-  if (TakeCompanyStamp().changes != notedBefore) stamp = TakeCompanyStamp({IpicInfoFilePath()});
+  {
+    const FileVersionsSeen ended;  // what the screens' saves as they were asked put in place
+    if (!EndCompanyScreensFor(kIpicRunWords, "IPIC INDEX CALCULATION", {this, Forms::Find<frmIpicMenu>()})) return;
+    // A screen saved as it was asked (this program's own save, whose figures memory holds):
+    // the run starts from the company as that save left it, the company's files as the
+    // program last read or wrote them and the settings file as that save put it in place;
+    // never from a look by the path, which may find what another program put there since.
+    if (TakeCompanyStamp().changes != notedBefore) {
+      const CompanyStamp saved = TakeCompanyStamp();
+      stamp.company = saved.company;
+      stamp.changes = saved.changes;
+      for (StampedFile& file : stamp.own) {
+        if (ended.Undone()) file.known = {StampOfFile(file.path), false, 0};  // put back by ways that note nothing
+        else if (const FileVersion* put = ended.Latest(file.path, true)) file.known = KnownFileOf(*put);
+      }
+    }
+  }
   const CompanyStamp beforeRun = stamp;
   // The run calculates the workbook on the screen, whatever a read of the settings since
   // the load remembers (the main menu's, the year spinner's).
@@ -468,7 +485,12 @@ void frmIpicData::Text1_Change() {
   const CompanySave save(loadedFrom_, kDataInputScreenName, kDataInputSaveTitle, false);
   const TenPercentTotalEntry entry = TenPercentTotalChanged(
       FromQString(Text1->text()),
-      [this](const String& road, const std::function<bool()>& write) { return WriteCompanyFiles(road, write); });
+      [this](const String& road, const std::function<bool()>& write) { return WriteCompanyFiles(road, write); },
+      [this] {
+        // The total the settings hold already: checked as a save is, though nothing is written.
+        const CompanySave check(loadedFrom_, kDataInputScreenName, kDataInputSaveTitle);
+        return !check.Refused();
+      });
   // A total whose save was refused (the box said why) stays as typed, marked as not taken:
   // the setting keeps the total it had, which is the one the Start takes.
   refusedTenPercentText_ = entry == TenPercentTotalEntry::Refused ? FromQString(Text1->text()) : String();

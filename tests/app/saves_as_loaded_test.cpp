@@ -224,10 +224,9 @@ bool& IpicCheckTyped() {
   return typed;
 }
 
-// The IPIC data input screen with the company's 10% test total shown in its box (the settings
-// file as a company that uses the BLS weights with a total keeps it, naming its data input
-// workbook), loaded by the IPIC menu's Load Last.
-Form* DataInputWithTenPercentTotal() {
+// The IPIC menu of a company whose settings file is kept as a company that uses the BLS weights
+// with a 10% test total of 5,000,000 keeps it, naming its data input workbook.
+frmIpicMenu* IpicMenuWithTenPercentTotal() {
   const std::string settings = g.DiskDriveDefault + "ipicinfw.dat";
   std::string bytes = test_support::RawFileBytes(settings);
   const std::string weights = "BLS WEIGHTS OPTION(ON/OFF OR POOL NO.S TO USE FOR):        OFF";
@@ -239,7 +238,13 @@ Form* DataInputWithTenPercentTotal() {
     bytes += "LAST DATA FILE SAVED:     IPICDataInput2017.xlsx\r\n";
     test_support::WriteTextFile(settings, bytes);
   }
-  frmIpicMenu* ipic = ShowIpicMenu();
+  return ShowIpicMenu();
+}
+
+// The IPIC data input screen with the company's 10% test total shown in its box, loaded by the
+// IPIC menu's Load Last.
+Form* DataInputWithTenPercentTotal() {
+  frmIpicMenu* ipic = IpicMenuWithTenPercentTotal();
   if (ipic == nullptr) return nullptr;
   ipic->Command1_Click();  // Load Last EXCEL Data Input File
   return Forms::Find<frmIpicData>();
@@ -767,11 +772,6 @@ TEST_F(SavesAsLoadedTest, TheStampIsWhatTheScreenReadAndWhatItsSaveWrote) {
           if (NamesEqualNoCase(BaseName(name), f)) return true;
         return false;
       };
-      // The data input screen's figures come from the settings as the IPIC menu read them before
-      // it, and its 10% total is saved as it is typed: neither window is held for it yet.
-      if (window != Window::kSameBytesInPlace && window != Window::kSameBytesRenamedOver &&
-          String(s.name) == "The IPIC data input screen")
-        continue;
       if (window == Window::kAfterTheRead) {
         int read = 0;
         SetFileReadHookForTests([&, read](const String& path) mutable {
@@ -839,6 +839,50 @@ TEST_F(SavesAsLoadedTest, TheStampIsWhatTheScreenReadAndWhatItsSaveWrote) {
       EXPECT_TRUE(Shown(dialogs, "changed by another user").empty()) << Shown(dialogs, "changed by another user").front();
       ExpectReadBack(s);
     }
+  }
+}
+
+// The data input screen shows the IPIC settings as the IPIC menu's Load Last read them just
+// before the screen loads. A settings file another program changed right after that read is a
+// change the screen never saw: its next entry of the 10% test total is refused naming the file
+// and the other program's bytes stay, also for the total the screen shows typed again (which
+// would write nothing).
+TEST_F(SavesAsLoadedTest, TheDataInputScreensStampIsTheSettingsAsTheLoadButtonReadThem) {
+  for (const char* typed : {"6,000,000", "5,000,000"}) {
+    SCOPED_TRACE(typed);
+    YesDialogs dialogs;
+    ASSERT_NE(OpenFreshCompany("LakesideStores"), nullptr);
+    frmIpicMenu* ipic = IpicMenuWithTenPercentTotal();
+    ASSERT_NE(ipic, nullptr);
+    const std::string settings = folder_ + "/ipicinfw.dat";
+    bool changed = false;
+    // The first read of the settings after the press: the one whose settings the screen shows.
+    SetFileReadHookForTests([&](const String& path) {
+      if (changed || !NamesEqualNoCase(BaseName(path), "ipicinfw.dat")) return;
+      changed = true;
+      RewriteInAnotherProcess(settings);
+    });
+    ipic->Command1_Click();
+    SetFileReadHookForTests({});
+    ASSERT_TRUE(changed);
+    frmIpicData* screen = Forms::Find<frmIpicData>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->Text1->text(), QStringLiteral("5,000,000"));
+    const std::string theirs = test_support::RawFileBytes(settings);
+    const auto before = FolderBytes(folder_);
+    dialogs.boxes.clear();
+    messages_.clear();
+    // Typed as a user ends the entry: its last key is its save.
+    const QString entry = QString::fromLatin1(typed);
+    screen->Text1->setText(entry.left(entry.size() - 1));
+    QTest::keyClick(screen->Text1, entry.back().toLatin1());
+    QApplication::processEvents();
+    const std::vector<String> refused = Shown(dialogs, "The IPIC data input screen was loaded before ");
+    ASSERT_EQ(refused.size(), 1u) << (dialogs.boxes.empty() ? String() : dialogs.boxes.front());
+    EXPECT_NE(refused[0].find("ipicinfw.dat"), String::npos) << refused[0];
+    EXPECT_TRUE(FolderBytes(folder_) == before);
+    EXPECT_EQ(test_support::RawFileBytes(settings), theirs);
+    EXPECT_EQ(screen->Text1->text(), entry);
   }
 }
 

@@ -41,13 +41,17 @@ bool ChangeSheetYear(WorkbookGrid& grid, bool up) {
   return true;
 }
 
-TenPercentTotalEntry TenPercentTotalChanged(const String& text, const CompanyWriteRoad& road) {
+TenPercentTotalEntry TenPercentTotalChanged(const String& text, const CompanyWriteRoad& road,
+                                            const std::function<bool()>& asLoaded) {
   // Only a total its rule takes is kept; a text it refuses (one being typed, too) is left for
   // the Start to name.
   const TenPercentTestTotalReading typed = ReadTenPercentTestTotal(text);
   if (!typed.problem.empty() || typed.stored.empty()) return TenPercentTotalEntry::Kept;
   const TenPercentTestTotalReading stored = ReadTenPercentTestTotal(g.TenPercentTestTotal());
-  if (stored.problem.empty() && typed.stored == stored.stored) return TenPercentTotalEntry::Kept;
+  // The total the setting holds: nothing to write, as long as the file still holds what this
+  // screen read or last wrote.
+  if (stored.problem.empty() && typed.stored == stored.stored)
+    return !asLoaded || asLoaded() ? TenPercentTotalEntry::Kept : TenPercentTotalEntry::Refused;
   const String before = g.TenPercentTestTotal();
   g.TenPercentTestTotal() = typed.stored;
   if (road(kTenPercentTotalWords, [] { return WriteIpicInfo().ok; })) return TenPercentTotalEntry::Stored;

@@ -3,6 +3,8 @@
 // a sheet change, the tie button, Save File, Delete Sheet, the Excel save and the problem
 // log.
 #pragma once
+#include <functional>
+
 #include "platform/basic/screen_leaving.h"
 #include "platform/basic/types.h"
 
@@ -27,7 +29,12 @@ enum class TenPercentTotalEntry {
 // file written when it differs from TenPercentTestTotal and is above 1. The write goes by
 // `road` (the company's other screens ended for it first); a write refused leaves no trace
 // of the total in memory, for the Start or a later write of the settings to take.
-TenPercentTotalEntry TenPercentTotalChanged(const String& text, const CompanyWriteRoad& road = WriteWithoutScreens);
+// A total the setting holds already writes nothing, but it is an entry all the same: it is
+// checked by `asLoaded` (false when the company's files changed since the screen loaded them,
+// the refusal told), so that a settings file another program changed meanwhile is named
+// rather than taken for the total typed (Refused then, the setting as it was).
+TenPercentTotalEntry TenPercentTotalChanged(const String& text, const CompanyWriteRoad& road = WriteWithoutScreens,
+                                            const std::function<bool()>& asLoaded = {});
 
 // The grid's sheet change: the sheet becomes the data sheet (InputSheetNumber) and, when
 // column 1 of rows 1 to 10 holds "CATEGORY", IpicDataSheetName its name (empty for a one-sheet book).

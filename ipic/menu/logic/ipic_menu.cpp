@@ -1,6 +1,7 @@
 #include "ipic/menu/logic/ipic_menu.h"
 
 #include <exception>
+#include <utility>
 
 #include "core/files/bls_folders.h"
 #include "core/files/company_stamp.h"
@@ -25,6 +26,7 @@ namespace tw {
 namespace {
 
 IndexFileService* g_menuIndexFiles = nullptr;
+const FileVersionsSeen* g_loadStepsRead = nullptr;
 
 String Digits(Long n) { return CStr(n); }
 
@@ -92,9 +94,17 @@ IpicLoadStepsEnd RunLoadSteps(const IpicLoadStepsView& view) {
     }
   }
   // The settings read again keep the data input workbook a load read, so that Load Last
-  // loads it without asking; a damaged file has been reported, its defaults stand.
+  // loads it without asking; a damaged file has been reported, its defaults stand. The data
+  // input screen shows the settings this read found: its stamp holds the file as this read
+  // opened it, so that a change made after it is one the screen's save is refused for.
+  const FileVersionsSeen read;
   (void)RereadIpicInfoKeepingLoadedWorkbook();
   if (view.setText1) view.setText1(kIpicMenuDataInputWork);
+  struct Held {
+    const FileVersionsSeen* before;
+    explicit Held(const FileVersionsSeen& read) : before(std::exchange(g_loadStepsRead, &read)) {}
+    ~Held() { g_loadStepsRead = before; }
+  } held(read);
   const bool shown = OpenMenuTarget(MenuTarget::IpicDataInput);
   if (view.setText1) view.setText1(IpicLastDataFileText());
   return shown ? IpicLoadStepsEnd::DataScreen : IpicLoadStepsEnd::NoDataScreen;
@@ -369,6 +379,8 @@ IpicMenuLoad LoadIpicMenu() {
 }
 
 // ---- Load buttons -------------------------------------------------------------------------
+
+const FileVersionsSeen* IpicLoadStepsRead() { return g_loadStepsRead; }
 
 IpicLoadStepsEnd IpicLoadLastDataFile(const IpicLoadStepsView& view) {
   LogTrace("Entry Selection " + StringOf(71, '1'));

@@ -13,6 +13,7 @@
 
 namespace tw {
 
+class FileVersionsSeen;
 class IndexFileService;
 
 // ---- Temporary settings ---------------------------------------------------------------
@@ -130,6 +131,10 @@ enum class IpicLoadStepsEnd {
 
 // Command1_Click: the load steps (with HoldIpicButton 1 when it was 0) and their trace lines.
 IpicLoadStepsEnd IpicLoadLastDataFile(const IpicLoadStepsView& view);
+// While the load steps open the data input screen: what this process read and put in place
+// from their read of the settings file on (the read whose settings the screen shows), so that
+// the screen's stamp holds the file as that read found it; nullptr at any other time.
+const FileVersionsSeen* IpicLoadStepsRead();
 // Command11_Click, Command13_Click, Command12_Click: the button's triple, the load steps,
 // the triple back at rest (0, 0, 0), with their trace lines.
 IpicLoadStepsEnd IpicLoadDifferentDataFile(const IpicLoadStepsView& view);

@@ -93,6 +93,43 @@ TEST_F(ScreenCommandsTest, TenPercentBox) {
   EXPECT_EQ(g.TenPercentTestTotal(), "7,000,000");
 }
 
+// The total the setting holds typed again writes nothing, but is checked as an entry: with the
+// company's files changed since the screen loaded them it is refused (the setting as it was);
+// a text that is no total is not checked at all.
+TEST_F(ScreenCommandsTest, TenPercentBoxHoldingTheSettingsTotalIsChecked) {
+  struct Case {
+    String typed;
+    bool asLoaded;
+    int checks;
+    TenPercentTotalEntry entry;
+  };
+  const std::vector<Case> cases = {{"7,000,000", true, 1, TenPercentTotalEntry::Kept},
+                                   {"7000000", false, 1, TenPercentTotalEntry::Refused},
+                                   {"7,000,00x", false, 0, TenPercentTotalEntry::Kept},
+                                   {"", false, 0, TenPercentTotalEntry::Kept}};
+  for (const Case& c : cases) {
+    g.TenPercentTestTotal() = "7,000,000";
+    std::filesystem::remove(InCompany("ipicinfw.dat"));
+    int checks = 0, writes = 0;
+    EXPECT_EQ(TenPercentTotalChanged(
+                  c.typed,
+                  [&writes](const String&, const std::function<bool()>& write) {
+                    ++writes;
+                    return write();
+                  },
+                  [&checks, &c] {
+                    ++checks;
+                    return c.asLoaded;
+                  }),
+              c.entry)
+        << c.typed;
+    EXPECT_EQ(checks, c.checks) << c.typed;
+    EXPECT_EQ(writes, 0) << c.typed;
+    EXPECT_FALSE(FileThere(InCompany("ipicinfw.dat"))) << c.typed;
+    EXPECT_EQ(g.TenPercentTestTotal(), "7,000,000") << c.typed;
+  }
+}
+
 TEST_F(ScreenCommandsTest, SheetChangeTakesTheDataSheet) {
   WorkbookGrid grid;
   grid.SetNumSheets(3);
