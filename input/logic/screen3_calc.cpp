@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <vector>
 
 #include "core/files/layer_history.h"
@@ -57,6 +58,20 @@ double NormaliseIndexCell(WorkbookGrid& grid, Long row, Long col, bool currentIn
 }
 
 String Label(long period) { return g.PeriodName.Get(period); }
+
+// The mark of a pool row with no LIFO result, told: with each pool's reason, except the
+// close's refusal of the records stored, which the note says in its own words.
+String NotComputedNote(const std::map<Integer, String>& notComputed, const String& saidBelow) {
+  if (notComputed.empty()) return {};
+  String reasons;
+  for (const auto& [p, why] : notComputed) {
+    if (why == saidBelow) continue;
+    const String text = Trim(Replace(Replace(why, "\r\n", " "), "\n", " "));
+    reasons += " Pool " + CStr(p) + ": " + text + (text.empty() || text.back() == '.' ? "" : ".");
+  }
+  return String(kPoolNotComputedMark) + "-No LIFO expense or inventory is computed for this pool" +
+         (reasons.empty() ? String(".") : String(":") + reasons);
+}
 
 }  // namespace
 
@@ -860,7 +875,9 @@ void CalcScreen3(WorkbookGrid& grid, Screen3Session& session) {
   ApplyLastYearColumns(grid, session);
   // Broken into lines by the widths of the columns shown.
   // And below it the lines of pools not named, which no row shows.
-  String note = NewPoolsWithoutInputsNote(sums.newWithoutInputs);
+  String note = NotComputedNote(session.notComputed, session.closeRefused.refusal);
+  if (const String added = NewPoolsWithoutInputsNote(sums.newWithoutInputs); !added.empty())
+    note += (note.empty() ? "" : " ") + added;
   if (const String refused = ProjectionRefusedText(session.closeRefused, static_cast<Integer>(g.PeriodsClosed + 1));
       !refused.empty())
     note += (note.empty() ? "" : " ") + Trim(Replace(refused, "\r\n", " "));

@@ -420,6 +420,8 @@ TEST_F(PoolNamedAgainTest, EveryProjectionSaysWhatTheCloseSaysOfAPoolNamedAgain)
         // The note as the sheet shows it, in lines: the close's words, its line breaks as blanks.
         EXPECT_NE(said.find("Pool 2 - PLUMBING: 12/31/2016"), String::npos) << said;
         EXPECT_NE(said.find("The close of the 12/31/2017 period is refused"), String::npos) << said;
+        // The mark of pool 2's row told, the close's words not repeated for it.
+        EXPECT_NE(said.find("ERR-No LIFO expense or inventory is computed for this pool. "), String::npos) << said;
         said.clear();
         break;
       }
