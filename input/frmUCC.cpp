@@ -88,6 +88,8 @@ bool frmUCC::MayDropChanges() {
 
 bool frmUCC::AskToBeLeft() { return MayDropChanges(); }
 
+bool frmUCC::LoadedBeforeAChange() const { return !CompanyChangedSince(loadedFrom_).empty(); }
+
 void frmUCC::Form_Unload(Integer& cancel) {
   if (!LeaveAgreed()) cancel = 1;
 }

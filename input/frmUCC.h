@@ -43,6 +43,9 @@ class frmUCC : public Form {
   WorkbookGrid& Book();
   GridView* Grid() const { return F1Book1; }
   bool Dirty() const { return dirty_; }
+  // The company's files changed on disk since the screen loaded them (another program's
+  // save, or another screen's): the rates shown are not those the workbook holds now.
+  bool LoadedBeforeAChange() const;
   QPushButton* Button(int n) const;
 
   ExcelFileGrid fpSpread1;

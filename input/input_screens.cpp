@@ -53,6 +53,11 @@ frmScreen3* ShowScreen3() {
 }
 
 frmUCC* ShowUnicapRates() {
+  // Hidden by its Save File, with nothing unsaved: loaded anew when the company changed on
+  // disk since, so that it shows the rates the workbook holds now.
+  if (frmUCC* hidden = Forms::Find<frmUCC>();
+      hidden != nullptr && !hidden->Visible() && !hidden->Dirty() && hidden->LoadedBeforeAChange())
+    Forms::Unload(hidden);
   frmUCC* screen = Forms::Get<frmUCC>();
   if (!screen->IsLoaded()) return nullptr;
   screen->Show();

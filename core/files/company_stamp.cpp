@@ -137,9 +137,11 @@ void TakeFilesAsRead(CompanyStamp& stamp, const FileVersionsSeen& read, const st
 
 void NoteCompanyChange(const String& what) {
   NotedChanges& noted = Noted();
+  const std::uint64_t before = noted.count;
   ++noted.count;
   noted.latest.emplace_back(noted.count, what);
   while (noted.latest.size() > kChangesNamed) noted.latest.pop_front();
+  CompanySave::ChangeNoted(before, noted.count);
 }
 
 String CloseWords(Integer period) { return "the close of " + Trim(g.PeriodName.Get(period)); }
@@ -198,6 +200,14 @@ void CompanySave::CheckUnderLock(const String& company, bool outermost, const Co
     throw CompanyChangedError(company + ": " + LoadedBeforeText(save->screen_, changed));
   }
   save->checked_ = true;
+}
+
+void CompanySave::ChangeNoted(std::uint64_t before, std::uint64_t after) {
+  CompanySave* save = OpenSave();
+  // Its stamp followed what it put in place when its lock was released, with nothing noted
+  // since: the change noted now is its own.
+  if (save != nullptr && save->checked_ && !save->refused_ && save->stamp_.changes == before)
+    save->stamp_.changes = after;
 }
 
 void CompanySave::LockReleased() {

@@ -134,6 +134,10 @@ class CompanySave {
   // one), and as its outermost one is released.
   static void CheckUnderLock(const String& company, bool outermost, const CompanyDiskState* now = nullptr);
   static void LockReleased();
+  // A change was noted (NoteCompanyChange), from `before` to `after`: made by the save open,
+  // whose stamp already holds what it put in place, it is no change to that stamp (a later
+  // refusal of the screen never names its own save).
+  static void ChangeNoted(std::uint64_t before, std::uint64_t after);
 
  private:
   CompanyStamp& stamp_;

@@ -49,6 +49,7 @@
 #include "platform/fs/new_file.h"
 #include "platform/fs/textfile.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/gridio/workbook_io.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/qt_text.h"
 #include "reports/report15/frmrpt15.h"
@@ -828,6 +829,8 @@ TEST_F(SavesAsLoadedTest, TheStampIsWhatTheScreenReadAndWhatItsSaveWrote) {
       if (!changed.empty()) {
         ASSERT_EQ(refused.size(), 1u) << (dialogs.boxes.empty() ? String() : dialogs.boxes.front());
         EXPECT_NE(refused[0].find(changed), String::npos) << refused[0];
+        // Another process made the change, not the screen's own save before it.
+        EXPECT_NE(refused[0].find("on disk (by another program or user"), String::npos) << refused[0];
         EXPECT_TRUE(FolderBytes(folder_) == before);
         EXPECT_EQ(test_support::RawFileBytes(folder_ + "/" + changed), theirs);
         ASSERT_TRUE(alive && screen->IsLoaded());
@@ -1078,6 +1081,41 @@ TEST_F(SecondSessionTest, TheOtherSessionsSaveIsKeptAndThisOnesRefused) {
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(c.showsOthers(again));
   }
+}
+
+// The UNICAP rates screen hidden by its Save File, then the other program session saves the
+// rates: the main menu's UNICAP Rates shows the rates the workbook holds now, this session's
+// saved rate and the other's, never the figures the hidden screen held, and saves them again.
+TEST_F(SecondSessionTest, TheRatesScreenHiddenBySaveFileShowsTheWorkbookAsItIsWhenOpenedAgain) {
+  YesDialogs dialogs;
+  frmMAIN* menu = OpenFreshCompany("LakesideStores");
+  ASSERT_NE(menu, nullptr);
+  menu->Command7_Click();
+  frmUCC* screen = Forms::Find<frmUCC>();
+  ASSERT_NE(screen, nullptr);
+  const Long row = UnicapRow(screen->Book(), "1/31/2017");
+  TypeInto(screen->Grid(), row, 5, ".06");  // pool 4
+  screen->Save_File_Click();
+  ASSERT_FALSE(screen->Visible());
+  ASSERT_TRUE(RunSecondSession("UNICAP rates, pool 1 at .05 for 1/31/2017, Exit and Save", folder_));
+  menu = Forms::Show<frmMAIN>();
+  ASSERT_NE(menu, nullptr);
+  dialogs.boxes.clear();
+  menu->Command7_Click();
+  frmUCC* again = Forms::Find<frmUCC>();
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(again->Visible());
+  EXPECT_EQ(again->Book().NumberRC(row, 2), 0.05);  // the other session's
+  EXPECT_EQ(again->Book().NumberRC(row, 5), 0.06);  // this one's, saved before
+  TypeInto(again->Grid(), row, 3, ".07");
+  again->Save_File_Click();
+  EXPECT_TRUE(dialogs.With(" was loaded before ").empty()) << dialogs.With(" was loaded before ").front();
+  WorkbookGrid saved;
+  Integer type = 0;
+  ReadWorkbook(saved, g.DiskDriveDefault + "uccrates.xlp", type);
+  EXPECT_EQ(saved.NumberRC(row, 2), 0.05);
+  EXPECT_EQ(saved.NumberRC(row, 3), 0.07);
+  EXPECT_EQ(saved.NumberRC(row, 5), 0.06);
 }
 
 }  // namespace
