@@ -211,6 +211,10 @@ bool CheckPoolNumbers(IpicRunContext& run) {
     // the run names it, since its cost then weighs in the pool's cost complement.
     if (g.SecondDollarColumn == 1 && DollarValue(second) != 0 && (placeholderCell || DollarValue(first) == 0))
       g.CostOnlySheetLines.push_back({static_cast<Long>(x), codeCell, row, SheetAmount(second, x)});
+    // The line's own dollars, for the messages that name a category's dollars by sheet row
+    // (a token the run wrote for a line of cost dollars alone is none of its dollars).
+    const Double lineDollars = DollarValue(first) != 0 && !placeholderCell ? SheetAmount(first, x) : 0;
+    g.SheetLineDollars.push_back({static_cast<Long>(x), pool, row, lineDollars});
     if (pool != 0) {
       run.PlaceholderFifo[{pool, row}] += RecordLine(pool, row, x, first, second, true, placeholderCell);
       if (DollarValue(first) != 0 || (g.SecondDollarColumn != 0 && DollarValue(second) != 0))
