@@ -80,6 +80,15 @@ struct IpicShortenedCode {
   String code;
 };
 
+// A row of the data input sheet in the calculation input after the Start merged consecutive
+// rows of one category into one row of it: the calculation input's row, the sheet row and
+// that row's own FIFO dollars (its dollar cell's amount; 0 for a mark alone or no amount).
+struct IpicMergedSheetRow {
+  Long inputRow = 0;
+  Long sheetRow = 0;
+  Double dollars = 0;
+};
+
 // A line of the data input sheet the run took into a category row: its sheet row, the pool
 // that holds its dollars (0 none; the pool the 5% test put the row in when that test forms the
 // pools) and its FIFO dollars as the run read them (0 for a line of cost dollars or a mark
@@ -182,6 +191,10 @@ struct IpicState {
   std::vector<IpicSheetTotalLine> SheetTotalLines;
   // ---- The sheet's codes the last Start read as a shorter listed code, in row order ----
   std::vector<IpicShortenedCode> ShortenedSheetCodes;
+  // ---- The sheet row of every row of the calculation input, in row order, when the last
+  // Start merged consecutive rows of one category (empty when it merged none: each row of the
+  // calculation input is then the sheet row of that number) ----
+  std::vector<IpicMergedSheetRow> MergedSheetRows;
 
   // ---- The sheet lines the run took into its category rows, in sheet order ----
   std::vector<IpicSheetLineDollars> SheetLineDollars;

@@ -250,6 +250,7 @@ bool StartEntryAndPeriod(DataInputScreen& screen, StartContext& c) {
   g.Report25RowCount = 0;
   g.SheetTotalLines.clear();
   g.ShortenedSheetCodes.clear();
+  g.MergedSheetRows.clear();
   c.entryIpicPeriod = g.IpicPeriod > 0 ? g.IpicPeriod : 0;
   g.IpicPeriod = 0;
   g.SheetDateParts.ReDim(0, 3);
