@@ -71,12 +71,33 @@ struct IpicSheetTotalLine {
 };
 
 // A code of the data input sheet that no line of the PPI category list holds, which the Start
-// read as the listed code it begins with ("0110" as "01"): its sheet row, the code as typed and
-// the code taken. The run's messages and Report 23 name the code as typed.
+// read as the listed code it begins with ("0110" as "01"): its sheet row, its code cell's text
+// as the sheet shows it (blanks around it and an apostrophe that marks a text entry not shown:
+// "'0110" is 0110) and the code taken. The run's messages and Report 23 name the code as typed.
 struct IpicShortenedCode {
   Long row = 0;
   String typed;
   String code;
+};
+
+// A row of the data input sheet in the calculation input after the Start merged consecutive
+// rows of one category into one row of it: the calculation input's row, the sheet row and
+// that row's own FIFO dollars (its dollar cell's amount; 0 for a mark alone or no amount).
+struct IpicMergedSheetRow {
+  Long inputRow = 0;
+  Long sheetRow = 0;
+  Double dollars = 0;
+};
+
+// A line of the data input sheet the run took into a category row: its sheet row, the pool
+// that holds its dollars (0 none; the pool the 5% test put the row in when that test forms the
+// pools) and its FIFO dollars as the run read them (0 for a line of cost dollars or a mark
+// alone). The run's messages name a category's dollars by the sheet rows that hold them.
+struct IpicSheetLineDollars {
+  Long sheetRow = 0;
+  Integer pool = 0;
+  long row = 0;
+  Double dollars = 0;
 };
 
 // A category line of a retail and cost sheet with cost dollars but no retail dollars: its sheet
@@ -170,6 +191,13 @@ struct IpicState {
   std::vector<IpicSheetTotalLine> SheetTotalLines;
   // ---- The sheet's codes the last Start read as a shorter listed code, in row order ----
   std::vector<IpicShortenedCode> ShortenedSheetCodes;
+  // ---- The sheet row of every row of the calculation input, in row order, when the last
+  // Start merged consecutive rows of one category (empty when it merged none: each row of the
+  // calculation input is then the sheet row of that number) ----
+  std::vector<IpicMergedSheetRow> MergedSheetRows;
+
+  // ---- The sheet lines the run took into its category rows, in sheet order ----
+  std::vector<IpicSheetLineDollars> SheetLineDollars;
 
   // ---- The run's category lines with cost dollars but no retail dollars, in sheet order ----
   std::vector<IpicCostOnlyLine> CostOnlySheetLines;

@@ -1,6 +1,8 @@
 #include "ipic/computations/report_common.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/files/ipic_info.h"
 #include "core/state/layer_pricing.h"
@@ -146,12 +148,35 @@ std::vector<String> TenPercentParentIndexNotes(const String& which) {
           "its dollars are rolled up to the 10% line it names and priced with that line's indexes(this year & last)."};
 }
 
-String SheetCodeAsTyped(const String& code) {
-  const String taken = Trim(code);
-  String typed;
-  for (const IpicShortenedCode& s : g.ShortenedSheetCodes)
-    if (s.code == taken) typed += (typed.empty() ? "" : ", ") + s.typed + " on row " + CStr(s.row);
-  return typed.empty() ? taken : taken + " (typed " + typed + ")";
+String SheetCodeAsTyped(Integer p, long r) {
+  const String code = Trim(g.CategoryCode(r));
+  const auto typedOn = [](Long sheetRow) -> const IpicShortenedCode* {
+    for (const IpicShortenedCode& s : g.ShortenedSheetCodes)
+      if (s.row == sheetRow) return &s;
+    return nullptr;
+  };
+  // The sheet lines of the row in the pool that hold its dollars (all of them when none does).
+  std::vector<const IpicSheetLineDollars*> lines, holding;
+  for (const IpicSheetLineDollars& l : g.SheetLineDollars) {
+    if (l.pool != p || l.row != r) continue;
+    lines.push_back(&l);
+    if (l.dollars != 0) holding.push_back(&l);
+  }
+  if (!holding.empty()) lines = holding;
+  if (std::none_of(lines.begin(), lines.end(), [&](const IpicSheetLineDollars* l) { return typedOn(l->sheetRow); }))
+    return code;
+  if (lines.size() == 1) {
+    const IpicShortenedCode& s = *typedOn(lines[0]->sheetRow);
+    return code + " (typed " + s.typed + " on row " + CStr(s.row) + ")";
+  }
+  // Each row with its own typing and its own dollars.
+  String rows;
+  for (const IpicSheetLineDollars* l : lines) {
+    const IpicShortenedCode* s = typedOn(l->sheetRow);
+    rows += (rows.empty() ? "" : "; ") + (s ? "typed " + s->typed + " on row " : String("row ")) + CStr(l->sheetRow) +
+            ": " + Format(l->dollars, "#,##0.00");
+  }
+  return code + " (" + rows + ")";
 }
 
 String DisplayCode(Integer r) {

@@ -103,10 +103,13 @@ Report25Codes ReadReport25Codes();
 // searched with the code itself, without a display mark.
 String MarkedCode(Integer p, Integer r, const Report25Codes& lists, CodeMarkFindings& found);
 
-// A category code as the run's messages name it: with the codes of the data input sheet the
-// Start read as it (ShortenedSheetCodes) as typed, "01 (typed 0110 on row 12)"; the code
-// alone when none was.
-String SheetCodeAsTyped(const String& code);
+// The code of category row r of pool p as the run's messages name it, by the data input
+// sheet's lines that hold its dollars in the pool (SheetLineDollars): the code alone when each
+// of them was typed as the code; "01 (typed 0110 on row 12)" for one line the Start read as a
+// shorter listed code (ShortenedSheetCodes); for several lines, one of them typed otherwise,
+// each line with its own typing and its own dollars, "01 (row 9: 412,500.00; typed 0110 on
+// row 12: 96,250.00)".
+String SheetCodeAsTyped(Integer p, long r);
 
 // The line naming the IPIC data file (when the data path is printed) and its sheet.
 String DataFileLine();

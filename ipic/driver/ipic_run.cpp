@@ -100,7 +100,7 @@ String LeftOutCategoriesList() {
   }
   String list;
   for (const Entry& e : entries) {
-    const String what = e.row == 0 ? String("SUM OF REMAINING ITEMS") : SheetCodeAsTyped(g.CategoryCode(e.row));
+    const String what = e.row == 0 ? String("SUM OF REMAINING ITEMS") : SheetCodeAsTyped(e.pool, e.row);
     const Double fifo = g.PoolFifoTotal.Get(e.pool);
     String line = "Pool " + CStr(e.pool) + ", " + what + ": " + Format(e.dollars, "#,##0.00");
     if (fifo != 0) line += " (" + Format(e.dollars / fifo * 100, "0.00") + "% of the pool's FIFO $s)";
@@ -335,6 +335,7 @@ void RunIpicCalculation(IpicRunContext& run) {
   run.ErrorsAtStart = g.IpicRunErrors.size();
   g.IpicLeftOut.clear();
   g.CostOnlySheetLines.clear();
+  g.SheetLineDollars.clear();
   g.RunPoolsDeclined = 0;
   // A month missing from an index file is a finding of this run only.
   g.CurrentMonthMissing = g.PriorMonthMissing = g.InflatorCurrentMonthMissing = g.InflatorPriorMonthMissing = 0;

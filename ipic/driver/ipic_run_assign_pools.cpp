@@ -238,6 +238,12 @@ bool AssignPools(IpicRunContext& run) {
                    g.CategoryCode);
     if (!NoRecordedFailure(run, before)) return false;
     if (g.IpicStatus == IpicRunPoolNumbersNeeded) return EndRun(run, IpicRunPoolNumbersNeeded);
+    // The test put each category row, with every sheet line of it, into one pool.
+    for (IpicSheetLineDollars& line : g.SheetLineDollars) {
+      line.pool = 0;
+      for (Integer p = 1; p <= g.IpicPoolCount && line.pool == 0; ++p)
+        if (g.IpicRowPool.Get(p, line.row) == p) line.pool = p;
+    }
   }
 
   const long totals = std::max<long>(kMaxIpicPools, g.IpicPoolCount);

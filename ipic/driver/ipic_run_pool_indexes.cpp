@@ -72,7 +72,7 @@ Double PricedFromWeights(Double dollars, Double relativeSum, Double weightSum, D
 
 // A line the relative test left out: listed for the user and in the problem log.
 void ListLeftOutLine(IpicRunContext& run, Integer p, long r, Double relative, const String& why) {
-  const String text = "Pool " + CStr(p) + ", " + SheetCodeAsTyped(g.CategoryCode(r)) + ": " + why + " (" +
+  const String text = "Pool " + CStr(p) + ", " + SheetCodeAsTyped(p, r) + ": " + why + " (" +
                       Format(relative, "0.0000") + ")";
   run.LeftOutLines.push_back(text);
   LogValue("IPIC line left out: ", text);

@@ -3,6 +3,7 @@
 // line with dollars under a code the category list lacks, or put into a pool the company
 // does not have, stops the run, named.
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -168,6 +169,9 @@ bool CheckPoolNumbers(IpicRunContext& run) {
   for (long x = g.InputSheet.UBound(1); x >= run.FirstSheetRow && x >= 1 && lastLine == 0; --x) {
     if (!Trim(SheetCell(x, 1)).empty()) lastLine = x;
   }
+  // The sheet rows of each calculation input row the Start merged from consecutive rows.
+  std::multimap<long, IpicMergedSheetRow> mergedRows;
+  for (const IpicMergedSheetRow& m : g.MergedSheetRows) mergedRows.emplace(m.inputRow, m);
   for (long x = run.FirstSheetRow; x >= 1 && x <= lastLine; ++x) {
     const String codeCell = Trim(SheetCell(x, 1));
     if (codeCell.empty()) continue;
@@ -211,6 +215,16 @@ bool CheckPoolNumbers(IpicRunContext& run) {
     // the run names it, since its cost then weighs in the pool's cost complement.
     if (g.SecondDollarColumn == 1 && DollarValue(second) != 0 && (placeholderCell || DollarValue(first) == 0))
       g.CostOnlySheetLines.push_back({static_cast<Long>(x), codeCell, row, SheetAmount(second, x)});
+    // The line's sheet rows with their own dollars, for the messages that name a category's
+    // dollars by sheet row: the rows the Start merged into it, else its own row (a token the
+    // run wrote for a line of cost dollars alone is none of its dollars).
+    if (const auto merged = mergedRows.equal_range(x); merged.first != merged.second) {
+      for (auto m = merged.first; m != merged.second; ++m)
+        g.SheetLineDollars.push_back({m->second.sheetRow, pool, row, placeholderCell ? 0 : m->second.dollars});
+    } else {
+      const Double lineDollars = DollarValue(first) != 0 && !placeholderCell ? SheetAmount(first, x) : 0;
+      g.SheetLineDollars.push_back({static_cast<Long>(x), pool, row, lineDollars});
+    }
     if (pool != 0) {
       run.PlaceholderFifo[{pool, row}] += RecordLine(pool, row, x, first, second, true, placeholderCell);
       if (DollarValue(first) != 0 || (g.SecondDollarColumn != 0 && DollarValue(second) != 0))

@@ -1,5 +1,7 @@
 #include "ipic/datainput/logic/duplicate_rows.h"
 
+#include <utility>
+
 #include "core/helpers/number_helpers.h"
 #include "core/state/shared_state.h"
 #include "ipic/datainput/logic/start_command.h"
@@ -66,6 +68,7 @@ DuplicateRowScan DetectDuplicateCodeRows(const WorkbookGrid& grid) {
 bool MergeDuplicateCategoryRows(const WorkbookGrid& grid, const DuplicateRowScan& scan, Integer sheetColumnCount,
                                 const std::function<bool(const String&)>& listed,
                                 std::vector<DroppedPpiRow>& dropped) {
+  g.MergedSheetRows.clear();
   if (!scan.ppiSheet || scan.duplicateCodeRows != 1) return false;
   if (sheetColumnCount != 2 && sheetColumnCount != 3) return false;
   const bool byColumn2 = sheetColumnCount == 3;
@@ -83,6 +86,7 @@ bool MergeDuplicateCategoryRows(const WorkbookGrid& grid, const DuplicateRowScan
       if (!Trim(grid.TextRC(r, col)).empty()) header[r][col] = grid.TextRC(r, col);
 
   std::vector<MergedGroup> groups(1);  // group 0 takes rows met before the first group; never written back
+  std::vector<IpicMergedSheetRow> sheetRows;  // by group number (inputRow) until the groups are placed
   String previousCode, previousSecond;
   for (Long r = first; r <= last; ++r) {
     const String sheetCode = g.InputSheet.Get(r, 1);
@@ -106,6 +110,8 @@ bool MergeDuplicateCategoryRows(const WorkbookGrid& grid, const DuplicateRowScan
     if (cell.mark != 0) group.mark = cell.mark;
     if (!sheetCode.empty()) {
       group.fifo += cell.HoldsDollars() ? cell.amount : 0;
+      if (groups.size() > 1)
+        sheetRows.push_back({static_cast<Long>(groups.size()) - 1, r, cell.HoldsDollars() ? cell.amount : 0});
       if (g.SecondDollarColumn != 0) group.secondFifo += DollarsOf(g.InputSheet.Get(r, secondCol));
     }
     previousCode = UCase(Trim(sheetCode));
@@ -125,6 +131,10 @@ bool MergeDuplicateCategoryRows(const WorkbookGrid& grid, const DuplicateRowScan
     g.InputSheet(r, dollarCol) = DollarText(group.fifo, group.mark);
     if (g.SecondDollarColumn != 0) g.InputSheet(r, secondCol) = SecondDollarText(group.secondFifo, group.mark);
   }
+  // Each sheet row with the row of the calculation input that holds it, for the run's
+  // messages that name a category's dollars by the sheet rows they come from.
+  for (IpicMergedSheetRow& row : sheetRows) row.inputRow += first - 1;
+  g.MergedSheetRows = std::move(sheetRows);
   return true;
 }
 

@@ -25,7 +25,8 @@ DuplicateRowScan DetectDuplicateCodeRows(const WorkbookGrid& grid);
 // with one empty row at the end; runs only when scan.duplicateCodeRows is 1 and the sheet
 // has 2 or 3 columns per row (sheetColumnCount). A code beginning 2 to 9 takes a leading
 // "0" when `listed` knows that form; otherwise the row is dropped and recorded in
-// `dropped`. True when the calculation input was rebuilt.
+// `dropped`. g.MergedSheetRows then names the sheet rows of each rebuilt row, each with its
+// own dollars (empty when nothing was rebuilt). True when the calculation input was rebuilt.
 bool MergeDuplicateCategoryRows(const WorkbookGrid& grid, const DuplicateRowScan& scan, Integer sheetColumnCount,
                                 const std::function<bool(const String&)>& listed,
                                 std::vector<DroppedPpiRow>& dropped);

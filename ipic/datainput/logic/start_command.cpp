@@ -38,6 +38,14 @@ String NextLabel() { return g.PeriodName.InBounds(NextPeriod()) ? g.PeriodName(N
 
 bool HasDigitFirst(const String& s) { return !s.empty() && s[0] >= '0' && s[0] <= '9'; }
 
+// A code cell's text as the sheet shows it, for the messages and reports that name it:
+// without the blanks around it, and without a leading apostrophe, a spreadsheet's mark of an
+// entry kept as text, which it does not show ("'0110" shows 0110).
+String ShownCodeText(const String& cell) {
+  const String text = SheetCodeText(cell);
+  return !text.empty() && text[0] == '\'' ? SheetCodeText(text.substr(1)) : text;
+}
+
 // The year-end month number: the first month named in YearEndMonth; unchanged when none is.
 void SetYearEndMonthNumber() {
   const Integer m = FirstMonthIn(g.YearEndMonth());
@@ -242,6 +250,7 @@ bool StartEntryAndPeriod(DataInputScreen& screen, StartContext& c) {
   g.Report25RowCount = 0;
   g.SheetTotalLines.clear();
   g.ShortenedSheetCodes.clear();
+  g.MergedSheetRows.clear();
   c.entryIpicPeriod = g.IpicPeriod > 0 ? g.IpicPeriod : 0;
   g.IpicPeriod = 0;
   g.SheetDateParts.ReDim(0, 3);
@@ -713,8 +722,10 @@ void RepairPpiCode(DataInputScreen& screen, StartContext& c, Long r) {
       shortened.pop_back();
     }
     if (found) {
-      // The code as typed is kept for the run's messages and Report 23, which name it.
-      if (shortened != code) g.ShortenedSheetCodes.push_back({r, code, shortened});
+      // The cell as the sheet shows it is kept for the run's messages and Report 23, which
+      // name it (not the code as the scan left it: a first character that is no digit is
+      // dropped from it).
+      if (shortened != code) g.ShortenedSheetCodes.push_back({r, ShownCodeText(grid.TextRC(r, 1)), shortened});
       code = shortened;
       grid.SetTextRC(r, 1, code);
     } else {

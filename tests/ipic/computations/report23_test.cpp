@@ -934,7 +934,47 @@ TEST_F(Report23Test, ShortenedSheetCodesNamedAsTyped) {
   const String line = T()(note + 1, 1);
   EXPECT_EQ(line.rfind("Row 12: 02410 read as 0241", 0), 0u) << line;
   EXPECT_NE(line.find("Row 15: 024100 read as 0241"), String::npos) << line;
-  EXPECT_EQ(SheetCodeAsTyped("0241"), "0241 (typed 02410 on row 12, 024100 on row 15)");
+  g.SheetLineDollars = {{12, 1, 1, 60}, {15, 1, 1, 40}};
+  EXPECT_EQ(SheetCodeAsTyped(1, 1), "0241 (typed 02410 on row 12: 60.00; typed 024100 on row 15: 40.00)");
+}
+
+// The run's messages name a category of a pool by the sheet lines that hold its dollars
+// there: the code alone when each was typed as the code, the typing of one line read as the
+// code, or, for several lines one of which was typed otherwise, each line with its own
+// typing beside its own dollars (the message gives their total after it).
+TEST_F(Report23Test, CategoryNamedByTheSheetLinesHoldingItsDollars) {
+  OneLine(508750);
+  struct Case {
+    const char* name;
+    std::vector<IpicSheetLineDollars> lines;  // sheet row, pool, category row, dollars
+    std::vector<IpicShortenedCode> shortened;
+    String named;
+  };
+  const std::vector<Case> cases = {
+      {"one row as typed", {{8, 1, 1, 508750}}, {}, "0241"},
+      {"one row typed longer", {{12, 1, 1, 508750}}, {{12, "02410", "0241"}}, "0241 (typed 02410 on row 12)"},
+      {"one code typed two ways",
+       {{8, 1, 1, 412500}, {9, 1, 1, 96250}},
+       {{9, "02410", "0241"}},
+       "0241 (row 8: 412,500.00; typed 02410 on row 9: 96,250.00)"},
+      {"typed two ways, the longer first",
+       {{8, 1, 1, 96250}, {9, 1, 1, 412500}},
+       {{8, "02410", "0241"}},
+       "0241 (typed 02410 on row 8: 96,250.00; row 9: 412,500.00)"},
+      {"two rows as typed", {{8, 1, 1, 412500}, {9, 1, 1, 96250}}, {}, "0241"},
+      {"the longer typing in another pool", {{8, 1, 1, 412500}, {9, 2, 1, 96250}}, {{9, "02410", "0241"}}, "0241"},
+      {"the longer typing without dollars", {{8, 1, 1, 508750}, {9, 1, 1, 0}}, {{9, "02410", "0241"}}, "0241"},
+      {"only the longer typing with dollars",
+       {{8, 1, 1, 0}, {9, 1, 1, 508750}},
+       {{9, "02410", "0241"}},
+       "0241 (typed 02410 on row 9)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g.SheetLineDollars = c.lines;
+    g.ShortenedSheetCodes = c.shortened;
+    EXPECT_EQ(SheetCodeAsTyped(1, 1), c.named);
+  }
 }
 
 // Ten pools of two lines outgrow the driver's 41 rows; the report is whole.

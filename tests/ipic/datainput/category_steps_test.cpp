@@ -151,6 +151,22 @@ TEST_F(MergeTest, ThreeColumnsWithPool) {
   ASSERT_EQ(dropped.size(), 1u);
   EXPECT_EQ(dropped[0].row, 14);
   EXPECT_EQ(dropped[0].code, "521");
+  // Every sheet row with the calculation input's row that holds it and its own dollars, for
+  // the run's messages to name each row's dollars (the dropped row 14 is in none).
+  struct Held {
+    Long inputRow, sheetRow;
+    Double dollars;
+    bool operator==(const Held&) const = default;
+  };
+  std::vector<Held> held;
+  for (const IpicMergedSheetRow& m : g.MergedSheetRows) held.push_back({m.inputRow, m.sheetRow, m.dollars});
+  EXPECT_EQ(held, (std::vector<Held>{{8, 8, 100}, {8, 9, 250}, {9, 10, 40}, {10, 11, 5}, {11, 12, 7}, {12, 13, 8},
+                                     {13, 15, 1234}, {13, 16, 500}}));
+  // A sheet without consecutive rows of one category keeps its rows: none is named.
+  grid_ = std::make_unique<WorkbookGrid>();
+  Input(Sheet({{"0121", "1", "100"}, {"0122", "1", "250"}}), 5);
+  EXPECT_FALSE(Merge(3));
+  EXPECT_TRUE(g.MergedSheetRows.empty());
 }
 
 TEST_F(MergeTest, RetailWithoutPoolMergesEqualFirstDollars) {

@@ -936,12 +936,55 @@ TEST_F(StartTest, PpiCodeRepair) {
   EXPECT_EQ(g.ShortenedSheetCodes[0].row, 9);
   EXPECT_EQ(g.ShortenedSheetCodes[0].typed, "01210");
   EXPECT_EQ(g.ShortenedSheetCodes[0].code, "0121");
+  EXPECT_EQ(g.ShortenedSheetCodes[1].row, 11);
   EXPECT_EQ(g.ShortenedSheetCodes[1].typed, "110");
-  EXPECT_EQ(SheetCodeAsTyped("0121"), "0121 (typed 01210 on row 9)");
-  EXPECT_EQ(SheetCodeAsTyped(" 11"), "11 (typed 110 on row 11)");
-  EXPECT_EQ(SheetCodeAsTyped("0120"), "0120");
+  EXPECT_EQ(g.ShortenedSheetCodes[1].code, "11");
   EXPECT_EQ(g.CodeWidth, 12);
   EXPECT_EQ(g.PpiInUse, 0);
+}
+
+// A code the Start reads as a shorter listed code is kept as its cell shows it, for the run's
+// messages and Report 23 to name: blanks around it and the apostrophe that marks a text entry
+// ("'0110", which a spreadsheet shows as 0110) are no part of it, and a first character the
+// scan drops ("X01210") is. Each row keeps its own code and its own dollars.
+TEST_F(StartTest, ShortenedCodesAreKeptAsTheSheetShowsThem) {
+  WriteCategoryList({"01", "0121", "0211"});
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> rows;  // from sheet row 8: code, FIFO $
+    std::vector<String> codes;                   // InputSheet(r, 1) of each row afterwards
+    std::vector<IpicShortenedCode> kept;         // g.ShortenedSheetCodes
+  };
+  const std::vector<Case> cases = {
+      {"one row as typed", {{"0121", "412500"}}, {"0121"}, {}},
+      {"one row typed longer", {{"01210", "96250"}}, {"0121"}, {{8, "01210", "0121"}}},
+      {"one code typed two ways", {{"0121", "412500"}, {"01210", "96250"}}, {"0121", "0121"}, {{9, "01210", "0121"}}},
+      {"apostrophe", {{"0211", "100"}, {"'0110", "96250"}}, {"0211", "01"}, {{9, "0110", "01"}}},
+      {"apostrophe, listed code", {{"'0121", "96250"}}, {"0121"}, {}},
+      {"leading blank", {{" 01210", "96250"}}, {"0121"}, {{8, "01210", "0121"}}},
+      {"first character dropped", {{"X01210", "96250"}}, {"0121"}, {{8, "X01210", "0121"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen_.grid.Reset();
+    Sheet("12/31/2023", c.rows);
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(Run(), StartOutcome::ScanDone);
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      const long r = static_cast<long>(8 + i);
+      EXPECT_EQ(g.InputSheet(r, 1), c.codes[i]) << "row " << r;
+      // Each row's dollars stay beside it.
+      EXPECT_EQ(g.InputSheet(r, 2), c.rows[i][1]) << "row " << r;
+    }
+    ASSERT_EQ(g.ShortenedSheetCodes.size(), c.kept.size());
+    for (std::size_t i = 0; i < c.kept.size(); ++i) {
+      EXPECT_EQ(g.ShortenedSheetCodes[i].row, c.kept[i].row);
+      EXPECT_EQ(g.ShortenedSheetCodes[i].typed, c.kept[i].typed);
+      EXPECT_EQ(g.ShortenedSheetCodes[i].code, c.kept[i].code);
+      // The run takes the code read: the cell holds it now.
+      EXPECT_EQ(screen_.grid.TextRC(c.kept[i].row, 1), c.kept[i].code);
+    }
+  }
 }
 
 TEST_F(StartTest, MissingCategoryListStopsWithTheOpenersMessageOnly) {

@@ -894,6 +894,52 @@ TEST_F(PpiRealFiles, ACategoryWithoutAnIndexIsLeftOutOnceWhenItsMembersStandOnTh
   }
 }
 
+// 0111 has no index, nor a less detailed category with one: the box after the run names its
+// dollars left out by the sheet rows that hold them. The Start read "01110" as 0111 (the list
+// lacks it; it begins with 0111) and the sheet holds 0111 on that row since. Sheet rows start
+// at row 5.
+TEST_F(PpiRealFiles, ALeftOutCategoryIsNamedByTheSheetRowsHoldingItsDollars) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> sheet;
+    std::vector<IpicShortenedCode> shortened;
+    Integer automatic;  // the 5% test forms the pools
+    std::string listed;
+  };
+  const std::vector<std::vector<std::string>> oneRow = {{"011102", "2500000"}, {"0111", "200000"}};
+  const std::vector<std::vector<std::string>> twoRows = {{"011102", "2500000"}, {"0111", "150000"}, {"0111", "50000"}};
+  const std::string share = ": 200,000.00 (7.41% of the pool's FIFO $s), no index";
+  const std::vector<Case> cases = {
+      {"one row as typed", oneRow, {}, 0, "Pool 1, 0111" + share},
+      {"one row typed longer", oneRow, {{6, "01110", "0111"}}, 0, "Pool 1, 0111 (typed 01110 on row 6)" + share},
+      {"one code typed two ways", twoRows, {{7, "01110", "0111"}}, 0,
+       "Pool 1, 0111 (row 6: 150,000.00; typed 01110 on row 7: 50,000.00)" + share},
+      {"one code typed two ways, pools of the 5% test", twoRows, {{6, "01110", "0111"}}, 1,
+       "Pool 1, 0111 (typed 01110 on row 6: 150,000.00; row 7: 50,000.00)" + share},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_.messages.clear();
+    g.IpicYear = 2016;
+    g.AutoPoolNumbers() = c.automatic;
+    // Pools of the 5% test: no pool of the company's table holds the farm products.
+    g.CategoryPoolNumber(2, 1) = c.automatic != 0 ? 0 : 1;
+    SetSheet(c.sheet);
+    g.ShortenedSheetCodes = c.shortened;
+    RunIpicCalculation();
+    ASSERT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
+    ASSERT_EQ(g.IpicYear, 2016);
+    EXPECT_DOUBLE_EQ(g.PoolFifoTotal(1), 2700000);
+    EXPECT_DOUBLE_EQ(g.PoolIndexCategoryTotal(1), 200000);
+    // The pools the 5% test formed are offered for saving first.
+    ASSERT_FALSE(host_.messages.empty());
+    if (c.automatic == 0) ASSERT_EQ(host_.Titles(), std::vector<std::string>{"IPIC CATEGORIES LEFT OUT"});
+    EXPECT_EQ(host_.messages.back().title, "IPIC CATEGORIES LEFT OUT");
+    EXPECT_EQ(host_.messages.back().prompt,
+              "The FIFO dollars of these categories were left out of their pool's IPIC index:" + kRunBreak + c.listed);
+  }
+}
+
 TEST_F(IpicDriverTest, CpiRunOverTheRealFiles) {
   CopyRealBlsFiles({"catname.cpi", "blswts.cpi", "indx2016.cpi", "indx2015.cpi"});
   g.CategoryPoolNumber(0, 1) = 1;

@@ -1782,26 +1782,48 @@ bool HasOpenpyxl() { return std::system("/usr/bin/python3 -c 'import openpyxl' >
 // A code of the sheet the Start shortens to a listed code ("0110" is read as 01, Farm
 // products, which the index files do not carry) runs to the end of the run, typed into the
 // loaded sheet or stored so in the workbook, on any row: the run's box of categories left out
-// and Report 23's note name it as typed. The run's category rows of a PPI run start at row
-// 1001 of its tables, far past the sheet's rows.
+// and Report 23's note name it as the cell shows it (blanks around it and the apostrophe of
+// a text entry are no part of it), with the dollars of its row. Where the code read is typed
+// as it is on another row of its pool ("10170" on row 9 read as 1017, typed so on row 8),
+// the box names each row with its own typing beside its own dollars, then their total. The
+// run's category rows of a PPI run start at row 1001 of its tables, far past the sheet's rows.
 using SampleShortenedCodeRun = SampleCompaniesRun;
 
 TEST_P(SampleShortenedCodeRun, AShortenedCodeRunsToTheEndNamedAsTyped) {
   struct Case {
     long row;
-    bool stored;  // written so into the workbook, else typed into the loaded sheet
+    std::string cell;  // the code cell's text
+    bool stored;       // written so into the workbook, else typed into the loaded sheet
+    std::string code;  // the listed code the Start reads it as
+    std::string line;  // the box's line of the code: "Pool p, <named>: <dollars> (", or all of it
+    bool whole;        // the line is all of it, and the box is known whole
+    std::string note;  // Report 23's note of the row
+  };
+  const std::string farm = " read as 01 (Farm products)";
+  const std::vector<Case> cases = {
+      {22, "0110", false, "01", "Pool 5, 01 (typed 0110 on row 22): 47,600.00 (", false, "Row 22: 0110" + farm},
+      {12, "0110", false, "01", "Pool 2, 01 (typed 0110 on row 12): 233,100.00 (", false, "Row 12: 0110" + farm},
+      {21, "0110", false, "01", "Pool 5, 01 (typed 0110 on row 21): 91,800.00 (", false, "Row 21: 0110" + farm},
+      {22, "0110", true, "01", "Pool 5, 01 (typed 0110 on row 22): 47,600.00 (", false, "Row 22: 0110" + farm},
+      {12, "0110", true, "01", "Pool 2, 01 (typed 0110 on row 12): 233,100.00 (", false, "Row 12: 0110" + farm},
+      {22, "'0110", false, "01", "Pool 5, 01 (typed 0110 on row 22): 47,600.00 (", false, "Row 22: 0110" + farm},
+      {22, " 0110", false, "01", "Pool 5, 01 (typed 0110 on row 22): 47,600.00 (", false, "Row 22: 0110" + farm},
+      {9, "10170", false, "1017",
+       "Pool 1, 1017 (row 8: 412,500.00; typed 10170 on row 9: 96,250.00): 508,750.00 (67.70% of the pool's FIFO $s), "
+       "no index",
+       true, "Row 9: 10170 read as 1017 ("},
   };
   const fs::path folder = root_ / "data" / GetParam().folder;
   const bool openpyxl = HasOpenpyxl();
-  for (const Case c : {Case{22, false}, Case{12, false}, Case{21, false}, Case{22, true}, Case{12, true}}) {
-    SCOPED_TRACE("row " + std::to_string(c.row) + (c.stored ? ", stored" : ", typed"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row) + " \"" + c.cell + "\"" + (c.stored ? ", stored" : ", typed"));
     if (c.stored && !openpyxl) continue;
     fs::remove_all(folder);
     fs::copy(kSampleData / GetParam().folder, folder, fs::copy_options::recursive);
     if (c.stored) {
       const std::string script = "import openpyxl\nwb = openpyxl.load_workbook('" +
                                  (folder / GetParam().workbook).string() + "')\nwb.active['A" +
-                                 std::to_string(c.row) + "'] = '0110'\nwb.save('" +
+                                 std::to_string(c.row) + "'] = '" + c.cell + "'\nwb.save('" +
                                  (folder / GetParam().workbook).string() + "')\n";
       const fs::path generated = root_ / "generated";
       fs::create_directories(generated);
@@ -1811,27 +1833,34 @@ TEST_P(SampleShortenedCodeRun, AShortenedCodeRunsToTheEndNamedAsTyped) {
     ScriptedDialogs dialogs;
     SampleScreen screen;
     ASSERT_NO_FATAL_FAILURE(StartSample(screen, GetParam(), {}, [&] {
-      if (!c.stored) screen.grid.SetTextRC(c.row, 1, "0110");
+      if (!c.stored) screen.grid.SetTextRC(c.row, 1, c.cell);
     }));
     ASSERT_EQ(g.ShortenedSheetCodes.size(), 1u);
-    EXPECT_EQ(g.ShortenedSheetCodes[0].code, "01");
+    EXPECT_EQ(g.ShortenedSheetCodes[0].code, c.code);
     host_.messages.clear();
     ReportsWindow window;
     EXPECT_EQ(RunAndFollowUp(window.Openers()), RunRoute::Reports);
     EXPECT_EQ(g.IpicStatus, IpicRunNoEarlyEnd);
-    const String typed = "01 (typed 0110 on row " + std::to_string(c.row) + ")";
     bool named = false;
     for (const auto& m : host_.messages) {
       EXPECT_NE(m.title, "IPIC CALCULATION NOT COMPLETE") << m.prompt;
       if (m.title != "IPIC CATEGORIES LEFT OUT") continue;
-      named = m.prompt.find(", " + typed + ": ") != String::npos;
+      if (c.whole) {
+        // The code of rows 8 and 9 in one line of the box, with 062 (pool 4) as without them.
+        EXPECT_EQ(m.prompt, "The FIFO dollars of these categories were left out of their pool's IPIC index:\n\r" +
+                                c.line + "\n\rPool 4, 062: 143,600.00 (70.91% of the pool's FIFO $s), no index");
+        named = m.prompt.find("\n\r" + c.line + "\n\r") != String::npos;
+      } else {
+        named = m.prompt.find("\n\r" + c.line) != String::npos;
+      }
       EXPECT_TRUE(named) << m.prompt;
     }
     EXPECT_TRUE(named) << ::testing::PrintToString(host_.Titles());
-    // Report 23's note names the row, the code as typed and the listed code with its name.
-    const String note = "Row " + std::to_string(c.row) + ": 0110 read as 01 (Farm products)";
+    // Report 23's note names the row, the code as the cell shows it and the listed code with
+    // its name.
     long noted = 0;
-    for (long r = 1; r <= g.Report23Table.UBound(1); ++r) noted += g.Report23Table.Get(r, 1).find(note) != String::npos ? 1 : 0;
+    for (long r = 1; r <= g.Report23Table.UBound(1); ++r)
+      noted += g.Report23Table.Get(r, 1).find(c.note) != String::npos ? 1 : 0;
     EXPECT_EQ(noted, 1);
   }
 }
