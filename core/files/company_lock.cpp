@@ -207,6 +207,17 @@ std::vector<KnownFile> CompanyFilesAsRead(const String& folder) {
   return it != states.end() ? it->second : CompanyDiskState(folder).Known();
 }
 
+bool CompanyFileBytesWanted(const String& path) {
+  if (RememberedStates().empty()) return false;
+  const auto it = RememberedStates().find(FolderKey(ParentPath(path)));
+  if (it == RememberedStates().end()) return false;
+  for (std::size_t i = 0; i < std::size(kCompanyFileNames) && i < it->second.size(); ++i) {
+    const KnownFile& known = it->second[i];
+    if (NamesEqualNoCase(BaseName(path), kCompanyFileNames[i]) && known.stamp.exists && !known.bytesKnown) return true;
+  }
+  return false;
+}
+
 void KnowCompanyFileBytes(const FileVersion& version) {
   if (!version.stamp.exists || RememberedStates().empty()) return;
   const auto it = RememberedStates().find(FolderKey(ParentPath(version.path)));

@@ -214,6 +214,11 @@ std::vector<KnownFile> CompanyFilesAsRead(const String& folder);
 // state holds that very file (the same identity) without its bytes' digest, it holds the digest
 // from now on, so that another file of the same bytes put there later is no change.
 void KnowCompanyFileBytes(const FileVersion& version);
+// True when a whole read of the company file at `path` would tell KnowCompanyFileBytes
+// something: the folder's remembered state holds a file at that name without its bytes. A
+// read of a company this process never read (a report's of the companies it consolidates)
+// digests nothing for it.
+bool CompanyFileBytesWanted(const String& path);
 // The name of the `index`-th stamp of CompanyDiskState ("coinfow.dat", ..., and the last
 // "the company folder" itself), as a refused save names what changed.
 String CompanyDiskStateName(std::size_t index);

@@ -224,10 +224,13 @@ bool HistoryFileExists(const char* name) {
 // Loads a history file whole, refusing one that is larger than any company can need or
 // whose size is not a whole number of records (it was cut short or is not ours).
 std::unique_ptr<RecordFile> LoadHistoryFile(const String& path) {
-  const FileVersionsSeen read;
+  // Where the company was remembered with this file without its bytes, the read's digest
+  // tells them; a company never read so (one a report walks through) digests nothing.
+  std::optional<FileVersionsSeen> read;
+  if (CompanyFileBytesWanted(path)) read.emplace();
   auto file = std::make_unique<RecordFile>(path, kLayerHistoryRecordSize, kLayerHistoryFileMaxBytes);
   // The file read is the one the company was remembered with: its bytes are known from now on.
-  if (const FileVersion* version = read.AsRead(path)) KnowCompanyFileBytes(*version);
+  if (const FileVersion* version = read ? read->AsRead(path) : nullptr) KnowCompanyFileBytes(*version);
   const size_t size = file->Content().size();
   if (size % kLayerHistoryRecordSize != 0) {
     RaiseError(kErrPathFileAccess, "The history file " + path + " is damaged: its size (" + std::to_string(size) +

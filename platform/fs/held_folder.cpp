@@ -497,11 +497,12 @@ int HeldFolder::ForEachName(Each each) const {
 String HeldFolder::FindNoCase(const String& name) const {
   if (fd_ < 0 || name.empty()) return String();
   if (Look(name).exists) return name;
+  // Not there as spelt: its other spellings as the folder's kept listing has them (the folder
+  // walked once until its entries change), so that a name the folder lacks costs the same
+  // however many entries the folder holds.
   NoCaseChoice choice(name);
-  const int err = ForEachName([&choice](const String& onDisk) {
-    choice.Offer(onDisk);
-    return true;
-  });
+  int err = 0;
+  for (const String& onDisk : ListedSpellingsOf(name, false, &err)) choice.Offer(onDisk);
   if (err != 0) {
     choice.CannotList(shown_, err);
     throw BasicError(kErrPathFileAccess,
@@ -543,6 +544,12 @@ bool ListOpenFolder(int fd, Each each) {
 }  // namespace
 
 std::vector<String> HeldFolder::SpellingsOf(const String& name) const {
+  int err = 0;
+  return ListedSpellingsOf(name, true, &err);
+}
+
+std::vector<String> HeldFolder::ListedSpellingsOf(const String& name, bool throughHeld, int* err) const {
+  *err = 0;
   std::vector<String> spellings;
   // An entry is converted only where it may be the name: a native name of plain ASCII is its
   // own conversion, so one of another length is not.
@@ -556,14 +563,14 @@ std::vector<String> HeldFolder::SpellingsOf(const String& name) const {
     return true;
   };
   return SpellingsListedOrKept(fd_, name, [&](std::vector<String>& found) {
-    if (ListOpenFolder(fd_, offer)) {
+    if (throughHeld && ListOpenFolder(fd_, offer)) {
       found = std::move(spellings);
       return true;
     }
     spellings.clear();
-    const bool whole = ForEachNativeName(offer) == 0;
+    *err = ForEachNativeName(offer);
     found = std::move(spellings);
-    return whole;
+    return *err == 0;
   });
 }
 

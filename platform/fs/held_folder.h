@@ -186,6 +186,10 @@ class HeldFolder {
   // The same with each name as the folder stores it (std::string_view), unconverted.
   template <typename Each>
   int ForEachNativeName(Each each) const;
+  // SpellingsOf, with the errno of a listing that failed in `err` (else 0); listed, where no
+  // listing is kept, through the descriptor held (`throughHeld`), or only as the folder may be
+  // listed now (opened anew), so that a folder that can no longer be listed says so.
+  std::vector<String> ListedSpellingsOf(const String& name, bool throughHeld, int* err) const;
   // `startOnly`: the first `maxBytes` bytes of a file of any size, else the file whole when
   // it is at most `maxBytes`.
   std::optional<std::string> ReadIf(const String& name, std::size_t maxBytes,
