@@ -837,6 +837,9 @@ void FitScreen3Columns(WorkbookGrid& grid, const Screen3Layout& L) {
   // Headings, pool names and the totals line whole on the screen and on the printed report:
   // a text that meets a value on its right, or stands centred, gets a column as wide as it.
   WidenColumnsToTheirHeadings(grid, 4, L.T, c + 1);
+  // The mark of a pool with no LIFO result read whole, as the note below names it.
+  for (Long r = 4; r <= L.T; ++r)
+    if (grid.TextRC(r, L.flag) == kPoolNotComputedMark) WidenColumnToShowCell(grid, r, L.flag);
 }
 
 }  // namespace

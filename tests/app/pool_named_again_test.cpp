@@ -25,6 +25,7 @@
 #include "platform/basic/dialog_script.h"
 #include "platform/basic/scripted_dialogs.h"
 #include "platform/basic/strings.h"
+#include "platform/grid/heading_widths.h"
 #include "platform/grid/workbook_grid.h"
 #include "platform/ui/forms.h"
 #include "reports/report16/frmRpt16.h"
@@ -409,6 +410,7 @@ TEST_F(PoolNamedAgainTest, EveryProjectionSaysWhatTheCloseSaysOfAPoolNamedAgain)
         EXPECT_EQ(book.TextRC(r2, L.c), "");
         EXPECT_EQ(book.TextRC(r2, L.c + 1), "");
         EXPECT_EQ(book.TextRC(r2, L.flag), kPoolNotComputedMark);
+        EXPECT_GE(book.ColWidth(L.flag), GenerousTextWidth(kPoolNotComputedMark, 10, false));  // read whole
         EXPECT_EQ(book.NumberRC(r2, 4), 850000);  // its inputs as entered
         Double lifo = 0;
         for (Integer p : {1, 3, 4, 5}) {
