@@ -217,11 +217,15 @@ void CompanySave::LockReleased() {
   // The company's files as the lock remembered them as it went: what the save put in place.
   stamp.company = CompanyFilesAsRead(CompanyFolderOf(stamp.folder));
   stamp.changes = Noted().count;
+  TakeFilesPutInPlace(stamp, save->seen_);
+}
+
+void TakeFilesPutInPlace(CompanyStamp& stamp, const FileVersionsSeen& seen) {
   for (StampedFile& file : stamp.own) {
-    if (save->seen_.Undone()) {
+    if (seen.Undone()) {
       // A change undone put its files back by ways that note nothing: as they stand now.
       file.known = {StampOfFile(file.path), false, 0};
-    } else if (const FileVersion* put = save->seen_.Latest(file.path, true)) {
+    } else if (const FileVersion* put = seen.Latest(file.path, true)) {
       file.known = KnownFileOf(*put);
     }
   }

@@ -65,6 +65,11 @@ CompanyStamp TakeCompanyStamp(const std::vector<String>& ownFiles = {});
 // file chosen then) joins the stamp as read, or as absent when it was not read.
 void TakeFilesAsRead(CompanyStamp& stamp, const FileVersionsSeen& read, const std::vector<String>& alsoOwn = {});
 
+// The screen's own files of `stamp` as `seen` watched this process put them in place (a save's
+// writes; a change undone put its files back by ways that note nothing, so then each as it
+// stands now); a file `seen` did not see written stays as the stamp held it.
+void TakeFilesPutInPlace(CompanyStamp& stamp, const FileVersionsSeen& seen);
+
 // A road changed the open company: `what` names the change as a sentence's object ("the close
 // of 12/31/2016"), for the refusal of a save of a screen loaded before it.
 void NoteCompanyChange(const String& what);

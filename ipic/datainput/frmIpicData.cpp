@@ -381,10 +381,7 @@ void frmIpicData::Command3_Click() {
       const CompanyStamp saved = TakeCompanyStamp();
       stamp.company = saved.company;
       stamp.changes = saved.changes;
-      for (StampedFile& file : stamp.own) {
-        if (ended.Undone()) file.known = {StampOfFile(file.path), false, 0};  // put back by ways that note nothing
-        else if (const FileVersion* put = ended.Latest(file.path, true)) file.known = KnownFileOf(*put);
-      }
+      TakeFilesPutInPlace(stamp, ended);
     }
   }
   const CompanyStamp beforeRun = stamp;

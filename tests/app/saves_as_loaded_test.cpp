@@ -388,6 +388,15 @@ class SavesAsLoadedTest : public app_test::ProgramScreensTest {
     return found;
   }
 
+  // HarborHardware opened, its setup as this program writes it (the sample's title line names
+  // another folder), and Screen 3 from its main menu.
+  frmScreen3* OpenScreenThreeOverTheSetupAsWritten() {
+    frmMAIN* menu = OpenFreshCompany("HarborHardware");
+    if (menu == nullptr || !WriteCompanySetup().ok) return nullptr;
+    menu->Command11_Click();
+    return Forms::Find<frmScreen3>();
+  }
+
   std::string folder_;
   int copies_ = 0;
 };
@@ -893,13 +902,8 @@ TEST_F(SavesAsLoadedTest, TheDataInputScreensStampIsTheSettingsAsTheLoadButtonRe
 // inputs file and the setup file as they stand: the same files, not others of the same bytes
 // that every other program would take for a change.
 TEST_F(SavesAsLoadedTest, ScreenThreeSavingWhatTheFilesHoldWritesNoFile) {
-  frmMAIN* menu = OpenFreshCompany("HarborHardware");
-  ASSERT_NE(menu, nullptr);
   YesDialogs dialogs;
-  // The setup as this program writes it (the sample's title line names another folder).
-  ASSERT_TRUE(WriteCompanySetup().ok);
-  menu->Command11_Click();
-  frmScreen3* screen = Forms::Find<frmScreen3>();
+  frmScreen3* screen = OpenScreenThreeOverTheSetupAsWritten();
   ASSERT_NE(screen, nullptr);
   const double shown = screen->Book().NumberRC(7, 4);
   const std::string inputs = Screen3InputsFileOnDisk();
@@ -928,13 +932,8 @@ TEST_F(SavesAsLoadedTest, ScreenThreeSavingWhatTheFilesHoldWritesNoFile) {
 // an unchanged figure). This one's save then goes through, for nothing of what it loaded
 // changed: the inputs file holds 1,800,000.
 TEST_F(SavesAsLoadedTest, AnotherProgramsSaveOfTheSameFiguresRefusesNothing) {
-  frmMAIN* menu = OpenFreshCompany("HarborHardware");
-  ASSERT_NE(menu, nullptr);
   YesDialogs dialogs;
-  // The setup as this program writes it (the sample's title line names another folder).
-  ASSERT_TRUE(WriteCompanySetup().ok);
-  menu->Command11_Click();
-  frmScreen3* screen = Forms::Find<frmScreen3>();
+  frmScreen3* screen = OpenScreenThreeOverTheSetupAsWritten();
   ASSERT_NE(screen, nullptr);
   TypeInto(screen->findChild<GridView*>(QStringLiteral("F1Book1")), 7, 4, "1800000");
   const String inputs = Screen3InputsFileOnDisk();
